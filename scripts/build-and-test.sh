@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test, first in a
+# plain debug build, then in a build with AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+export no_proxy=127.0.0.1,localhost
+
+cmake -S . -B build -G Ninja
+cmake --build build -j"$jobs"
+(cd build && env -u DISPLAY ctest --output-on-failure -j"$jobs" --timeout 300)
+
+cmake -S . -B build-asan -G Ninja -DLUMEN_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+(cd build-asan && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j"$jobs" --timeout 600)
