@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+#include <optional>
+
+namespace Lumenstation
+{
+
+/** Message boxes and file choosers go through this layer. The real one uses the
+    framework's asynchronous message boxes and native file choosers; the scripted
+    one (ScriptedDialogLayer) records what was shown and returns scripted answers,
+    so no test blocks in a modal loop. */
+class DialogLayer
+{
+public:
+    enum class Icon { none, info, warning, question };
+
+    struct MessageBox
+    {
+        Icon icon = Icon::none;
+        juce::String title, text, button;
+    };
+
+    virtual ~DialogLayer() = default;
+
+    /** An asynchronous message box with one button; returns at once. */
+    virtual void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                      const juce::String& button = "OK",
+                                      juce::Component* parent = nullptr) = 0;
+
+    /** An asynchronous box with two buttons; onResult gets true for the first button. */
+    virtual void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                       const juce::String& okButton, const juce::String& cancelButton,
+                                       juce::Component* parent, std::function<void (bool)> onResult) = 0;
+
+    /** Modal choosers; an empty optional when the user cancelled. */
+    virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
+                                                        const juce::String& patterns) = 0;
+    virtual std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::File& start,
+                                                        const juce::String& patterns) = 0;
+    virtual std::optional<juce::File> chooseDirectory (const juce::String& title, const juce::File& start) = 0;
+
+    /** The layer the program uses; the real one unless a test installed another. */
+    static DialogLayer& get();
+    /** Installs a layer (tests); null restores the real one. The caller keeps ownership. */
+    static void set (DialogLayer* layer);
+};
+
+} // namespace Lumenstation
