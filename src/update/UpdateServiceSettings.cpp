@@ -39,6 +39,7 @@ UpdateServiceSettings UpdateServiceSettings::parse (const juce::String& text)
         if (key == "url")          s.baseAddress = value.trimCharactersAtEnd ("/");
         else if (key == "client")  s.clientId = value;
         else if (key == "secret")  s.clientSecret = value;
+        else if (key == "page")    s.downloadPage = value;
     }
 
     return s;
@@ -61,6 +62,7 @@ UpdateServiceSettings UpdateServiceSettings::load()
     if (const auto v = env ("LUMEN_UPDATE_URL"); v.isNotEmpty())           s.baseAddress = v.trimCharactersAtEnd ("/");
     if (const auto v = env ("LUMEN_UPDATE_CLIENT_ID"); v.isNotEmpty())     s.clientId = v;
     if (const auto v = env ("LUMEN_UPDATE_CLIENT_SECRET"); v.isNotEmpty()) s.clientSecret = v;
+    if (const auto v = env ("LUMEN_UPDATE_PAGE"); v.isNotEmpty())          s.downloadPage = v;
 
     return s;
 }

@@ -1,4 +1,4 @@
-#include "LoopbackUpdateService.h"
+#include "UpdateTestSupport.h"
 #include "update/UpdateServiceClient.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,7 @@ namespace Client = UpdateServiceClient;
 
 namespace
 {
-juce::MemoryBlock bytesOf (int size)
-{
-    juce::MemoryBlock b ((size_t) size);
-    for (int i = 0; i < size; ++i)
-        b[i] = (char) (i * 7 + 3);
-    return b;
-}
+juce::MemoryBlock bytesOf (int size) { return test::testBytes (size); }
 
 struct Progress : DownloadProgress
 {
