@@ -110,7 +110,7 @@ std::unique_ptr<juce::DialogWindow> UpdateDialogBase::openWindowFor (std::unique
     if (window->isOnDesktop())
         window->centreWithSize (window->getWidth(), window->getHeight());
     dialog->setHostWindow (window.get());
-    window->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), false);
+    window->enterModalState (window->isOnDesktop(), juce::ModalCallbackFunction::create (std::move (onResult)), false);
     return window;
 }
 

@@ -1,6 +1,7 @@
 #include "LoopbackUpdateService.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+#include <csignal>
 
 namespace Lumenstation::test
 {
@@ -65,6 +66,8 @@ juce::String LoopbackUpdateService::Request::header (const juce::String& name) c
 
 LoopbackUpdateService::LoopbackUpdateService() : juce::Thread ("LoopbackUpdateService")
 {
+    // a client that hangs up mid-answer (a cancelled download) must not kill the test process
+    std::signal (SIGPIPE, SIG_IGN);
     listener.createListener (0, "127.0.0.1");
     startThread();
 }
@@ -170,6 +173,9 @@ void LoopbackUpdateService::serve (juce::StreamingSocket& socket)
         std::lock_guard<std::mutex> l (lock);
         received.push_back (request);
     }
+
+    if (const int delay = answerDelayMs; delay > 0)
+        wait (delay);
 
     if (fault != Fault::noAnswer)
         answer (socket, request);

@@ -61,6 +61,8 @@ public:
     void setLookupBody (const juce::String& body);
 
     std::atomic<Fault> fault { Fault::none };
+    /** Every answer waits this long first. */
+    std::atomic<int> answerDelayMs { 0 };
 
     std::vector<Request> requests() const;
     int tokenExchanges() const;
