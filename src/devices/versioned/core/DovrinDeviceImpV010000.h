@@ -22,8 +22,8 @@ protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
 };
 
-using DovrinSyncThreadV010000 = VersionedWorkerThread;
-using DovrinBootloaderThreadV010000 = VersionedWorkerThread;
-using DovrinFirmwareUpdateThreadV010000 = VersionedWorkerThread;
+using DovrinSyncThreadV010000 = VersionedTask;
+using DovrinBootloaderThreadV010000 = VersionedTask;
+using DovrinFirmwareUpdateThreadV010000 = VersionedTask;
 
 } // namespace Lumenstation

@@ -22,8 +22,8 @@ protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
 };
 
-using OrvaneSyncThreadV010000 = VersionedWorkerThread;
-using OrvaneBootloaderThreadV010000 = VersionedWorkerThread;
-using OrvaneFirmwareUpdateThreadV010000 = VersionedWorkerThread;
+using OrvaneSyncThreadV010000 = VersionedTask;
+using OrvaneBootloaderThreadV010000 = VersionedTask;
+using OrvaneFirmwareUpdateThreadV010000 = VersionedTask;
 
 } // namespace Lumenstation

@@ -29,8 +29,8 @@ protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
 };
 
-using TarvikSyncThreadV010000 = VersionedWorkerThread;
-using TarvikBootloaderThreadV010000 = VersionedWorkerThread;
-using TarvikFirmwareUpdateThreadV010000 = VersionedWorkerThread;
+using TarvikSyncThreadV010000 = VersionedTask;
+using TarvikBootloaderThreadV010000 = VersionedTask;
+using TarvikFirmwareUpdateThreadV010000 = VersionedTask;
 
 } // namespace Lumenstation

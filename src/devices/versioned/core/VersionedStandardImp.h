@@ -2,7 +2,7 @@
 
 #include "VersionedDeviceImp.h"
 #include "devices/versioned/VersionedSettingsPage.h"
-#include "devices/versioned/threads/VersionedWorkerThread.h"
+#include "devices/versioned/threads/VersionedTask.h"
 #include <memory>
 #include <vector>
 
@@ -64,9 +64,9 @@ public:
     juce::MidiMessage createCommand72Message() override;
 
     const VersionedFamily& getFamily() const noexcept { return family; }
-    VersionedWorkerThread* getSyncThread() const noexcept       { return syncThread.get(); }
-    VersionedWorkerThread* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
-    VersionedWorkerThread* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
+    VersionedTask* getSyncThread() const noexcept       { return syncThread.get(); }
+    VersionedTask* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
+    VersionedTask* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
 
 protected:
     /** The family's settings page, created on the first request for index 0. */
@@ -86,13 +86,13 @@ protected:
 private:
     void startSync (bool readDirection);
     bool treeHasPageIds (const juce::ValueTree& tree);
-    static void stopAndDelete (std::unique_ptr<VersionedWorkerThread>& thread, int timeoutMs);
+    static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
 
     std::unique_ptr<VersionedSettingsPage> settingsPage;
     std::unique_ptr<VersionedSettingsPage> secondPage;
-    std::unique_ptr<VersionedWorkerThread> syncThread;
-    std::unique_ptr<VersionedWorkerThread> firmwareThread;
-    std::unique_ptr<VersionedWorkerThread> bootloaderThread;
+    std::unique_ptr<VersionedTask> syncThread;
+    std::unique_ptr<VersionedTask> firmwareThread;
+    std::unique_ptr<VersionedTask> bootloaderThread;
 };
 
 } // namespace Lumenstation

@@ -29,8 +29,8 @@ protected:
     void handleLongReply (const juce::uint8* data, int size) override;
 };
 
-using ZorvinSyncThreadV010000 = VersionedWorkerThread;
-using ZorvinBootloaderThreadV010000 = VersionedWorkerThread;
-using ZorvinFirmwareUpdateThreadV010000 = VersionedWorkerThread;
+using ZorvinSyncThreadV010000 = VersionedTask;
+using ZorvinBootloaderThreadV010000 = VersionedTask;
+using ZorvinFirmwareUpdateThreadV010000 = VersionedTask;
 
 } // namespace Lumenstation
