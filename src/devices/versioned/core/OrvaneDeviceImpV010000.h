@@ -16,7 +16,7 @@ public:
     /** The frame 00 20 32 and the family address. */
     static const VersionedFrame& frame();
     /** The family's protocol constants, sync order and page titles. */
-    static const VersionedFamily& familyInfo();
+    static const VersionedFamilyInfo& familyInfo();
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;

@@ -11,7 +11,7 @@
 namespace Lumenstation
 {
 
-VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFamily& f)
+VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFamilyInfo& f)
     : VersionedDeviceImp (s), family (f)
 {
 }

@@ -11,7 +11,7 @@ namespace Lumenstation
 class VersionedFrame;
 
 /** What distinguishes one family of the 5-byte-header generation (Tarvik, Dovrin, Orvane, Zorvin). */
-struct VersionedFamily
+struct VersionedFamilyInfo
 {
     juce::String modelName;                 // "Tarvik": window titles, thread texts, JSON export
     juce::String className;                 // "TarvikDeviceImpV010000": log lines
@@ -37,7 +37,7 @@ class VersionedStandardImp : public VersionedDeviceImp
 public:
     static constexpr int stopBoundMs = 500;
 
-    VersionedStandardImp (AppEnvironment* sender, const VersionedFamily& family);
+    VersionedStandardImp (AppEnvironment* sender, const VersionedFamilyInfo& family);
     ~VersionedStandardImp() override;
 
     juce::String getPageName (int index) override;
@@ -63,7 +63,7 @@ public:
     void setDevice (Device* owner) override { device = owner; }
     juce::MidiMessage createCommand72Message() override;
 
-    const VersionedFamily& getFamily() const noexcept { return family; }
+    const VersionedFamilyInfo& getFamily() const noexcept { return family; }
     VersionedTask* getSyncThread() const noexcept       { return syncThread.get(); }
     VersionedTask* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
     VersionedTask* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
@@ -80,7 +80,7 @@ protected:
     VersionedSettingsPage* getSecondPage() const noexcept   { return secondPage.get(); }
     void releaseWaitingThread();
 
-    const VersionedFamily& family;
+    const VersionedFamilyInfo& family;
     Device* device = nullptr;
 
 private:
