@@ -122,9 +122,13 @@ EmulatedDevice& EmulatedMidiHub::addDevice (std::unique_ptr<EmulatedDevice> devi
 {
     jassert (device != nullptr);
     device->attach (this);
-    const juce::ScopedLock sl (devicesLock);
-    devices.push_back (std::move (device));
-    return *devices.back();
+    auto& added = *device;
+    {
+        const juce::ScopedLock sl (devicesLock);
+        devices.push_back (std::move (device));
+    }
+    added.attached();
+    return added;
 }
 
 int EmulatedMidiHub::getNumDevices() const
@@ -157,6 +161,9 @@ void EmulatedMidiHub::restartAllPorts (int replugDelayMs)
 
 bool EmulatedMidiHub::waitUntilIdle (int timeoutMs)
 {
+    if (isWorkerThread())
+        return false; // a job can't wait for itself
+
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
 
     for (;;)
