@@ -42,6 +42,21 @@ void EmulatedDevice::replug()
     plugged = true;
 }
 
+void EmulatedDevice::setBootloaderModeInPlace (bool shouldBeInBootloader)
+{
+    if (inBootloader.exchange (shouldBeInBootloader) != shouldBeInBootloader)
+        modeChanged();
+}
+
+bool EmulatedDevice::schedule (int delayMs, std::function<void()> job)
+{
+    if (hub == nullptr)
+        return false;
+
+    hub->post (delayMs, std::move (job));
+    return true;
+}
+
 void EmulatedDevice::enterBootloader() { switchMode (true); }
 void EmulatedDevice::leaveBootloader() { switchMode (false); }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Lumenstation
@@ -55,6 +56,10 @@ public:
     void leaveBootloader();
     void setReconnectDelayMs (int ms)     { reconnectDelayMs = juce::jmax (0, ms); }
 
+    /** For devices whose bootloader answers on the application's ports:
+        changes the mode without touching the ports. */
+    void setBootloaderModeInPlace (bool shouldBeInBootloader);
+
     //==============================================================================
     /** Fault switches. */
     void setSilent (bool shouldBeSilent)           { silent = shouldBeSilent; }
@@ -68,6 +73,9 @@ public:
     void setInterleaveRealtime (bool shouldInterleave) { interleaveRealtime = shouldInterleave; }
     /** Sends one real-time byte (0xF8 clock, 0xFE active sensing) now. */
     void sendRealtime (uint8_t statusByte);
+    /** Sends any message to the program, as if the device had sent it
+        unasked (malformed or foreign messages included). */
+    void sendToProgram (const juce::MidiMessage& message) { send (message); }
 
     //==============================================================================
     /** Everything the program sent to this device, in order. */
@@ -88,6 +96,12 @@ protected:
 
     /** Called after the mode changed (on the thread that changed it). */
     virtual void modeChanged() {}
+
+    /** Called once the device belongs to a hub. */
+    virtual void attached() {}
+
+    /** Runs a job on the hub's worker thread after a delay; false without a hub. */
+    bool schedule (int delayMs, std::function<void()> job);
 
     /** Answers the program; ignored while silent or unplugged. */
     void send (const juce::MidiMessage&);

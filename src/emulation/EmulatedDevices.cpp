@@ -1,5 +1,9 @@
 #include "EmulatedDevices.h"
 #include "ProductInfoDevice.h"
+#include "versioned/EmulatedDovrin.h"
+#include "versioned/EmulatedOrvane.h"
+#include "versioned/EmulatedTarvik.h"
+#include "versioned/EmulatedZorvin.h"
 
 namespace Lumenstation
 {
@@ -19,7 +23,12 @@ namespace
         ProductInfoDevice::ProductInfoFormat application, bootloader;
         int firmwareVersion;
         bool startInBootloader;
+        // A family whose protocol is emulated in full; null for the product-info device.
+        std::unique_ptr<EmulatedDevice> (*createFull) (int unit) = nullptr;
     };
+
+    template <typename DeviceType>
+    std::unique_ptr<EmulatedDevice> createFull (int unit) { return std::make_unique<DeviceType> (unit); }
 
     // The 14-byte product-info exchange shared by most families:
     // F0 00 20 32 00 01 <tag> 7F 00 F7 -> 00 20 32 00 01 <tag> 7F 00 P P P F F F
@@ -56,10 +65,10 @@ namespace
         static const std::vector<Preset> table
         {
             { "Kelpin",            "Dalvester Kelpin", "7001", nullptr, nullptr, shortForm (0x7f, 0x42), shortForm (0x7f, 0x42), 0x010100, false },
-            { "Dovrin",            "Dalvester Dovrin", "7002", nullptr, nullptr, shortForm (0x7f, 0x48), shortForm (0x7f, 0x48), 0x010000, false },
-            { "Orvane",            "Dalvester Orvane", "7003", nullptr, nullptr, shortForm (0x7f, 0x47), shortForm (0x7f, 0x47), 0x010000, false },
-            { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false },
-            { "Zorvin",            "Dalvester Zorvin", "7005", nullptr, nullptr, shortForm (0x7f, 0x46), shortForm (0x7f, 0x46), 0x010000, false },
+            { "Dovrin",            "Dalvester Dovrin", "7002", nullptr, nullptr, shortForm (0x7f, 0x48), shortForm (0x7f, 0x48), 0x010000, false, createFull<EmulatedDovrin> },
+            { "Orvane",            "Dalvester Orvane", "7003", nullptr, nullptr, shortForm (0x7f, 0x47), shortForm (0x7f, 0x47), 0x010000, false, createFull<EmulatedOrvane> },
+            { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false, createFull<EmulatedTarvik> },
+            { "Zorvin",            "Dalvester Zorvin", "7005", nullptr, nullptr, shortForm (0x7f, 0x46), shortForm (0x7f, 0x46), 0x010000, false, createFull<EmulatedZorvin> },
             { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false },
             { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true },
             { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false },
@@ -98,6 +107,9 @@ std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::Strin
     {
         if (! name.equalsIgnoreCase (p.name))
             continue;
+
+        if (p.createFull != nullptr)
+            return p.createFull (unit);
 
         auto device = std::make_unique<ProductInfoDevice> (p.portName, makePortIdentifier (p.productId, unit),
                                                            p.application, p.bootloader);

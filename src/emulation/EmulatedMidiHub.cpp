@@ -122,9 +122,13 @@ EmulatedDevice& EmulatedMidiHub::addDevice (std::unique_ptr<EmulatedDevice> devi
 {
     jassert (device != nullptr);
     device->attach (this);
-    const juce::ScopedLock sl (devicesLock);
-    devices.push_back (std::move (device));
-    return *devices.back();
+    auto& added = *device;
+    {
+        const juce::ScopedLock sl (devicesLock);
+        devices.push_back (std::move (device));
+    }
+    added.attached();
+    return added;
 }
 
 int EmulatedMidiHub::getNumDevices() const
