@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace Lumenstation
+{
+
+/** The interface through which device implementations and their threads reach
+    the device manager (their "sender"). LumenstationComponent implements it.
+
+    Called on the message thread, except sendToMidiOutputs, which worker threads
+    call while holding the message-manager lock. */
+class AppEnvironment
+{
+public:
+    virtual ~AppEnvironment() = default;
+
+    virtual int reservedOperation1() { return 0; }
+
+    /** Reports the two 24-bit numbers of a product-info answer. */
+    virtual void setDeviceFirmwareVersion (int /*productVersion*/, int /*firmwareVersion*/) {}
+
+    /** Registry lists: 0 model names, 1 input-name patterns, 2 output-name patterns; otherwise null. */
+    virtual juce::StringArray* getStringList (int /*kind*/) { return nullptr; }
+
+    virtual void establishConnection (int /*registryIndex*/, juce::MidiDeviceInfo /*input*/,
+                                      juce::MidiDeviceInfo /*output*/) {}
+    virtual void deviceLost (int /*registryIndex*/) {}
+    virtual void checkDevices() {}
+    virtual void reservedOperation7() {}
+
+    /** Sends a message to the current device's open output; description is a short
+        text for the log and the MIDI monitor ("Product Info Request", "FW UPDATE" or ""). */
+    virtual void sendToMidiOutputs (const juce::MidiMessage& /*message*/, const juce::String& /*description*/) {}
+
+    virtual void setSettingsChanged (bool /*changed*/) {}
+    virtual int reservedOperation10() { return -1; }
+    virtual int reservedOperation11() { return -1; }
+    virtual void reservedOperation12 (const juce::ValueTree& /*projectTree*/) {}
+
+    /** Restarts the state machine's tick count (a firmware block was acknowledged). */
+    virtual void resetTimeoutCounter() {}
+};
+
+} // namespace Lumenstation

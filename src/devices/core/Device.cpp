@@ -1,0 +1,111 @@
+#include "Device.h"
+
+namespace Lumenstation
+{
+
+Device::Device() = default;
+
+Device::~Device()
+{
+    cancelPendingUpdate();
+    const juce::ScopedLock sl (queueLock);
+    processingMessages.clear();
+    incomingMessages.clear();
+}
+
+void Device::handleAsyncUpdate()
+{
+    const juce::ScopedLock sl (queueLock);
+    incomingMessages.swapWith (processingMessages);
+    incomingMessages.clear();
+    processIncomingMidi();
+}
+
+void Device::addMidiMessage (const juce::MidiMessage& message)
+{
+    const juce::ScopedLock sl (queueLock);
+    incomingMessages.add (message);
+    triggerAsyncUpdate();
+}
+
+int Device::getStatus()
+{
+    const juce::ScopedLock sl (statusLock);
+    return status;
+}
+
+void Device::setStatus (int newStatus)
+{
+    const juce::ScopedLock sl (statusLock);
+    status = newStatus;
+}
+
+int Device::getBootloaderState()
+{
+    const juce::ScopedLock sl (statusLock);
+    return bootloaderState;
+}
+
+void Device::setBootloaderState (int newState)
+{
+    const juce::ScopedLock sl (statusLock);
+    bootloaderState = newState;
+}
+
+void Device::initialise (int) { setStatus (0); }
+
+const char* Device::getPicture (int, int& size)
+{
+    size = 0;
+    return nullptr;
+}
+
+juce::String Device::getModelName()                        { return {}; }
+juce::String Device::getProductName()                      { return {}; }
+juce::Component* Device::getPage (int)                     { return nullptr; }
+int Device::getNumPages()                                  { return 0; }
+juce::String Device::getPageName (int)                     { return {}; }
+int Device::getPictureMode()                               { return 0; }
+void Device::saveState (juce::ValueTree&, bool)            {}
+bool Device::loadState (const juce::ValueTree&)            { return false; }
+void Device::resetToDefaults()                             {}
+bool Device::saveProject (const juce::File&)               { return false; }
+bool Device::loadProject (const juce::File&)               { return false; }
+juce::var Device::getParameterValue (int, int)             { return {}; }
+void Device::setPageEnabled (bool)                         {}
+void Device::startSyncFromDevice()                         {}
+void Device::stopSync()                                    {}
+void Device::startSendToDevice()                           {}
+bool Device::isSyncedFromDevice()                          { return syncedFromDevice; }
+void Device::setSyncedFromDevice (bool synced)             { syncedFromDevice = synced; }
+bool Device::isSentToDevice()                              { return sentToDevice; }
+void Device::setSentToDevice (bool sent)                   { sentToDevice = sent; }
+void Device::requestBootloaderMode()                       {}
+void Device::stopBootloaderRequest()                       {}
+void Device::startFirmwareUpdate (const juce::File&)       {}
+bool Device::hasImplementation()                           { return false; }
+bool Device::isSupportedFirmwareVersion (int)              { return false; }
+void Device::requestProductInfo()                          {}
+void Device::stopFirmwareUpdate()                          {}
+int Device::getImplementationVersion()                     { return -1; }
+void Device::setFirmwareVersion (int)                      {}
+void Device::setProductVersion (int)                       {}
+void Device::loadJson (const juce::String&)                {}
+juce::String Device::saveJson (const juce::ValueTree&)     { return {}; }
+juce::String Device::getProjectFileExtension()             { return ".json"; }
+juce::String Device::getFirmwareFileFilter()               { return "*.bin"; }
+void Device::initDefaultProject (juce::ValueTree&)         {}
+int Device::getCurrentSlot()                               { return 0; }
+int Device::getTag()                                       { return tag; }
+void Device::setTag (int newTag)                           { tag = newTag; }
+juce::String Device::getMidiInputName()                    { return {}; }
+juce::String Device::getMidiOutputName()                   { return {}; }
+juce::String Device::getMidiInputIdentifier()              { return {}; }
+juce::String Device::getMidiOutputIdentifier()             { return {}; }
+void Device::handlePageData (int, const juce::uint8*, int, bool) {}
+juce::MidiMessage Device::createCommand72Message()         { return {}; }
+int Device::getResponseTimeout()                           { return 5000; }
+int Device::getFirstResponseTimeout()                      { return 5000; }
+void Device::processIncomingMidi()                         {}
+
+} // namespace Lumenstation

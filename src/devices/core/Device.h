@@ -1,0 +1,123 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Lumenstation
+{
+
+/** Base of every device object the program knows: the application-mode device
+    of each family and the bootloader-mode devices.
+
+    The device manager keeps one of each for the whole run and reaches them only
+    through these virtual operations. The base keeps the device status and the
+    reported bootloader state under a lock, the two flags of the last sync and
+    send, and queues incoming MIDI messages, which it hands to
+    processIncomingMidi on the message thread in batches. Every other operation
+    has a neutral default that a family overrides where it needs to. */
+class Device : public juce::AsyncUpdater
+{
+public:
+    Device();
+    ~Device() override;
+
+    /** Swaps the queued messages into processingMessages and calls
+        processIncomingMidi while holding queueLock. */
+    void handleAsyncUpdate() override;
+
+    // Identity and pages
+    virtual juce::String getModelName();
+    virtual juce::String getProductName();
+    virtual juce::Component* getPage (int index);
+    virtual int getNumPages();
+    virtual juce::String getPageName (int index);
+
+    // Status and reported bootloader state (guarded by statusLock)
+    virtual int getStatus();
+    virtual void setStatus (int newStatus);
+    virtual int getBootloaderState();
+    virtual void setBootloaderState (int newState);
+
+    // Pictures: kind 0 for the device list, kind 2 for the side panel
+    virtual int getPictureMode();
+    virtual const char* getPicture (int kind, int& size);
+
+    // Settings and projects
+    virtual void saveState (juce::ValueTree& tree, bool defaults);
+    virtual bool loadState (const juce::ValueTree& tree);
+    virtual void resetToDefaults();
+    virtual bool saveProject (const juce::File& file);
+    virtual bool loadProject (const juce::File& file);
+    virtual juce::var getParameterValue (int section, int parameterId);
+    virtual void setPageEnabled (bool enabled);
+    virtual void initialise (int scope);
+
+    // Sync and send
+    virtual void startSyncFromDevice();
+    virtual void stopSync();
+    virtual void startSendToDevice();
+    virtual bool isSyncedFromDevice();
+    virtual void setSyncedFromDevice (bool synced);
+    virtual bool isSentToDevice();
+    virtual void setSentToDevice (bool sent);
+
+    // Bootloader and firmware
+    virtual void requestBootloaderMode();
+    virtual void stopBootloaderRequest();
+    virtual void startFirmwareUpdate (const juce::File& firmware);
+    virtual bool hasImplementation();
+    virtual bool isSupportedFirmwareVersion (int version);
+    virtual void requestProductInfo();
+    virtual void stopFirmwareUpdate();
+    virtual int getImplementationVersion();
+    virtual void setFirmwareVersion (int version);
+    virtual void setProductVersion (int version);
+
+    // JSON and files
+    virtual void loadJson (const juce::String& json);
+    virtual juce::String saveJson (const juce::ValueTree& settings = juce::ValueTree());
+    virtual juce::String getProjectFileExtension();
+    virtual juce::String getFirmwareFileFilter();
+    virtual void initDefaultProject (juce::ValueTree& tree);
+    virtual int getCurrentSlot();
+    virtual int getTag();
+    virtual void setTag (int newTag);
+
+    // Port patterns: the text a port's name / identifier must contain ("" matches any)
+    virtual juce::String getMidiInputName();
+    virtual juce::String getMidiOutputName();
+    virtual juce::String getMidiInputIdentifier();
+    virtual juce::String getMidiOutputIdentifier();
+
+    // Incoming messages and page data
+    /** Queues a copy of the message and triggers the hand-over. */
+    virtual void addMidiMessage (const juce::MidiMessage& message);
+    virtual void handlePageData (int command, const juce::uint8* data, int size, bool flag);
+    virtual juce::MidiMessage createCommand72Message();
+
+    // Time-outs in ms for the firmware-block answers
+    virtual int getResponseTimeout();
+    virtual int getFirstResponseTimeout();
+
+    /** Walks processingMessages (under queueLock) and hands each one to the
+        implementation. Called from handleAsyncUpdate on the message thread. */
+    virtual void processIncomingMidi();
+
+protected:
+    juce::CriticalSection queueLock;
+    juce::CriticalSection statusLock;
+    juce::Array<juce::MidiMessage> incomingMessages;
+    juce::Array<juce::MidiMessage> processingMessages;
+    int tag = 0;
+    bool syncedFromDevice = false;
+    bool sentToDevice = false;
+
+private:
+    int status = 0;
+    int bootloaderState = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Device)
+};
+
+} // namespace Lumenstation
