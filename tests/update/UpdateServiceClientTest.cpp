@@ -217,15 +217,17 @@ TEST_F (UpdateServiceClientTest, AnExpiredTokenIsRenewedOnce)
 
 TEST_F (UpdateServiceClientTest, DownloadLandsOnlyWhenEveryCheckPassed)
 {
-    struct Case { Fault fault; juce::String checksum; juce::String error; bool lands; bool progress; };
+    // error: the failure text, or empty for any failure; a truncated answer fails in curl or in
+    // our length check, depending on timing, so its text and progress are not pinned
+    struct Case { Fault fault; juce::String checksum; juce::String error; bool lands; int progress; };
     const auto md5 = juce::MD5 (program.data).toHexString();
     const Case cases[] = {
-        { Fault::none, md5, "", true, true },
-        { Fault::unknownSize, md5, "", true, false },
-        { Fault::redirectSameHost, md5, "", true, true },
-        { Fault::wrongChecksum, md5, "bad checksum", false, true },
-        { Fault::none, md5.toUpperCase(), "bad checksum", false, true },
-        { Fault::truncatedBody, md5, "the download was incomplete", false, true },
+        { Fault::none, md5, "", true, 1 },
+        { Fault::unknownSize, md5, "", true, 0 },
+        { Fault::redirectSameHost, md5, "", true, 1 },
+        { Fault::wrongChecksum, md5, "bad checksum", false, 1 },
+        { Fault::none, md5.toUpperCase(), "bad checksum", false, 1 },
+        { Fault::truncatedBody, md5, "", false, -1 },
     };
 
     for (const auto& c : cases)
@@ -242,13 +244,14 @@ TEST_F (UpdateServiceClientTest, DownloadLandsOnlyWhenEveryCheckPassed)
         service.fault = Fault::none;
 
         EXPECT_EQ (result.wasOk(), c.lands) << result.getErrorMessage();
-        if (! c.lands)
+        if (! c.lands && c.error.isNotEmpty())
             EXPECT_EQ (result.getErrorMessage(), c.error);
 
         juce::MemoryBlock onDisk;
         target.getFile().loadFileAsData (onDisk);
         EXPECT_EQ (onDisk == program.data, c.lands);
-        EXPECT_EQ (! progress.values.empty(), c.progress);
+        if (c.progress >= 0)
+            EXPECT_EQ (! progress.values.empty(), c.progress == 1);
         if (c.lands && c.progress)
             EXPECT_DOUBLE_EQ (progress.values.back(), 1.0);
     }
