@@ -165,13 +165,15 @@ TEST_F (GridEditing, RightClickActionsDependOnModifiersAndState)
         SCOPED_TRACE (juce::String (c.mods) + " state " + juce::String (c.state));
         grid.clear (false);
         auto& n = note (10, 2.0f, c.state, 1);
+        listener.actionNotes.clear();
         gesture (n, { 10, 5 }, {}, right | c.mods);
 
         EXPECT_EQ (juce::String (c.calls), listener.log());
         EXPECT_EQ (1, grid.getNumItems());
         EXPECT_EQ (c.state, n.getState()); // the listener, not the grid, sets new states
-        if (! listener.actionNotes.isEmpty())
-            EXPECT_EQ (&n, listener.actionNotes.getLast());
+        EXPECT_EQ (listener.calls.size(), listener.actionNotes.size());
+        for (auto* named : listener.actionNotes)
+            EXPECT_EQ (&n, named);
     }
 }
 
