@@ -20,6 +20,7 @@ public:
     {
         Icon icon = Icon::none;
         juce::String title, text, button;
+        juce::String cancelButton; // empty for one-button boxes
     };
 
     virtual ~DialogLayer() = default;

@@ -1,0 +1,75 @@
+#include "AppSettings.h"
+
+namespace Lumenstation::AppSettings
+{
+
+namespace
+{
+    constexpr int maxDimension = 16384;
+    constexpr int maxCoordinate = 1 << 20;
+
+    // An integer key, or the default when it is missing or outside [low, high].
+    int readInt (const juce::PropertiesFile& settings, const char* key, int fallback, int low, int high)
+    {
+        if (! settings.containsKey (key))
+            return fallback;
+
+        const auto value = settings.getValue (key).trim();
+
+        if (! value.containsOnly ("-0123456789") || value.length() > 9)
+            return fallback;
+
+        const auto number = value.getIntValue();
+        return (number >= low && number <= high) ? number : fallback;
+    }
+}
+
+juce::PropertiesFile::Options makeOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Lumenstation";
+    options.filenameSuffix = ".settings";
+    options.folderName = {};
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
+juce::Point<int> readMainWindowSize (const juce::PropertiesFile& settings)
+{
+    return { readInt (settings, appWidthKey, defaultAppWidth, 1, maxDimension),
+             readInt (settings, appHeightKey, defaultAppHeight, 1, maxDimension) };
+}
+
+void storeMainWindowSize (juce::PropertiesFile& settings, int width, int height)
+{
+    settings.setValue (appWidthKey, width);
+    settings.setValue (appHeightKey, height);
+}
+
+MonitorPlacement readMonitorPlacement (const juce::PropertiesFile& settings)
+{
+    MonitorPlacement placement;
+    const auto height = readInt (settings, monitorHeightKey, defaultMonitorHeight, 1, maxDimension);
+    const auto width = readInt (settings, monitorWidthKey, defaultMonitorWidth, 1, maxDimension);
+    const auto y = readInt (settings, monitorYKey, defaultMonitorY, -maxCoordinate, maxCoordinate);
+    const auto x = readInt (settings, monitorXKey, defaultMonitorX, -maxCoordinate, maxCoordinate);
+    placement.bounds = { x, y, width, height };
+    placement.visible = settings.getBoolValue (showMonitorKey, false);
+    return placement;
+}
+
+void storeMonitorPlacement (juce::PropertiesFile& settings, const MonitorPlacement& placement)
+{
+    settings.setValue (showMonitorKey, placement.visible);
+    settings.setValue (monitorXKey, placement.bounds.getX());
+    settings.setValue (monitorYKey, placement.bounds.getY());
+    settings.setValue (monitorWidthKey, placement.bounds.getWidth());
+    settings.setValue (monitorHeightKey, placement.bounds.getHeight());
+}
+
+} // namespace Lumenstation::AppSettings

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
+
+namespace Lumenstation::AppSettings
+{
+
+// Keys of the user settings file ("AppHeigth" is spelt as existing files have it).
+inline constexpr const char* appWidthKey = "AppWidth";
+inline constexpr const char* appHeightKey = "AppHeigth";
+inline constexpr const char* monitorXKey = "MidiMonitor_X";
+inline constexpr const char* monitorYKey = "MidiMonitor_Y";
+inline constexpr const char* monitorWidthKey = "MidiMonitor_WIDTH";
+inline constexpr const char* monitorHeightKey = "MidiMonitor_HEIGHT";
+inline constexpr const char* showMonitorKey = "ShowMidiMonitor";
+
+inline constexpr int defaultAppWidth = 800, defaultAppHeight = 600;
+inline constexpr int defaultMonitorX = 50, defaultMonitorY = 50;
+inline constexpr int defaultMonitorWidth = 800, defaultMonitorHeight = 600;
+
+/** Options of the per-user settings file "Lumenstation.settings" (XML, saved
+    3 s after a change). */
+juce::PropertiesFile::Options makeOptions();
+
+/** Main window size from "AppWidth" and "AppHeigth"; missing or unusable values
+    (not a size from 1 to 16384) give 800 by 600. */
+juce::Point<int> readMainWindowSize (const juce::PropertiesFile&);
+void storeMainWindowSize (juce::PropertiesFile&, int width, int height);
+
+/** Where the MIDI monitor window goes and whether it shows. */
+struct MonitorPlacement
+{
+    juce::Rectangle<int> bounds { defaultMonitorX, defaultMonitorY, defaultMonitorWidth, defaultMonitorHeight };
+    bool visible = false;
+};
+
+/** The monitor keys with their defaults; positions are taken as stored (a
+    window may end up off-screen), unusable numbers give the default. */
+MonitorPlacement readMonitorPlacement (const juce::PropertiesFile&);
+void storeMonitorPlacement (juce::PropertiesFile&, const MonitorPlacement&);
+
+} // namespace Lumenstation::AppSettings

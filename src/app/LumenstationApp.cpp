@@ -1,0 +1,74 @@
+#include "LumenstationApp.h"
+#include "AppSettings.h"
+#include "AsyncQuitRetrier.h"
+#include "DriverRepairSwitch.h"
+#include "StartupOptions.h"
+
+#include <iostream>
+
+namespace Lumenstation
+{
+
+LumenstationApp::LumenstationApp()
+{
+    applicationProperties.setStorageParameters (AppSettings::makeOptions());
+}
+
+LumenstationApp::~LumenstationApp()
+{
+    mainWindow.reset();
+}
+
+void LumenstationApp::initialise (const juce::String& commandLine)
+{
+    int repairResult = 0;
+
+    if (runDriverRepairSwitch (commandLine, repairResult))
+    {
+        setApplicationReturnValue (repairResult);
+        quit();
+        return;
+    }
+
+    // With no display the framework can't place a window (and would crash trying).
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::cerr << "Lumenstation needs a graphical display; none was found." << std::endl;
+        setApplicationReturnValue (2);
+        quit();
+        return;
+    }
+
+    const auto options = StartupOptions::parse (commandLine);
+    auto* settings = applicationProperties.getUserSettings();
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), settings, options);
+
+    if (options.quitAfterMs > 0)
+        juce::Timer::callAfterDelay (options.quitAfterMs, []
+        {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+}
+
+void LumenstationApp::shutdown()
+{
+    if (mainWindow == nullptr)
+        return; // repair mode or no display: nothing was opened, nothing is stored
+
+    if (auto* settings = applicationProperties.getUserSettings())
+        AppSettings::storeMainWindowSize (*settings, mainWindow->getWidth(), mainWindow->getHeight());
+
+    mainWindow.reset();
+    applicationProperties.saveIfNeeded();
+}
+
+void LumenstationApp::systemRequestedQuit()
+{
+    if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+        new AsyncQuitRetrier();
+
+    quit();
+}
+
+} // namespace Lumenstation

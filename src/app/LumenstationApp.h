@@ -1,0 +1,33 @@
+#pragma once
+
+#include "LumenstationApplication.h"
+#include "MainWindow.h"
+
+namespace Lumenstation
+{
+
+/** The application object: owns the settings store and the main window, runs
+    the driver-repair switch at start-up, stores the window size at shutdown. */
+class LumenstationApp : public LumenstationApplication
+{
+public:
+    LumenstationApp();
+    ~LumenstationApp() override;
+
+    const juce::String getApplicationName() override    { return "Lumenstation"; }
+    const juce::String getApplicationVersion() override { return "1.11.2"; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+
+    juce::ApplicationProperties& getApplicationProperties() override { return applicationProperties; }
+
+private:
+    juce::ApplicationProperties applicationProperties;
+    std::unique_ptr<MainWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumenstationApp)
+};
+
+} // namespace Lumenstation

@@ -1,0 +1,23 @@
+#include "DovrinDevice.h"
+#include "DovrinDeviceImpV010000.h"
+#include "devices/core/DeviceIdentity.h"
+
+namespace Lumenstation
+{
+
+DovrinDevice::DovrinDevice (std::unique_ptr<VersionedDeviceImp> implementation)
+    : VersionedDevice (std::move (implementation), makeIdentity())
+{
+}
+
+VersionedIdentity DovrinDevice::makeIdentity()
+{
+    return { dovrinModelText, dovrinFileExtension, dovrinInputPortText, "", 2, true };
+}
+
+std::unique_ptr<VersionedDeviceImp> DovrinDevice::createReplacement (AppEnvironment* sender)
+{
+    return std::make_unique<DovrinDeviceImpV010000> (sender);
+}
+
+} // namespace Lumenstation

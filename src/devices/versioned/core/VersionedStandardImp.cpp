@@ -1,0 +1,288 @@
+#include "VersionedStandardImp.h"
+#include "devices/versioned/protocol/VersionedFrame.h"
+#include "devices/versioned/protocol/SevenBitCodec.h"
+#include "devices/versioned/threads/VersionedSyncStepper.h"
+#include "devices/versioned/threads/VersionedBootloaderStepper.h"
+#include "devices/versioned/threads/VersionedFirmwareStepper.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFamilyInfo& f)
+    : VersionedDeviceImp (s), family (f)
+{
+}
+
+VersionedStandardImp::~VersionedStandardImp()
+{
+    // Threads first: they read the pages and the device until they have stopped.
+    stopAndDelete (syncThread, VersionedTask::destructorStopMs);
+    stopAndDelete (firmwareThread, VersionedTask::destructorStopMs);
+    stopAndDelete (bootloaderThread, VersionedTask::destructorStopMs);
+    settingsPage.reset();
+    secondPage.reset();
+}
+
+void VersionedStandardImp::stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs)
+{
+    if (thread != nullptr)
+    {
+        thread->stop (timeoutMs);
+        thread.reset();
+    }
+}
+
+//==============================================================================
+juce::String VersionedStandardImp::getPageName (int index)
+{
+    juce::Logger::writeToLog ("Creating " + family.className + " Page idx = " + juce::String (index));
+    return index == 0 ? family.firstPageName : family.otherPageName;
+}
+
+juce::Component* VersionedStandardImp::getPage (int index)
+{
+    if (index == 0)
+    {
+        if (settingsPage == nullptr)
+            settingsPage = createSettingsPage();
+        return settingsPage.get();
+    }
+
+    if (index >= 1 && index <= family.lastSecondPageIndex)
+    {
+        if (secondPage == nullptr)
+            secondPage = createSecondPage();
+        return secondPage.get();
+    }
+
+    return nullptr;
+}
+
+void VersionedStandardImp::setPageEnabled (bool enabled)
+{
+    if (settingsPage != nullptr)
+        settingsPage->setEnabled (enabled);
+}
+
+juce::var VersionedStandardImp::getParameterValue (int section, int id)
+{
+    if (section == 0 && settingsPage != nullptr)
+        return settingsPage->getParameterValue (id) & (family.frame.hasWideValues() ? 0xffff : 0xff);
+
+    // The second page's values (Zorvin favourites) are single bytes.
+    if (section == 1 && secondPage != nullptr)
+        return secondPage->getParameterValue (id) & 0xff;
+
+    return {};
+}
+
+//==============================================================================
+void VersionedStandardImp::saveState (juce::ValueTree& tree, bool defaults)
+{
+    if (settingsPage == nullptr)
+        return;
+
+    settingsPage->getValueTree (tree, defaults);
+    if (defaults)
+        tree.setProperty ("name", "default", nullptr);
+}
+
+bool VersionedStandardImp::treeHasPageIds (const juce::ValueTree& tree)
+{
+    juce::ValueTree ids ("ids");
+    settingsPage->getValueTree (ids, true);
+
+    for (int i = 0; i < ids.getNumProperties(); ++i)
+        if (tree.hasProperty (ids.getPropertyName (i)))
+            return true;
+
+    return false;
+}
+
+bool VersionedStandardImp::loadState (const juce::ValueTree& tree)
+{
+    // A tree that is empty, unreadable or written by another family would set every control
+    // to 0 and send it to the device; such a tree is refused.
+    if (settingsPage == nullptr || ! tree.isValid() || ! treeHasPageIds (tree))
+    {
+        juce::Logger::writeToLog (family.className + "::loadState : the project holds no "
+                                  + family.modelName + " settings");
+        return false;
+    }
+
+    settingsPage->setFromValueTree (tree, juce::sendNotification);
+    return true;
+}
+
+void VersionedStandardImp::resetToDefaults()
+{
+    if (settingsPage != nullptr)
+        settingsPage->setDefaults (-1);
+}
+
+juce::String VersionedStandardImp::saveJson (juce::DynamicObject& root, const juce::ValueTree& treeOrNone)
+{
+    juce::ValueTree tree (treeOrNone);
+    if (! tree.isValid())
+    {
+        tree = juce::ValueTree ("root");
+        if (settingsPage != nullptr)
+            settingsPage->getValueTree (tree, false);
+    }
+
+    auto* settings = new juce::DynamicObject();
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        settings->setProperty (name, tree.getProperty (name));
+    }
+
+    root.setProperty ("MidiControllerSettings", juce::var (settings));
+    return juce::JSON::toString (juce::var (&root), false, 15);
+}
+
+//==============================================================================
+void VersionedStandardImp::requestProductInfo()
+{
+    if (sender != nullptr)
+        sender->sendToMidiOutputs (family.frame.build (0x00, 0, true), "Product Info Request");
+}
+
+juce::MidiMessage VersionedStandardImp::createCommand72Message()
+{
+    return family.frame.build (0x72, 0, false);
+}
+
+void VersionedStandardImp::startSync (bool readDirection)
+{
+    syncThread.reset();
+    if (sender == nullptr || device == nullptr)
+        return;
+
+    VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds };
+    syncThread = VersionedTask::create (
+        readDirection ? "Syncing..." : "Loading", true,
+        std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));
+    syncThread->launch();
+}
+
+void VersionedStandardImp::startSyncFromDevice() { startSync (true); }
+void VersionedStandardImp::startSendToDevice()   { startSync (false); }
+void VersionedStandardImp::stopSync()            { stopAndDelete (syncThread, stopBoundMs); }
+
+void VersionedStandardImp::requestBootloaderMode()
+{
+    bootloaderThread.reset();
+    if (sender == nullptr || device == nullptr)
+        return;
+
+    bootloaderThread = VersionedTask::create (
+        family.modelName + " Booloader Mode...", true,
+        std::make_unique<VersionedBootloaderStepper> (*sender, *device, family.frame, family.modelName));
+    bootloaderThread->launch();
+}
+
+void VersionedStandardImp::stopBootloaderRequest() { stopAndDelete (bootloaderThread, stopBoundMs); }
+
+void VersionedStandardImp::startFirmwareUpdate (const juce::String& path)
+{
+    firmwareThread.reset();
+    if (sender == nullptr || device == nullptr)
+        return;
+
+    const auto threadName = family.modelName + "FirmwareUpdateThreadV010000";
+    firmwareThread = VersionedTask::create (
+        "Firmware Update", false,
+        std::make_unique<VersionedFirmwareStepper> (*sender, *device, family.frame, path, family.blockSize, threadName));
+    firmwareThread->launch();
+}
+
+void VersionedStandardImp::stopFirmwareUpdate() { stopAndDelete (firmwareThread, stopBoundMs); }
+
+//==============================================================================
+void VersionedStandardImp::releaseWaitingThread()
+{
+    if (device == nullptr)
+        return;
+
+    const auto status = device->getStatus();
+    if (status == DeviceStatus::WAITING_ANSWER_OR_STOP || status == DeviceStatus::WAITING_ANSWER_OR_CONTINUE)
+        device->setStatus (DeviceStatus::DEVICE_BUSY);
+}
+
+void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message)
+{
+    juce::Logger::writeToLog (family.className + " processIncomingMidi " + message.getDescription());
+
+    if (! message.isSysEx())
+        return;
+
+    const auto* d = message.getSysExData();
+    const int n = message.getSysExDataSize();
+
+    // Nothing is read before the length is known to hold the tag and the command.
+    if (d == nullptr || n < 6 || d[0] != 0x00 || d[1] != 0x20 || d[2] != 0x32 || d[4] != family.tag)
+        return;
+
+    const int command = d[5];
+
+    if (family.favouritesFrame != nullptr && command == 0x7f)
+    {
+        if (n == 8 && secondPage != nullptr)
+            secondPage->updateParameter (d[6], d[7], juce::dontSendNotification);
+        releaseWaitingThread();
+        return;
+    }
+
+    if (n == 12 && command == 0x00)
+    {
+        if (sender != nullptr)
+            sender->setDeviceFirmwareVersion (SevenBitCodec::read24 (d + 6), SevenBitCodec::read24 (d + 9));
+        return;
+    }
+
+    if (n == 7 && command == 0x74)
+    {
+        if (auto* s = syncThread != nullptr ? dynamic_cast<VersionedSyncStepper*> (&syncThread->getStepper()) : nullptr)
+            s->setAnswer (d[6]);
+        if (auto* b = bootloaderThread != nullptr ? dynamic_cast<VersionedBootloaderStepper*> (&bootloaderThread->getStepper()) : nullptr)
+            b->setAnswer (d[6]);
+
+        releaseWaitingThread();
+        if (device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
+            device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
+        return;
+    }
+
+    if (n == 7)
+    {
+        const bool isParameter = command >= 0x07 && (! family.acknowledgesAboveParameters || command <= 0x67);
+
+        if (! isParameter)
+        {
+            if (device != nullptr)
+            {
+                if (device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
+                    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+                if (device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE)
+                    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+            }
+            return;
+        }
+
+        // A value that arrives before the page exists has nowhere to go and is dropped.
+        if (settingsPage != nullptr)
+            settingsPage->updateParameter (command, d[6], family.replyNotification);
+    }
+    else if (n > 7)
+    {
+        handleLongReply (d, n);
+    }
+
+    releaseWaitingThread();
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "VersionedDeviceImp.h"
+#include "devices/versioned/VersionedSettingsPage.h"
+#include "devices/versioned/threads/VersionedTask.h"
+#include <memory>
+#include <vector>
+
+namespace Lumenstation
+{
+class VersionedFrame;
+
+/** What distinguishes one family of the 5-byte-header generation (Tarvik, Dovrin, Orvane, Zorvin). */
+struct VersionedFamilyInfo
+{
+    juce::String modelName;                 // "Tarvik": window titles, thread texts, JSON export
+    juce::String className;                 // "TarvikDeviceImpV010000": log lines
+    const VersionedFrame& frame;
+    const VersionedFrame* favouritesFrame;  // Zorvin only
+    juce::uint8 tag;                        // the byte at position 4 of every reply
+    std::vector<juce::uint8> settingsIds;   // the sync order
+    std::vector<juce::uint8> favouriteIds;  // Zorvin only
+    int blockSize;                          // firmware block size
+    bool acknowledgesAboveParameters;       // a 7-byte reply above 0x67 acknowledges a block
+    juce::NotificationType replyNotification;
+    juce::String firstPageName;
+    juce::String otherPageName;             // title of every other index
+    int numPages;
+    int lastSecondPageIndex;                // highest index giving the second page (0: none)
+};
+
+/** The implementation of one firmware generation of a 5-byte-header family: it owns the
+    settings page (and Zorvin's favourites page), parses the device's replies, and starts and
+    owns the sync, bootloader-request and firmware-transfer threads. */
+class VersionedStandardImp : public VersionedDeviceImp
+{
+public:
+    static constexpr int stopBoundMs = 500;
+
+    VersionedStandardImp (AppEnvironment* sender, const VersionedFamilyInfo& family);
+    ~VersionedStandardImp() override;
+
+    juce::String getPageName (int index) override;
+    juce::Component* getPage (int index) override;
+    int getNumPages() override { return family.numPages; }
+    bool loadState (const juce::ValueTree& tree) override;
+    void saveState (juce::ValueTree& tree, bool defaults) override;
+    void setPageEnabled (bool enabled) override;
+    juce::var getParameterValue (int section, int id) override;
+    void requestBootloaderMode() override;
+    void stopBootloaderRequest() override;
+    void requestProductInfo() override;
+    void startFirmwareUpdate (const juce::String& path) override;
+    void stopFirmwareUpdate() override;
+    void processIncomingMidi (const juce::MidiMessage& message) override;
+    juce::String saveJson (juce::DynamicObject& root, const juce::ValueTree& treeOrNone) override;
+    void startSyncFromDevice() override;
+    void stopSync() override;
+    void startSendToDevice() override;
+    void resetToDefaults() override;
+    int getImplementationVersion() override { return 0x10000; }
+    bool hasImplementation() override { return true; }
+    void setDevice (Device* owner) override { device = owner; }
+    juce::MidiMessage createCommand72Message() override;
+
+    const VersionedFamilyInfo& getFamily() const noexcept { return family; }
+    VersionedTask* getSyncThread() const noexcept       { return syncThread.get(); }
+    VersionedTask* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
+    VersionedTask* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
+
+protected:
+    /** The family's settings page, created on the first request for index 0. */
+    virtual std::unique_ptr<VersionedSettingsPage> createSettingsPage() { return nullptr; }
+    /** The family's second page (Zorvin's favourites), created on the first request for it. */
+    virtual std::unique_ptr<VersionedSettingsPage> createSecondPage() { return nullptr; }
+    /** Replies longer than 7 bytes (monitor reports, packed values); data excludes F0 and F7. */
+    virtual void handleLongReply (const juce::uint8* /*data*/, int /*size*/) {}
+
+    VersionedSettingsPage* getSettingsPage() const noexcept { return settingsPage.get(); }
+    VersionedSettingsPage* getSecondPage() const noexcept   { return secondPage.get(); }
+    void releaseWaitingThread();
+
+    const VersionedFamilyInfo& family;
+    Device* device = nullptr;
+
+private:
+    void startSync (bool readDirection);
+    bool treeHasPageIds (const juce::ValueTree& tree);
+    static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
+
+    std::unique_ptr<VersionedSettingsPage> settingsPage;
+    std::unique_ptr<VersionedSettingsPage> secondPage;
+    std::unique_ptr<VersionedTask> syncThread;
+    std::unique_ptr<VersionedTask> firmwareThread;
+    std::unique_ptr<VersionedTask> bootloaderThread;
+};
+
+} // namespace Lumenstation

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "VersionedStandardImp.h"
+#include "devices/versioned/protocol/VersionedCommonBuilders.h"
+
+namespace Lumenstation
+{
+
+/** Firmware 1.0.0 of the Zorvin keyboard (16-bit settings values and eight favourites). */
+class ZorvinDeviceImpV010000 : public VersionedStandardImp,
+              public VersionedCommonBuilders<ZorvinDeviceImpV010000>
+{
+public:
+    explicit ZorvinDeviceImpV010000 (AppEnvironment* sender);
+
+    /** The frame 00 20 32 and the family address. */
+    static const VersionedFrame& frame();
+    /** The family's protocol constants, sync order and page titles. */
+    static const VersionedFamilyInfo& familyInfo();
+
+    /** The favourites frame 00 20 32 7F 46 7F. */
+    static const VersionedFrame& favouritesFrame();
+    /** The generic get or set of one favourites parameter (one byte). */
+    static juce::MidiMessage buildFavParameterById (juce::uint8 id, juce::uint8 value, bool omitValue);
+    static int formatFavSysEx (juce::uint8* out, juce::uint8 command, juce::uint8 value, bool omitValue);
+
+protected:
+    std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    void handleLongReply (const juce::uint8* data, int size) override;
+};
+
+using ZorvinSyncThreadV010000 = VersionedTask;
+using ZorvinBootloaderThreadV010000 = VersionedTask;
+using ZorvinFirmwareUpdateThreadV010000 = VersionedTask;
+
+} // namespace Lumenstation

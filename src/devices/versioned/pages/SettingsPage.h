@@ -1,0 +1,105 @@
+#pragma once
+
+#include "devices/versioned/VersionedSettingsPage.h"
+#include "devices/versioned/pages/SettingsPanel.h"
+#include "widgets/PanelViewport.h"
+#include <atomic>
+
+namespace Lumenstation
+{
+
+class AppEnvironment;
+class Device;
+class SettingsCallbacks;
+
+/** The shared part of every generated settings page of the versioned family.
+
+    A page shows its generated panel in a PanelViewport, listens to the panel's controls through
+    its callbacks object and sends every change as the control's set message through its sender.
+    It converts values between the device and the widgets by the control's kind, answers the
+    device value of a parameter, writes and reads value trees keyed by parameter id, shows the
+    values the device reports and restores the defaults. All of it walks the panel's catalogue.
+
+    Nothing is sent while the page is not ready: `ready` is false from construction until the
+    first defaults restore or tree load has finished, and while either runs. So restoring the
+    defaults when a device (re)connects only changes what the page shows, and never overwrites
+    the settings the device holds. Values the device reports are shown without being sent back. */
+class SettingsPage : public VersionedSettingsPage
+{
+public:
+    ~SettingsPage() override;
+
+    juce::var convertDeviceValueToWidget (const juce::var& value, const juce::String& kind,
+                                          const juce::String& texts, const juce::String& values) const;
+    int convertWidgetValueToDevice (const juce::var& value, const juce::String& kind,
+                                    const juce::String& texts, const juce::String& values) const;
+
+    int getParameterValue (int number) override;
+    void updateParameter (int number, int value, juce::NotificationType notification) override;
+    void getValueTree (juce::ValueTree& tree, bool defaults) override;
+    void setFromValueTree (const juce::ValueTree& tree, juce::NotificationType notification) override;
+    void setDefaults (int scope = 0) override;
+    bool isReady() const override { return ready; }
+
+    /** The value of the control with that 1-based catalogue index, or its default; void outside. */
+    juce::var getWidgetValue (int index, bool wantDefault);
+
+    /** Selects a combo box's item from a value of the given kind: an item id for "combo_numlist",
+        the first item with that text for "combo_stringlist"; other kinds do nothing. */
+    void setComboFromValue (juce::ComboBox& combo, const juce::String& kind, const juce::var& value,
+                            juce::NotificationType notification);
+
+    /** Builds the control's set message from its device value and sends it with its description. */
+    void sendControl (const SettingsPanel::Control& control);
+
+    AppEnvironment* getSender() const noexcept { return sender; }
+    Device* getDevice() const noexcept { return device; }
+    SettingsPanel& getPanel() const noexcept { return *panel; }
+    const PageRules& getRules() const noexcept { return panel->getCatalogue().rules; }
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+protected:
+    SettingsPage (AppEnvironment* sender, Device* device);
+
+    /** Called by the page class once its members exist: hooks the callbacks to the controls, shows
+        the panel in the viewport, adds the viewport and sizes the page 600 x 400. */
+    void attach (SettingsPanel& panel, finchwork::widgets::PanelViewport& viewport, SettingsCallbacks& callbacks);
+
+    AppEnvironment* sender;
+    Device* device;
+    std::atomic<bool> ready { false };
+
+private:
+    void applyValue (const SettingsPanel::Control& control, const juce::var& value, juce::NotificationType notification);
+    juce::var widgetValue (const SettingsPanel::Control& control) const;
+
+    SettingsPanel* panel = nullptr;
+    finchwork::widgets::PanelViewport* viewport = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPage)
+};
+
+/** A settings page holding its family's panel, viewport and callbacks by value. They are destroyed
+    in the order callbacks, viewport, panel. */
+template <class PanelType, class CallbacksType>
+class GeneratedSettingsPage : public SettingsPage
+{
+public:
+    GeneratedSettingsPage (AppEnvironment* senderToUse, Device* deviceToUse)
+        : SettingsPage (senderToUse, deviceToUse),
+          panel (this),
+          viewport (&panel, juce::String()),
+          callbacks (this)
+    {
+        attach (panel, viewport, callbacks);
+    }
+
+protected:
+    PanelType panel;
+    finchwork::widgets::PanelViewport viewport;
+    CallbacksType callbacks;
+};
+
+} // namespace Lumenstation

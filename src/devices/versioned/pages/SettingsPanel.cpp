@@ -1,0 +1,317 @@
+#include "devices/versioned/pages/SettingsPanel.h"
+#include "devices/versioned/pages/SettingsValueConversion.h"
+
+namespace Lumenstation
+{
+
+namespace
+{
+    const ControlLook defaultLook {};
+
+    const juce::Colour evenBand { 0xff505050 };
+    const juce::Colour oddBand { 0xff716e6e };
+}
+
+SettingsPanel::SettingsPanel (const PanelCatalogue& catalogueToUse, SettingsPage* ownerPage)
+    : catalogue (catalogueToUse), owner (ownerPage)
+{
+    for (const auto& section : catalogue.sections)
+    {
+        Section builtSection;
+        builtSection.title = addLabel (section.id, section.title);
+
+        for (const auto& row : section.rows)
+        {
+            Row builtRow;
+            builtRow.spec = &row;
+            builtRow.label = addLabel (row.id, row.title);
+
+            for (const auto& spec : row.controls)
+            {
+                const auto& look = spec.look != nullptr ? *spec.look : defaultLook;
+
+                Control control;
+                control.spec = &spec;
+                control.row = &row;
+                control.name = juce::String (section.id) + "_" + row.id + "_" + spec.param;
+                control.description = juce::String (row.id) + spec.param;
+                control.label = addLabel (control.name + "Label", spec.label);
+
+                std::unique_ptr<juce::Component> component;
+
+                if (look.type == ControlLook::Type::slider)
+                {
+                    auto slider = std::make_unique<juce::Slider>();
+                    slider->setName (control.name);
+                    slider->setVisible (true);
+                    slider->setEnabled (look.enabled);
+                    slider->setRange (look.minimum, look.maximum, look.interval);
+                    slider->setValue (spec.initialValue, juce::dontSendNotification);
+                    slider->setSliderStyle (look.style);
+                    slider->setTextBoxStyle (look.textBox, look.textBoxReadOnly, look.textBoxWidth, look.textBoxHeight);
+                    slider->setTextValueSuffix (look.suffix);
+                    control.slider = slider.get();
+                    component = std::move (slider);
+                }
+                else
+                {
+                    auto combo = std::make_unique<juce::ComboBox>();
+                    combo->setName (control.name);
+                    combo->setVisible (true);
+                    combo->setEnabled (look.enabled);
+                    setComboItems (*combo, spec.items, spec.defaultText);
+
+                    // A default that names no item stands for the item with that device value.
+                    if (combo->getSelectedItemIndex() < 0)
+                    {
+                        const auto index = SettingsValueConversion::defaultItemIndex (spec.items, spec.values, spec.defaultText);
+                        if (index >= 0)
+                            combo->setSelectedItemIndex (index, juce::dontSendNotification);
+                    }
+
+                    control.combo = combo.get();
+                    component = std::move (combo);
+                }
+
+                if (look.labelAttached)
+                    control.label->attachToComponent (component.get(), true);
+
+                addAndMakeVisible (*component);
+                children.push_back (std::move (component));
+
+                builtRow.controls.push_back (controls.size());
+                controls.push_back (control);
+            }
+
+            builtSection.rows.push_back (builtRow);
+        }
+
+        sections.push_back (builtSection);
+    }
+}
+
+SettingsPanel::~SettingsPanel()
+{
+    mainBox.items.clear();
+    rowBoxes.clear();
+
+    while (! children.empty())
+        children.pop_back();
+}
+
+juce::Label* SettingsPanel::addLabel (const juce::String& componentName, const juce::String& text)
+{
+    auto label = std::make_unique<juce::Label>();
+    label->setName (componentName);
+    label->setText (text, juce::dontSendNotification);
+    addAndMakeVisible (*label);
+    children.push_back (std::move (label));
+    return static_cast<juce::Label*> (children.back().get());
+}
+
+void SettingsPanel::addControlListener (juce::Slider::Listener* sliderListener, juce::ComboBox::Listener* comboListener)
+{
+    for (auto& control : controls)
+    {
+        if (control.slider != nullptr)
+            control.slider->addListener (sliderListener);
+        if (control.combo != nullptr)
+            control.combo->addListener (comboListener);
+    }
+}
+
+const SettingsPanel::Control* SettingsPanel::findControl (int number) const
+{
+    for (auto& control : controls)
+        if (control.spec->number == number)
+            return &control;
+    return nullptr;
+}
+
+const SettingsPanel::Control* SettingsPanel::findControl (const juce::Slider* slider) const
+{
+    for (auto& control : controls)
+        if (slider != nullptr && control.slider == slider)
+            return &control;
+    return nullptr;
+}
+
+const SettingsPanel::Control* SettingsPanel::findControl (const juce::ComboBox* combo) const
+{
+    for (auto& control : controls)
+        if (combo != nullptr && control.combo == combo)
+            return &control;
+    return nullptr;
+}
+
+juce::Component* SettingsPanel::findChild (const juce::String& componentName) const
+{
+    for (auto& child : children)
+        if (child->getName() == componentName)
+            return child.get();
+    return nullptr;
+}
+
+void SettingsPanel::setComboItems (juce::ComboBox& combo, const juce::String& itemList, const juce::String& selectedText)
+{
+    const auto items = SettingsValueConversion::splitList (itemList);
+    combo.addItemList (items, 1);
+
+    for (int i = 0; i < items.size(); ++i)
+    {
+        if (items[i].trim() == selectedText.trim())
+        {
+            combo.setSelectedId (i + 1, juce::dontSendNotification);
+            break;
+        }
+    }
+}
+
+int SettingsPanel::estimateRowHeight (const juce::FlexBox& controlsBox, double wrapLimit)
+{
+    double running = 0.0;
+    int lineHeight = 0, total = 0;
+
+    for (const auto& item : controlsBox.items)
+    {
+        const double outerWidth = (double) item.margin.left + item.width + item.margin.right;
+        const auto itemHeight = static_cast<int> (item.margin.top + item.height + item.margin.bottom);
+        running += outerWidth;
+
+        if (running > wrapLimit)
+        {
+            // the item starts a new line; the finished line and the row's margins 4 and 4 count
+            total += lineHeight + 4 + 4;
+            lineHeight = itemHeight;
+            running = outerWidth;
+        }
+        else
+        {
+            lineHeight = juce::jmax (lineHeight, itemHeight);
+        }
+    }
+
+    return lineHeight + total;
+}
+
+void SettingsPanel::resized()
+{
+    const int innerWidth = juce::jmax (0, getWidth() - 20);
+    const double wrapLimit = juce::jmax ((double) innerWidth - rowLabelWidth, 220.0);
+    const auto W = (float) innerWidth;
+
+    mainBox.items.clear();
+    rowBoxes.clear();
+
+    mainBox.flexDirection = juce::FlexBox::Direction::column;
+    mainBox.flexWrap = juce::FlexBox::Wrap::noWrap;
+    mainBox.alignContent = juce::FlexBox::AlignContent::stretch;
+    mainBox.alignItems = juce::FlexBox::AlignItems::center;
+    mainBox.justifyContent = juce::FlexBox::JustifyContent::flexStart;
+
+    const juce::FlexItem::Margin bandMargin (4.0f, 0.0f, 4.0f, 0.0f);
+
+    auto nestedItem = [&bandMargin] (juce::FlexItem item, float flex, float basis, float minHeight)
+    {
+        item.flexGrow = flex;
+        item.flexShrink = flex;
+        item.flexBasis = basis;
+        item.minHeight = minHeight;
+        item.margin = bandMargin;
+        return item;
+    };
+
+    for (auto& section : sections)
+    {
+        juce::FlexItem title (*section.title);
+        title.flexGrow = 0.0f;
+        title.flexShrink = 0.0f;
+        title.minWidth = W;
+        title.maxWidth = W;
+        title.minHeight = 24.0f;
+        title.margin = bandMargin;
+        mainBox.items.add (title);
+
+        for (auto& row : section.rows)
+        {
+            auto controlsBox = std::make_unique<juce::FlexBox> (juce::FlexBox::Direction::row,
+                                                                juce::FlexBox::Wrap::wrap,
+                                                                juce::FlexBox::AlignContent::flexStart,
+                                                                juce::FlexBox::AlignItems::center,
+                                                                juce::FlexBox::JustifyContent::flexStart);
+            int order = 1;
+            for (auto index : row.controls)
+            {
+                const auto& control = controls[index];
+                const auto& look = control.spec->look != nullptr ? *control.spec->look : defaultLook;
+                auto* component = control.slider != nullptr ? static_cast<juce::Component*> (control.slider)
+                                                            : static_cast<juce::Component*> (control.combo);
+                juce::FlexItem item (*component);
+                item.order = order++;
+                item.flexGrow = 0.0f;
+                item.flexShrink = 0.0f;
+                item.width = look.itemWidth;
+                item.height = look.itemHeight;
+                item.margin = juce::FlexItem::Margin (1.0f, 0.0f, 1.0f, look.labelRoom);
+                controlsBox->items.add (item);
+            }
+
+            const auto H = (float) estimateRowHeight (*controlsBox, wrapLimit);
+
+            auto rowBox = std::make_unique<juce::FlexBox> (juce::FlexBox::Direction::row,
+                                                           juce::FlexBox::Wrap::noWrap,
+                                                           juce::FlexBox::AlignContent::flexStart,
+                                                           juce::FlexBox::AlignItems::flexStart,
+                                                           juce::FlexBox::JustifyContent::flexStart);
+            juce::FlexItem label (*row.label);
+            label.order = 0;
+            label.minWidth = rowLabelWidth;
+            label.width = rowLabelWidth;
+            label.height = H;
+            label.margin = bandMargin;
+            rowBox->items.add (label);
+
+            // the controls box grows beside the label; the row itself keeps its estimated height
+            rowBox->items.add (nestedItem (juce::FlexItem (*controlsBox).withOrder (1), 1.0f, H, 62.0f));
+            mainBox.items.add (nestedItem (juce::FlexItem (*rowBox).withWidth (W), 0.0f, H, 24.0f));
+
+            rowBoxes.push_back (std::move (controlsBox));
+            rowBoxes.push_back (std::move (rowBox));
+        }
+    }
+
+    mainBox.performLayout (juce::Rectangle<float> (10.0f, 10.0f, W, (float) juce::jmax (0, getHeight() - 20)));
+}
+
+void SettingsPanel::paint (juce::Graphics& g)
+{
+    g.setColour (background);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f);
+
+    for (int i = 0; i < mainBox.items.size(); ++i)
+    {
+        const auto& item = mainBox.items.getReference (i);
+        const auto& b = item.currentBounds;
+        g.setColour (i % 2 == 0 ? evenBand : oddBand);
+        g.fillRoundedRectangle (b.getX() - item.margin.left, b.getY(),
+                                b.getWidth() + item.margin.left + item.margin.right,
+                                b.getHeight() + item.margin.top + item.margin.bottom, 8.0f);
+    }
+}
+
+int SettingsPanel::calculateSize()
+{
+    if (mainBox.items.isEmpty())
+        return 0;
+
+    double height = 20.0;
+    for (const auto& item : mainBox.items)
+        height += item.currentBounds.getHeight() + item.margin.top + item.margin.bottom;
+
+    const auto& last = mainBox.items.getReference (mainBox.items.size() - 1);
+    preferredWidth = static_cast<int> (last.currentBounds.getWidth() + last.margin.left + last.margin.right);
+    preferredHeight = static_cast<int> (height);
+    return preferredHeight;
+}
+
+} // namespace Lumenstation

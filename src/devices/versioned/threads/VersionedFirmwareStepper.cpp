@@ -1,0 +1,115 @@
+#include "VersionedFirmwareStepper.h"
+#include "devices/versioned/protocol/VersionedFrame.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+VersionedFirmwareStepper::VersionedFirmwareStepper (AppEnvironment& s, Device& d, const VersionedFrame& f,
+                                                    const juce::String& p, int b, const juce::String& name)
+    : VersionedStepper (s, d, DeviceStatus::FIRMWARE_UPDATING_READY, pollIntervalMs),
+      frame (f), path (p), blockSize (juce::jmax (1, b)), logName (name),
+      block ((size_t) blockSize, 0)
+{
+}
+
+int VersionedFirmwareStepper::countBlockMessages (juce::int64 fileSize, int b) noexcept
+{
+    if (fileSize <= 0 || b <= 0)
+        return 0;
+
+    auto remaining = fileSize - juce::jmin (fileSize, (juce::int64) b);
+    if (remaining == 0)
+        return 2;
+
+    int messages = 1;
+    do
+    {
+        remaining -= juce::jmin (remaining, (juce::int64) b);
+        ++messages;
+    }
+    while (remaining > b);
+
+    return messages + 1;
+}
+
+void VersionedFirmwareStepper::fail (const juce::String& reason)
+{
+    juce::Logger::writeToLog (logName + "::run : " + reason + " " + path);
+    stream.reset();
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    finish();
+}
+
+bool VersionedFirmwareStepper::open()
+{
+    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+
+    if (! file.existsAsFile())
+    {
+        fail ("firmware file not found");
+        return false;
+    }
+
+    stream = file.createInputStream();
+    if (stream == nullptr || ! stream->openedOk())
+    {
+        fail ("cannot read firmware file");
+        return false;
+    }
+
+    total = countBlockMessages (stream->getTotalLength(), blockSize);
+    if (total == 0)
+    {
+        fail ("empty firmware file");
+        return false;
+    }
+
+    return true;
+}
+
+void VersionedFirmwareStepper::sendBlock (juce::uint8 command, const juce::String& description, int nextStatus)
+{
+    std::fill (block.begin(), block.end(), (juce::uint8) 0);
+    const auto wanted = (int) juce::jmin ((juce::int64) blockSize, stream->getNumBytesRemaining());
+    if (wanted > 0)
+        stream->read (block.data(), wanted);
+
+    send (frame.buildPayload (command, block.data(), blockSize), description);
+    device.setStatus (nextStatus);
+
+    ++count;
+    progress = juce::jlimit (0.0, 1.0, count / (double) total);
+}
+
+void VersionedFirmwareStepper::step()
+{
+    switch (phase)
+    {
+        case Phase::first:
+            if (! open())
+                return;
+            sendBlock (0x01, "FW UPDATE START", DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE);
+            phase = stream->getNumBytesRemaining() == 0 ? Phase::last : Phase::middle;
+            break;
+
+        case Phase::middle:
+            sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            phase = stream->getNumBytesRemaining() <= blockSize ? Phase::last : Phase::middle;
+            break;
+
+        case Phase::last:
+            sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            phase = Phase::done;
+            break;
+
+        case Phase::done:
+            stream.reset();
+            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+            finish();
+            break;
+    }
+}
+
+} // namespace Lumenstation

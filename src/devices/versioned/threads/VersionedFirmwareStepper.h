@@ -1,0 +1,46 @@
+#pragma once
+
+#include "VersionedStepper.h"
+#include <vector>
+
+namespace Lumenstation
+{
+class VersionedFrame;
+
+/** The firmware transfer of the Tarvik, Dovrin, Zorvin and Orvane devices: the file goes out in
+    blocks of B bytes (01 first, 02 middle, 03 last, each zero-filled to B bytes and 7-bit packed),
+    one block per acknowledgement. Works while the status is FIRMWARE_UPDATING_READY (10); sets 11
+    after the first block, 12 after every later one and FIRMWARE_UPDATE_DONE (13) once the last
+    block has been acknowledged. A missing, unreadable or empty file ends with
+    FIRMWARE_UPDATE_FAILED (14). */
+class VersionedFirmwareStepper : public VersionedStepper
+{
+public:
+    static constexpr int pollIntervalMs = 100;
+
+    VersionedFirmwareStepper (AppEnvironment& sender, Device& device, const VersionedFrame& frame,
+                              const juce::String& path, int blockSize, const juce::String& logName);
+
+    /** The number of block messages a file of fileSize bytes goes out in. */
+    static int countBlockMessages (juce::int64 fileSize, int blockSize) noexcept;
+
+private:
+    enum class Phase { first, middle, last, done };
+
+    void step() override;
+    bool open();
+    void sendBlock (juce::uint8 command, const juce::String& description, int nextStatus);
+    void fail (const juce::String& reason);
+
+    const VersionedFrame& frame;
+    const juce::String path;
+    const int blockSize;
+    const juce::String logName;
+    std::unique_ptr<juce::FileInputStream> stream;
+    std::vector<juce::uint8> block;
+    Phase phase = Phase::first;
+    int count = 0;
+    int total = 0;
+};
+
+} // namespace Lumenstation

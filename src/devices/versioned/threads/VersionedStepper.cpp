@@ -1,0 +1,32 @@
+#include "VersionedStepper.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+VersionedStepper::VersionedStepper (AppEnvironment& s, Device& d, int status, int pollMs)
+    : sender (s), device (d), workStatus (status), pollInterval (pollMs)
+{
+}
+
+bool VersionedStepper::poll()
+{
+    if (! finished && device.getStatus() == workStatus)
+        step();
+
+    return ! finished;
+}
+
+void VersionedStepper::cancelled()
+{
+    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+}
+
+void VersionedStepper::send (const juce::MidiMessage& message, const juce::String& description)
+{
+    sender.sendToMidiOutputs (message, description);
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,141 @@
+#include "VersionedSyncStepper.h"
+#include "devices/versioned/protocol/VersionedFrame.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+VersionedSyncStepper::VersionedSyncStepper (AppEnvironment& s, Device& d, VersionedSyncLists l, bool read)
+    : VersionedStepper (s, d, DeviceStatus::DEVICE_BUSY, pollIntervalMs),
+      lists (std::move (l)),
+      readDirection (read),
+      total ((int) lists.settingsIds.size() + 10)
+{
+}
+
+void VersionedSyncStepper::step()
+{
+    if (phase == 0)
+        checkDevice();
+    else if (phase == 1)
+        stepList (lists.settingsIds, false);
+    else if (phase == 2)
+        stepList (lists.favouriteIds, true);
+    else if (phase < endPhase())
+        ++phase;
+    else
+    {
+        device.setStatus (DeviceStatus::DEVICE_READY);
+        if (readDirection)
+            device.setSyncedFromDevice (true);
+        else
+            device.setSentToDevice (true);
+        finish();
+        return;
+    }
+
+    if (! isFinished())
+        progress = total > 0 ? juce::jmin (1.0, count / (double) total) : 0.0;
+}
+
+void VersionedSyncStepper::checkDevice()
+{
+    if (! asked)
+    {
+        statusText = "Checking Device Status";
+        answer = 0xff;
+        send (lists.frame.build (0x74, 0, true), "BootLoader Status");
+        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+        asked = true;
+        return;
+    }
+
+    asked = false;
+    const auto reply = answer.load();
+
+    if (reply == 0xff)
+    {
+        if (--tries <= 0)
+        {
+            device.setStatus (DeviceStatus::DEVICE_NOT_RESPONDING);
+            finish();
+        }
+    }
+    else if (reply == 0)
+    {
+        device.setBootloaderState (2);
+        tries = 3;
+        phase = 1;
+    }
+    else
+    {
+        device.setStatus (DeviceStatus::DEVICE_IN_BOOTLOADER_MODE);
+        device.setBootloaderState (1);
+        finish();
+    }
+}
+
+void VersionedSyncStepper::stepList (const std::vector<juce::uint8>& ids, bool favourites)
+{
+    statusText = favourites ? "Favourites" : "Settings";
+
+    if (position < ids.size())
+    {
+        if (favourites)
+            sendFavParameterById (ids[position]);
+        else
+            sendParameterById (ids[position]);
+
+        ++count;
+        ++position;
+    }
+
+    if (position >= ids.size())
+    {
+        position = 0;
+        phase = (! favourites && ! lists.favouriteIds.empty()) ? 2 : (favourites ? 3 : 4);
+    }
+}
+
+void VersionedSyncStepper::sendParameterById (juce::uint8 id)
+{
+    if (readDirection)
+    {
+        send (lists.frame.build (id, 0, true), {});
+        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+        return;
+    }
+
+    send (lists.frame.build (id, (int) device.getParameterValue (0, id), false), {});
+}
+
+void VersionedSyncStepper::sendFavParameterById (juce::uint8 id)
+{
+    if (lists.favouritesFrame == nullptr)
+        return;
+
+    if (readDirection)
+    {
+        send (lists.favouritesFrame->build (id, 0, true), {});
+        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+        return;
+    }
+
+    // Favourites come from the favourites page (section 1): the settings page's values under the
+    // same command bytes belong to other settings.
+    send (lists.favouritesFrame->build (id, (int) device.getParameterValue (1, id), false), {});
+}
+
+void VersionedSyncStepper::cancelled()
+{
+    if (readDirection)
+        device.setSyncedFromDevice (false);
+    else
+        device.setSentToDevice (false);
+
+    VersionedStepper::cancelled();
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "VersionedStepper.h"
+#include <atomic>
+#include <vector>
+
+namespace Lumenstation
+{
+class VersionedFrame;
+
+/** What a family's settings sync walks: its frame, its settings ids in order and, for a family
+    with favourites, their frame and ids. */
+struct VersionedSyncLists
+{
+    const VersionedFrame& frame;
+    std::vector<juce::uint8> settingsIds;
+    const VersionedFrame* favouritesFrame = nullptr;
+    std::vector<juce::uint8> favouriteIds {};
+};
+
+/** The settings sync of the 5-byte families, read direction ("Syncing...") or write direction
+    ("Loading"). It first checks that the device runs its application (bootloader-status request,
+    three tries), then sends one parameter message per poll: in the read direction a request per
+    answer, in the write direction each value of the settings page. It works while the status is
+    DEVICE_BUSY (4) and ends with DEVICE_READY (3) and the synced or sent flag set. */
+class VersionedSyncStepper : public VersionedStepper
+{
+public:
+    static constexpr int pollIntervalMs = 100;
+
+    VersionedSyncStepper (AppEnvironment& sender, Device& device, VersionedSyncLists lists, bool readDirection);
+
+    /** The value of a bootloader-status reply, written by the reply parser. */
+    void setAnswer (juce::uint8 value) noexcept { answer = value; }
+
+    bool isReadDirection() const noexcept { return readDirection; }
+    int getTotal() const noexcept { return total; }
+
+    /** Sends one settings parameter: a request, or in the write direction the page's value. */
+    void sendParameterById (juce::uint8 id);
+    /** Sends one favourite: a request, or in the write direction the favourites page's value. */
+    void sendFavParameterById (juce::uint8 id);
+
+    void cancelled() override;
+
+private:
+    void step() override;
+    void checkDevice();
+    void stepList (const std::vector<juce::uint8>& ids, bool favourites);
+    int endPhase() const noexcept { return lists.favouriteIds.empty() ? 5 : 4; }
+
+    const VersionedSyncLists lists;
+    const bool readDirection;
+    std::atomic<juce::uint8> answer { 0xff };
+    int phase = 0;
+    bool asked = false;
+    int tries = 3;
+    int count = 0;
+    int total = 0;
+    size_t position = 0;
+};
+
+} // namespace Lumenstation

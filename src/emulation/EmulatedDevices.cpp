@@ -1,0 +1,157 @@
+#include "EmulatedDevices.h"
+#include "ProductInfoDevice.h"
+#include "versioned/EmulatedDovrin.h"
+#include "versioned/EmulatedOrvane.h"
+#include "versioned/EmulatedTarvik.h"
+#include "versioned/EmulatedZorvin.h"
+
+namespace Lumenstation
+{
+
+namespace
+{
+    using Bytes = std::vector<uint8_t>;
+    using Layout = ProductInfoDevice::VersionLayout;
+
+    struct Preset
+    {
+        const char* name;
+        const char* portName;
+        const char* productId;
+        const char* bootPortName;  // null: no bootloader identity of its own
+        const char* bootProductId;
+        ProductInfoDevice::ProductInfoFormat application, bootloader;
+        int firmwareVersion;
+        bool startInBootloader;
+        // A family whose protocol is emulated in full; null for the product-info device.
+        std::unique_ptr<EmulatedDevice> (*createFull) (int unit) = nullptr;
+    };
+
+    template <typename DeviceType>
+    std::unique_ptr<EmulatedDevice> createFull (int unit) { return std::make_unique<DeviceType> (unit); }
+
+    // The 14-byte product-info exchange shared by most families:
+    // F0 00 20 32 00 01 <tag> 7F 00 F7 -> 00 20 32 00 01 <tag> 7F 00 P P P F F F
+    ProductInfoDevice::ProductInfoFormat longForm (uint8_t tag)
+    {
+        return { Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, tag, 0x7f, 0x00, 0xf7 },
+                 Bytes { 0x00, 0x20, 0x32, 0x00, 0x01, tag, 0x7f, 0x00 }, Layout::productThenFirmware };
+    }
+
+    // The 12-byte exchange: F0 00 20 32 <a> <b> 00 F7 -> 00 20 32 <a> <b> 00 P P P F F F
+    ProductInfoDevice::ProductInfoFormat shortForm (uint8_t a, uint8_t b)
+    {
+        return { Bytes { 0xf0, 0x00, 0x20, 0x32, a, b, 0x00, 0xf7 },
+                 Bytes { 0x00, 0x20, 0x32, a, b, 0x00 }, Layout::productThenFirmware };
+    }
+
+    // Command 08 asks, command 09 answers with one version: 00 20 32 00 01 <tag> 00 09 x V V V
+    ProductInfoDevice::ProductInfoFormat command08Form (uint8_t tag)
+    {
+        return { Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, tag, 0x00, 0x08, 0x00, 0xf7 },
+                 Bytes { 0x00, 0x20, 0x32, 0x00, 0x01, tag, 0x00, 0x09, 0x00 }, Layout::versionOnly };
+    }
+
+    ProductInfoDevice::ProductInfoFormat fennickBootForm()
+    {
+        return { Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x00, 0xf7 },
+                 Bytes { 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x00 }, Layout::productThenFirmware };
+    }
+
+    const std::vector<Preset>& presets()
+    {
+        // The five versioned and keyboard families are matched by name alone;
+        // their product ids here are placeholders that no registry entry asks for.
+        static const std::vector<Preset> table
+        {
+            { "Kelpin",            "Dalvester Kelpin", "7001", nullptr, nullptr, shortForm (0x7f, 0x42), shortForm (0x7f, 0x42), 0x010100, false },
+            { "Dovrin",            "Dalvester Dovrin", "7002", nullptr, nullptr, shortForm (0x7f, 0x48), shortForm (0x7f, 0x48), 0x010000, false, createFull<EmulatedDovrin> },
+            { "Orvane",            "Dalvester Orvane", "7003", nullptr, nullptr, shortForm (0x7f, 0x47), shortForm (0x7f, 0x47), 0x010000, false, createFull<EmulatedOrvane> },
+            { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false, createFull<EmulatedTarvik> },
+            { "Zorvin",            "Dalvester Zorvin", "7005", nullptr, nullptr, shortForm (0x7f, 0x46), shortForm (0x7f, 0x46), 0x010000, false, createFull<EmulatedZorvin> },
+            { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false },
+            { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true },
+            { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false },
+            { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true },
+            { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false },
+            { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true },
+            { "Ystrel",            "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, false },
+            { "YstrelBootloader",  "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, true },
+            { "Castel",            "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, false },
+            { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true },
+            { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false },
+            { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true },
+            { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false },
+            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true },
+        };
+        return table;
+    }
+}
+
+juce::String EmulatedDevices::makePortIdentifier (const juce::String& productId, int unit)
+{
+    return "emulated-usb#VID_0483&PID_" + productId.toUpperCase() + "&MI_00#" + juce::String (unit);
+}
+
+juce::StringArray EmulatedDevices::getPresetNames()
+{
+    juce::StringArray names;
+    for (auto& p : presets())
+        names.add (p.name);
+    return names;
+}
+
+std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::String& name, int unit)
+{
+    for (auto& p : presets())
+    {
+        if (! name.equalsIgnoreCase (p.name))
+            continue;
+
+        if (p.createFull != nullptr)
+            return p.createFull (unit);
+
+        auto device = std::make_unique<ProductInfoDevice> (p.portName, makePortIdentifier (p.productId, unit),
+                                                           p.application, p.bootloader);
+        device->setVersions (1, p.firmwareVersion);
+
+        if (p.bootPortName != nullptr)
+            device->setBootloaderIdentity (p.bootPortName, makePortIdentifier (p.bootProductId, unit));
+
+        if (p.startInBootloader)
+            device->enterBootloader();
+
+        return device;
+    }
+
+    return nullptr;
+}
+
+int EmulatedDevices::addPresets (EmulatedMidiHub& hub, const juce::String& list)
+{
+    auto names = juce::StringArray::fromTokens (list, ", ", {});
+    names.removeEmptyStrings();
+
+    if (names.size() == 1 && names[0].equalsIgnoreCase ("all"))
+        names = getPresetNames();
+
+    // Every device gets its own unit number, so no two share a port identifier
+    // even when one of them changes into its bootloader.
+    int added = 0;
+    for (auto& name : names)
+    {
+        if (auto device = createPreset (name, hub.getNumDevices() + 1))
+        {
+            hub.addDevice (std::move (device));
+            ++added;
+        }
+        else
+        {
+            juce::Logger::writeToLog ("EmulatedDevices::addPresets : unknown emulated device \"" + name + "\"");
+        }
+    }
+
+    return added;
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,293 @@
+#include "EmulatedMidiHub.h"
+
+namespace Lumenstation
+{
+
+//==============================================================================
+class EmulatedMidiHub::HubInputPort : public MidiPortLayer::InputPort
+{
+public:
+    HubInputPort (EmulatedMidiHub& h, EmulatedDevice& d, juce::MidiInputCallback& cb)
+        : hub (&h), device (d), callback (cb), generation (d.getGeneration()),
+          info (d.getPortName(), d.getPortIdentifier())
+    {
+        const juce::ScopedLock sl (h.portsLock);
+        h.inputPorts.add (this);
+    }
+
+    ~HubInputPort() override
+    {
+        if (hub != nullptr)
+        {
+            const juce::ScopedLock sl (hub->portsLock);
+            started = false;
+            hub->inputPorts.removeFirstMatchingValue (this);
+        }
+    }
+
+    void start() override { setStarted (true); }
+    void stop() override  { setStarted (false); }
+    juce::MidiDeviceInfo getDeviceInfo() const override { return info; }
+
+    EmulatedMidiHub* hub;
+    EmulatedDevice& device;
+    juce::MidiInputCallback& callback;
+    const int generation;
+    const juce::MidiDeviceInfo info;
+    bool started = false; // guarded by the hub's portsLock
+
+private:
+    void setStarted (bool shouldRun)
+    {
+        if (hub == nullptr)
+            return;
+
+        // Taking the lock waits for a callback in progress, so after stop()
+        // returns the program gets no further calls.
+        const juce::ScopedLock sl (hub->portsLock);
+        started = shouldRun;
+    }
+};
+
+class EmulatedMidiHub::HubOutputPort : public MidiPortLayer::OutputPort
+{
+public:
+    HubOutputPort (EmulatedMidiHub& h, EmulatedDevice& d)
+        : hub (&h), device (d), generation (d.getGeneration()),
+          info (d.getPortName(), d.getPortIdentifier())
+    {
+        const juce::ScopedLock sl (h.portsLock);
+        h.outputPorts.add (this);
+    }
+
+    ~HubOutputPort() override
+    {
+        if (hub != nullptr)
+        {
+            const juce::ScopedLock sl (hub->portsLock);
+            hub->outputPorts.removeFirstMatchingValue (this);
+        }
+    }
+
+    void sendMessageNow (const juce::MidiMessage& message) override
+    {
+        // A port whose device was unplugged or changed identity since it was
+        // opened is dead, as a real one would be.
+        if (hub == nullptr || ! device.isPlugged() || device.getGeneration() != generation)
+            return;
+
+        auto* d = &device;
+        const auto gen = generation;
+        hub->post (0, [d, message, gen] { d->receiveFromProgram (message, gen); });
+    }
+
+    juce::MidiDeviceInfo getDeviceInfo() const override { return info; }
+
+    EmulatedMidiHub* hub;
+    EmulatedDevice& device;
+    const int generation;
+    const juce::MidiDeviceInfo info;
+};
+
+//==============================================================================
+EmulatedMidiHub::EmulatedMidiHub() : juce::Thread ("EmulatedMidiHub")
+{
+    startThread();
+}
+
+EmulatedMidiHub::~EmulatedMidiHub()
+{
+    signalThreadShouldExit();
+    wakeUp.signal();
+    stopThread (4000);
+
+    {
+        const juce::ScopedLock sl (portsLock);
+        for (auto* p : inputPorts)  { p->started = false; p->hub = nullptr; }
+        for (auto* p : outputPorts) p->hub = nullptr;
+        inputPorts.clear();
+        outputPorts.clear();
+    }
+
+    {
+        const juce::ScopedLock sl (queueLock);
+        queue.clear();
+    }
+
+    const juce::ScopedLock sl (devicesLock);
+    devices.clear();
+}
+
+EmulatedDevice& EmulatedMidiHub::addDevice (std::unique_ptr<EmulatedDevice> device)
+{
+    jassert (device != nullptr);
+    device->attach (this);
+    auto& added = *device;
+    {
+        const juce::ScopedLock sl (devicesLock);
+        devices.push_back (std::move (device));
+    }
+    added.attached();
+    return added;
+}
+
+int EmulatedMidiHub::getNumDevices() const
+{
+    const juce::ScopedLock sl (devicesLock);
+    return (int) devices.size();
+}
+
+EmulatedDevice* EmulatedMidiHub::getDevice (int index) const
+{
+    const juce::ScopedLock sl (devicesLock);
+    return juce::isPositiveAndBelow (index, (int) devices.size()) ? devices[(size_t) index].get() : nullptr;
+}
+
+void EmulatedMidiHub::restartAllPorts (int replugDelayMs)
+{
+    std::vector<EmulatedDevice*> unplugged;
+    {
+        const juce::ScopedLock sl (devicesLock);
+        for (auto& d : devices)
+            if (d->isPlugged())
+                unplugged.push_back (d.get());
+    }
+
+    for (auto* d : unplugged)
+        d->unplug();
+
+    post (replugDelayMs, [unplugged] { for (auto* d : unplugged) d->replug(); });
+}
+
+bool EmulatedMidiHub::waitUntilIdle (int timeoutMs)
+{
+    if (isWorkerThread())
+        return false; // a job can't wait for itself
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    for (;;)
+    {
+        {
+            const juce::ScopedLock sl (queueLock);
+            if (queue.empty() && ! jobRunning)
+                return true;
+        }
+
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+}
+
+bool EmulatedMidiHub::isWorkerThread() const noexcept
+{
+    return juce::Thread::getCurrentThreadId() == getThreadId();
+}
+
+//==============================================================================
+juce::Array<juce::MidiDeviceInfo> EmulatedMidiHub::listPorts() const
+{
+    juce::Array<juce::MidiDeviceInfo> result;
+    const juce::ScopedLock sl (devicesLock);
+    for (auto& d : devices)
+        if (d->isPlugged())
+            result.add ({ d->getPortName(), d->getPortIdentifier() });
+    return result;
+}
+
+juce::Array<juce::MidiDeviceInfo> EmulatedMidiHub::getInputs()  { return listPorts(); }
+juce::Array<juce::MidiDeviceInfo> EmulatedMidiHub::getOutputs() { return listPorts(); }
+
+EmulatedDevice* EmulatedMidiHub::findPluggedDevice (const juce::String& identifier) const
+{
+    const juce::ScopedLock sl (devicesLock);
+    for (auto& d : devices)
+        if (d->isPlugged() && d->getPortIdentifier() == identifier)
+            return d.get();
+    return nullptr;
+}
+
+std::unique_ptr<MidiPortLayer::InputPort> EmulatedMidiHub::openInput (const juce::String& identifier,
+                                                                      juce::MidiInputCallback* callback)
+{
+    auto* device = findPluggedDevice (identifier);
+    if (device == nullptr || callback == nullptr || device->isBusy())
+        return nullptr;
+
+    return std::make_unique<HubInputPort> (*this, *device, *callback);
+}
+
+std::unique_ptr<MidiPortLayer::OutputPort> EmulatedMidiHub::openOutput (const juce::String& identifier)
+{
+    auto* device = findPluggedDevice (identifier);
+    if (device == nullptr || device->isBusy())
+        return nullptr;
+
+    return std::make_unique<HubOutputPort> (*this, *device);
+}
+
+//==============================================================================
+void EmulatedMidiHub::post (int delayMs, std::function<void()> job)
+{
+    {
+        const juce::ScopedLock sl (queueLock);
+        queue.emplace (juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, delayMs), std::move (job));
+    }
+    wakeUp.signal();
+}
+
+void EmulatedMidiHub::deliverToProgram (EmulatedDevice& device, const juce::MidiMessage& message, int generation)
+{
+    if (! device.isPlugged() || device.getGeneration() != generation)
+        return;
+
+    auto stamped = message;
+    stamped.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+
+    const juce::ScopedLock sl (portsLock);
+    for (auto* port : inputPorts)
+        if (&port->device == &device && port->started && port->generation == generation)
+            port->callback.handleIncomingMidiMessage (nullptr, stamped);
+}
+
+void EmulatedMidiHub::run()
+{
+    while (! threadShouldExit())
+    {
+        std::function<void()> job;
+        int waitMs = 100;
+
+        {
+            const juce::ScopedLock sl (queueLock);
+            if (! queue.empty())
+            {
+                auto first = queue.begin();
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                if (first->first <= now)
+                {
+                    job = std::move (first->second);
+                    queue.erase (first);
+                    jobRunning = true;
+                }
+                else
+                {
+                    waitMs = juce::jlimit (1, 100, (int) std::ceil (first->first - now));
+                }
+            }
+        }
+
+        if (job)
+        {
+            job();
+            jobRunning = false;
+        }
+        else
+        {
+            wakeUp.wait (waitMs);
+        }
+    }
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/MidiPortLayer.h"
+#include "EmulatedDevice.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Lumenstation
+{
+
+/** A port layer whose ports belong to emulated devices.
+
+    The hub owns its devices and one worker thread. Messages the program sends
+    are handed to the device on that thread, and the devices' answers reach the
+    program's input callbacks from it too (the callback's MidiInput argument
+    is null: there is no framework port behind an emulated one).
+
+    Ports must be closed before the hub is destroyed; a port that outlives it
+    anyway does nothing. */
+class EmulatedMidiHub : public MidiPortLayer,
+                        private juce::Thread
+{
+public:
+    EmulatedMidiHub();
+    ~EmulatedMidiHub() override;
+
+    /** Adds a device; the hub owns it for the rest of its life. */
+    EmulatedDevice& addDevice (std::unique_ptr<EmulatedDevice> device);
+
+    template <typename DeviceType, typename... Args>
+    DeviceType& add (Args&&... args)
+    {
+        auto device = std::make_unique<DeviceType> (std::forward<Args> (args)...);
+        auto& ref = *device;
+        addDevice (std::move (device));
+        return ref;
+    }
+
+    int getNumDevices() const;
+    EmulatedDevice* getDevice (int index) const;
+
+    /** Unplugs every plugged device and plugs it back in after the delay. */
+    void restartAllPorts (int replugDelayMs);
+
+    /** Waits until the worker has nothing due or running; false on time-out.
+        Work scheduled for later than the time-out counts as pending. */
+    bool waitUntilIdle (int timeoutMs = 2000);
+
+    /** True when called on the hub's worker thread. */
+    bool isWorkerThread() const noexcept;
+
+    //==============================================================================
+    juce::Array<juce::MidiDeviceInfo> getInputs() override;
+    juce::Array<juce::MidiDeviceInfo> getOutputs() override;
+    std::unique_ptr<InputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override;
+    std::unique_ptr<OutputPort> openOutput (const juce::String& identifier) override;
+
+private:
+    friend class EmulatedDevice;
+    class HubInputPort;
+    class HubOutputPort;
+
+    void post (int delayMs, std::function<void()> job);
+    void deliverToProgram (EmulatedDevice& device, const juce::MidiMessage& message, int generation);
+    EmulatedDevice* findPluggedDevice (const juce::String& identifier) const;
+    juce::Array<juce::MidiDeviceInfo> listPorts() const;
+    void run() override;
+
+    mutable juce::CriticalSection devicesLock;
+    std::vector<std::unique_ptr<EmulatedDevice>> devices;
+
+    // Held while calling the program's input callbacks and while ports open,
+    // start, stop or close, so a stopped port gets no further calls.
+    juce::CriticalSection portsLock;
+    juce::Array<HubInputPort*> inputPorts;
+    juce::Array<HubOutputPort*> outputPorts;
+
+    juce::CriticalSection queueLock;
+    std::multimap<double, std::function<void()>> queue;
+    std::atomic<bool> jobRunning { false };
+    juce::WaitableEvent wakeUp;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmulatedMidiHub)
+};
+
+} // namespace Lumenstation

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "DialogLayer.h"
+
+namespace Lumenstation
+{
+
+/** The real dialogs: the framework's asynchronous alert windows and its
+    native file choosers, run modally. */
+class JuceDialogLayer : public DialogLayer
+{
+public:
+    void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                              const juce::String& button, juce::Component* parent) override;
+    void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                               const juce::String& okButton, const juce::String& cancelButton,
+                               juce::Component* parent, std::function<void (bool)> onResult) override;
+
+    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
+                                                const juce::String& patterns) override;
+    std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::File& start,
+                                                const juce::String& patterns) override;
+    std::optional<juce::File> chooseDirectory (const juce::String& title, const juce::File& start) override;
+
+    static juce::MessageBoxIconType toIconType (Icon icon);
+};
+
+} // namespace Lumenstation

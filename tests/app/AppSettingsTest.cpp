@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include "app/AppSettings.h"
+#include "app/StartupOptions.h"
+#include "AppTestHome.h"
+
+using namespace Lumenstation;
+
+TEST (AppSettings, FileIsLumenstationSettingsInXml)
+{
+    AppTestHome home;
+    auto settings = openSettings();
+    EXPECT_EQ (settings->getFile(), home.getSettingsFile());
+
+    AppSettings::storeMainWindowSize (*settings, 1024, 700);
+    ASSERT_TRUE (settings->save());
+
+    auto xml = juce::parseXML (home.getSettingsFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PROPERTIES"));
+
+    juce::StringPairArray values;
+    for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+        values.set (e->getStringAttribute ("name"), e->getStringAttribute ("val"));
+
+    EXPECT_EQ (values["AppWidth"], "1024");
+    EXPECT_EQ (values["AppHeigth"], "700");
+    EXPECT_FALSE (values.containsKey ("AppHeight"));
+}
+
+TEST (AppSettings, WindowSizeDefaultsAndUnusableValues)
+{
+    AppTestHome home;
+
+    struct Case { const char* width; const char* height; int expectedW, expectedH; };
+    const Case cases[] = {
+        { nullptr, nullptr, 800, 600 },          // missing keys
+        { "1000", "650", 1000, 650 },
+        { "abc", "", 800, 600 },                 // not numbers
+        { "0", "-20", 800, 600 },                // no size
+        { "99999", "4000000000", 800, 600 },     // beyond any screen, or beyond an int
+        { "900abc", " 700 ", 800, 700 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto settings = openSettings();
+        settings->clear();
+        if (c.width != nullptr)  settings->setValue ("AppWidth", c.width);
+        if (c.height != nullptr) settings->setValue ("AppHeigth", c.height);
+
+        const auto size = AppSettings::readMainWindowSize (*settings);
+        EXPECT_EQ (size.x, c.expectedW) << (c.width ? c.width : "none");
+        EXPECT_EQ (size.y, c.expectedH) << (c.height ? c.height : "none");
+    }
+}
+
+TEST (AppSettings, MonitorPlacementKeys)
+{
+    AppTestHome home;
+    auto settings = openSettings();
+
+    const auto defaults = AppSettings::readMonitorPlacement (*settings);
+    EXPECT_EQ (defaults.bounds, juce::Rectangle<int> (50, 50, 800, 600));
+    EXPECT_FALSE (defaults.visible);
+
+    // Off-screen places are kept as they are; sizes must be usable.
+    AppSettings::MonitorPlacement moved;
+    moved.bounds = { -3000, 5000, 320, 240 };
+    moved.visible = true;
+    AppSettings::storeMonitorPlacement (*settings, moved);
+
+    EXPECT_EQ (settings->getValue ("ShowMidiMonitor"), "1");
+    EXPECT_EQ (settings->getValue ("MidiMonitor_X"), "-3000");
+    EXPECT_EQ (settings->getValue ("MidiMonitor_HEIGHT"), "240");
+
+    const auto back = AppSettings::readMonitorPlacement (*settings);
+    EXPECT_EQ (back.bounds, moved.bounds);
+    EXPECT_TRUE (back.visible);
+
+    settings->setValue ("MidiMonitor_WIDTH", "-1");
+    EXPECT_EQ (AppSettings::readMonitorPlacement (*settings).bounds.getWidth(), 800);
+}
+
+TEST (AppSettings, UnreadableSettingsFileStartsEmpty)
+{
+    AppTestHome home;
+    const char* contents[] = { "this is not XML", "<OTHER><VALUE name=\"AppWidth\" val=\"1000\"/></OTHER>", "" };
+
+    for (auto* text : contents)
+    {
+        ASSERT_TRUE (home.getSettingsFile().create().wasOk());
+        ASSERT_TRUE (home.getSettingsFile().replaceWithText (text));
+
+        auto settings = openSettings();
+        EXPECT_TRUE (settings->getAllProperties().getAllKeys().isEmpty()) << text;
+        EXPECT_EQ (AppSettings::readMainWindowSize (*settings), juce::Point<int> (800, 600));
+    }
+}
+
+TEST (StartupOptions, Switches)
+{
+    struct Case { const char* line; const char* emulated; int quitAfter; };
+    const Case cases[] = {
+        { "", "", 0 },
+        { "--emulate-devices=all", "all", 0 },
+        { "--emulate-devices=Tarvik,HALVO --quit-after-ms=6000", "Tarvik,HALVO", 6000 },
+        { "--quit-after-ms=-5 somefile.brisel", "", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto options = StartupOptions::parse (c.line);
+        EXPECT_EQ (options.emulatedDevices, c.emulated) << c.line;
+        EXPECT_EQ (options.quitAfterMs, c.quitAfter) << c.line;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/AppSettings.h"
+#include <juce_core/juce_core.h>
+#include <cstdlib>
+
+/** A temporary HOME for one test, so the settings file and the log never touch
+    the user's own; the previous HOME comes back afterwards. */
+class AppTestHome
+{
+public:
+    AppTestHome()
+    {
+        if (const char* old = std::getenv ("HOME"))
+            previous = old;
+
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~AppTestHome()
+    {
+        if (previous.isNotEmpty())
+            ::setenv ("HOME", previous.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    juce::File getFolder() const { return folder; }
+    juce::File getSettingsFile() const { return folder.getChildFile (".Lumenstation/Lumenstation.settings"); }
+    juce::File getLogFile() const { return folder.getChildFile (".config/lumenstation.log"); }
+
+private:
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("lumen-app-home", "", false) };
+    juce::String previous;
+};
+
+/** The settings store as the application opens it (under the current HOME). */
+inline std::unique_ptr<juce::PropertiesFile> openSettings()
+{
+    return std::make_unique<juce::PropertiesFile> (Lumenstation::AppSettings::makeOptions());
+}

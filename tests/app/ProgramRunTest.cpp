@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include "AppTestHome.h"
+
+// Runs the built program as a child process with HOME in a temporary folder.
+
+namespace
+{
+    struct Run
+    {
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    Run runProgram (const AppTestHome& home, const juce::StringArray& arguments, bool withDisplay,
+                    const juce::String& shellAfterStart = {})
+    {
+        const juce::String app (LUMEN_APP_BINARY);
+        juce::StringArray command { "env" };
+
+        if (! withDisplay)
+        {
+            command.addArray ({ "-u", "DISPLAY", "HOME=" + home.getFolder().getFullPathName(), app });
+            command.addArray (arguments);
+        }
+        else
+        {
+            // The program under Xvfb; a shell snippet may act on its window while it runs.
+            juce::String script;
+            script << "\"$0\" " << arguments.joinIntoString (" ") << " & pid=$!\n"
+                   << "win=$(timeout 15 xdotool search --sync --name '^Lumenstation$' | head -1)\n"
+                   << shellAfterStart << "\n"
+                   << "wait $pid\n";
+            command.addArray ({ "HOME=" + home.getFolder().getFullPathName(), "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", "bash", "-c", script, app });
+        }
+
+        Run run;
+        juce::ChildProcess child;
+
+        if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return run;
+
+        run.output = child.readAllProcessOutput();
+        if (! child.waitForProcessToFinish (60000))
+            child.kill();
+        run.exitCode = (int) child.getExitCode();
+        return run;
+    }
+
+    bool canRunWindows()
+    {
+        return juce::File ("/usr/bin/xvfb-run").existsAsFile() && juce::File ("/usr/bin/xdotool").existsAsFile();
+    }
+
+    juce::StringPairArray readSettings (const juce::File& file)
+    {
+        juce::StringPairArray values;
+        if (auto xml = juce::parseXMLIfTagMatches (file, "PROPERTIES"))
+            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+                values.set (e->getStringAttribute ("name"), e->getStringAttribute ("val"));
+        return values;
+    }
+}
+
+TEST (ProgramRun, RepairSwitchQuitsWithItsResultAndOpensNothing)
+{
+    // The display is taken away: a window would end the run with 2, not with the repair's code.
+    const char* commandLines[] = { "--repair-quenta-driver", "--x--repair-quenta-driver=now" };
+
+    for (auto* line : commandLines)
+    {
+        AppTestHome home;
+        const juce::String before ("<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"AppWidth\" val=\"1000\"/></PROPERTIES>\n");
+        ASSERT_TRUE (home.getSettingsFile().create().wasOk());
+        ASSERT_TRUE (home.getSettingsFile().replaceWithText (before, false, false, "\n"));
+
+        const auto run = runProgram (home, { line }, false);
+        EXPECT_EQ (run.exitCode, 3) << line << "\n" << run.output;
+        EXPECT_TRUE (run.output.contains ("the driver repair is not available"));
+        EXPECT_EQ (home.getSettingsFile().loadFileAsString(), before);
+        EXPECT_FALSE (home.getLogFile().exists());
+    }
+}
+
+TEST (ProgramRun, NoDisplayExitsWithTwo)
+{
+    AppTestHome home;
+    const auto run = runProgram (home, {}, false);
+    EXPECT_EQ (run.exitCode, 2) << run.output;
+    EXPECT_TRUE (run.output.contains ("display"));
+    EXPECT_FALSE (home.getSettingsFile().exists());
+}
+
+TEST (ProgramRun, WindowSizeIsStoredAtQuit)
+{
+    if (! canRunWindows())
+        GTEST_SKIP() << "needs xvfb-run and xdotool";
+
+    struct Case { const char* settingsBefore; const char* resize; const char* width; const char* height; };
+    const Case cases[] = {
+        // no settings file: 800 by 600; a resize is what gets stored
+        { nullptr, nullptr, "800", "600" },
+        { nullptr, "1000 650", "1000", "650" },
+        // stored sizes are used, and a file that is not XML starts empty
+        { "<PROPERTIES><VALUE name=\"AppWidth\" val=\"900\"/><VALUE name=\"AppHeigth\" val=\"700\"/></PROPERTIES>",
+          nullptr, "900", "700" },
+        { "\x01\x02 garbage", nullptr, "800", "600" },
+    };
+
+    for (const auto& c : cases)
+    {
+        AppTestHome home;
+        if (c.settingsBefore != nullptr)
+        {
+            ASSERT_TRUE (home.getSettingsFile().create().wasOk());
+            ASSERT_TRUE (home.getSettingsFile().replaceWithText (c.settingsBefore));
+        }
+
+        juce::String shell ("xdotool getwindowgeometry $win");
+        if (c.resize != nullptr)
+            shell << "; xdotool windowsize $win " << c.resize << "; sleep 0.5";
+
+        const auto run = runProgram (home, { "--quit-after-ms=3000" }, true, shell);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        if (c.resize == nullptr) // the window came up at the stored or default size
+            EXPECT_TRUE (run.output.contains (juce::String ("Geometry: ") + c.width + "x" + c.height)) << run.output;
+
+        const auto values = readSettings (home.getSettingsFile());
+        EXPECT_EQ (values["AppWidth"], c.width);
+        EXPECT_EQ (values["AppHeigth"], c.height);
+        EXPECT_EQ (values["MidiMonitor_WIDTH"], "800");
+        EXPECT_TRUE (home.getLogFile().loadFileAsString().contains ("Lumen Station"));
+    }
+}

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "EmulationTestSupport.h"
+#include "emulation/EmulatedMidiDeviceRestarter.h"
+#include "emulation/EmulatedMidiHub.h"
+
+using namespace Lumenstation;
+
+namespace
+{
+    /** Answers every message with the same message; a note-on answers twice. */
+    struct EchoDevice : EmulatedDevice
+    {
+        using EmulatedDevice::EmulatedDevice;
+        void handleMessage (const juce::MidiMessage& m) override
+        {
+            send (m);
+            answeredOnMessageThread = answeredOnMessageThread
+                                      || juce::MessageManager::getInstance()->isThisTheMessageThread();
+        }
+        void modeChanged() override { ++modeChanges; }
+        std::atomic<bool> answeredOnMessageThread { false };
+        std::atomic<int> modeChanges { 0 };
+    };
+
+    const auto sysEx = messageOf ({ 0xf0, 0x00, 0x20, 0x32, 0x01, 0x4f, 0x00, 0xf7 });
+
+    struct HubFixture : ::testing::Test
+    {
+        EmulatedMidiHub hub;
+        EchoDevice& a = hub.add<EchoDevice> ("HALVO", "usb#VID_0483&PID_128F#1");
+        EchoDevice& b = hub.add<EchoDevice> ("Dalvester Tarvik", "usb#VID_0483&PID_7004#2");
+        CollectingCallback callback;
+
+        /** Opens both ports of a device and sends one message through them. */
+        std::vector<juce::MidiMessage> roundTrip (const juce::String& identifier, const juce::MidiMessage& m)
+        {
+            auto in = hub.openInput (identifier, &callback);
+            auto out = hub.openOutput (identifier);
+            if (in == nullptr || out == nullptr)
+                return {};
+            in->start();
+            out->sendMessageNow (m);
+            hub.waitUntilIdle();
+            return callback.take();
+        }
+    };
+}
+
+TEST_F (HubFixture, ListsPluggedDevicesInOrderWithSharedNameAndIdentifier)
+{
+    for (auto ports : { hub.getInputs(), hub.getOutputs() })
+    {
+        ASSERT_EQ (ports.size(), 2);
+        EXPECT_EQ (ports[0].name, "HALVO");
+        EXPECT_EQ (ports[0].identifier, "usb#VID_0483&PID_128F#1");
+        EXPECT_EQ (ports[1].name, "Dalvester Tarvik");
+    }
+
+    a.unplug();
+    ASSERT_EQ (hub.getInputs().size(), 1);
+    EXPECT_EQ (hub.getInputs()[0].name, "Dalvester Tarvik");
+    a.replug();
+    EXPECT_EQ (hub.getOutputs().size(), 2);
+}
+
+TEST_F (HubFixture, AnswersArriveFromTheHubThreadAndReachOnlyTheDevicesOwnInput)
+{
+    CollectingCallback other;
+    auto otherIn = hub.openInput (b.getPortIdentifier(), &other);
+    otherIn->start();
+
+    const auto got = roundTrip (a.getPortIdentifier(), sysEx);
+    ASSERT_EQ (got.size(), 1u);
+    EXPECT_EQ (bytesOf (got[0]), bytesOf (sysEx));
+    EXPECT_FALSE (callback.onMessageThread);
+    EXPECT_FALSE (a.answeredOnMessageThread);
+    EXPECT_TRUE (other.take().empty());
+
+    ASSERT_EQ (a.getReceivedMessages().size(), 1u);
+    EXPECT_EQ (bytesOf (a.getReceivedMessages()[0]), bytesOf (sysEx));
+    EXPECT_EQ (b.getNumReceived(), 0);
+}
+
+TEST_F (HubFixture, PortsThatCannotBeOpened)
+{
+    a.setBusy (true);
+    EXPECT_EQ (hub.openInput (a.getPortIdentifier(), &callback), nullptr);
+    EXPECT_EQ (hub.openOutput (a.getPortIdentifier()), nullptr);
+    EXPECT_EQ (hub.getInputs().size(), 2) << "a busy port is still listed";
+    a.setBusy (false);
+
+    EXPECT_EQ (hub.openInput ("no such port", &callback), nullptr);
+    EXPECT_EQ (hub.openInput (a.getPortIdentifier(), nullptr), nullptr);
+    b.unplug();
+    EXPECT_EQ (hub.openOutput (b.getPortIdentifier()), nullptr);
+    EXPECT_NE (hub.openOutput (a.getPortIdentifier()), nullptr);
+}
+
+TEST_F (HubFixture, AStoppedInputGetsNothingAndPortsOfAReplugedDeviceAreDead)
+{
+    auto in = hub.openInput (a.getPortIdentifier(), &callback);
+    auto out = hub.openOutput (a.getPortIdentifier());
+    in->start();
+    in->stop();
+    out->sendMessageNow (sysEx);
+    hub.waitUntilIdle();
+    EXPECT_TRUE (callback.take().empty());
+    EXPECT_EQ (a.getNumReceived(), 1) << "the device still got the message";
+
+    in->start();
+    a.unplug();
+    a.replug();
+    out->sendMessageNow (sysEx);
+    a.sendRealtime (0xfe);
+    hub.waitUntilIdle();
+    EXPECT_EQ (a.getNumReceived(), 1) << "a port opened before the unplug stays dead";
+    EXPECT_TRUE (callback.take().empty());
+
+    EXPECT_EQ (roundTrip (a.getPortIdentifier(), sysEx).size(), 1u) << "ports opened again work";
+}
+
+TEST_F (HubFixture, BootloaderSwitchDropsThePortsAndReturnsUnderTheBootloaderIdentity)
+{
+    a.setBootloaderIdentity ("HALVO", "usb#VID_0483&PID_128E#1");
+    a.setReconnectDelayMs (300);
+    auto oldIn = hub.openInput (a.getPortIdentifier(), &callback);
+    oldIn->start();
+
+    a.enterBootloader();
+    EXPECT_TRUE (a.isInBootloader());
+    EXPECT_EQ (a.modeChanges, 1);
+    EXPECT_EQ (hub.getInputs().size(), 1) << "gone until the reconnect delay has passed";
+    ASSERT_TRUE (hub.waitUntilIdle());
+    auto ports = hub.getInputs();
+    ASSERT_EQ (ports.size(), 2);
+    EXPECT_EQ (ports[0].name, "HALVO");
+    EXPECT_EQ (ports[0].identifier, "usb#VID_0483&PID_128E#1");
+
+    a.sendRealtime (0xf8);
+    hub.waitUntilIdle();
+    EXPECT_TRUE (callback.take().empty()) << "the application-mode port is dead";
+    EXPECT_EQ (roundTrip ("usb#VID_0483&PID_128E#1", sysEx).size(), 1u);
+
+    a.setReconnectDelayMs (0);
+    a.leaveBootloader();
+    EXPECT_EQ (hub.getInputs()[0].identifier, "usb#VID_0483&PID_128F#1") << "with no delay the switch is immediate";
+    EXPECT_EQ (a.modeChanges, 2);
+}
+
+TEST_F (HubFixture, FaultSwitches)
+{
+    auto in = hub.openInput (a.getPortIdentifier(), &callback);
+    auto out = hub.openOutput (a.getPortIdentifier());
+    in->start();
+
+    auto exchange = [&] { out->sendMessageNow (sysEx); hub.waitUntilIdle(); return callback.take(); };
+
+    a.setSilent (true);
+    EXPECT_TRUE (exchange().empty());
+    a.setSilent (false);
+
+    a.setAnswerLengthError (-1);
+    auto got = exchange();
+    ASSERT_EQ (got.size(), 1u);
+    EXPECT_EQ (got[0].getSysExDataSize(), 5);
+    a.setAnswerLengthError (2);
+    got = exchange();
+    ASSERT_EQ (got.size(), 1u);
+    EXPECT_EQ (got[0].getSysExDataSize(), 8);
+    a.setAnswerLengthError (0);
+
+    a.setInterleaveRealtime (true);
+    got = exchange();
+    ASSERT_EQ (got.size(), 3u);
+    EXPECT_TRUE (got[0].isMidiClock());
+    EXPECT_TRUE (got[1].isActiveSense());
+    EXPECT_TRUE (got[2].isSysEx());
+    a.setInterleaveRealtime (false);
+
+    a.setAnswerDelayMs (150);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    got = exchange();
+    EXPECT_EQ (got.size(), 1u);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 140.0);
+    a.setAnswerDelayMs (0);
+
+    a.unplugAfterMessages (2);
+    EXPECT_EQ (exchange().size(), 1u);
+    EXPECT_TRUE (exchange().empty()) << "unplugged on the second message, before answering";
+    EXPECT_FALSE (a.isPlugged());
+    EXPECT_EQ (hub.getInputs().size(), 1);
+}
+
+TEST_F (HubFixture, RestarterDropsAndReaddsEveryPort)
+{
+    b.unplug();
+    EmulatedMidiDeviceRestarter restarter (hub, 300);
+    EXPECT_TRUE (restarter.restartMidiDevices());
+    EXPECT_EQ (restarter.getNumCalls(), 1);
+    EXPECT_TRUE (hub.getInputs().isEmpty());
+    ASSERT_TRUE (hub.waitUntilIdle());
+    ASSERT_EQ (hub.getInputs().size(), 1) << "a device that was unplugged stays unplugged";
+    EXPECT_EQ (hub.getInputs()[0].name, "HALVO");
+}
+
+TEST (EmulatedMidiHub, PortsLeftOpenWhenTheHubGoesAreHarmless)
+{
+    CollectingCallback callback;
+    std::unique_ptr<MidiPortLayer::InputPort> in;
+    std::unique_ptr<MidiPortLayer::OutputPort> out;
+    {
+        EmulatedMidiHub hub;
+        auto& d = hub.add<EchoDevice> ("X", "id");
+        d.setAnswerDelayMs (1000); // an answer still queued at destruction
+        in = hub.openInput ("id", &callback);
+        out = hub.openOutput ("id");
+        in->start();
+        out->sendMessageNow (sysEx);
+        juce::Thread::sleep (20);
+    }
+    out->sendMessageNow (sysEx);
+    in->stop();
+    EXPECT_TRUE (callback.take().empty());
+}
