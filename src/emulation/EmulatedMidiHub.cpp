@@ -161,6 +161,9 @@ void EmulatedMidiHub::restartAllPorts (int replugDelayMs)
 
 bool EmulatedMidiHub::waitUntilIdle (int timeoutMs)
 {
+    if (isWorkerThread())
+        return false; // a job can't wait for itself
+
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
 
     for (;;)

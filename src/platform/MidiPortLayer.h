@@ -13,7 +13,9 @@ class MidiPortLayer
 {
 public:
     /** An opened input port. Calls to its callback come from a non-message thread
-        once started; stop() returns only after the last call has finished. */
+        once started; stop() returns only after the last call has finished.
+        The callback's MidiInput argument is null for emulated ports: callers
+        identify the port by the InputPort they opened, not by that argument. */
     class InputPort
     {
     public:

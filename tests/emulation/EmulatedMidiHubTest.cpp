@@ -123,7 +123,7 @@ TEST_F (HubFixture, AStoppedInputGetsNothingAndPortsOfAReplugedDeviceAreDead)
 TEST_F (HubFixture, BootloaderSwitchDropsThePortsAndReturnsUnderTheBootloaderIdentity)
 {
     a.setBootloaderIdentity ("HALVO", "usb#VID_0483&PID_128E#1");
-    a.setReconnectDelayMs (100);
+    a.setReconnectDelayMs (300);
     auto oldIn = hub.openInput (a.getPortIdentifier(), &callback);
     oldIn->start();
 
@@ -195,7 +195,7 @@ TEST_F (HubFixture, FaultSwitches)
 TEST_F (HubFixture, RestarterDropsAndReaddsEveryPort)
 {
     b.unplug();
-    EmulatedMidiDeviceRestarter restarter (hub, 100);
+    EmulatedMidiDeviceRestarter restarter (hub, 300);
     EXPECT_TRUE (restarter.restartMidiDevices());
     EXPECT_EQ (restarter.getNumCalls(), 1);
     EXPECT_TRUE (hub.getInputs().isEmpty());

@@ -288,6 +288,15 @@ TEST (VersionedEmulatedDevices, BlockFaultsAndMalformedBlocks)
 
     link.device.setBootloaderStatusAnswer (0);
     EXPECT_EQ (link.answer ({ 0x74 }), (Bytes { 0x74, 0 })) << "forced answer";
+    link.device.setBootloaderStatusAnswer (-1);
+
+    // A device that ignores the first request: 77, 74 -> 0, 77, 74 -> 1.
+    link.device.setBootloaderModeInPlace (false);
+    link.device.ignoreBootloaderRequests (1);
+    link.ask ({ 0x77 });
+    EXPECT_EQ (link.answer ({ 0x74 }), (Bytes { 0x74, 0 }));
+    link.ask ({ 0x77 });
+    EXPECT_EQ (link.answer ({ 0x74 }), (Bytes { 0x74, 1 }));
 }
 
 TEST (VersionedEmulatedDevices, MonitorAndNoteReports)

@@ -144,7 +144,10 @@ void VersionedEmulatedDevice::handleMessage (const juce::MidiMessage& message)
         }
 
         case requestBootloader:
-            setBootloaderModeInPlace (true);
+            if (requestsToIgnore > 0)
+                --requestsToIgnore;
+            else
+                setBootloaderModeInPlace (true);
             return;
 
         case firmwareStart:

@@ -43,6 +43,10 @@ public:
         true mode, 0 application, 1 bootloader). */
     void setBootloaderStatusAnswer (int forcedValue) { forcedStatus = forcedValue; }
 
+    /** Ignores the next n bootloader-mode requests (77), as a device that is
+        busy and does not restart at once. */
+    void ignoreBootloaderRequests (int n) { requestsToIgnore = juce::jmax (0, n); }
+
     /** A fault for the block with this index (0 = the first block) of every
         transfer from now on. */
     void setBlockFault (int blockIndex, BlockFault fault);
@@ -95,7 +99,7 @@ private:
     bool transferStarted = false, firmwareComplete = false;
 
     std::atomic<int> productVersion { 1 }, firmwareVersion { 0x010000 };
-    std::atomic<int> forcedStatus { -1 };
+    std::atomic<int> forcedStatus { -1 }, requestsToIgnore { 0 };
     std::atomic<int> reportIntervalMs { 0 }, reportEpoch { 0 };
 };
 

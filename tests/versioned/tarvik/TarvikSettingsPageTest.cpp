@@ -1,6 +1,8 @@
 #include "../pages/PageTestSupport.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/versioned/tarvik/TarvikDeviceSettingsV010000.h"
+#include "devices/versioned/core/TarvikDevice.h"
+#include "devices/versioned/core/TarvikDeviceImpV010000.h"
 
 using namespace Lumenstation;
 using pagetest::hex;
@@ -257,4 +259,44 @@ TEST_F (TarvikPage, PageShowsThePanelThroughItsViewport)
     page.setSize (1000, 500);
     EXPECT_EQ (page.getPanel().getHeight(), 706);
     EXPECT_GE (page.getPanel().getWidth(), 980);
+}
+
+TEST (TarvikPageOnItsDevice, TheImplementationDrivesThePageWithoutOverwritingTheDevice)
+{
+    pagetest::RecordingSender sender;
+    TarvikDevice tarvik (std::make_unique<TarvikDeviceImpV010000> (&sender));
+    auto* page = dynamic_cast<TarvikDeviceSettingsV010000*> (tarvik.getPage (0));
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (tarvik.getPage (0), page);
+    auto* touch = page->getPanel().findControl (0x2A)->slider;
+
+    // Connected: defaults, then the device's values arrive through the reply parser.
+    tarvik.setStatus (DeviceStatus::DEVICE_READY);
+    tarvik.resetToDefaults();
+    const juce::uint8 reply[] = { 0x00, 0x20, 0x32, 0x01, 0x4F, 0x2A, 0x40 };
+    tarvik.addMidiMessage (juce::MidiMessage::createSysExMessage (reply, (int) sizeof (reply)));
+    tarvik.handleUpdateNowIfNeeded();
+    pagetest::pump();
+    EXPECT_EQ (touch->getValue(), 64.0);
+    EXPECT_EQ ((int) tarvik.getParameterValue (0, 0x2A), 64);
+
+    // Reconnected: the defaults are restored on the page only.
+    tarvik.resetToDefaults();
+    pagetest::pump();
+    EXPECT_EQ (touch->getValue(), 0.0);
+    EXPECT_TRUE (sender.sent.empty());
+
+    // A project load sends what it changed once the load has returned; a user change goes at once.
+    juce::ValueTree project ("root");
+    tarvik.saveState (project, false);
+    project.setProperty ("tarvik-0036", 100.0, nullptr);
+    ASSERT_TRUE (tarvik.loadState (project));
+    pagetest::pump();
+    ASSERT_EQ (sender.sent.size(), 1u);
+    EXPECT_EQ (hex (sender.sent[0].bytes), "F0 00 20 32 01 4F 2A 64 F7");
+
+    page->getPanel().findControl (0x22)->slider->setValue (74, juce::sendNotificationSync);
+    ASSERT_EQ (sender.sent.size(), 2u);
+    EXPECT_EQ (hex (sender.sent[1].bytes), "F0 00 20 32 01 4F 22 4A F7");
+    EXPECT_EQ (sender.sent[1].description, "upfadersUP_1");
 }

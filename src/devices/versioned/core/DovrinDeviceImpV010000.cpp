@@ -15,10 +15,10 @@ const VersionedFrame& DovrinDeviceImpV010000::frame()
     return f;
 }
 
-const VersionedFamily& DovrinDeviceImpV010000::familyInfo()
+const VersionedFamilyInfo& DovrinDeviceImpV010000::familyInfo()
 {
     using namespace VersionedIdLists;
-    static const VersionedFamily f { "Dovrin", "DovrinDeviceImpV010000", frame(), nullptr, 0x48,
+    static const VersionedFamilyInfo f { "Dovrin", "DovrinDeviceImpV010000", frame(), nullptr, 0x48,
                                      join ({ ids (0x10, 0x17), ids (0x20, 0x27), ids (0x30, 0x37), { 0x44, 0x41, 0x42, 0x43, 0x45, 0x46, 0x47, 0x48, 0x49, 0x50, 0x51 } }),
                                      {},
                                      112, true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
@@ -27,6 +27,8 @@ const VersionedFamily& DovrinDeviceImpV010000::familyInfo()
 
 std::unique_ptr<VersionedSettingsPage> DovrinDeviceImpV010000::createSettingsPage()
 {
+    // The family's settings page is not part of the program yet; replies for it are dropped and
+    // the sync reads no values from it.
     return nullptr;
 }
 

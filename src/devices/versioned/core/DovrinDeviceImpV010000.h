@@ -16,14 +16,14 @@ public:
     /** The frame 00 20 32 and the family address. */
     static const VersionedFrame& frame();
     /** The family's protocol constants, sync order and page titles. */
-    static const VersionedFamily& familyInfo();
+    static const VersionedFamilyInfo& familyInfo();
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
 };
 
-using DovrinSyncThreadV010000 = VersionedWorkerThread;
-using DovrinBootloaderThreadV010000 = VersionedWorkerThread;
-using DovrinFirmwareUpdateThreadV010000 = VersionedWorkerThread;
+using DovrinSyncThreadV010000 = VersionedTask;
+using DovrinBootloaderThreadV010000 = VersionedTask;
+using DovrinFirmwareUpdateThreadV010000 = VersionedTask;
 
 } // namespace Lumenstation

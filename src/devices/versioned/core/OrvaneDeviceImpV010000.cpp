@@ -15,10 +15,10 @@ const VersionedFrame& OrvaneDeviceImpV010000::frame()
     return f;
 }
 
-const VersionedFamily& OrvaneDeviceImpV010000::familyInfo()
+const VersionedFamilyInfo& OrvaneDeviceImpV010000::familyInfo()
 {
     using namespace VersionedIdLists;
-    static const VersionedFamily f { "Orvane", "OrvaneDeviceImpV010000", frame(), nullptr, 0x47,
+    static const VersionedFamilyInfo f { "Orvane", "OrvaneDeviceImpV010000", frame(), nullptr, 0x47,
                                      join ({ ids (0x10, 0x1f), { 0x21, 0x22, 0x23, 0x24, 0x20 } }),
                                      {},
                                      56, true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
@@ -27,6 +27,8 @@ const VersionedFamily& OrvaneDeviceImpV010000::familyInfo()
 
 std::unique_ptr<VersionedSettingsPage> OrvaneDeviceImpV010000::createSettingsPage()
 {
+    // The family's settings page is not part of the program yet; replies for it are dropped and
+    // the sync reads no values from it.
     return nullptr;
 }
 

@@ -16,14 +16,14 @@ public:
     /** The frame 00 20 32 and the family address. */
     static const VersionedFrame& frame();
     /** The family's protocol constants, sync order and page titles. */
-    static const VersionedFamily& familyInfo();
+    static const VersionedFamilyInfo& familyInfo();
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
 };
 
-using OrvaneSyncThreadV010000 = VersionedWorkerThread;
-using OrvaneBootloaderThreadV010000 = VersionedWorkerThread;
-using OrvaneFirmwareUpdateThreadV010000 = VersionedWorkerThread;
+using OrvaneSyncThreadV010000 = VersionedTask;
+using OrvaneBootloaderThreadV010000 = VersionedTask;
+using OrvaneFirmwareUpdateThreadV010000 = VersionedTask;
 
 } // namespace Lumenstation

@@ -1,5 +1,6 @@
 #include "TarvikDeviceImpV010000.h"
 #include "VersionedIdLists.h"
+#include "devices/versioned/tarvik/TarvikDeviceSettingsV010000.h"
 
 namespace Lumenstation
 {
@@ -15,10 +16,10 @@ const VersionedFrame& TarvikDeviceImpV010000::frame()
     return f;
 }
 
-const VersionedFamily& TarvikDeviceImpV010000::familyInfo()
+const VersionedFamilyInfo& TarvikDeviceImpV010000::familyInfo()
 {
     using namespace VersionedIdLists;
-    static const VersionedFamily f { "Tarvik", "TarvikDeviceImpV010000", frame(), nullptr, 0x4f,
+    static const VersionedFamilyInfo f { "Tarvik", "TarvikDeviceImpV010000", frame(), nullptr, 0x4f,
                                      ids (0x10, 0x2a),
                                      {},
                                      56, true, juce::sendNotification, "Device Settings", "NoName", 1, 0 };
@@ -27,7 +28,7 @@ const VersionedFamily& TarvikDeviceImpV010000::familyInfo()
 
 std::unique_ptr<VersionedSettingsPage> TarvikDeviceImpV010000::createSettingsPage()
 {
-    return nullptr;
+    return std::make_unique<TarvikDeviceSettingsV010000> (sender, device);
 }
 
 } // namespace Lumenstation

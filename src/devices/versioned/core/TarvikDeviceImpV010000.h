@@ -17,7 +17,7 @@ public:
     /** The frame 00 20 32 and the family address. */
     static const VersionedFrame& frame();
     /** The family's protocol constants, sync order and page titles. */
-    static const VersionedFamily& familyInfo();
+    static const VersionedFamilyInfo& familyInfo();
 
     /** The 27 settings builders, one per command (the command is also the parameter id). */
 #define LUMEN_TARVIK_BUILDER(builderName, command) \
@@ -29,8 +29,8 @@ protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
 };
 
-using TarvikSyncThreadV010000 = VersionedWorkerThread;
-using TarvikBootloaderThreadV010000 = VersionedWorkerThread;
-using TarvikFirmwareUpdateThreadV010000 = VersionedWorkerThread;
+using TarvikSyncThreadV010000 = VersionedTask;
+using TarvikBootloaderThreadV010000 = VersionedTask;
+using TarvikFirmwareUpdateThreadV010000 = VersionedTask;
 
 } // namespace Lumenstation

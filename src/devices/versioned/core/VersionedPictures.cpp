@@ -1,13 +1,14 @@
 #include "VersionedPictures.h"
 #include <juce_graphics/juce_graphics.h>
 #include <map>
+#include <vector>
 
 namespace Lumenstation
 {
 
 namespace
 {
-    juce::MemoryBlock drawPicture (const juce::String& modelName, int kind)
+    std::vector<char> drawPicture (const juce::String& modelName, int kind)
     {
         const bool large = kind == 2;
         const int w = large ? 240 : 64;
@@ -28,7 +29,8 @@ namespace
 
         juce::MemoryOutputStream out;
         juce::PNGImageFormat().writeImageToStream (image, out);
-        return out.getMemoryBlock();
+        const auto* data = static_cast<const char*> (out.getData());
+        return std::vector<char> (data, data + out.getDataSize());
     }
 }
 
@@ -38,13 +40,14 @@ const char* VersionedPictures::get (const juce::String& modelName, int kind, int
     if (kind != 0 && kind != 2)
         return nullptr;
 
-    static std::map<juce::String, juce::MemoryBlock> cache;
+    // Kept in plain vectors: they live until the program ends.
+    static std::map<juce::String, std::vector<char>> cache;
     auto& picture = cache[modelName + ":" + juce::String (kind)];
-    if (picture.isEmpty())
+    if (picture.empty())
         picture = drawPicture (modelName, kind);
 
-    size = (int) picture.getSize();
-    return static_cast<const char*> (picture.getData());
+    size = (int) picture.size();
+    return picture.data();
 }
 
 } // namespace Lumenstation

@@ -11,7 +11,7 @@
 namespace Lumenstation
 {
 
-VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFamily& f)
+VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFamilyInfo& f)
     : VersionedDeviceImp (s), family (f)
 {
 }
@@ -19,14 +19,14 @@ VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFa
 VersionedStandardImp::~VersionedStandardImp()
 {
     // Threads first: they read the pages and the device until they have stopped.
-    stopAndDelete (syncThread, VersionedWorkerThread::destructorStopMs);
-    stopAndDelete (firmwareThread, VersionedWorkerThread::destructorStopMs);
-    stopAndDelete (bootloaderThread, VersionedWorkerThread::destructorStopMs);
+    stopAndDelete (syncThread, VersionedTask::destructorStopMs);
+    stopAndDelete (firmwareThread, VersionedTask::destructorStopMs);
+    stopAndDelete (bootloaderThread, VersionedTask::destructorStopMs);
     settingsPage.reset();
     secondPage.reset();
 }
 
-void VersionedStandardImp::stopAndDelete (std::unique_ptr<VersionedWorkerThread>& thread, int timeoutMs)
+void VersionedStandardImp::stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs)
 {
     if (thread != nullptr)
     {
@@ -163,7 +163,7 @@ void VersionedStandardImp::startSync (bool readDirection)
         return;
 
     VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds };
-    syncThread = std::make_unique<VersionedWorkerThread> (
+    syncThread = VersionedTask::create (
         readDirection ? "Syncing..." : "Loading", true,
         std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));
     syncThread->launch();
@@ -179,7 +179,7 @@ void VersionedStandardImp::requestBootloaderMode()
     if (sender == nullptr || device == nullptr)
         return;
 
-    bootloaderThread = std::make_unique<VersionedWorkerThread> (
+    bootloaderThread = VersionedTask::create (
         family.modelName + " Booloader Mode...", true,
         std::make_unique<VersionedBootloaderStepper> (*sender, *device, family.frame, family.modelName));
     bootloaderThread->launch();
@@ -194,7 +194,7 @@ void VersionedStandardImp::startFirmwareUpdate (const juce::String& path)
         return;
 
     const auto threadName = family.modelName + "FirmwareUpdateThreadV010000";
-    firmwareThread = std::make_unique<VersionedWorkerThread> (
+    firmwareThread = VersionedTask::create (
         "Firmware Update", false,
         std::make_unique<VersionedFirmwareStepper> (*sender, *device, family.frame, path, family.blockSize, threadName));
     firmwareThread->launch();

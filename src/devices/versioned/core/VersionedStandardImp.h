@@ -2,7 +2,7 @@
 
 #include "VersionedDeviceImp.h"
 #include "devices/versioned/VersionedSettingsPage.h"
-#include "devices/versioned/threads/VersionedWorkerThread.h"
+#include "devices/versioned/threads/VersionedTask.h"
 #include <memory>
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace Lumenstation
 class VersionedFrame;
 
 /** What distinguishes one family of the 5-byte-header generation (Tarvik, Dovrin, Orvane, Zorvin). */
-struct VersionedFamily
+struct VersionedFamilyInfo
 {
     juce::String modelName;                 // "Tarvik": window titles, thread texts, JSON export
     juce::String className;                 // "TarvikDeviceImpV010000": log lines
@@ -37,7 +37,7 @@ class VersionedStandardImp : public VersionedDeviceImp
 public:
     static constexpr int stopBoundMs = 500;
 
-    VersionedStandardImp (AppEnvironment* sender, const VersionedFamily& family);
+    VersionedStandardImp (AppEnvironment* sender, const VersionedFamilyInfo& family);
     ~VersionedStandardImp() override;
 
     juce::String getPageName (int index) override;
@@ -63,10 +63,10 @@ public:
     void setDevice (Device* owner) override { device = owner; }
     juce::MidiMessage createCommand72Message() override;
 
-    const VersionedFamily& getFamily() const noexcept { return family; }
-    VersionedWorkerThread* getSyncThread() const noexcept       { return syncThread.get(); }
-    VersionedWorkerThread* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
-    VersionedWorkerThread* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
+    const VersionedFamilyInfo& getFamily() const noexcept { return family; }
+    VersionedTask* getSyncThread() const noexcept       { return syncThread.get(); }
+    VersionedTask* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
+    VersionedTask* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
 
 protected:
     /** The family's settings page, created on the first request for index 0. */
@@ -80,19 +80,19 @@ protected:
     VersionedSettingsPage* getSecondPage() const noexcept   { return secondPage.get(); }
     void releaseWaitingThread();
 
-    const VersionedFamily& family;
+    const VersionedFamilyInfo& family;
     Device* device = nullptr;
 
 private:
     void startSync (bool readDirection);
     bool treeHasPageIds (const juce::ValueTree& tree);
-    static void stopAndDelete (std::unique_ptr<VersionedWorkerThread>& thread, int timeoutMs);
+    static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
 
     std::unique_ptr<VersionedSettingsPage> settingsPage;
     std::unique_ptr<VersionedSettingsPage> secondPage;
-    std::unique_ptr<VersionedWorkerThread> syncThread;
-    std::unique_ptr<VersionedWorkerThread> firmwareThread;
-    std::unique_ptr<VersionedWorkerThread> bootloaderThread;
+    std::unique_ptr<VersionedTask> syncThread;
+    std::unique_ptr<VersionedTask> firmwareThread;
+    std::unique_ptr<VersionedTask> bootloaderThread;
 };
 
 } // namespace Lumenstation

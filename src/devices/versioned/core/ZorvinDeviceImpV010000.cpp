@@ -15,10 +15,10 @@ const VersionedFrame& ZorvinDeviceImpV010000::frame()
     return f;
 }
 
-const VersionedFamily& ZorvinDeviceImpV010000::familyInfo()
+const VersionedFamilyInfo& ZorvinDeviceImpV010000::familyInfo()
 {
     using namespace VersionedIdLists;
-    static const VersionedFamily f { "Zorvin", "ZorvinDeviceImpV010000", frame(), &favouritesFrame(), 0x46,
+    static const VersionedFamilyInfo f { "Zorvin", "ZorvinDeviceImpV010000", frame(), &favouritesFrame(), 0x46,
                                      { 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x10, 0x14, 0x16, 0x11, 0x15, 0x12, 0x13, 0x17, 0x18, 0x24, 0x1e, 0x20, 0x21, 0x1f, 0x22, 0x23,
                                             0x30, 0x3c, 0x48, 0x31, 0x3d, 0x49, 0x32, 0x3e, 0x4a, 0x33, 0x3f, 0x4b, 0x34, 0x40, 0x4c, 0x35, 0x41, 0x4d,
                                             0x36, 0x42, 0x4e, 0x37, 0x43, 0x4f, 0x38, 0x44, 0x50, 0x39, 0x45, 0x51, 0x3a, 0x46, 0x52, 0x3b, 0x47, 0x53 },
@@ -29,6 +29,8 @@ const VersionedFamily& ZorvinDeviceImpV010000::familyInfo()
 
 std::unique_ptr<VersionedSettingsPage> ZorvinDeviceImpV010000::createSettingsPage()
 {
+    // The family's settings page is not part of the program yet; replies for it are dropped and
+    // the sync reads no values from it.
     return nullptr;
 }
 

@@ -16,7 +16,7 @@ public:
     /** The frame 00 20 32 and the family address. */
     static const VersionedFrame& frame();
     /** The family's protocol constants, sync order and page titles. */
-    static const VersionedFamily& familyInfo();
+    static const VersionedFamilyInfo& familyInfo();
 
     /** The favourites frame 00 20 32 7F 46 7F. */
     static const VersionedFrame& favouritesFrame();
@@ -29,8 +29,8 @@ protected:
     void handleLongReply (const juce::uint8* data, int size) override;
 };
 
-using ZorvinSyncThreadV010000 = VersionedWorkerThread;
-using ZorvinBootloaderThreadV010000 = VersionedWorkerThread;
-using ZorvinFirmwareUpdateThreadV010000 = VersionedWorkerThread;
+using ZorvinSyncThreadV010000 = VersionedTask;
+using ZorvinBootloaderThreadV010000 = VersionedTask;
+using ZorvinFirmwareUpdateThreadV010000 = VersionedTask;
 
 } // namespace Lumenstation

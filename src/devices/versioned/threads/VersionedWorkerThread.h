@@ -1,34 +1,25 @@
 #pragma once
 
-#include "VersionedStepper.h"
+#include "VersionedTask.h"
 #include <juce_gui_basics/juce_gui_basics.h>
-#include <memory>
 
 namespace Lumenstation
 {
 
-/** A worker thread of the versioned family with its progress window: it runs its stepper in the
-    shared poll loop (wait, take the message-manager lock, one step, release) until the stepper
-    ends, the thread is asked to exit or the lock is refused. Owners delete it; the destructor
-    stops the thread, waiting at most 2000 ms. */
-class VersionedWorkerThread : public juce::ThreadWithProgressWindow
+/** A worker thread of the versioned family with its progress window (bar, status text and,
+    except for firmware transfers, a Cancel button); a thin wrapper around its stepper. */
+class VersionedWorkerThread : public juce::ThreadWithProgressWindow,
+                              public VersionedTask
 {
 public:
-    static constexpr int destructorStopMs = 2000;
-    static constexpr int windowStopMs = 10000;
-
     VersionedWorkerThread (const juce::String& windowTitle, bool hasCancelButton,
                            std::unique_ptr<VersionedStepper> stepper);
     ~VersionedWorkerThread() override;
 
-    /** Starts the thread and shows the window modally without blocking. Where the system has no
-        display the thread runs without a window. */
-    void launch();
-
-    /** Asks the thread to exit and waits up to the bound; the framework kills it after that. */
-    void stop (int timeoutMs);
-
-    VersionedStepper& getStepper() noexcept { return *stepper; }
+    void launch() override                             { launchThread(); }
+    void stop (int timeoutMs) override                 { stopThread (timeoutMs); }
+    bool isRunning() const override                    { return isThreadRunning(); }
+    VersionedStepper& getStepper() noexcept override   { return *stepper; }
 
     void run() override;
     void threadComplete (bool userPressedCancel) override;

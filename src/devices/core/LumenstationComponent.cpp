@@ -1,0 +1,859 @@
+#include "LumenstationComponent.h"
+#include "DeviceStatus.h"
+#include "platform/DialogLayer.h"
+#include "platform/MidiPortMatchesUsbId.h"
+
+namespace Lumenstation
+{
+
+LumenstationComponent::LumenstationComponent (Owner* owner, MidiPortLayer& ports, MidiDeviceRestarter& restarter,
+                                              const RegistryFactory& makeRegistry)
+    : mainComponent (owner), midiPorts (ports), midiRestarter (restarter)
+{
+    addChildComponent (bootloaderPage);
+    addChildComponent (noDevicePage);
+
+    buildRegistry (makeRegistry);
+
+    header = std::make_unique<LumenstationHeader> (*this);
+    header->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF6495ED));
+    addAndMakeVisible (*header);
+
+    sidePanel = std::make_unique<LumenstationPanel> (*this);
+    sidePanel->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF808080));
+    addChildComponent (*sidePanel);
+
+    pluginHostHolder = std::make_unique<PluginHostComponent> (pluginGraphHolder.get());
+    addChildComponent (*pluginHostHolder);
+
+    // The plug-in host is never opened in this build: the button and the holder get no bounds.
+    pluginHostButton.setClickingTogglesState (true);
+    pluginHostButton.onClick = [this]
+    {
+        const bool open = pluginHostButton.getToggleState();
+        pluginHostButton.setButtonText (open ? "Close Plugin Host" : "Open Plugin Host");
+        pluginHostHolder->setVisible (open);
+        resized();
+        repaint();
+    };
+    addAndMakeVisible (pluginHostButton);
+
+    setSize (600, 400);
+    startTimer (timerInterval);
+}
+
+LumenstationComponent::~LumenstationComponent()
+{
+    // First stop everything that could call back into this object or into what it
+    // is about to delete: the tick, the MIDI inputs (no MIDI-thread callback runs
+    // after this), a pending hand-over and the firmware-check threads, which hold
+    // pointers to the side panel and to records.
+    stopTimer();
+    stopAllMidiInputs();
+    cancelPendingUpdate();
+    stopFirmwareCheckers();
+
+    audioDeviceManager.closeAudioDevice();
+
+    if (currentPage != nullptr)
+        removeChildComponent (currentPage);
+    currentPage = nullptr;
+
+    header.reset();
+    sidePanel.reset();
+
+    // Records go before the devices, so nothing sent while a device shuts its
+    // threads down can reach a port or a record any more.
+    currentDevice = nullptr;
+    connectedDevices.clear();
+
+    for (auto& device : registry)
+        device.reset();
+    registry.clear();
+
+    firmwareCheckers.clear();
+    pluginHostHolder.reset();
+}
+
+void LumenstationComponent::buildRegistry (const RegistryFactory& makeRegistry)
+{
+    registry = makeRegistry ? makeRegistry (*this) : DeviceRegistry::create (*this);
+
+    for (auto& device : registry)
+    {
+        modelNames.add (device->getModelName());
+        inputNames.add (device->getMidiInputName());
+        outputNames.add (device->getMidiOutputName());
+        inputIdentifiers.add (device->getMidiInputIdentifier());
+        outputIdentifiers.add (device->getMidiOutputIdentifier());
+    }
+}
+
+Device* LumenstationComponent::getRegistryDevice (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) registry.size()) ? registry[(size_t) index].get() : nullptr;
+}
+
+void LumenstationComponent::stopAllMidiInputs()
+{
+    for (auto* record : connectedDevices)
+        for (auto* entry : record->inputs)
+            if (entry->inDevice != nullptr)
+                entry->inDevice->stop();
+}
+
+void LumenstationComponent::stopFirmwareCheckers()
+{
+    for (auto& thread : firmwareCheckers)
+        thread->signalThreadShouldExit();
+    for (auto& thread : firmwareCheckers)
+        thread->stopThread (1000);
+}
+
+//==============================================================================
+juce::Rectangle<int> LumenstationComponent::getContentArea() const
+{
+    auto area = getLocalBounds();
+    area.removeFromTop (juce::jmin (getHeight(), 100));
+    area.removeFromLeft (juce::jmin (area.getWidth(), 260));
+    return area.reduced (10);
+}
+
+void LumenstationComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF808080));
+
+    auto area = getLocalBounds();
+    area.removeFromTop (juce::jmin (getHeight(), 100));
+    g.setColour (juce::Colour (0xFF1E1E1E));
+    g.fillRoundedRectangle (area.removeFromLeft (juce::jmin (area.getWidth(), 260)).reduced (10).toFloat(), 10.0f);
+}
+
+void LumenstationComponent::resized()
+{
+    auto area = getLocalBounds();
+    header->setBounds (area.removeFromTop (juce::jmin (getHeight(), 100)));
+    sidePanel->setBounds (area.removeFromLeft (juce::jmin (area.getWidth(), 260)));
+    const auto content = getContentArea();
+
+    if (currentPage != nullptr)
+    {
+        bootloaderPage.setVisible (false);
+        noDevicePage.setVisible (false);
+        currentPage->setVisible (true);
+        currentPage->setBounds (content);
+    }
+    else if (! bootloaderPageShown)
+    {
+        noDevicePage.setBounds (content);
+        noDevicePage.setVisible (true);
+        noDevicePage.setAlwaysOnTop (true);
+    }
+
+    if (bootloaderPageShown)
+    {
+        bootloaderPage.setAlwaysOnTop (true);
+        bootloaderPage.setBounds (content);
+        bootloaderPage.setVisible (true);
+    }
+    else
+    {
+        bootloaderPage.setAlwaysOnTop (false);
+        bootloaderPage.setVisible (false);
+    }
+}
+
+void LumenstationComponent::showPage (int pageIndex)
+{
+    if (currentDevice == nullptr || currentDevice->device == nullptr)
+        return;
+
+    auto* page = currentDevice->device->getPage (pageIndex);
+    if (page == currentPage)
+        return;
+
+    if (currentPage != nullptr)
+        removeChildComponent (currentPage);
+
+    currentPage = page;
+    if (currentPage != nullptr)
+        addAndMakeVisible (currentPage);
+    resized();
+}
+
+//==============================================================================
+// Port scan and connection
+
+void LumenstationComponent::checkDevices()
+{
+    const auto inputs = midiPorts.getInputs();
+    const auto outputs = midiPorts.getOutputs();
+
+    const auto identifierMatches = [] (const juce::String& identifier, const juce::String& pattern)
+    {
+        return pattern.isEmpty() || midiPortMatchesUsbId (identifier, pattern);
+    };
+
+    for (int i = 0; i < modelNames.size(); ++i)
+    {
+        bool found = false;
+
+        for (auto& input : inputs)
+        {
+            if (! input.name.contains (inputNames[i]) || ! identifierMatches (input.identifier, inputIdentifiers[i]))
+                continue;
+
+            for (auto& output : outputs)
+            {
+                if (! identifierMatches (output.identifier, outputIdentifiers[i]) || ! output.name.contains (outputNames[i]))
+                    continue;
+
+                establishConnection (i, input, output);
+                matchedDevices.addIfNotAlreadyThere (i);
+                found = true;
+                break;
+            }
+
+            if (found)
+                break;
+        }
+
+        if (! found && matchedDevices.contains (i))
+        {
+            deviceLost (i);
+            matchedDevices.removeFirstMatchingValue (i);
+        }
+    }
+}
+
+void LumenstationComponent::establishConnection (int registryIndex, juce::MidiDeviceInfo input, juce::MidiDeviceInfo output)
+{
+    auto* device = getRegistryDevice (registryIndex);
+    if (device == nullptr || findConnectedDevice (modelNames[registryIndex]) >= 0)
+        return;
+
+    connectedDevices.add (new ConnectedDevice (device, input, output));
+    header->addDevice (device);
+    header->layoutDeviceList();
+}
+
+void LumenstationComponent::deviceLost (int registryIndex)
+{
+    const auto name = modelNames[registryIndex];   // empty outside the list
+    const int k = findConnectedDevice (name);
+
+    if (k >= 0)
+    {
+        ConnectedDevice::Ptr record = connectedDevices[k];
+        currentDevice = record;
+
+        if (auto* device = record->device)
+        {
+            device->setStatus (DeviceStatus::DEVICE_INIT);
+            device->setBootloaderState (0);
+            device->stopBootloaderRequest();
+            device->stopFirmwareUpdate();
+            device->stopSync();
+        }
+
+        bootloaderPageShown = false;
+        currentIndex = -1;
+        sidePanel->setVisible (false);
+        if (currentPage != nullptr)
+            removeChildComponent (currentPage);
+        currentPage = nullptr;
+        currentDevice = nullptr;
+
+        connectedDevices.removeObject (record.get());
+    }
+
+    header->removeDevice (name);
+    header->layoutDeviceList();
+}
+
+int LumenstationComponent::findConnectedDevice (const juce::String& modelName) const
+{
+    for (int i = 0; i < connectedDevices.size(); ++i)
+        if (auto* device = connectedDevices.getUnchecked (i)->device)
+            if (device->getModelName() == modelName)
+                return i;
+    return -1;
+}
+
+void LumenstationComponent::selectDevice (const juce::String& modelName)
+{
+    const int k = modelNames.contains (modelName) ? findConnectedDevice (modelName) : -1;
+
+    if (k >= 0)
+    {
+        currentDevice = connectedDevices[k];
+        currentIndex = k;
+        currentDevice->firmwareVersion = -1;
+
+        sidePanel->clearPageButtons();
+        if (currentPage != nullptr)
+        {
+            removeChildComponent (currentPage);
+            currentPage = nullptr;
+            resized();
+        }
+        sidePanel->setDevice (currentDevice);
+
+        // Open whichever port of the record is still closed, whatever the device's
+        // status: a record made again after a drop starts with closed ports even
+        // when a thread of the device moved its status on meanwhile.
+        const auto isOpen = [] (const juce::ReferenceCountedArray<MidiDeviceListEntry>& list, bool isInput)
+        {
+            auto* entry = list.getFirst().get();
+            return entry != nullptr && (isInput ? entry->inDevice != nullptr : entry->outDevice != nullptr);
+        };
+
+        bool failed = false;
+        if (! isOpen (currentDevice->inputs, true))
+            failed = ! openDevice (true, 0);
+        if (! isOpen (currentDevice->outputs, false))
+            failed = ! openDevice (false, 0) || failed;
+
+        if (failed)
+            showBox (true, currentDevice->device->getModelName(),
+                     "Midi device maybe has been occupied by other applications. \n Quit other applications and restart lumenStation.",
+                     "Got it");
+
+        currentDevice->device->setStatus (DeviceStatus::DEVICE_SETUP);
+    }
+
+    resized();
+}
+
+bool LumenstationComponent::openDevice (bool isInput, int index)
+{
+    if (currentDevice == nullptr)
+        return false;
+
+    auto& list = isInput ? currentDevice->inputs : currentDevice->outputs;
+    auto* entry = list[index].get();
+    if (entry == nullptr)
+        return false;
+
+    if (isInput)
+    {
+        if (entry->inDevice != nullptr)
+            return false;
+
+        auto port = midiPorts.openInput (entry->deviceInfo.identifier, this);
+        if (port == nullptr)
+            return false;
+
+        port->start();
+        entry->inDevice = std::move (port);
+        return true;
+    }
+
+    if (entry->outDevice != nullptr)
+        return false;
+
+    entry->outDevice = midiPorts.openOutput (entry->deviceInfo.identifier);
+    return entry->outDevice != nullptr;
+}
+
+void LumenstationComponent::closeDevice (bool isInput, int index)
+{
+    if (currentDevice == nullptr)
+        return;
+
+    auto& list = isInput ? currentDevice->inputs : currentDevice->outputs;
+    auto* entry = list[index].get();
+    if (entry == nullptr)
+        return;
+
+    if (isInput && entry->inDevice != nullptr)
+    {
+        entry->inDevice->stop();
+        entry->inDevice.reset();
+        list.clear();
+    }
+    else if (! isInput && entry->outDevice != nullptr)
+    {
+        entry->outDevice.reset();
+        list.clear();
+    }
+}
+
+//==============================================================================
+// MIDI routing
+
+void LumenstationComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+{
+    const int size = message.getRawDataSize();
+    const auto* bytes = message.getRawData();
+
+    if (size <= 0 || bytes == nullptr)
+        return;
+
+    const auto first = bytes[0];
+    if (first == 0xF8 || first == 0xFE)
+        return;   // timing clock and active sensing: no work at all
+
+    // A message must start with a status byte and hold all the bytes its status
+    // implies, so nothing below reads past its end.
+    const bool wellFormed = first == 0xF0
+                                ? size >= 2
+                                : (first >= 0x80 && first != 0xF7
+                                   && size >= juce::MidiMessage::getMessageLengthFromFirstByte (first));
+
+    const juce::ScopedLock sl (midiLock);
+
+    if (! wellFormed)
+    {
+        writeToFileLog ("LumenstationComponent::handleIncomingMidiMessage : malformed message of "
+                        + juce::String (size) + " bytes ignored");
+        return;
+    }
+
+    writeToFileLog ("In : " + message.getDescription());
+
+    pendingMessages.add (message);
+    triggerAsyncUpdate();
+}
+
+void LumenstationComponent::handleAsyncUpdate()
+{
+    juce::Array<juce::MidiMessage> batch;
+    {
+        const juce::ScopedLock sl (midiLock);
+        batch.swapWith (pendingMessages);
+    }
+
+    juce::String data, hex;
+
+    for (auto& message : batch)
+    {
+        data << message.getDescription() << " ";
+
+        if (currentDevice != nullptr && currentDevice->device != nullptr)
+            currentDevice->device->addMidiMessage (message);
+
+        if (! message.isSysEx())
+        {
+            const auto* bytes = message.getRawData();
+            for (int i = 0; i < message.getRawDataSize(); ++i)
+                hex << juce::String::toHexString ((int) bytes[i]).paddedLeft ('0', 2) << " ";
+        }
+    }
+
+    if (data.isNotEmpty())
+        addMonitorRow ("In", data, hex);
+
+    if (sidePanel != nullptr)
+        sidePanel->inLight.turnOn();
+}
+
+void LumenstationComponent::sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description)
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || ! messageManager->currentThreadHasLockedMessageManager())
+    {
+        // A worker thread must hold the message-manager lock: the record, the lights
+        // and the monitor belong to the message thread.
+        juce::Logger::writeToLog ("LumenstationComponent::sendToMidiOutputs : called without the message-manager lock, message dropped");
+        return;
+    }
+
+    auto record = currentDevice;
+    if (record == nullptr)
+        return;
+
+    for (auto* entry : record->outputs)
+    {
+        if (entry->outDevice == nullptr)
+            continue;
+
+        if (sidePanel != nullptr)
+            sidePanel->outLight.turnOn();
+
+        writeToFileLog ("LumenstationComponent::sendToMidiOutputs : " + message.getDescription());
+
+        entry->outDevice->sendMessageNow (message);
+        addMonitorRow ("Out", message.getDescription(), description);
+    }
+}
+
+void LumenstationComponent::setDeviceFirmwareVersion (int productVersion, int firmwareVersion)
+{
+    juce::Logger::writeToLog ("LumenstationComponent::setDeviceFirmwareVersion");
+
+    auto record = currentDevice;
+    if (record == nullptr || record->device == nullptr
+        || record->device->getStatus() != DeviceStatus::WAITING_FIRMWARE_VERSION)
+        return;
+
+    auto& device = *record->device;
+    device.setFirmwareVersion (firmwareVersion);
+    device.setProductVersion (productVersion);
+    showPage (0);
+
+    record->firmwareVersion = firmwareVersion;
+    record->productVersion = productVersion;
+    sidePanel->setDevice (record);
+
+    const auto model = device.getModelName();
+    if (! checkedModels.contains (model))
+    {
+        checkedModels.add (model);
+
+        if (createFirmwareChecker)
+        {
+            if (auto checker = createFirmwareChecker (record, *sidePanel))
+            {
+                checker->startThread();
+                firmwareCheckers.push_back (std::move (checker));
+            }
+        }
+    }
+
+    resized();
+    device.setStatus (DeviceStatus::DEVICE_READY);
+    device.resetToDefaults();
+    juce::Logger::writeToLog ("[MainComponent] change device done");
+    device.startSyncFromDevice();
+}
+
+juce::StringArray* LumenstationComponent::getStringList (int kind)
+{
+    switch (kind)
+    {
+        case 0:  return &modelNames;
+        case 1:  return &inputNames;
+        case 2:  return &outputNames;
+        default: return nullptr;
+    }
+}
+
+void LumenstationComponent::writeToFileLog (const juce::String& line)
+{
+    if (mainComponent != nullptr)
+        mainComponent->writeToFileLog (line);
+}
+
+void LumenstationComponent::addMonitorRow (const juce::String& direction, const juce::String& data, const juce::String& description)
+{
+    if (mainComponent != nullptr)
+        mainComponent->addMidiMonitorRow (direction, data, description);
+}
+
+//==============================================================================
+// Device status state machine
+
+void LumenstationComponent::timerCallback()
+{
+    checkDevices();
+
+    if (currentIndex == -1 && connectedDevices.size() == 1)
+    {
+        currentIndex = 0;
+        if (auto* device = connectedDevices.getFirst()->device)
+            selectDevice (device->getModelName());
+    }
+
+    sidePanel->outLight.turnOff();
+    sidePanel->inLight.turnOff();
+
+    if (currentDevice == nullptr || currentDevice->device == nullptr)
+        return;
+
+    auto& device = *currentDevice->device;
+    const int status = device.getStatus();
+
+    if (status != DeviceStatus::WAITING_FIRMWARE_VERSION)
+        firmwareWaitTicks = 0;
+
+    if (juce::isPositiveAndBelow (status, DeviceStatus::numStatuses))
+        stepDeviceStatus (device, status);
+}
+
+void LumenstationComponent::stepDeviceStatus (Device& device, int status)
+{
+    using namespace DeviceStatus;
+
+    const auto log = [status] { juce::Logger::writeToLog ("Lumenstation::DeviceStatus::" + DeviceStatus::getName (status)); };
+    const auto noAnswerRow = [this] { addMonitorRow ("--", {}, "timeout - NO Answer - Continue ..."); };
+    auto& record = *currentDevice;
+
+    switch (status)
+    {
+        case DEVICE_INIT:
+            log();
+            break;
+
+        case DEVICE_SETUP:
+            log();
+            tickCounter = 0;
+            device.requestProductInfo();
+            device.setStatus (WAITING_FIRMWARE_VERSION);
+            record.lastStatus = DEVICE_SETUP;
+            break;
+
+        case WAITING_FIRMWARE_VERSION:
+            log();
+            if (++firmwareWaitTicks > 25)
+            {
+                // 13 s without the versions: restart the system's MIDI devices and drop
+                // this one; the following scans connect and set it up anew.
+                restartMidiDevices();
+                const int index = findRegistryIndex (device.getModelName());
+                if (index >= 0)
+                    deviceLost (index);
+                firmwareWaitTicks = 0;
+                break;
+            }
+            if (++tickCounter > 5)
+            {
+                tickCounter = 0;
+                device.requestProductInfo();
+            }
+            break;
+
+        case DEVICE_READY:
+            stepDeviceReady (device);
+            break;
+
+        case DEVICE_BUSY:
+            tickCounter = 0;
+            if (record.lastStatus != DEVICE_BUSY)
+                device.setPageEnabled (false);
+            record.lastStatus = DEVICE_BUSY;
+            break;
+
+        case WAITING_ANSWER_OR_STOP:
+            if (++tickCounter > 5)
+            {
+                tickCounter = 0;
+                device.stopSync();
+                device.setStatus (DEVICE_READY);
+            }
+            break;
+
+        case WAITING_ANSWER_OR_CONTINUE:
+            if (++tickCounter > 5)
+            {
+                tickCounter = 0;
+                device.setStatus (DEVICE_BUSY);
+                noAnswerRow();
+            }
+            break;
+
+        case FIRMWARE_BOOLOADER_REQUESTED:
+            log();
+            tickCounter = 0;
+            break;
+
+        case BOOTLOADER_STATUS_REQUESTED:
+            if (++tickCounter > 5)
+            {
+                tickCounter = 0;
+                noAnswerRow();
+                record.lastStatus = FIRMWARE_BOOLOADER_REQUESTED;
+                device.setStatus (DEVICE_NOT_RESPONDING);
+                device.stopBootloaderRequest();
+            }
+            break;
+
+        case BOOTLOADER_MODE_CONFIRMED:
+            sidePanel->newFirmwareAvailable = false;
+            device.setBootloaderState (1);
+            device.setStatus (DEVICE_READY);
+            sidePanel->startFirmwareUpgrade();
+            break;
+
+        case FIRMWARE_UPDATING_READY:
+            tickCounter = 0;
+            break;
+
+        case FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE:
+            log();
+            if (++tickCounter > device.getFirstResponseTimeout() / timerInterval)
+            {
+                tickCounter = 0;
+                device.stopFirmwareUpdate();
+                device.setStatus (FIRMWARE_BOOLOADER_REQUESTED);
+                device.requestBootloaderMode();
+            }
+            break;
+
+        case FIRMWARE_UPDATING_WAIT_RESPONSE:
+            if (++tickCounter > device.getResponseTimeout() / timerInterval)
+            {
+                tickCounter = 0;
+                device.stopFirmwareUpdate();
+                device.setStatus (FIRMWARE_UPDATE_FAILED);
+            }
+            break;
+
+        case FIRMWARE_UPDATE_DONE:
+            stopTimer();
+            showBox (false, "Device Update Result", "Your Device is Up to date", "OK");
+            startTimer (timerInterval);
+            device.setPageEnabled (false);
+            device.setStatus (DEVICE_SETUP);
+            break;
+
+        case FIRMWARE_UPDATE_FAILED:
+            stopTimer();
+            showBox (true, "Cannot Update Firmware", "Device upgrade failed, please try again.", "OK");
+            startTimer (timerInterval);
+            device.setPageEnabled (true);
+            device.setStatus (DEVICE_READY);
+            break;
+
+        case OPERATION_CANCELLED:
+            device.setPageEnabled (true);
+            device.setStatus (DEVICE_READY);
+            break;
+
+        case DEVICE_IN_BOOTLOADER_MODE:
+            stopTimer();
+            device.setPageEnabled (false);
+            device.setStatus (DEVICE_READY);
+            startTimer (timerInterval);
+            break;
+
+        case DEVICE_NOT_RESPONDING:
+            stepDeviceNotResponding (device);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void LumenstationComponent::stepDeviceReady (Device& device)
+{
+    ConnectedDevice::Ptr record = currentDevice;
+
+    const auto offerNewFirmware = [this]
+    {
+        if (sidePanel->newFirmwareAvailable.exchange (false))
+        {
+            sidePanel->setUpgradeVisible (true);
+            sidePanel->resized();
+        }
+    };
+
+    if (record->lastStatus == DeviceStatus::DEVICE_READY)
+    {
+        offerNewFirmware();
+        device.setPageEnabled (true);
+        record->lastStatus = DeviceStatus::DEVICE_READY;
+        return;
+    }
+
+    sidePanel->setDevice (record);
+    offerNewFirmware();
+
+    switch (device.getBootloaderState())
+    {
+        case 1:
+            sidePanel->setPageButtonsEnabled (false);
+            bootloaderPageShown = true;
+            if (resumeUpdateOnReconnect)
+            {
+                resumeUpdateOnReconnect = false;
+                sidePanel->startFirmwareUpgrade();
+            }
+            resized();
+            break;
+
+        case 2:
+            if (bootloaderPageShown)
+            {
+                bootloaderPageShown = false;
+                device.setPageEnabled (true);
+                sidePanel->setPageButtonsEnabled (true);
+                resized();
+            }
+            break;
+
+        default:
+            bootloaderPageShown = false;
+            break;
+    }
+
+    record->lastStatus = DeviceStatus::DEVICE_READY;
+}
+
+void LumenstationComponent::stepDeviceNotResponding (Device& device)
+{
+    stopTimer();
+    device.setStatus (DeviceStatus::DEVICE_INIT);
+
+    const int rememberedStatus = currentDevice->lastStatus;
+    if (rememberedStatus != DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED)
+        showBox (true, "Midi port closed", "Trying reconnection...", "OK");
+
+    closeDevice (true, 0);
+    closeDevice (false, 0);
+    deviceLost (findRegistryIndex (device.getModelName()));
+
+    // The next scans connect the device again; once it has reported its versions,
+    // setDeviceFirmwareVersion starts a new sync, so an interrupted sync is not
+    // restarted here on a device that has no ports yet. An interrupted bootloader
+    // request resumes as a firmware upgrade once the device is back.
+    if (rememberedStatus == DeviceStatus::DEVICE_BUSY)
+        currentIndex = -1;
+    else if (rememberedStatus == DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED)
+    {
+        currentIndex = -1;
+        resumeUpdateOnReconnect = true;
+    }
+
+    startTimer (timerInterval);
+}
+
+void LumenstationComponent::resetTimeoutCounter()
+{
+    tickCounter = 0;
+}
+
+bool LumenstationComponent::restartMidiDevices()
+{
+    midiRestarter.restartMidiDevices();
+    return true;
+}
+
+void LumenstationComponent::showBox (bool warning, const juce::String& title, const juce::String& text,
+                                     const juce::String& button)
+{
+    DialogLayer::get().showMessageBoxAsync (warning ? DialogLayer::Icon::warning : DialogLayer::Icon::info,
+                                            title, text, button);
+}
+
+//==============================================================================
+// Update-service hooks
+
+void LumenstationComponent::updateFirmwareFromService (const juce::String& modelName, const juce::String& productName,
+                                                       const juce::String& currentVersionText)
+{
+    if (onUpdateFirmwareFromService)
+        onUpdateFirmwareFromService (modelName, productName, currentVersionText);
+}
+
+void LumenstationComponent::firmwareDownloadFinished (int ok, const juce::String& path)
+{
+    if (currentDevice == nullptr || currentDevice->device == nullptr)
+        return;
+
+    // A download reported as done must have left a file behind; anything else is a
+    // failure, so no update starts with a missing file.
+    if (ok != 0 && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
+    {
+        currentDevice->device->startFirmwareUpdate (juce::File (path));
+        return;
+    }
+
+    if (ok != 0)
+        juce::Logger::writeToLog ("LumenstationComponent::firmwareDownloadFinished : no downloaded file at \"" + path + "\"");
+
+    sidePanel->setUpgradeEnabled (true);
+}
+
+} // namespace Lumenstation

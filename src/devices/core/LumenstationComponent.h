@@ -1,0 +1,187 @@
+#pragma once
+
+#include "AppEnvironment.h"
+#include "BootLoaderPageComponent.h"
+#include "ConnectedDevice.h"
+#include "Device.h"
+#include "DeviceRegistry.h"
+#include "LumenstationHeader.h"
+#include "LumenstationPanel.h"
+#include "NoDevicePageComponent.h"
+#include "PluginGraph.h"
+#include "PluginHostComponent.h"
+#include "platform/MidiDeviceRestarter.h"
+#include "platform/MidiPortLayer.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Lumenstation
+{
+
+/** The device manager. It owns the registry of supported devices, scans the MIDI
+    ports every 500 ms and keeps the list of connected devices, drives the current
+    device through its status states, routes MIDI between the ports, the current
+    device and the MIDI monitor, and shows the current device's page.
+
+    Everything runs on the message thread except handleIncomingMidiMessage (MIDI
+    thread) and sendToMidiOutputs when a worker thread calls it while holding the
+    message-manager lock. */
+class LumenstationComponent : public juce::Component,
+                              public juce::Timer,
+                              public juce::MidiInputCallback,
+                              public juce::AsyncUpdater,
+                              public AppEnvironment
+{
+public:
+    /** What the device manager needs of the component that creates it. */
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        /** Writes one line to the file log; does nothing while there is no file
+            logger. Called from the MIDI thread as well, so it must be safe to call
+            from any thread. */
+        virtual void writeToFileLog (const juce::String& line) = 0;
+        /** Adds a MIDI monitor row (message thread, or with the message-manager lock held). */
+        virtual void addMidiMonitorRow (const juce::String& direction, const juce::String& data,
+                                        const juce::String& description) = 0;
+    };
+
+    /** Builds the registry's devices in registry order, each given this component as its sender. */
+    using RegistryFactory = std::function<std::vector<std::unique_ptr<Device>> (AppEnvironment&)>;
+
+    /** Makes the firmware-version check thread of a record (not started); null when there is none. */
+    using FirmwareCheckerFactory = std::function<std::unique_ptr<juce::Thread> (ConnectedDevice::Ptr, LumenstationPanel&)>;
+
+    LumenstationComponent (Owner* owner, MidiPortLayer& ports, MidiDeviceRestarter& restarter,
+                           const RegistryFactory& makeRegistry = {});
+    ~LumenstationComponent() override;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** One tick of the device status state machine. */
+    void timerCallback() override;
+
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+    void handleAsyncUpdate() override;
+
+    //==============================================================================
+    // AppEnvironment
+    void setDeviceFirmwareVersion (int productVersion, int firmwareVersion) override;
+    juce::StringArray* getStringList (int kind) override;
+    void establishConnection (int registryIndex, juce::MidiDeviceInfo input, juce::MidiDeviceInfo output) override;
+    void deviceLost (int registryIndex) override;
+    void checkDevices() override;
+    void reservedOperation7() override {}
+    void sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description) override;
+    void reservedOperation12 (const juce::ValueTree&) override {}
+    void resetTimeoutCounter() override;
+
+    //==============================================================================
+    /** Shows the current device's page of that index in the content area. */
+    void showPage (int pageIndex);
+
+    /** Makes the connected device with that model name the current one. */
+    void selectDevice (const juce::String& modelName);
+    /** Position in the connected list of the first record with that model name; -1 when none. */
+    int findConnectedDevice (const juce::String& modelName) const;
+    bool openDevice (bool isInput, int index);
+    void closeDevice (bool isInput, int index);
+
+    /** Restarts the system's MIDI devices; always true. */
+    bool restartMidiDevices();
+
+    /** Asks the update service for the newest firmware (through onUpdateFirmwareFromService). */
+    void updateFirmwareFromService (const juce::String& modelName, const juce::String& productName,
+                                    const juce::String& currentVersionText);
+    /** Completion of updateFirmwareFromService: ok != 0 with the downloaded file's path. */
+    void firmwareDownloadFinished (int ok, const juce::String& path);
+
+    //==============================================================================
+    // Hooks of the update service, set by the application; empty until then.
+    std::function<void (const juce::String& modelName, const juce::String& productName,
+                        const juce::String& currentVersionText)> onUpdateFirmwareFromService;
+    FirmwareCheckerFactory createFirmwareChecker;
+
+    //==============================================================================
+    ConnectedDevice::Ptr getCurrentDevice() const { return currentDevice; }
+    int getCurrentIndex() const noexcept          { return currentIndex; }
+    const juce::ReferenceCountedArray<ConnectedDevice>& getConnectedDevices() const noexcept { return connectedDevices; }
+    int getNumRegistryDevices() const noexcept    { return (int) registry.size(); }
+    Device* getRegistryDevice (int index) const;
+    /** The first registry index whose model name is that text; -1 when none. */
+    int findRegistryIndex (const juce::String& modelName) const { return modelNames.indexOf (modelName); }
+
+    LumenstationHeader& getHeader() noexcept           { return *header; }
+    LumenstationPanel& getSidePanel() noexcept         { return *sidePanel; }
+    NoDevicePageComponent& getNoDevicePage() noexcept  { return noDevicePage; }
+    BootLoaderPageComponent& getBootloaderPage() noexcept { return bootloaderPage; }
+    juce::Component* getCurrentPage() const noexcept   { return currentPage; }
+    juce::Rectangle<int> getContentArea() const;
+
+    juce::AudioDeviceManager& getAudioDeviceManager() noexcept { return audioDeviceManager; }
+    juce::Component* getPluginGraphHolder() const noexcept     { return pluginGraphHolder.get(); }
+    juce::Array<juce::PluginDescription>& getPluginTypes() noexcept { return pluginTypes; }
+    juce::KnownPluginList& getKnownPluginList() noexcept       { return knownPluginList; }
+    juce::TextButton& getPluginHostButton() noexcept           { return pluginHostButton; }
+    PluginHostComponent& getPluginHostHolder() noexcept        { return *pluginHostHolder; }
+
+    int getTickCounter() const noexcept { return tickCounter; }
+    bool isBootloaderPageShown() const noexcept { return bootloaderPageShown; }
+    bool isUpdateResumedOnReconnect() const noexcept { return resumeUpdateOnReconnect; }
+
+private:
+    void buildRegistry (const RegistryFactory& makeRegistry);
+    void stepDeviceStatus (Device& device, int status);
+    void stepDeviceReady (Device& device);
+    void stepDeviceNotResponding (Device& device);
+    void showBox (bool warning, const juce::String& title, const juce::String& text, const juce::String& button);
+    void writeToFileLog (const juce::String& line);
+    void addMonitorRow (const juce::String& direction, const juce::String& data, const juce::String& description);
+    void stopAllMidiInputs();
+    void stopFirmwareCheckers();
+
+    //==============================================================================
+    juce::AudioDeviceManager audioDeviceManager;
+    juce::AudioPluginFormatManager pluginFormatManager;
+    juce::Array<juce::PluginDescription> pluginTypes;
+    juce::KnownPluginList knownPluginList;
+    juce::Array<juce::PluginDescription> pluginDescriptions;
+    std::unique_ptr<juce::Component> pluginGraphHolder;
+    std::unique_ptr<PluginGraph> pluginGraph;
+    ConnectedDevice::Ptr currentDevice;
+    Owner* mainComponent = nullptr;
+    MidiPortLayer& midiPorts;
+    MidiDeviceRestarter& midiRestarter;
+    std::vector<std::unique_ptr<juce::Thread>> firmwareCheckers;
+    BootLoaderPageComponent bootloaderPage;
+    NoDevicePageComponent noDevicePage;
+    int currentIndex = -1;
+    bool resumeUpdateOnReconnect = false;
+    juce::ReferenceCountedArray<ConnectedDevice> connectedDevices;
+    juce::Array<int> matchedDevices;
+    juce::StringArray checkedModels;
+    std::vector<std::unique_ptr<Device>> registry;
+    juce::CriticalSection midiLock;
+    juce::Array<juce::MidiMessage> pendingMessages;
+    juce::StringArray inputIdentifiers, outputIdentifiers, inputNames, outputNames, modelNames;
+    int tickCounter = 0;
+    int firmwareWaitTicks = 0;
+    std::unique_ptr<LumenstationHeader> header;
+    std::unique_ptr<LumenstationPanel> sidePanel;
+    juce::Component* currentPage = nullptr;
+    bool bootloaderPageShown = false;
+    std::unique_ptr<PluginHostComponent> pluginHostHolder;
+    juce::TextButton pluginHostButton { "Open Plugin Host" };
+    const int timerInterval = 500;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumenstationComponent)
+};
+
+} // namespace Lumenstation

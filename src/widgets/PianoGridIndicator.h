@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace finchwork::widgets
+{
+
+class MidiGrid;
+
+/** The thin play-position line of a MidiGrid; it takes no mouse clicks. */
+class PianoGridIndicator : public juce::Component
+{
+public:
+    explicit PianoGridIndicator (MidiGrid& owner);
+
+    void paint (juce::Graphics&) override;
+
+private:
+    MidiGrid& grid;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoGridIndicator)
+};
+
+} // namespace finchwork::widgets

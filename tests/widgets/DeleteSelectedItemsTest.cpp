@@ -1,0 +1,82 @@
+#include "WidgetTestSupport.h"
+
+using namespace widgettest;
+
+using DeleteSelected = SequencerRoll;
+
+static void pumpUntil (std::function<bool()> done, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+
+TEST_F (DeleteSelected, DeletesAtOnceAndReportsEachNote100msApartWithoutBlocking)
+{
+    auto& a = note (1, 1.0f, 3);
+    auto& b = note (2, 2.0f, 4);
+    note (3, 3.0f);             // not selected: stays
+    auto& c = note (4, 4.0f, 6);
+    grid.selectItem (&b, true);
+    grid.selectItem (&a, false);
+    grid.selectItem (&c, false);
+    listener.answer = false;    // the answer does not matter here
+
+    const auto started = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (3, grid.deleteSelectedItems());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 100u); // the message thread is not held up
+
+    EXPECT_EQ (1, grid.getNumItems());
+    EXPECT_EQ (0, grid.getSelectedItems().getNumSelected());
+    EXPECT_EQ (juce::String ("noteRemoved 2 2 0.9 4"), listener.log()); // the first goes out at once
+    EXPECT_TRUE (grid.hasPendingRemovals());
+    bool clicks = true, children = true;
+    grid.getInterceptsMouseClicks (clicks, children);
+    EXPECT_FALSE (clicks || children); // no new edits until all have gone out
+
+    // A second Delete meanwhile finds nothing selected.
+    EXPECT_EQ (0, grid.deleteSelectedItems());
+
+    pumpUntil ([this] { return ! grid.hasPendingRemovals(); });
+
+    EXPECT_EQ (juce::String ("noteRemoved 2 2 0.9 4 | noteRemoved 1 1 0.9 3 | noteRemoved 4 4 0.9 6"), listener.log());
+    ASSERT_EQ (3, listener.removalTimes.size());
+    for (int i = 1; i < listener.removalTimes.size(); ++i)
+        EXPECT_GE (listener.removalTimes[i] - listener.removalTimes[i - 1], (juce::uint32) PianoGrid::removalSpacingMs);
+
+    grid.getInterceptsMouseClicks (clicks, children);
+    EXPECT_TRUE (clicks && children);
+}
+
+TEST_F (DeleteSelected, ANewDeletionRightAfterTheLastKeepsTheSpacing)
+{
+    auto& a = note (1, 1.0f);
+    grid.selectItem (&a, true);
+    grid.deleteSelectedItems();
+
+    auto& b = note (2, 2.0f);
+    grid.selectItem (&b, true);
+    EXPECT_EQ (1, grid.deleteSelectedItems());
+    EXPECT_EQ (1, listener.removalTimes.size()); // the second waits for its turn
+
+    pumpUntil ([this] { return listener.removalTimes.size() == 2; });
+    ASSERT_EQ (2, listener.removalTimes.size());
+    EXPECT_GE (listener.removalTimes[1] - listener.removalTimes[0], (juce::uint32) PianoGrid::removalSpacingMs);
+}
+
+TEST_F (DeleteSelected, AGridDestroyedWithRemovalsPendingNeverCallsItsListener)
+{
+    RecordingListener late;
+    {
+        PianoRollComponent other;
+        auto& g = other.getGrid();
+        g.setListener (&late);
+        ASSERT_TRUE (g.addNote (1, 1.0f, 1.0f));
+        ASSERT_TRUE (g.addNote (2, 1.0f, 1.0f));
+        g.selectItem (g.getItem (0), true);
+        g.selectItem (g.getItem (1), false);
+        EXPECT_EQ (2, g.deleteSelectedItems());
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
+    EXPECT_EQ (1, late.calls.size());
+}
