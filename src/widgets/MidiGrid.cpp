@@ -165,6 +165,13 @@ void MidiGrid::getItemIndicesStartingAt (float position, juce::Array<int>& indic
             indices.add (i);
 }
 
+void MidiGrid::getItemIndicesStartingAt (float position, std::vector<int>& indices) const
+{
+    juce::Array<int> found;
+    getItemIndicesStartingAt (position, found);
+    indices.insert (indices.end(), found.begin(), found.end());
+}
+
 //==============================================================================
 static bool isLassoGesture (const juce::MouseEvent& e)
 {

@@ -79,6 +79,7 @@ public:
     /** Appends the indices of the items that start exactly at the position,
         highest index first. */
     void getItemIndicesStartingAt (float position, juce::Array<int>& indices) const;
+    void getItemIndicesStartingAt (float position, std::vector<int>& indices) const;
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;

@@ -19,7 +19,8 @@ namespace
 
         if (! withDisplay)
         {
-            command.addArray ({ "-u", "DISPLAY", "HOME=" + home.getFolder().getFullPathName(), app });
+            command.addArray ({ "-u", "DISPLAY", "HOME=" + home.getFolder().getFullPathName(),
+                                "TMPDIR=" + home.getFolder().getFullPathName(), app });
             command.addArray (arguments);
         }
         else
@@ -74,8 +75,9 @@ TEST (ProgramRun, RepairSwitchQuitsWithItsResultAndOpensNothing)
         ASSERT_TRUE (home.getSettingsFile().replaceWithText (before, false, false, "\n"));
 
         const auto run = runProgram (home, { line }, false);
-        EXPECT_EQ (run.exitCode, 3) << line << "\n" << run.output;
-        EXPECT_TRUE (run.output.contains ("the driver repair is not available"));
+        // This system has no driver binding to repair: 1, "not needed", in the repair's own log.
+        EXPECT_EQ (run.exitCode, 1) << line << "\n" << run.output;
+        EXPECT_TRUE (home.getFolder().getChildFile ("Quenta-Fix.log").loadFileAsString().contains ("Result: NotNeeded"));
         EXPECT_EQ (home.getSettingsFile().loadFileAsString(), before);
         EXPECT_FALSE (home.getLogFile().exists());
     }

@@ -133,11 +133,10 @@ TEST (SafeFileAppender, ARepairWithALinkPlantedAsItsLogStillRunsAndLeavesTheTarg
 //==============================================================================
 TEST (SystemDriverRepairPlatform, ThisSystemHasNoDriverBindingToRepair)
 {
-    // The log goes to the user's temporary folder; keep it out of the real one.
-    juce::TemporaryFile home;
-    ASSERT_TRUE (home.getFile().createDirectory());
-    const auto oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    ::setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+    // The log goes to the temporary folder; keep it out of the real one.
+    juce::TemporaryFile temp;
+    ASSERT_TRUE (temp.getFile().createDirectory());
+    const ScopedEnvironment tmpdir ("TMPDIR", temp.getFile().getFullPathName().toRawUTF8());
 
     SystemDriverRepairPlatform system;
     DriverRepairEngine engine (system);
@@ -148,18 +147,15 @@ TEST (SystemDriverRepairPlatform, ThisSystemHasNoDriverBindingToRepair)
 
     juce::String tempFolder;
     ASSERT_GT (system.getTempPath (tempFolder), 0u);
-    const auto log = juce::File (tempFolder + "Quenta-Fix.log").loadFileAsString();
-    EXPECT_TRUE (log.contains ("  APPLY  build 0\r\nNot needed: build 0, usbmidi2.inf present=false\r\n"
-                               "Result: NotNeeded\r\n"));
+    EXPECT_EQ (juce::File (tempFolder), temp.getFile());
+    EXPECT_TRUE (temp.getFile().getChildFile ("Quenta-Fix.log").loadFileAsString()
+                     .contains ("  APPLY  build 0\r\nNot needed: build 0, usbmidi2.inf present=false\r\n"
+                                "Result: NotNeeded\r\n"));
 
-    {
-        ScopedPlatform scoped (system);
-        EXPECT_TRUE (midiPortMatchesUsbId ("usb-Dalvester_Quenta-pid_12cf", "PID_12CF"));
-        EXPECT_FALSE (midiPortMatchesUsbId ("hw:1,0,0", "pid_12cf"));
-    }
-
-    ::setenv ("HOME", oldHome.toRawUTF8(), 1);
-    home.getFile().deleteRecursively();
+    ScopedPlatform scoped (system);
+    EXPECT_TRUE (midiPortMatchesUsbId ("usb-Dalvester_Quenta-pid_12cf", "PID_12CF"));
+    EXPECT_FALSE (midiPortMatchesUsbId ("hw:1,0,0", "pid_12cf"));
+    temp.getFile().deleteRecursively();
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "platform/driverrepair/SimulatedDeviceTree.h"
 #include <juce_core/juce_core.h>
+#include <cstdlib>
 
 namespace Lumenstation::test
 {
@@ -11,6 +12,34 @@ inline const juce::String quentaMidi1 = "USB\\VID_1397&PID_12CF&MI_00\\7&1A2B3C&
 inline const juce::String quentaMidi2 = "USB\\VID_1397&PID_12CF&MI_00\\7&4D5E6F&0&0000";
 inline const juce::String quentaParent = "USB\\VID_1397&PID_12CF\\QN0001";
 inline const juce::String packagePath = "C:\\Windows\\INF\\usbmidi2.inf";
+
+/** Sets (or, given null, removes) an environment variable for one scope and
+    restores it afterwards. */
+struct ScopedEnvironment
+{
+    ScopedEnvironment (const char* n, const char* value) : name (n)
+    {
+        if (const char* old = std::getenv (n))
+            previous = juce::String (old), hadValue = true;
+
+        if (value != nullptr)
+            ::setenv (n, value, 1);
+        else
+            ::unsetenv (n);
+    }
+
+    ~ScopedEnvironment()
+    {
+        if (hadValue)
+            ::setenv (name, previous.toRawUTF8(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+    const char* name;
+    juce::String previous;
+    bool hadValue = false;
+};
 
 /** A simulated Windows 11 tree with the driver package and its log in a fresh
     temporary folder. */

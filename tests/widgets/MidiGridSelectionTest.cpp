@@ -74,6 +74,9 @@ TEST_F (GridSelection, ItemQueriesReadNotesByRowAndPosition)
     juce::Array<int> indices { 99 };
     grid.getItemIndicesStartingAt (4.0f, indices);
     EXPECT_EQ (juce::Array<int> ({ 99, 2, 1 }), indices);
+    std::vector<int> asVector { 7 };
+    grid.getItemIndicesStartingAt (4.0f, asVector);
+    EXPECT_EQ (std::vector<int> ({ 7, 2, 1 }), asVector);
 }
 
 TEST_F (GridSelection, PressOnAChainNoteSelectsTheWholeChainOnItsRow)
