@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ActivityLight.h"
 #include "ConnectedDevice.h"
+#include "widgets/ArrowComponent.h"
 
 #include <atomic>
 
@@ -50,8 +50,8 @@ public:
     std::atomic<bool> newFirmwareAvailable { false };
 
     juce::TextButton upgradeButton { "Upgrade" };
-    ActivityLight inLight { 0 };
-    ActivityLight outLight { 1 };
+    finchwork::widgets::ArrowComponent inLight { 0 };
+    finchwork::widgets::ArrowComponent outLight { 1 };
 
 private:
     void buttonClicked (juce::Button*) override;
