@@ -1,5 +1,4 @@
-#include "FamilyOnTheDeviceManager.h"
-#include "../pages/PageTestSupport.h"
+#include "MonitorFamilyTestSupport.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/DovrinDeviceImpV010000.h"
 #include "devices/versioned/dovrin/DovrinDeviceSettingsV010000.h"
@@ -11,20 +10,14 @@ using namespace Lumenstation;
 namespace
 {
     using DovrinSetup = LumenTest::FamilyOnTheDeviceManager<DovrinDevice, DovrinDeviceImpV010000, EmulatedDovrin>;
-
-    DovrinDeviceSettingsV010000* pageOf (Device& device)
-    {
-        return dynamic_cast<DovrinDeviceSettingsV010000*> (device.getPage (0));
-    }
-
-    const auto& syncIds = DovrinDeviceImpV010000::familyInfo().settingsIds;
+    using StandaloneDovrin = LumenTest::StandaloneDevice<DovrinDevice, DovrinDeviceImpV010000, DovrinDeviceSettingsV010000>;
 }
 
 TEST (DovrinDevice, ReadsTheEmulatedDeviceAndWritesThePageBack)
 {
     DovrinSetup setup ("Dovrin");
     ASSERT_TRUE (setup.connectAndSync());
-    auto* page = pageOf (*setup.device);
+    auto* page = setup.pageAs<DovrinDeviceSettingsV010000>();
     ASSERT_NE (page, nullptr);
     auto& panel = page->getDovrinPanel();
 
@@ -45,13 +38,7 @@ TEST (DovrinDevice, ReadsTheEmulatedDeviceAndWritesThePageBack)
     ASSERT_TRUE (setup.tickUntil ([&] { return setup.emulated.getSetting (0x49) == 1; }));
     EXPECT_EQ (setup.emulated.getSetting (0x22), 63);
 
-    for (auto id : syncIds)
-        setup.emulated.setSetting (id, 99);
-    setup.device->startSendToDevice();
-    ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->isSentToDevice()
-                                               && setup.device->getStatus() == DeviceStatus::DEVICE_READY; }));
-    for (auto id : syncIds)
-        EXPECT_EQ (setup.emulated.getSetting (id), page->getParameterValue (id)) << std::hex << (int) id;
+    setup.expectWriteRestoresThePage (*page);
     EXPECT_EQ (setup.emulated.getSetting (0x44), 0);
 }
 
@@ -59,7 +46,7 @@ TEST (DovrinDevice, MonitorReportsOfTheEmulatedDeviceReachThePage)
 {
     DovrinSetup setup ("Dovrin");
     ASSERT_TRUE (setup.connectAndSync());
-    auto* page = pageOf (*setup.device);
+    auto* page = setup.pageAs<DovrinDeviceSettingsV010000>();
     ASSERT_NE (page, nullptr);
     auto& panel = page->getDovrinPanel();
 
@@ -82,41 +69,23 @@ TEST (DovrinDevice, MonitorReportsOfTheEmulatedDeviceReachThePage)
 
 TEST (DovrinDevice, ProjectRoundTripAndExport)
 {
-    pagetest::RecordingSender sender;
-    DovrinDevice dovrin (std::make_unique<DovrinDeviceImpV010000> (&sender));
-    auto* page = pageOf (dovrin);
-    ASSERT_NE (page, nullptr);
-    dovrin.setStatus (DeviceStatus::DEVICE_READY);
-    dovrin.resetToDefaults();
+    StandaloneDovrin dovrin;
     for (auto [command, value] : { std::pair { 0x10, 17 }, { 0x37, 120 }, { 0x42, 3 }, { 0x46, 99 }, { 0x47, 12 },
                                    { 0x48, 3 }, { 0x50, 2 } })
-        page->updateParameter (command, value, juce::dontSendNotification);
+        dovrin.page->updateParameter (command, value, juce::dontSendNotification);
 
     juce::ValueTree project ("project");
-    dovrin.saveState (project, false);
+    EXPECT_EQ (dovrin.projectRoundTrip (project).size(), 7u);
     EXPECT_EQ (project["orvane-0048"].toString(), " Both");
     EXPECT_EQ (project["orvane-0047"].toString(), "12");
 
-    // Another Dovrin loads the project; what the load changed is sent once it has returned.
-    pagetest::RecordingSender otherSender;
-    DovrinDevice other (std::make_unique<DovrinDeviceImpV010000> (&otherSender));
-    ASSERT_NE (pageOf (other), nullptr);
-    other.setStatus (DeviceStatus::DEVICE_READY);
-    other.resetToDefaults();
-    ASSERT_TRUE (other.loadState (project));
-    pagetest::pump();
-    juce::ValueTree reloaded ("project");
-    other.saveState (reloaded, false);
-    EXPECT_TRUE (reloaded.isEquivalentTo (project));
-    EXPECT_EQ (otherSender.sent.size(), 7u);
-
     // A project of the defaults names itself "default"; the export keeps the Orvane-prefixed keys.
     juce::ValueTree defaults ("project");
-    dovrin.saveState (defaults, true);
+    dovrin.device.saveState (defaults, true);
     EXPECT_EQ (defaults["name"].toString(), "default");
     EXPECT_EQ (defaults["orvane-0051"].toString(), "1");
 
-    const auto json = juce::JSON::parse (dovrin.saveJson());
+    const auto json = juce::JSON::parse (dovrin.device.saveJson());
     EXPECT_EQ (json["model"].toString(), "Dovrin");
     auto* settings = json["MidiControllerSettings"].getDynamicObject();
     ASSERT_NE (settings, nullptr);

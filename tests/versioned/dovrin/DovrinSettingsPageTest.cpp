@@ -1,4 +1,4 @@
-#include "../pages/PageTestSupport.h"
+#include "MonitorFamilyTestSupport.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/versioned/dovrin/DovrinDeviceSettingsV010000.h"
 #include "devices/versioned/core/DovrinDevice.h"
@@ -68,21 +68,8 @@ juce::String setMessage (int command, int value)
     return hex ({ 0xF0, 0x00, 0x20, 0x32, 0x7F, 0x48, command, value, 0xF7 });
 }
 
-struct DovrinPage : ::testing::Test
+struct DovrinPage : LumenTest::PageFixture<DovrinDeviceSettingsV010000>
 {
-    DovrinPage() { device.setStatus (DeviceStatus::DEVICE_READY); }
-
-    template <typename Type = juce::Component>
-    Type& child (const juce::String& name)
-    {
-        auto* c = dynamic_cast<Type*> (page.getPanel().findChild (name));
-        EXPECT_NE (c, nullptr) << name;
-        return *c;
-    }
-
-    juce::Slider& slider (const juce::String& name) { return child<juce::Slider> (name); }
-    juce::ComboBox& combo (const juce::String& name) { return child<juce::ComboBox> (name); }
-
     juce::var stored (const juce::String& key)
     {
         juce::ValueTree tree ("root");
@@ -90,11 +77,10 @@ struct DovrinPage : ::testing::Test
         return tree[juce::Identifier (key)];
     }
 
-    pagetest::RecordingSender sender;
-    Device device;
-    DovrinDeviceSettingsV010000 page { &sender, &device };
     const std::vector<Row> rows = dovrinRows();
 };
+
+using StandaloneDovrin = LumenTest::StandaloneDevice<DovrinDevice, DovrinDeviceImpV010000, DovrinDeviceSettingsV010000>;
 
 } // namespace
 
@@ -282,10 +268,9 @@ TEST_F (DovrinPage, StoredValuesLoadByTheirKeysAndWhatChangedIsSentAfterTheLoad)
 
     EXPECT_EQ (rowC.getText(), " Both");
     EXPECT_EQ (slider ("rowCSettings_rowc_settings_cc_num_CCNum").getValue(), 1.0);
-    std::vector<juce::String> sent;
-    for (auto& s : sender.sent)
-        sent.push_back (hex (s.bytes));
-    EXPECT_EQ (sent, (std::vector<juce::String> { setMessage (0x30, 12), setMessage (0x46, 1), setMessage (0x48, 3) }));
+    EXPECT_EQ (LumenTest::sentMessages (sender),
+               (std::vector<juce::String> { setMessage (0x30, 12) + " CHC_rowCHC_1", setMessage (0x46, 1) + " rowc_settings_cc_numCCNum",
+                                            setMessage (0x48, 3) + " midiSettingsch_C_midi_channel" }));
 
     // Trimmed texts match; the Row C channel under a "dovrin-" key is not the Row C channel.
     struct Case { const char* key; const char* text; int expectedId; };
@@ -344,22 +329,11 @@ TEST_F (DovrinPage, PanelLayoutFollowsTheWidth)
 
 TEST (DovrinOnItsImplementation, OutputMonitorReportShowsVoltsAndMarksThePlayingStep)
 {
-    pagetest::RecordingSender sender;
-    DovrinDevice dovrin (std::make_unique<DovrinDeviceImpV010000> (&sender));
-    auto* page = dynamic_cast<DovrinDeviceSettingsV010000*> (dovrin.getPage (0));
-    ASSERT_NE (page, nullptr);
-    dovrin.setStatus (DeviceStatus::DEVICE_READY);
-    dovrin.resetToDefaults();
-    auto& panel = page->getDovrinPanel();
+    StandaloneDovrin dovrin;
+    auto& sender = dovrin.sender;
+    auto& panel = dovrin.page->getDovrinPanel();
     panel.setSize (1000, 758);
 
-    auto deliver = [&dovrin] (int command, const std::vector<uint8_t>& payload)
-    {
-        std::vector<juce::uint8> data { 0x00, 0x20, 0x32, 0x7F, 0x48, (juce::uint8) command };
-        data.insert (data.end(), payload.begin(), payload.end());
-        dovrin.addMidiMessage (juce::MidiMessage::createSysExMessage (data.data(), (int) data.size()));
-        dovrin.handleUpdateNowIfNeeded();
-    };
     auto marker = [&panel] (int step)
     {
         const auto image = pagetest::paintOf (panel);
@@ -370,9 +344,9 @@ TEST (DovrinOnItsImplementation, OutputMonitorReportShowsVoltsAndMarksThePlaying
     EXPECT_LT (bandBrightness, 0.5f) << "no marker before the first report";
 
     // The worked example: 08 FF FF | 02 80 00 | 00 00 00 | 03.
-    dovrin.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
-    deliver (0x41, EmulatedSevenBit::pack ({ 0x08, 0xFF, 0xFF, 0x02, 0x80, 0x00, 0x00, 0x00, 0x00, 0x03 }));
-    EXPECT_EQ (dovrin.getStatus(), DeviceStatus::DEVICE_BUSY);
+    dovrin.device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+    dovrin.deliver (0x41, EmulatedSevenBit::pack ({ 0x08, 0xFF, 0xFF, 0x02, 0x80, 0x00, 0x00, 0x00, 0x00, 0x03 }));
+    EXPECT_EQ (dovrin.device.getStatus(), DeviceStatus::DEVICE_BUSY);
     EXPECT_NEAR (panel.findControl (0x41)->slider->getValue(), 1.0, 1e-9);
     EXPECT_NEAR (panel.findControl (0x42)->slider->getValue(), 2.5, 1e-9);
     EXPECT_EQ (panel.findControl (0x43)->slider->getValue(), 0.0);
@@ -383,56 +357,45 @@ TEST (DovrinOnItsImplementation, OutputMonitorReportShowsVoltsAndMarksThePlaying
     // The bars that changed send their whole volts back, as the device's monitor protocol has it.
     EXPECT_TRUE (sender.sent.empty());
     pagetest::pump();
-    std::vector<juce::String> sent;
-    for (auto& s : sender.sent)
-        sent.push_back (hex (s.bytes) + " " + s.description);
-    EXPECT_EQ (sent, (std::vector<juce::String> { "F0 00 20 32 7F 48 41 01 F7 CHA_outA_out", "F0 00 20 32 7F 48 42 02 F7 CHB_outB_out" }));
-    EXPECT_EQ (dovrin.getParameterValue (0, 0x42).toString(), "2");
+    EXPECT_EQ (LumenTest::sentMessages (sender),
+               (std::vector<juce::String> { "F0 00 20 32 7F 48 41 01 F7 CHA_outA_out", "F0 00 20 32 7F 48 42 02 F7 CHB_outB_out" }));
+    EXPECT_EQ (dovrin.device.getParameterValue (0, 0x42).toString(), "2");
 
     // Unpacked lengths: a longer payload is cut to what the report needs; a shorter one is not a
     // report, and a status block changes nothing.
     sender.sent.clear();
     std::vector<uint8_t> longReport { 0x04, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06 };
     longReport.resize (40, 0x55);
-    deliver (0x41, EmulatedSevenBit::pack (longReport));
+    dovrin.deliver (0x41, EmulatedSevenBit::pack (longReport));
     EXPECT_NEAR (panel.findControl (0x41)->slider->getValue(), 2.0, 1e-9);
     EXPECT_NEAR (panel.findControl (0x42)->slider->getValue(), 0.0, 1e-9);
     EXPECT_NEAR (panel.findControl (0x43)->slider->getValue(), 8.0 * 256 / 65535.0, 1e-3);
     EXPECT_EQ (panel.getCurrentStep(), 6);
 
-    deliver (0x41, EmulatedSevenBit::pack ({ 0x08, 0x12, 0x34, 0x02, 0x80, 0x00, 0x00, 0x00, 0x00 }));
-    deliver (0x41, { 0x00, 0x00 });
-    deliver (0x70, EmulatedSevenBit::pack ({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 }));
+    dovrin.deliver (0x41, EmulatedSevenBit::pack ({ 0x08, 0x12, 0x34, 0x02, 0x80, 0x00, 0x00, 0x00, 0x00 }));
+    dovrin.deliver (0x41, { 0x00, 0x00 });
+    dovrin.deliver (0x70, EmulatedSevenBit::pack ({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 }));
     EXPECT_NEAR (panel.findControl (0x41)->slider->getValue(), 2.0, 1e-9);
     EXPECT_EQ (panel.getCurrentStep(), 6);
 }
 
 TEST (DovrinOnItsImplementation, NoteReportsPressAndReleaseKeys)
 {
-    pagetest::RecordingSender sender;
-    DovrinDevice dovrin (std::make_unique<DovrinDeviceImpV010000> (&sender));
-    auto* page = dynamic_cast<DovrinDeviceSettingsV010000*> (dovrin.getPage (0));
-    ASSERT_NE (page, nullptr);
-    auto& keys = page->getPanel().getKeyboardState();
+    StandaloneDovrin dovrin;
+    auto& keys = dovrin.page->getPanel().getKeyboardState();
 
-    auto deliver = [&dovrin] (std::initializer_list<juce::uint8> data)
-    {
-        dovrin.addMidiMessage (juce::MidiMessage::createSysExMessage (data.begin(), (int) data.size()));
-        dovrin.handleUpdateNowIfNeeded();
-    };
-
-    deliver ({ 0x00, 0x20, 0x32, 0x7F, 0x48, 0x44, 0x10, 0x3C });
+    dovrin.deliver (0x44, { 0x10, 0x3C });
     EXPECT_TRUE (keys.isNoteOn (1, 60));
-    deliver ({ 0x00, 0x20, 0x32, 0x7F, 0x48, 0x44, 0x10, 0x40 });
+    dovrin.deliver (0x44, { 0x10, 0x40 });
     EXPECT_TRUE (keys.isNoteOn (1, 64));
-    deliver ({ 0x00, 0x20, 0x32, 0x7F, 0x48, 0x44, 0x00, 0x3C });
+    dovrin.deliver (0x44, { 0x00, 0x3C });
     EXPECT_FALSE (keys.isNoteOn (1, 60));
     EXPECT_TRUE (keys.isNoteOn (1, 64));
 
     // A seven-byte 44 is a parameter reply without a control, and a status that is no note plays nothing.
-    deliver ({ 0x00, 0x20, 0x32, 0x7F, 0x48, 0x44, 0x3E });
-    deliver ({ 0x00, 0x20, 0x32, 0x7F, 0x48, 0x44, 0x30, 0x7B });
+    dovrin.deliver (0x44, { 0x3E });
+    dovrin.deliver (0x44, { 0x30, 0x7B });
     EXPECT_FALSE (keys.isNoteOn (1, 62));
     EXPECT_TRUE (keys.isNoteOn (1, 64));
-    EXPECT_TRUE (sender.sent.empty());
+    EXPECT_TRUE (dovrin.sender.sent.empty());
 }
