@@ -8,6 +8,15 @@ AsyncQuitRetrier::AsyncQuitRetrier()
     startTimer (500);
 }
 
+bool AsyncQuitRetrier::cancelModalComponentsAndArm()
+{
+    if (! juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+        return false;
+
+    new AsyncQuitRetrier(); // owns itself
+    return true;
+}
+
 void AsyncQuitRetrier::timerCallback()
 {
     stopTimer();

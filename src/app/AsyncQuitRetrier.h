@@ -14,6 +14,10 @@ class AsyncQuitRetrier : private juce::Timer,
 public:
     AsyncQuitRetrier();
 
+    /** Cancels all modal components; when there were any, arms a retrier.
+        Returns whether it armed one. */
+    static bool cancelModalComponentsAndArm();
+
 private:
     void timerCallback() override;
 

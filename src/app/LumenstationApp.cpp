@@ -65,9 +65,9 @@ void LumenstationApp::shutdown()
 
 void LumenstationApp::systemRequestedQuit()
 {
-    if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
-        new AsyncQuitRetrier();
-
+    // The retrier comes in addition to the quit request: if the loop still runs
+    // when it fires, the request is made again.
+    AsyncQuitRetrier::cancelModalComponentsAndArm();
     quit();
 }
 

@@ -1,26 +1,12 @@
 #include "MainComponent.h"
+#include "RegistryDevices.h"
 
 namespace Lumenstation
 {
 
-namespace
-{
-    // Stands in for the device manager until the device core is linked in.
-    class DeviceManagerPlaceholder : public juce::Component
-    {
-    public:
-        void paint (juce::Graphics& g) override
-        {
-            g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
-            g.setColour (juce::Colours::white);
-            g.setFont (LumenstationLookAndFeel::ownFont ("Light", 24.0f));
-            g.drawText ("No device connected", getLocalBounds(), juce::Justification::centred);
-        }
-    };
-}
-
-MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupOptions&)
-    : settings (settingsFile)
+MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupOptions& options)
+    : settings (settingsFile),
+      midiPorts (std::make_unique<MidiPortSetup> (options.emulatedDevices))
 {
     // The look-and-feel gets its colours before it becomes the default, and
     // before anything that draws exists.
@@ -30,7 +16,8 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
 
     projectFilePath = {};
 
-    deviceManager = std::make_unique<DeviceManagerPlaceholder>();
+    deviceManager = std::make_unique<LumenstationComponent> (this, midiPorts->getPorts(), midiPorts->getRestarter(),
+                                                             createRegistryDevices);
     addAndMakeVisible (deviceManager.get());
 
     menuBar = std::make_unique<juce::MenuBarComponent> (this);
@@ -60,10 +47,11 @@ MainComponent::~MainComponent()
     removeKeyListener (commandManager.getKeyMappings());
 
     // The device manager goes first: its destructor stops the timer, the MIDI
-    // inputs and every thread, all of which may still log. Only then the log
-    // and the look-and-feel go.
+    // inputs and every thread, all of which may still log or add monitor rows.
+    // Only then the ports, the log and the look-and-feel go.
     removeChildComponent (deviceManager.get());
     deviceManager.reset();
+    midiPorts.reset(); // the emulated hub's thread stops here
 
     destroyLogger();
 
@@ -89,6 +77,18 @@ void MainComponent::destroyLogger()
 {
     juce::Logger::setCurrentLogger (nullptr);
     delete logger.exchange (nullptr);
+}
+
+void MainComponent::writeToFileLog (const juce::String& line)
+{
+    // The device manager, the only caller from other threads, is gone before the logger.
+    if (auto* fileLogger = logger.load())
+        fileLogger->logMessage (line);
+}
+
+void MainComponent::addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&)
+{
+    // No MIDI monitor window in this build yet: rows are dropped.
 }
 
 void MainComponent::paint (juce::Graphics& g)

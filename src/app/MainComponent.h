@@ -1,7 +1,9 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "MidiPortSetup.h"
 #include "StartupOptions.h"
+#include "devices/core/LumenstationComponent.h"
 #include "look/LumenstationLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,7 +19,8 @@ namespace Lumenstation
     model and command target. */
 class MainComponent : public juce::Component,
                       public juce::MenuBarModel,
-                      public juce::ApplicationCommandTarget
+                      public juce::ApplicationCommandTarget,
+                      public LumenstationComponent::Owner
 {
 public:
     explicit MainComponent (juce::PropertiesFile* settings, const StartupOptions& options = {});
@@ -37,11 +40,17 @@ public:
     bool perform (const InvocationInfo& info) override;
 
     //==============================================================================
-    /** The log file; null before it is made and after it is gone. Safe from any thread. */
+    /** Writes a line to the log file; nothing while there is none. Safe from any thread. */
+    void writeToFileLog (const juce::String& line) override;
+    void addMidiMonitorRow (const juce::String& direction, const juce::String& data,
+                            const juce::String& description) override;
+
+    /** The log file; null before it is made and after it is gone. */
     juce::Logger* getFileLogger() const noexcept { return logger.load(); }
 
     LumenstationLookAndFeel* getLumenstationLookAndFeel() const noexcept { return lookAndFeel.get(); }
-    juce::Component* getDeviceManager() const noexcept { return deviceManager.get(); }
+    LumenstationComponent* getDeviceManager() const noexcept { return deviceManager.get(); }
+    MidiPortSetup& getMidiPortSetup() noexcept { return *midiPorts; }
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
 
@@ -56,7 +65,8 @@ private:
     void destroyLogger();
 
     juce::PropertiesFile* settings = nullptr;
-    std::unique_ptr<juce::Component> deviceManager;
+    std::unique_ptr<MidiPortSetup> midiPorts;
+    std::unique_ptr<LumenstationComponent> deviceManager;
     AppSettings::MonitorPlacement midiMonitorPlacement;
     juce::ApplicationCommandManager commandManager;
     std::atomic<juce::FileLogger*> logger { nullptr };

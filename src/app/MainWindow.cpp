@@ -24,4 +24,55 @@ MainWindow::MainWindow (const juce::String& title, juce::PropertiesFile* setting
     setVisible (true);
 }
 
+juce::Component* MainWindow::getPluginGraphHolder()
+{
+    if (auto* devices = mainComponent->getDeviceManager())
+        return devices->getPluginGraphHolder();
+    return nullptr;
+}
+
+void MainWindow::fillPluginMenu (juce::PopupMenu& menu)
+{
+    auto* devices = mainComponent->getDeviceManager();
+
+    if (devices == nullptr)
+        return;
+
+    if (devices->getPluginGraphHolder() != nullptr)
+    {
+        menu.addSectionHeader ("Plugins : ");
+        int itemId = 1;
+
+        for (const auto& type : devices->getPluginTypes())
+            menu.addItem (itemId++, type.name + " [ " + type.category + " ]");
+    }
+
+    menu.addSeparator();
+
+    menuPluginTypes.clear();
+    for (const auto& type : devices->getKnownPluginList().getTypes())
+        if (type.pluginFormatName != "Internal")
+            menuPluginTypes.add (type);
+
+    juce::KnownPluginList::addToMenu (menu, menuPluginTypes, juce::KnownPluginList::sortByManufacturer);
+}
+
+juce::PluginDescription MainWindow::getChosenPluginType (int menuResult)
+{
+    if (auto* devices = mainComponent->getDeviceManager())
+    {
+        const auto& internalTypes = devices->getPluginTypes();
+
+        if (menuResult >= 1 && menuResult <= internalTypes.size())
+            return internalTypes.getReference (menuResult - 1);
+
+        const auto index = juce::KnownPluginList::getIndexChosenByMenu (menuPluginTypes, menuResult);
+
+        if (juce::isPositiveAndBelow (index, menuPluginTypes.size()))
+            return menuPluginTypes.getReference (index);
+    }
+
+    return {};
+}
+
 } // namespace Lumenstation

@@ -18,8 +18,14 @@ public:
 
     MainComponent* getMainComponent() const noexcept { return mainComponent; }
 
+    /** The plug-in host's operations, served from the device manager. */
+    juce::Component* getPluginGraphHolder() override;
+    void fillPluginMenu (juce::PopupMenu&) override;
+    juce::PluginDescription getChosenPluginType (int menuResult) override;
+
 private:
     MainComponent* mainComponent = nullptr;
+    juce::Array<juce::PluginDescription> menuPluginTypes; // the external types last put in the menu
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "app/MainComponent.h"
+#include "emulation/EmulatedMidiHub.h"
 #include "AppTestHome.h"
 
 using namespace Lumenstation;
@@ -118,4 +119,33 @@ TEST (MainComponent, MenuBarOnTopDeviceManagerBelow)
     main.setSize (800, 600);
     main.paintEntireComponent (*std::make_unique<juce::Graphics> (image), false);
     EXPECT_EQ (image.getPixelAt (5, 5).getARGB(), 0xFF231F20u); // the transparent menu bar shows the main colour
+}
+
+TEST (MainComponent, EmulatedDevicesSwitchGivesTheDeviceManagerTheHub)
+{
+    AppTestHome home;
+    auto settings = openSettings();
+
+    {
+        MainComponent system (settings.get());
+        EXPECT_EQ (system.getMidiPortSetup().getEmulatedHub(), nullptr);
+    }
+
+    StartupOptions options;
+    options.emulatedDevices = "Halvo";
+    MainComponent main (settings.get(), options);
+
+    auto* hub = main.getMidiPortSetup().getEmulatedHub();
+    ASSERT_NE (hub, nullptr);
+    EXPECT_EQ (hub->getNumDevices(), 1);
+    EXPECT_EQ (&main.getMidiPortSetup().getPorts(), static_cast<MidiPortLayer*> (hub));
+
+    // The device manager's scan finds the emulated device on the hub's ports.
+    auto* devices = main.getDeviceManager();
+    ASSERT_NE (devices, nullptr);
+    for (int i = 0; i < 30 && devices->getConnectedDevices().isEmpty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    ASSERT_EQ (devices->getConnectedDevices().size(), 1);
+    EXPECT_EQ (devices->getConnectedDevices()[0]->device->getModelName(), "HALVO");
 }

@@ -189,3 +189,25 @@ TEST_F (MidiRouting, emulatedDeviceAnswersProductInfoAndBecomesReady)
         sawRequestRow = sawRequestRow || (row.direction == "Out" && row.description == "Product Info Request");
     EXPECT_TRUE (sawRequestRow);
 }
+
+TEST_F (MidiRouting, pageButtonsShowTheDevicesPagesInTheContentArea)
+{
+    auto& halvo = selectHalvo();
+    manager->setDeviceFirmwareVersion (1, 0x010400);
+    ASSERT_EQ (manager->getSidePanel().getNumPageButtons(), 2);
+    EXPECT_EQ (manager->getSidePanel().getPageButton (1)->getButtonText(), "Page 1");
+
+    manager->getSidePanel().getPageButton (1)->triggerClick();
+    settle();
+    EXPECT_EQ (manager->getCurrentPage(), &halvo.pages[1]);
+    EXPECT_EQ (halvo.pages[1].getParentComponent(), manager.get());
+    EXPECT_EQ (halvo.pages[0].getParentComponent(), nullptr);
+    EXPECT_EQ (halvo.pages[1].getBounds(), manager->getContentArea());
+
+    // Dropping the device takes its page out of the manager; the device keeps it.
+    hub.getDevice (0)->unplug();
+    settle();
+    tick();
+    EXPECT_EQ (manager->getCurrentPage(), nullptr);
+    EXPECT_EQ (halvo.pages[1].getParentComponent(), nullptr);
+}

@@ -87,6 +87,16 @@ TEST_F (PortScan, switchToBootloaderWithinOneScanDropsOneEntryAndConnectsTheOthe
     ASSERT_NE (manager->getCurrentDevice(), nullptr);
     EXPECT_EQ (manager->getCurrentDevice()->device, manager->getRegistryDevice (6));
     EXPECT_TRUE (portsOpen (*manager->getCurrentDevice()));
+
+    // Back to application mode: the application entry finds the record of the same
+    // model and waits; the bootloader entry drops it; the next scan connects it.
+    device.leaveBootloader();
+    settle();
+    manager->checkDevices();
+    EXPECT_TRUE (manager->getConnectedDevices().isEmpty());
+    manager->checkDevices();
+    ASSERT_EQ (manager->getConnectedDevices().size(), 1);
+    EXPECT_EQ (manager->getConnectedDevices()[0]->device, manager->getRegistryDevice (5));
 }
 
 TEST_F (PortScan, busyPortShowsTheOccupiedBoxAndStillSetsUp)
@@ -175,4 +185,26 @@ TEST_F (PortScan, reselectedRecordOpensClosedPortsWhateverTheStatus)
     EXPECT_EQ (manager->getCurrentDevice()->inputs[0]->inDevice.get(), input);
     EXPECT_EQ (scripted[5]->getStatus(), DeviceStatus::DEVICE_SETUP);
     EXPECT_TRUE (dialogs.getMessageBoxes().empty());
+}
+
+TEST_F (PortScan, losingAnotherDeviceAlsoClearsTheSelection)
+{
+    auto& brisel = addPreset ("Brisel");
+    addPreset ("Halvo");
+    tick();
+    manager->selectDevice ("HALVO");
+    ASSERT_NE (manager->getCurrentDevice(), nullptr);
+
+    brisel.unplug();
+    settle();
+    manager->checkDevices();
+    EXPECT_EQ (manager->getCurrentDevice(), nullptr);
+    EXPECT_EQ (manager->getCurrentIndex(), -1);
+
+    // With one device left, the next tick selects it and sets it up again.
+    scripted[5]->calls.clear();
+    tick();
+    ASSERT_NE (manager->getCurrentDevice(), nullptr);
+    EXPECT_EQ (manager->getCurrentDevice()->device, manager->getRegistryDevice (5));
+    EXPECT_EQ (scripted[5]->count ("requestProductInfo"), 1);
 }

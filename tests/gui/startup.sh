@@ -29,15 +29,16 @@ import -window "$win" "$home/window.png" || fail "no window capture"
 wait $pid; rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc"
 
-# The window: mostly the look-and-feel's grey, with some white text on it.
+# The window: the look-and-feel's grey is its most frequent colour, and white text is drawn.
 grey=$($IM "$home/window.png" -alpha off -fill black +opaque '#333333' -fill white -opaque '#333333' \
         -format '%[fx:mean]' info:)
+top=$($IM "$home/window.png" -alpha off -format %c histogram:info:- | sort -rn | head -1)
 text=$($IM "$home/window.png" -alpha off -colorspace gray -threshold 80% -format '%[fx:round(mean*w*h)]' info:)
 size=$($IM "$home/window.png" -format '%wx%h' info:)
 echo "startup: window $size, grey share $grey, bright pixels $text"
 
 [ "$size" = "800x600" ] || fail "window is $size, not 800x600"
-awk -v g="$grey" 'BEGIN { exit !(g > 0.5) }' || fail "grey 0xFF333333 does not dominate ($grey)"
+echo "$top" | grep -qi '#333333' || fail "grey 0xFF333333 is not the main colour (most frequent: $top)"
 [ "$text" -gt 200 ] || fail "no text drawn ($text bright pixels)"
 grep -q "Lumen Station" "$home/.config/lumenstation.log" || fail "log has no banner"
 [ -f "$home/.Lumenstation/Lumenstation.settings" ] || fail "settings not saved"

@@ -3,6 +3,7 @@
 #include "platform/LinuxMidiDeviceRestarter.h"
 #include "platform/ScriptedDialogLayer.h"
 #include "platform/SystemMidiPortLayer.h"
+#include "platform/WindowsMidiDeviceRestarter.h"
 
 using namespace Lumenstation;
 
@@ -52,6 +53,10 @@ TEST (LinuxMidiDeviceRestarter, LogsThatThereIsNothingToRestartAndSucceeds)
     EXPECT_EQ (restarter.getNumCalls(), 1);
     ASSERT_EQ (log.lines.size(), 1);
     EXPECT_TRUE (log.lines[0].startsWith ("LinuxMidiDeviceRestarter::restartMidiDevices : "));
+
+    auto system = createSystemMidiDeviceRestarter();
+    EXPECT_NE (dynamic_cast<LinuxMidiDeviceRestarter*> (system.get()), nullptr);
+    EXPECT_TRUE (system->restartMidiDevices());
 }
 
 TEST (ScriptedDialogLayer, InstallsItselfRecordsBoxesAndAnswersFromQueues)

@@ -577,7 +577,9 @@ void LumenstationComponent::stepDeviceStatus (Device& device, int status)
 
     const auto log = [status] { juce::Logger::writeToLog ("Lumenstation::DeviceStatus::" + DeviceStatus::getName (status)); };
     const auto noAnswerRow = [this] { addMonitorRow ("--", {}, "timeout - NO Answer - Continue ..."); };
-    auto& record = *currentDevice;
+    // Held for the whole step: a drop inside it releases the manager's reference.
+    const ConnectedDevice::Ptr recordHolder = currentDevice;
+    auto& record = *recordHolder;
 
     switch (status)
     {

@@ -77,7 +77,7 @@ void startElevatedDriverRepair (juce::Component::SafePointer<juce::Component> co
 
     // The worker touches no user interface; the result reaches the message thread
     // through an asynchronous call. The component is not kept beyond this point.
-    juce::Thread::launch ([ownerWindow]
+    const bool started = juce::Thread::launch ([ownerWindow]
     {
         const int code = launchElevatedDriverRepair (ownerWindow);
 
@@ -87,6 +87,13 @@ void startElevatedDriverRepair (juce::Component::SafePointer<juce::Component> co
             showDriverRepairResult (code);
         });
     });
+
+    // Without its worker nothing would ever clear the flag and the command would stay disabled.
+    if (! started)
+    {
+        driverRepairRunning.exchange (false);
+        showDriverRepairResult (ElevatedRelaunch::launchFailed);
+    }
 }
 
 int launchElevatedDriverRepair (void* ownerWindow)

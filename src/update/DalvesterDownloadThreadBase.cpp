@@ -1,0 +1,95 @@
+#include "DalvesterDownloadThreadBase.h"
+#include "UpdateEnvironment.h"
+
+namespace Lumenstation
+{
+
+class DalvesterDownloadThreadBase::WindowedWorker : public juce::ThreadWithProgressWindow
+{
+public:
+    WindowedWorker (DalvesterDownloadThreadBase& o, const juce::String& windowTitle)
+        : juce::ThreadWithProgressWindow (windowTitle, true, true, cancellingTimeoutMs, {}, nullptr), owner (o) {}
+
+    void run() override { owner.run(); }
+
+private:
+    DalvesterDownloadThreadBase& owner;
+};
+
+class DalvesterDownloadThreadBase::PlainWorker : public juce::Thread
+{
+public:
+    PlainWorker (DalvesterDownloadThreadBase& o, const juce::String& name) : juce::Thread (name), owner (o) {}
+
+    void run() override { owner.run(); }
+
+private:
+    DalvesterDownloadThreadBase& owner;
+};
+
+DalvesterDownloadThreadBase::DalvesterDownloadThreadBase (const juce::String& t) : title (t)
+{
+}
+
+DalvesterDownloadThreadBase::~DalvesterDownloadThreadBase()
+{
+    stopWorker();
+}
+
+void DalvesterDownloadThreadBase::launch()
+{
+    if (UpdateEnvironment::windowsOnDesktop())
+    {
+        auto windowed = std::make_unique<WindowedWorker> (*this, title);
+        windowed->launchThread (juce::Thread::Priority::highest);
+        worker = std::move (windowed);
+    }
+    else
+    {
+        worker = std::make_unique<PlainWorker> (*this, title);
+        worker->startThread (juce::Thread::Priority::highest);
+    }
+}
+
+void DalvesterDownloadThreadBase::stopWorker()
+{
+    if (worker != nullptr)
+        worker->stopThread (cancellingTimeoutMs);
+}
+
+bool DalvesterDownloadThreadBase::shouldStop()
+{
+    return worker == nullptr || worker->threadShouldExit();
+}
+
+void DalvesterDownloadThreadBase::setProgress (double proportion)
+{
+    progress = proportion;
+
+    if (auto* windowed = dynamic_cast<WindowedWorker*> (worker.get()))
+        windowed->setProgress (proportion);
+}
+
+void DalvesterDownloadThreadBase::setStatusMessage (const juce::String& text)
+{
+    if (auto* windowed = dynamic_cast<WindowedWorker*> (worker.get()))
+        windowed->setStatusMessage (text);
+}
+
+void DalvesterDownloadThreadBase::cancel()
+{
+    if (worker != nullptr)
+        worker->signalThreadShouldExit();
+}
+
+bool DalvesterDownloadThreadBase::isRunning() const
+{
+    return worker != nullptr && worker->isThreadRunning();
+}
+
+void DalvesterDownloadThreadBase::postFailure (const juce::Result& result)
+{
+    UpdateEnvironment::postMessageBox (DialogLayer::Icon::warning, "Installation Failed", result.getErrorMessage());
+}
+
+} // namespace Lumenstation

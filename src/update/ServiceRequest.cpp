@@ -1,0 +1,241 @@
+#include "ServiceRequest.h"
+
+namespace Lumenstation
+{
+
+namespace
+{
+    const char* const noConnection = "HTTP request failed, check your internet connection";
+
+    juce::String originOf (const juce::URL& url)
+    {
+        return url.getScheme() + "://" + url.getDomain() + ":" + juce::String (url.getPort());
+    }
+
+    bool isRedirect (int status)
+    {
+        return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    }
+
+    juce::DynamicObject::Ptr cloneFields (const juce::DynamicObject::Ptr& from)
+    {
+        juce::DynamicObject::Ptr copy (new juce::DynamicObject());
+
+        if (from != nullptr)
+            for (const auto& p : from->getProperties())
+                copy->setProperty (p.name, p.value);
+
+        return copy;
+    }
+}
+
+ServiceRequest::ServiceRequest (const juce::URL& baseAddress)
+    : base (baseAddress), fields (new juce::DynamicObject())
+{
+}
+
+ServiceRequest::ServiceRequest (const ServiceRequest& other)
+    : base (other.base), headers (other.headers), verb (other.verb), endpoint (other.endpoint),
+      fields (cloneFields (other.fields)), response (other.response)
+{
+}
+
+ServiceRequest& ServiceRequest::operator= (const ServiceRequest& other)
+{
+    if (this != &other)
+    {
+        base = other.base;
+        headers = other.headers;
+        verb = other.verb;
+        endpoint = other.endpoint;
+        fields = cloneFields (other.fields);
+        response = other.response;
+    }
+
+    return *this;
+}
+
+ServiceRequest& ServiceRequest::header (const juce::String& name, const juce::String& value)
+{
+    headers.set (name, value);
+    return *this;
+}
+
+ServiceRequest ServiceRequest::get (const juce::String& path) const
+{
+    ServiceRequest r (*this);
+    r.verb = "GET";
+    r.endpoint = path;
+    return r;
+}
+
+ServiceRequest ServiceRequest::post (const juce::String& path) const
+{
+    ServiceRequest r (*this);
+    r.verb = "POST";
+    r.endpoint = path;
+    return r;
+}
+
+ServiceRequest ServiceRequest::field (const juce::String& name, const juce::var& value)
+{
+    fields->setProperty (name, value);
+    return *this;
+}
+
+juce::String ServiceRequest::headersToString() const
+{
+    juce::String text;
+
+    for (int i = 0; i < headers.size(); ++i)
+        text << headers.getAllKeys()[i] << ": " << headers.getAllValues()[i] << "\n";
+
+    return text;
+}
+
+juce::URL ServiceRequest::getAddress() const
+{
+    auto path = endpoint;
+
+    while (path.startsWithChar ('/'))
+        path = path.substring (1);
+
+    return juce::URL (base.toString (false) + "/" + path);
+}
+
+std::unique_ptr<juce::InputStream> ServiceRequest::open()
+{
+    const bool hasBody = fields->getProperties().size() > 0;
+    const auto bodyText = hasBody ? juce::JSON::toString (juce::var (fields.get()), false, 20) : juce::String();
+    auto url = getAddress();
+
+    for (int hop = 0;; ++hop)
+    {
+        response.status = 0;
+        response.headers.clear();
+
+        const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                           .withHttpRequestCmd (verb.isNotEmpty() ? verb : juce::String (hasBody ? "POST" : "GET"))
+                           .withExtraHeaders (headersToString())
+                           .withConnectionTimeoutMs (20000)
+                           .withResponseHeaders (&response.headers)
+                           .withStatusCode (&response.status)
+                           .withNumRedirectsToFollow (0);
+
+        auto stream = (hasBody ? url.withPOSTData (bodyText) : url).createInputStream (options);
+
+        if (stream == nullptr)
+        {
+            response.result = juce::Result::fail (noConnection);
+            return {};
+        }
+
+        if (! isRedirect (response.status))
+            return stream;
+
+        // Follow a redirect only to the service's own scheme, host and port.
+        auto location = response.headers.getValue ("Location", {}).trim();
+
+        if (location.startsWithChar ('/'))
+            location = url.getScheme() + "://" + url.getDomain()
+                         + (url.getPort() > 0 ? ":" + juce::String (url.getPort()) : juce::String()) + location;
+
+        const juce::URL next (location);
+
+        if (hop >= maxRedirects || location.isEmpty() || originOf (next) != originOf (base))
+        {
+            response.result = juce::Result::fail ("refused a redirect away from the update service");
+            return {};
+        }
+
+        url = next;
+    }
+}
+
+ServiceResponse ServiceRequest::execute()
+{
+    response = {};
+    auto stream = open();
+
+    if (stream == nullptr)
+        return response;
+
+    juce::MemoryOutputStream answer;
+    const auto copied = answer.writeFromInputStream (*stream, maxAnswerBytes + 1);
+
+    if (copied > maxAnswerBytes)
+    {
+        response.result = juce::Result::fail ("the update service's answer is too large");
+        return response;
+    }
+
+    response.bodyText = answer.toUTF8();
+    response.result = juce::JSON::parse (response.bodyText, response.body);
+    return response;
+}
+
+ServiceResponse ServiceRequest::executeToFile (const juce::File& file, DownloadProgress* progress, juce::int64 expectedBytes)
+{
+    response = {};
+    auto stream = open();
+
+    if (stream == nullptr)
+        return response;
+
+    if (response.status != 200)
+    {
+        response.result = juce::Result::fail ("the update service answered with HTTP status " + juce::String (response.status));
+        return response;
+    }
+
+    juce::FileOutputStream out (file, 16384);
+
+    if (out.failedToOpen())
+    {
+        response.result = out.getStatus();
+        return response;
+    }
+
+    out.setPosition (0);
+    out.truncate();
+
+    juce::int64 written = 0;
+    juce::HeapBlock<char> buffer (2048);
+
+    while (! stream->isExhausted())
+    {
+        if (progress != nullptr && progress->shouldStop())
+        {
+            out.flush();
+            response.result = juce::Result::fail ({});
+            return response;
+        }
+
+        const auto n = stream->read (buffer, 2048);
+
+        if (n <= 0)
+            break;
+
+        if (! out.write (buffer, (size_t) n))
+        {
+            response.result = out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("could not write " + file.getFullPathName());
+            return response;
+        }
+
+        written += n;
+
+        if (progress != nullptr && expectedBytes > 0)
+            progress->setProgress ((double) juce::jmin (written, expectedBytes) / (double) expectedBytes);
+    }
+
+    out.flush();
+
+    const auto* web = dynamic_cast<juce::WebInputStream*> (stream.get());
+
+    if ((web != nullptr && web->isError()) || (expectedBytes >= 0 && written != expectedBytes))
+        response.result = juce::Result::fail ("the download was incomplete");
+
+    return response;
+}
+
+} // namespace Lumenstation

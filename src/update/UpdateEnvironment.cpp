@@ -1,0 +1,53 @@
+#include "UpdateEnvironment.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace Lumenstation
+{
+
+namespace
+{
+    std::atomic<DialogLayer*> dialogLayer { nullptr };
+    std::atomic<bool> onDesktop { true };
+    std::mutex quitLock;
+    std::function<void()> quitRequest;
+}
+
+DialogLayer* UpdateEnvironment::dialogs()               { return dialogLayer; }
+void UpdateEnvironment::setDialogs (DialogLayer* layer) { dialogLayer = layer; }
+bool UpdateEnvironment::windowsOnDesktop()              { return onDesktop; }
+void UpdateEnvironment::setWindowsOnDesktop (bool b)    { onDesktop = b; }
+
+void UpdateEnvironment::setQuitRequest (std::function<void()> quit)
+{
+    std::lock_guard<std::mutex> l (quitLock);
+    quitRequest = std::move (quit);
+}
+
+void UpdateEnvironment::requestQuit()
+{
+    std::function<void()> quit;
+    {
+        std::lock_guard<std::mutex> l (quitLock);
+        quit = quitRequest;
+    }
+
+    if (quit)
+        quit();
+    else if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}
+
+void UpdateEnvironment::postMessageBox (DialogLayer::Icon icon, const juce::String& title, const juce::String& text)
+{
+    juce::MessageManager::callAsync ([icon, title, text]
+    {
+        if (auto* layer = dialogs())
+            layer->showMessageBoxAsync (icon, title, text);
+        else
+            juce::Logger::writeToLog ("UpdateEnvironment::postMessageBox : no dialog layer for \"" + title + "\"");
+    });
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,70 @@
+#include "UpdateServiceSettings.h"
+
+namespace Lumenstation
+{
+
+bool UpdateServiceSettings::isConfigured() const
+{
+    return baseAddress.isNotEmpty() && clientId.isNotEmpty() && clientSecret.isNotEmpty();
+}
+
+juce::String UpdateServiceSettings::addressProblem() const
+{
+    if (! isConfigured())
+        return "no update service is configured";
+
+    const juce::URL url (baseAddress);
+    const auto scheme = url.getScheme();
+    const auto host = url.getDomain();
+
+    if (scheme == "https" && host.isNotEmpty())
+        return {};
+
+    if (scheme == "http" && allowPlainHttpLoopback && (host == "127.0.0.1" || host == "localhost"))
+        return {};
+
+    return "the update service address must use HTTPS";
+}
+
+UpdateServiceSettings UpdateServiceSettings::parse (const juce::String& text)
+{
+    UpdateServiceSettings s;
+
+    for (auto line : juce::StringArray::fromLines (text))
+    {
+        line = line.upToFirstOccurrenceOf ("#", false, false).trim();
+        const auto key = line.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto value = line.fromFirstOccurrenceOf ("=", false, false).trim();
+
+        if (key == "url")          s.baseAddress = value.trimCharactersAtEnd ("/");
+        else if (key == "client")  s.clientId = value;
+        else if (key == "secret")  s.clientSecret = value;
+        else if (key == "page")    s.downloadPage = value;
+    }
+
+    return s;
+}
+
+UpdateServiceSettings UpdateServiceSettings::load()
+{
+    const auto env = [] (const char* name) { return juce::SystemStats::getEnvironmentVariable (name, {}).trim(); };
+
+    auto configFile = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("Lumenstation").getChildFile ("update-service.conf");
+
+    if (const auto path = env ("LUMEN_UPDATE_CONFIG"); juce::File::isAbsolutePath (path))
+        configFile = juce::File (path);
+
+    // a configuration file is small; anything bigger is not ours
+    auto s = (configFile.existsAsFile() && configFile.getSize() < 65536) ? parse (configFile.loadFileAsString())
+                                                                        : UpdateServiceSettings {};
+
+    if (const auto v = env ("LUMEN_UPDATE_URL"); v.isNotEmpty())           s.baseAddress = v.trimCharactersAtEnd ("/");
+    if (const auto v = env ("LUMEN_UPDATE_CLIENT_ID"); v.isNotEmpty())     s.clientId = v;
+    if (const auto v = env ("LUMEN_UPDATE_CLIENT_SECRET"); v.isNotEmpty()) s.clientSecret = v;
+    if (const auto v = env ("LUMEN_UPDATE_PAGE"); v.isNotEmpty())          s.downloadPage = v;
+
+    return s;
+}
+
+} // namespace Lumenstation

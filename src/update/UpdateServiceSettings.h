@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace Lumenstation
+{
+
+/** Where the update service is and how the program identifies itself to it.
+    These belong to the deployment: they come from the environment or from a
+    configuration file, never from the source. The secret is never logged. */
+struct UpdateServiceSettings
+{
+    juce::String baseAddress;   // ends in "/api/v2", no trailing "/"
+    juce::String clientId;      // UUID text
+    juce::String clientSecret;  // hexadecimal text
+    juce::String downloadPage;  // the maker's web address, named in the communication-error boxes
+    /** Plain http to 127.0.0.1 / localhost; only ever set by the loopback tests. */
+    bool allowPlainHttpLoopback = false;
+
+    bool isConfigured() const;
+    /** Empty when the address may be used; otherwise why it may not. */
+    juce::String addressProblem() const;
+
+    /** Reads LUMEN_UPDATE_URL, LUMEN_UPDATE_CLIENT_ID and LUMEN_UPDATE_CLIENT_SECRET (and LUMEN_UPDATE_PAGE) from the
+        environment; whatever is missing comes from the file named by LUMEN_UPDATE_CONFIG, or
+        else from "update-service.conf" in the user's application-data folder "Lumenstation"
+        (lines "url=...", "client=...", "secret=...", "page=...";
+        '#' starts a comment). */
+    static UpdateServiceSettings load();
+    /** Parses the configuration-file form; unknown keys are ignored. */
+    static UpdateServiceSettings parse (const juce::String& text);
+};
+
+} // namespace Lumenstation

@@ -1,0 +1,64 @@
+#include "platform/ProgramHandOver.h"
+#include "update/DalvesterDownloadAndInstallThread.h"
+#include "UpdateTestSupport.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+using namespace Lumenstation;
+
+TEST (ProgramHandOverTest, WindowsCommandLineQuotesThePathAndRefusesUnsafeOnes)
+{
+    EXPECT_EQ (ProgramHandOver::windowsCommandLine ("C:\\Users\\Ann\\Apps\\Lumenstation.exe").value_or ("none"),
+               "cmd.exe /c\"@echo off & for /l %a in (0) do ( tasklist | find \"Lumenstation.exe\" >nul & ( if errorlevel 1 ( "
+               "\"C:\\Users\\Ann\\Apps\\Lumenstation.exe\" & exit /b ) else ( timeout /t 10 >nul ) ) )\"");
+
+    EXPECT_FALSE (ProgramHandOver::windowsCommandLine ("C:\\%TEMP%\\x.exe").has_value());
+    EXPECT_FALSE (ProgramHandOver::windowsCommandLine ("C:\\a\" & del x\\x.exe").has_value());
+}
+
+TEST (ProgramHandOverTest, LinuxHandOverStartsTheProgramOnlyAfterTheWaitedProcessEnded)
+{
+    juce::TemporaryFile marker, script (".sh");
+    marker.getFile().deleteFile();
+    script.getFile().replaceWithText ("#!/bin/sh\ntouch \"" + marker.getFile().getFullPathName() + "\"\n", false, false, "\n");
+    script.getFile().setExecutePermission (true);
+
+    pid_t sleeper = 0;
+    const char* argv[] = { "sleep", "1", nullptr };
+    ASSERT_EQ (posix_spawnp (&sleeper, "sleep", nullptr, nullptr, const_cast<char* const*> (argv), nullptr), 0);
+
+    SystemProgramHandOver handOver ((int) sleeper);
+    EXPECT_TRUE (handOver.launchAfterExit (script.getFile()));
+    EXPECT_FALSE (handOver.launchAfterExit (script.getFile().getParentDirectory())) << "a folder is not started";
+
+    juce::Thread::sleep (300);
+    EXPECT_FALSE (marker.getFile().exists()) << "started while the old process still ran";
+
+    int status = 0;
+    waitpid (sleeper, &status, 0);
+    EXPECT_TRUE (test::pumpUntil ([&] { return marker.getFile().exists(); }, 5000));
+}
+
+TEST (ProgramHandOverTest, LaunchAfterExitHandsOverExistingFilesAndQuits)
+{
+    test::RecordingHandOver recorder;
+    int quits = 0;
+    ProgramHandOver::set (&recorder);
+    UpdateEnvironment::setQuitRequest ([&] { ++quits; });
+
+    juce::TemporaryFile program;
+    program.getFile().create();
+    launchAfterExit (juce::File());
+    launchAfterExit (program.getFile().getParentDirectory());
+    EXPECT_TRUE (recorder.launched.empty());
+    EXPECT_EQ (quits, 0);
+
+    launchAfterExit (program.getFile());
+    ASSERT_EQ (recorder.launched.size(), 1u);
+    EXPECT_EQ (recorder.launched[0], program.getFile());
+    EXPECT_EQ (quits, 1);
+
+    ProgramHandOver::set (nullptr);
+    UpdateEnvironment::setQuitRequest (nullptr);
+}

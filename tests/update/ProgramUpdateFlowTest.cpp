@@ -1,0 +1,234 @@
+#include "UpdateTestSupport.h"
+#include "update/DalvesterLatestVersionCheckerAndUpdater.h"
+#include "update/UpdateDialogBase.h"
+
+using namespace Lumenstation;
+using Fault = test::LoopbackUpdateService::Fault;
+using Icon = DialogLayer::Icon;
+
+namespace
+{
+juce::MemoryBlock zipOf (std::vector<std::pair<juce::String, juce::String>> entries)
+{
+    juce::ZipFile::Builder builder;
+    for (auto& [name, text] : entries)
+        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, name, juce::Time());
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+class ProgramUpdateFlow : public test::UpdateFlowFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpdateFlowFixture::SetUp();
+        folder = root.getChildFile ("Apps");
+        folder.createDirectory();
+        setProgramRelease ("1.12.0", "Lumenstation-1.12.0.zip", zipOf ({ { "Lumenstation.bin", "new program" }, { "readme.txt", "hello" } }));
+        checker = DalvesterLatestVersionCheckerAndUpdater::getInstance();
+    }
+
+    void TearDown() override
+    {
+        delete checker;
+        UpdateFlowFixture::TearDown();
+        root.deleteRecursively();
+    }
+
+    void setProgramRelease (const juce::String& version, const juce::String& filename, const juce::MemoryBlock& data)
+    {
+        service.setRelease ("dalvester/lumenstation/windows", { version, "Release notes here", filename, data, {} });
+    }
+
+    UpdateDialogBase* waitForOffer()
+    {
+        if (! test::pumpUntil ([&] { return checker->getOfferWindow() != nullptr; }))
+            return nullptr;
+        return dynamic_cast<UpdateDialogBase*> (checker->getOfferWindow()->getContentComponent());
+    }
+
+    /** Runs a check that ends in a box, and returns that box. */
+    DialogLayer::MessageBox checkExpectingBox (bool showAlerts = true)
+    {
+        checker->checkForNewVersion (showAlerts);
+        test::pumpUntil ([&] { return ! checker->isChecking() && (! showAlerts || ! dialogs.boxes.empty()); }, 5000);
+        test::pumpFor (30);
+        return dialogs.boxes.empty() ? DialogLayer::MessageBox { Icon::none, "no box", {}, {} } : dialogs.boxes.back();
+    }
+
+    /** Check, accept the offer, choose the folder and wait until the download thread is done. */
+    void acceptAndDownload()
+    {
+        dialogs.answers.push_back (folder);
+        checker->checkForNewVersion (true);
+        auto* offer = waitForOffer();
+        ASSERT_NE (offer, nullptr);
+        offer->acceptButton.triggerClick();
+        ASSERT_TRUE (test::pumpUntil ([&] { return checker->getOfferWindow() == nullptr; }));
+        test::pumpUntil ([&] { return checker->getDownloadThread() == nullptr || ! dialogs.boxes.empty(); }, 10000);
+        test::pumpFor (30);
+    }
+
+    juce::File root { juce::File::createTempFile ("updates") };
+    juce::File folder;
+    DalvesterLatestVersionCheckerAndUpdater* checker = nullptr;
+};
+}
+
+TEST_F (ProgramUpdateFlow, OutcomesOfACheckAreToldInBoxes)
+{
+    struct Case { const char* version; const char* filename; Fault fault; Icon icon; const char* title; const char* text; };
+    const Case cases[] = {
+        { "1.12.0", "x.zip", Fault::noAnswer, Icon::warning, "Update Server Communication Error",
+          "Failed to communicate with the Lumen Station update server.\nPlease try again in a few minutes.\n\n"
+          "If this problem persists you can download the latest version of Lumen Station from the maker's website" },
+        { "1.11.2", "x.zip", Fault::none, Icon::info, "No New Version Available", "Your Lumen Station version is up to date." },
+        { "1.11.2.9", "x.zip", Fault::none, Icon::info, "No New Version Available", "Your Lumen Station version is up to date." },
+        { "1.12.0", "", Fault::none, Icon::warning, "Failed to find any new downloads", "Please try again in a few minutes." },
+    };
+
+    for (const auto& c : cases)
+    {
+        dialogs.boxes.clear();
+        setProgramRelease (c.version, c.filename, {});
+        service.fault = c.fault;
+        const auto box = checkExpectingBox();
+        EXPECT_EQ (box.icon, c.icon) << c.title;
+        EXPECT_EQ (box.title, c.title);
+        EXPECT_EQ (box.text, c.text);
+        EXPECT_EQ (checker->getOfferWindow(), nullptr);
+
+        // without alerts the same outcome shows nothing
+        dialogs.boxes.clear();
+        checkExpectingBox (false);
+        EXPECT_TRUE (dialogs.boxes.empty()) << c.title;
+        service.fault = Fault::none;
+    }
+
+    UpdateServiceClient::configure ({});
+    dialogs.boxes.clear();
+    EXPECT_EQ (checkExpectingBox().title, "No Update Service");
+    EXPECT_TRUE (service.requests().empty() || service.requests().back().path.contains ("latest"));
+}
+
+TEST_F (ProgramUpdateFlow, ASecondCheckWhileOneRunsIsIgnored)
+{
+    service.answerDelayMs = 300;
+    checker->checkForNewVersion (true);
+    checker->checkForNewVersion (true);
+    ASSERT_NE (waitForOffer(), nullptr);
+    EXPECT_EQ (service.tokenExchanges(), 1);
+    EXPECT_EQ (service.requests().size(), 3u) << "one exchange and one lookup";
+}
+
+TEST_F (ProgramUpdateFlow, AcceptedArchiveIsUnpackedHandedOverAndTheProgramQuits)
+{
+    folder.getChildFile ("Apps_download").createDirectory();   // left by an earlier attempt
+    acceptAndDownload();
+
+    EXPECT_EQ (dialogs.chooserTitles, std::vector<juce::String> { "Please select the location into which you would like to download the new version" });
+    EXPECT_TRUE (dialogs.boxes.empty()) << dialogs.boxes.front().text;
+    ASSERT_EQ (handOver.launched.size(), 1u);
+    EXPECT_EQ (handOver.launched[0], folder.getChildFile ("Lumenstation.bin"));
+    EXPECT_EQ (handOver.launched[0].loadFileAsString(), "new program");
+    EXPECT_EQ (quitRequests, 1);
+    EXPECT_EQ (checker->getDownloadThread(), nullptr);
+    EXPECT_TRUE (folder.getChildFile ("Lumenstation-1.12.0.zip").existsAsFile()) << "the archive stays";
+    EXPECT_FALSE (folder.getChildFile ("readme.txt").exists()) << "only the first entry is installed";
+    EXPECT_FALSE (folder.getChildFile ("Apps_download(2)").exists()) << "the extraction folder is removed";
+    EXPECT_TRUE (folder.getChildFile ("Apps_download").isDirectory()) << "an earlier folder is left alone";
+}
+
+TEST_F (ProgramUpdateFlow, ExtractionFolderNamesCountUpFromTwo)
+{
+    using T = DalvesterDownloadAndInstallThread;
+    EXPECT_EQ (T::extractionFolderFor (folder), folder.getChildFile ("Apps_download"));
+    folder.getChildFile ("Apps_download").createDirectory();
+    EXPECT_EQ (T::extractionFolderFor (folder), folder.getChildFile ("Apps_download(2)"));
+    folder.getChildFile ("Apps_download(2)").create();
+    EXPECT_EQ (T::extractionFolderFor (folder), folder.getChildFile ("Apps_download(3)"));
+}
+
+TEST_F (ProgramUpdateFlow, WhatIsInstalledDependsOnTheDownload)
+{
+    struct Case { const char* filename; juce::MemoryBlock data; const char* installed; const char* failure; };
+    const juce::String notZip = "an installer";
+    const Case cases[] = {
+        { "Setup-1.12.0.exe", { notZip.toRawUTF8(), (size_t) notZip.length() }, "Setup-1.12.0.exe", nullptr },
+        { "Lumenstation-1.12.0.ZIP", zipOf ({ { "a.bin", "x" } }), "Lumenstation-1.12.0.ZIP", nullptr },
+        { "Lumenstation-1.12.0.zip", zipOf ({ { "Lumenstation/", "" }, { "Lumenstation/app.bin", "x" } }), nullptr, nullptr },
+        { "broken.zip", { notZip.toRawUTF8(), (size_t) notZip.length() }, nullptr,
+          "The downloaded file was not a valid Lumen Station file!" },
+        { "evil.zip", zipOf ({ { "../escaped.bin", "x" } }), nullptr, "The downloaded file holds an entry outside its folder: ../escaped.bin" },
+    };
+
+    for (const auto& c : cases)
+    {
+        dialogs.boxes.clear();
+        handOver.launched.clear();
+        setProgramRelease ("1.12.0", c.filename, c.data);
+        acceptAndDownload();
+
+        if (c.failure != nullptr)
+        {
+            ASSERT_EQ (dialogs.boxes.size(), 1u) << c.filename;
+            EXPECT_EQ (dialogs.boxes[0].title, "Installation Failed");
+            EXPECT_EQ (dialogs.boxes[0].text, c.failure);
+        }
+        else
+        {
+            EXPECT_TRUE (dialogs.boxes.empty()) << c.filename;
+        }
+
+        if (c.installed != nullptr)
+        {
+            ASSERT_EQ (handOver.launched.size(), 1u) << c.filename;
+            EXPECT_EQ (handOver.launched[0], folder.getChildFile (c.installed));
+        }
+        else
+        {
+            EXPECT_TRUE (handOver.launched.empty()) << c.filename << ": a folder or a failure starts nothing";
+        }
+    }
+
+    EXPECT_TRUE (folder.getChildFile ("Lumenstation").isDirectory()) << "a folder entry is installed as a folder";
+    EXPECT_FALSE (root.getChildFile ("escaped.bin").exists());
+    EXPECT_EQ (quitRequests, 2);
+}
+
+TEST_F (ProgramUpdateFlow, DeclinedOfferOrChooserStartsNothing)
+{
+    for (const char* how : { "cancel", "close", "no folder" })
+    {
+        checker->checkForNewVersion (true);
+        auto* offer = waitForOffer();
+        ASSERT_NE (offer, nullptr);
+
+        if (juce::String (how) == "cancel")     offer->cancelButton.triggerClick();
+        else if (juce::String (how) == "close") checker->getOfferWindow()->closeButtonPressed();
+        else                                     offer->acceptButton.triggerClick();   // the chooser has no answer queued
+
+        EXPECT_TRUE (test::pumpUntil ([&] { return checker->getOfferWindow() == nullptr; })) << how;
+        test::pumpFor (50);
+        EXPECT_EQ (checker->getDownloadThread(), nullptr) << how;
+    }
+
+    EXPECT_EQ (dialogs.chooserTitles.size(), 1u);
+    EXPECT_TRUE (handOver.launched.empty());
+    EXPECT_TRUE (dialogs.boxes.empty());
+}
+
+TEST_F (ProgramUpdateFlow, AFailedDownloadShowsWhyAndInstallsNothing)
+{
+    service.fault = Fault::wrongChecksum;
+    acceptAndDownload();
+    ASSERT_EQ (dialogs.boxes.size(), 1u);
+    EXPECT_EQ (dialogs.boxes[0].icon, Icon::warning);
+    EXPECT_EQ (dialogs.boxes[0].title, "Installation Failed");
+    EXPECT_EQ (dialogs.boxes[0].text, "bad checksum");
+    EXPECT_TRUE (handOver.launched.empty());
+    EXPECT_EQ (quitRequests, 0);
+    EXPECT_FALSE (folder.getChildFile ("Lumenstation-1.12.0.zip").exists());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "LoopbackUpdateService.h"
+#include "RecordingDialogLayer.h"
+#include "platform/ProgramHandOver.h"
+#include "update/UpdateEnvironment.h"
+#include "update/UpdateServiceClient.h"
+
+#include <gtest/gtest.h>
+
+namespace Lumenstation::test
+{
+
+struct RecordingHandOver : ProgramHandOver
+{
+    std::vector<juce::File> launched;
+    bool launchAfterExit (const juce::File& program) override { launched.push_back (program); return true; }
+};
+
+/** Pumps the message loop until the condition holds or the time is up. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 8000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+inline void pumpFor (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+/** The loopback service, the client pointed at it, recording dialogs, hand-over and quit, and
+    windows kept off the desktop. */
+class UpdateFlowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv ("no_proxy", "127.0.0.1,localhost", 1);
+        UpdateServiceClient::configure (service.settings());
+        UpdateEnvironment::setDialogs (&dialogs);
+        UpdateEnvironment::setWindowsOnDesktop (false);
+        UpdateEnvironment::setQuitRequest ([this] { ++quitRequests; });
+        ProgramHandOver::set (&handOver);
+    }
+
+    void TearDown() override
+    {
+        pumpFor (50);
+        ProgramHandOver::set (nullptr);
+        UpdateEnvironment::setQuitRequest (nullptr);
+        UpdateEnvironment::setDialogs (nullptr);
+        UpdateServiceClient::configure ({});
+    }
+
+    LoopbackUpdateService service;
+    RecordingDialogLayer dialogs;
+    RecordingHandOver handOver;
+    int quitRequests = 0;
+};
+
+inline juce::MemoryBlock testBytes (int size, int seed = 3)
+{
+    juce::MemoryBlock b ((size_t) size);
+    for (int i = 0; i < size; ++i)
+        b[i] = (char) (i * 7 + seed);
+    return b;
+}
+
+} // namespace Lumenstation::test
