@@ -241,7 +241,8 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
             return sendJson (socket, 401, "{\"error\":\"token expired\"}");
 
         const auto parts = juce::StringArray::fromTokens (path.fromFirstOccurrenceOf (api + "firmware/", false, false), "/", {});
-        key = parts[0] + "/" + parts[1] + "/" + parts[2];
+        key = juce::URL::removeEscapeChars (parts[0]) + "/" + juce::URL::removeEscapeChars (parts[1]) + "/"
+            + juce::URL::removeEscapeChars (parts[2]);
         known = releases.count (key) > 0;
         release = known ? releases[key] : Release {};
         overrideBody = lookupBody;
