@@ -12,7 +12,7 @@ juce::MemoryBlock zipOf (std::vector<std::pair<juce::String, juce::String>> entr
 {
     juce::ZipFile::Builder builder;
     for (auto& [name, text] : entries)
-        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, name, juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, name, juce::Time (2026, 0, 1, 12, 0));
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();
