@@ -1,54 +1,29 @@
 #pragma once
 
 #include "LoopbackUpdateService.h"
+#include "platform/ScriptedDialogLayer.h"
 #include "platform/ProgramHandOver.h"
 #include "update/UpdateEnvironment.h"
 #include "update/UpdateServiceClient.h"
 
 #include <gtest/gtest.h>
-#include <deque>
 
 namespace Lumenstation::test
 {
-
-/** Records every box; choosers answer from a queue (an empty queue cancels). */
-struct RecordingDialogLayer : DialogLayer
-{
-    std::vector<MessageBox> boxes;
-    std::vector<juce::String> chooserTitles;
-    std::deque<std::optional<juce::File>> answers;
-
-    void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                              const juce::String& button, juce::Component*) override
-    {
-        boxes.push_back ({ icon, title, text, button });
-    }
-
-    void showOkCancelBoxAsync (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&,
-                               juce::Component*, std::function<void (bool)> onResult) override
-    {
-        if (onResult) onResult (false);
-    }
-
-    std::optional<juce::File> next (const juce::String& title)
-    {
-        chooserTitles.push_back (title);
-        if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-
-    std::optional<juce::File> chooseFileToOpen (const juce::String& t, const juce::File&, const juce::String&) override { return next (t); }
-    std::optional<juce::File> chooseFileToSave (const juce::String& t, const juce::File&, const juce::String&) override { return next (t); }
-    std::optional<juce::File> chooseDirectory (const juce::String& t, const juce::File&) override { return next (t); }
-};
 
 struct RecordingHandOver : ProgramHandOver
 {
     std::vector<juce::File> launched;
     bool launchAfterExit (const juce::File& program) override { launched.push_back (program); return true; }
 };
+
+inline std::vector<juce::String> chooserTitles (const ScriptedDialogLayer& dialogs)
+{
+    std::vector<juce::String> titles;
+    for (auto& r : dialogs.getChooserRequests())
+        titles.push_back (r.title);
+    return titles;
+}
 
 /** Pumps the message loop until the condition holds or the time is up. */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 8000)
@@ -80,7 +55,6 @@ protected:
     {
         setenv ("no_proxy", "127.0.0.1,localhost", 1);
         UpdateServiceClient::configure (service.settings());
-        UpdateEnvironment::setDialogs (&dialogs);
         UpdateEnvironment::setWindowsOnDesktop (false);
         UpdateEnvironment::setQuitRequest ([this] { ++quitRequests; });
         ProgramHandOver::set (&handOver);
@@ -91,12 +65,11 @@ protected:
         pumpFor (50);
         ProgramHandOver::set (nullptr);
         UpdateEnvironment::setQuitRequest (nullptr);
-        UpdateEnvironment::setDialogs (nullptr);
         UpdateServiceClient::configure ({});
     }
 
     LoopbackUpdateService service;
-    RecordingDialogLayer dialogs;
+    ScriptedDialogLayer dialogs;   // installed as the program's layer while it lives
     RecordingHandOver handOver;
     int quitRequests = 0;
 };

@@ -194,6 +194,9 @@ TEST (VersionedDevice, RepliesReachTheImplementationAndHandOverTheStatus)
 
     EXPECT_EQ (env.versions.size(), 1u);
     EXPECT_EQ (imp->settings->values[0x2a], 0x40);
+    imp->settings->values[0x10] = 200;
+    EXPECT_EQ ((int) tarvik.getParameterValue (0, 0x10), 200);
+    EXPECT_TRUE (tarvik.getParameterValue (1, 0x10).isVoid());
     ASSERT_EQ (imp->settings->updates.size(), 2u);    // 2A and 2B; never the acknowledgements
     EXPECT_EQ (imp->settings->updates[0].notification, juce::sendNotification);
     EXPECT_EQ (imp->settings->updates[1].command, 0x2b);
@@ -217,6 +220,7 @@ TEST (VersionedDevice, RepliesReachTheImplementationAndHandOverTheStatus)
     ASSERT_EQ (zimp->favourites->updates.size(), 1u);
     EXPECT_EQ (zimp->favourites->updates[0].command, 0x18);
     EXPECT_EQ (zimp->favourites->updates[0].value, 0x4a);
+    EXPECT_EQ ((int) zorvin.getParameterValue (0, 0x16), 300);
 }
 
 TEST (VersionedDevice, HalvoAndMerrowReportTheirVersionsFromTheFullReplyOnly)

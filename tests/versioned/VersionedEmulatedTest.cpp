@@ -194,8 +194,12 @@ TEST (VersionedThreads, ThreadsAreReplacedAndStoppedWithinTheirBounds)
     ASSERT_NE (first, nullptr);
     HubConnection::pumpUntil ([&] { return first->isRunning(); }, 1000);
 
+    auto titleOf = [] (VersionedTask* task) { return dynamic_cast<juce::Thread&> (*task).getThreadName(); };
+    EXPECT_EQ (titleOf (first), "Syncing...");
+
     // A direct start replaces the running thread.
     imp.startSendToDevice();
+    EXPECT_EQ (titleOf (imp.getSyncThread()), "Loading");
     EXPECT_NE (imp.getSyncThread(), nullptr);
     EXPECT_TRUE (imp.getSyncThread()->isRunning() || setup.device->getStatus() != DeviceStatus::DEVICE_BUSY);
 
@@ -207,6 +211,7 @@ TEST (VersionedThreads, ThreadsAreReplacedAndStoppedWithinTheirBounds)
     // Destroying the device while a thread runs stops it first.
     setup.device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
     setup.device->requestBootloaderMode();
+    EXPECT_EQ (titleOf (imp.getBootloaderThread()), "Tarvik Booloader Mode...");
     HubConnection::pumpUntil ([&] { return setup.device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED; }, 1000);
     started = juce::Time::getMillisecondCounter();
     setup.connection.detach();
