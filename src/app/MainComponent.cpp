@@ -4,7 +4,7 @@
 #include "FloatingToolWindow.h"
 #include "ProjectFile.h"
 #include "RegistryDevices.h"
-#include "UpdateServiceHooks.h"
+#include "update/FirmwareServiceHooks.h"
 #include "devices/quenta/DriverRepairEntryPoints.h"
 #include "diagnostics/DesktopWindows.h"
 #include "platform/DialogLayer.h"
@@ -60,7 +60,7 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     midiMonitorWindow->setUsingNativeTitleBar (true);
     midiMonitorWindow->setVisible (midiMonitorPlacement.visible);
 
-    connectUpdateService (*deviceManager);
+    FirmwareServiceHooks::install (*deviceManager);
 
     // No effect where the system doesn't offer it; nothing depends on it.
     juce::Process::setPriority (juce::Process::HighPriority);
