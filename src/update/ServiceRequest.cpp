@@ -107,10 +107,12 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
 {
     const bool hasBody = fields->getProperties().size() > 0;
     const auto bodyText = hasBody ? juce::JSON::toString (juce::var (fields.get()), false, 20) : juce::String();
-    auto url = getAddress();
+    // Kept as text and rebuilt per hop: assigning a URL copies its empty POST block from a null pointer.
+    auto address = getAddress().toString (true);
 
     for (int hop = 0;; ++hop)
     {
+        const juce::URL url (address);
         response.status = 0;
         response.headers.clear();
 
@@ -148,7 +150,7 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
             return {};
         }
 
-        url = next;
+        address = location;
     }
 }
 

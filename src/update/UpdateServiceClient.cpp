@@ -48,9 +48,11 @@ namespace
         return accessToken;
     }
 
+    /** Each name is escaped, so a space or a '/' in a name can't change the path's shape. */
     juce::String releasePath (const LastResourceInfo& info)
     {
-        return "/firmware/" + info.vendor + "/" + info.product + "/" + info.platform + "/";
+        const auto segment = [] (const juce::String& name) { return juce::URL::addEscapeChars (name, false) + "/"; };
+        return "/firmware/" + segment (info.vendor) + segment (info.product) + segment (info.platform);
     }
 
     juce::int64 leadingNumber (const juce::String& part)
@@ -279,7 +281,7 @@ juce::Result downloadReleaseBinary (const LastResourceInfo& info, DownloadProgre
         ServiceRequest request (baseAddress());
         request.header ("Accept", "application/json").header ("Authorization", "Bearer " + token);
 
-        const auto response = request.get (releasePath (info) + info.version + "/binary")
+        const auto response = request.get (releasePath (info) + juce::URL::addEscapeChars (info.version, false) + "/binary")
                                   .executeToFile (part.getFile(), progress, info.bytes);
 
         if (response.status == 401 && attempt == 0 && (token = renewedToken (token)).isNotEmpty())
