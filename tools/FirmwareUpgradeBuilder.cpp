@@ -31,7 +31,7 @@ namespace
     const char* const keySpeckKey = "SpeckKey";
 }
 
-FirmwareUpgradeBuilder::FirmwareUpgradeBuilder (DialogLayer& d) : dialogs (d)
+FirmwareUpgradeBuilder::FirmwareUpgradeBuilder()
 {
     const std::map<juce::String, juce::TextEditor**> editorRoles {
         { "firmware", &firmwareField }, { "destination", &destinationField }, { "key", &keyField },
@@ -106,12 +106,15 @@ void FirmwareUpgradeBuilder::paint (juce::Graphics& g)
 std::optional<juce::File> FirmwareUpgradeBuilder::choose (bool save, const juce::String& pattern)
 {
     const auto start = juce::File::getCurrentWorkingDirectory();
+    auto& dialogs = DialogLayer::get();
     return save ? dialogs.chooseFileToSave ("Choose a file to save...", start, pattern)
                 : dialogs.chooseFileToOpen ("Choose a file to open...", start, pattern);
 }
 
 void FirmwareUpgradeBuilder::buttonClicked (juce::Button* button)
 {
+    auto& dialogs = DialogLayer::get();
+
     if (button == findChildWithText ("Choose Firmware File"))
     {
         if (const auto f = choose (false, "*.bin"))

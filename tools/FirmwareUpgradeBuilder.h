@@ -14,7 +14,8 @@ namespace Lumenstation
 class FirmwareUpgradeBuilder : public juce::Component, public juce::Button::Listener
 {
 public:
-    explicit FirmwareUpgradeBuilder (DialogLayer& dialogs);
+    /** Its choosers and boxes go through DialogLayer::get(). */
+    FirmwareUpgradeBuilder();
     ~FirmwareUpgradeBuilder() override;
 
     void paint (juce::Graphics&) override;
@@ -48,7 +49,6 @@ private:
 
     std::optional<juce::File> choose (bool save, const juce::String& pattern);
 
-    DialogLayer& dialogs;
     const juce::PropertiesFile::Options propertiesOptions;
     juce::OwnedArray<juce::Component> children;
     std::map<juce::String, juce::Component*> byText;

@@ -9,8 +9,11 @@ MainWindow::MainWindow (const juce::String& title, juce::PropertiesFile* setting
     : AppMainWindow (title,
                      // taken before the main component installs the program's look-and-feel
                      juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                     juce::DocumentWindow::allButtons)
+                     juce::DocumentWindow::allButtons,
+                     false)
 {
+    // Placed on the desktop only once it has the native title bar: switching
+    // afterwards would make the system window twice.
     setUsingNativeTitleBar (true);
 
     mainComponent = new MainComponent (settings, options);
@@ -21,6 +24,7 @@ MainWindow::MainWindow (const juce::String& title, juce::PropertiesFile* setting
                                                                AppSettings::defaultAppHeight };
     setResizable (true, true);
     centreWithSize (size.x, size.y);
+    addToDesktop();
     setVisible (true);
 }
 

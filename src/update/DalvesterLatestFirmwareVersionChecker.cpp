@@ -43,30 +43,4 @@ void DalvesterLatestFirmwareVersionChecker::run()
     });
 }
 
-FirmwareCheckScheduler::~FirmwareCheckScheduler()
-{
-    stopAll();
-}
-
-bool FirmwareCheckScheduler::checkOnce (const juce::String& modelName, const juce::String& productName, int reportedVersion,
-                                        std::function<void (bool)> onResult)
-{
-    if (checkedModels.contains (modelName))
-        return false;
-
-    checkedModels.add (modelName);
-    firmwareCheckers.push_back (std::make_unique<DalvesterLatestFirmwareVersionChecker> (modelName, productName, reportedVersion,
-                                                                                         std::move (onResult)));
-    firmwareCheckers.back()->startThread (juce::Thread::Priority::normal);
-    return true;
-}
-
-void FirmwareCheckScheduler::stopAll()
-{
-    for (auto& c : firmwareCheckers)
-        c->signalThreadShouldExit();
-
-    firmwareCheckers.clear();
-}
-
 } // namespace Lumenstation

@@ -31,22 +31,4 @@ private:
     const std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 };
 
-/** Starts one firmware check per device model per run and keeps the checkers until it is
-    destroyed, which stops and joins them. Message thread. */
-class FirmwareCheckScheduler
-{
-public:
-    ~FirmwareCheckScheduler();
-
-    /** Starts a check unless this model was checked already in this run; true when started. */
-    bool checkOnce (const juce::String& modelName, const juce::String& productName, int reportedVersion,
-                    std::function<void (bool newerAvailable)> onResult);
-
-    void stopAll();
-
-private:
-    juce::StringArray checkedModels;
-    std::vector<std::unique_ptr<DalvesterLatestFirmwareVersionChecker>> firmwareCheckers;
-};
-
 } // namespace Lumenstation

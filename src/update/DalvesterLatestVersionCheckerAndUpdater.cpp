@@ -1,5 +1,6 @@
 #include "DalvesterLatestVersionCheckerAndUpdater.h"
 #include "UpdateDialog.h"
+#include "UpdateEnvironment.h"
 #include "UpdateMessages.h"
 #include "UpdateServiceClient.h"
 
@@ -99,12 +100,7 @@ void DalvesterLatestVersionCheckerAndUpdater::offerNewVersion (const juce::Strin
 
 void DalvesterLatestVersionCheckerAndUpdater::chooseDownloadFolder (const LastResourceInfo& info)
 {
-    auto* dialogs = UpdateEnvironment::dialogs();
-
-    if (dialogs == nullptr)
-        return;
-
-    if (const auto folder = dialogs->chooseDirectory ("Please select the location into which you would like to download the new version",
+    if (const auto folder = DialogLayer::get().chooseDirectory ("Please select the location into which you would like to download the new version",
                                                       juce::File::getCurrentWorkingDirectory()))
         startDownload (info, *folder);
 }

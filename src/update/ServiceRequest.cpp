@@ -97,20 +97,31 @@ juce::URL ServiceRequest::getAddress() const
 {
     auto path = endpoint;
 
+    if (path.isEmpty())
+        return base;
+
     while (path.startsWithChar ('/'))
         path = path.substring (1);
 
     return juce::URL (base.toString (false) + "/" + path);
 }
 
+std::unique_ptr<juce::InputStream> ServiceRequest::openStream()
+{
+    response = {};
+    return open();
+}
+
 std::unique_ptr<juce::InputStream> ServiceRequest::open()
 {
     const bool hasBody = fields->getProperties().size() > 0;
     const auto bodyText = hasBody ? juce::JSON::toString (juce::var (fields.get()), false, 20) : juce::String();
-    auto url = getAddress();
+    // Kept as text and rebuilt per hop: assigning a URL copies its empty POST block from a null pointer.
+    auto address = getAddress().toString (true);
 
     for (int hop = 0;; ++hop)
     {
+        const juce::URL url (address);
         response.status = 0;
         response.headers.clear();
 
@@ -148,7 +159,7 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
             return {};
         }
 
-        url = next;
+        address = location;
     }
 }
 

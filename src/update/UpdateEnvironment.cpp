@@ -8,14 +8,11 @@ namespace Lumenstation
 
 namespace
 {
-    std::atomic<DialogLayer*> dialogLayer { nullptr };
     std::atomic<bool> onDesktop { true };
     std::mutex quitLock;
     std::function<void()> quitRequest;
 }
 
-DialogLayer* UpdateEnvironment::dialogs()               { return dialogLayer; }
-void UpdateEnvironment::setDialogs (DialogLayer* layer) { dialogLayer = layer; }
 bool UpdateEnvironment::windowsOnDesktop()              { return onDesktop; }
 void UpdateEnvironment::setWindowsOnDesktop (bool b)    { onDesktop = b; }
 
@@ -41,13 +38,7 @@ void UpdateEnvironment::requestQuit()
 
 void UpdateEnvironment::postMessageBox (DialogLayer::Icon icon, const juce::String& title, const juce::String& text)
 {
-    juce::MessageManager::callAsync ([icon, title, text]
-    {
-        if (auto* layer = dialogs())
-            layer->showMessageBoxAsync (icon, title, text);
-        else
-            juce::Logger::writeToLog ("UpdateEnvironment::postMessageBox : no dialog layer for \"" + title + "\"");
-    });
+    juce::MessageManager::callAsync ([icon, title, text] { DialogLayer::get().showMessageBoxAsync (icon, title, text); });
 }
 
 } // namespace Lumenstation

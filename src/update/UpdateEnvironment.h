@@ -6,15 +6,11 @@
 namespace Lumenstation
 {
 
-/** What the update flows need from the rest of the program. The program sets the dialog layer
-    once at start-up; tests replace the pieces. */
+/** What the update flows need from the rest of the program besides the dialog layer and the
+    hand-over (DialogLayer::get, ProgramHandOver::get); tests replace the pieces. */
 class UpdateEnvironment
 {
 public:
-    /** The layer for message boxes and choosers; null until set (boxes are then only logged). */
-    static DialogLayer* dialogs();
-    static void setDialogs (DialogLayer* layer);
-
     /** Asks the running program to quit (the application's systemRequestedQuit by default). */
     static void requestQuit();
     static void setQuitRequest (std::function<void()> quit);
@@ -24,7 +20,7 @@ public:
     static bool windowsOnDesktop();
     static void setWindowsOnDesktop (bool onDesktop);
 
-    /** Posts a one-button message box to the message thread; callable from any thread. */
+    /** Posts a one-button message box (through DialogLayer::get) to the message thread; callable from any thread. */
     static void postMessageBox (DialogLayer::Icon icon, const juce::String& title, const juce::String& text);
 };
 

@@ -23,8 +23,8 @@ win=$(timeout 20 xdotool search --sync --name '^Lumenstation$' | head -1)
 [ -n "$win" ] || fail "no window appeared"
 sleep 2
 
-import -window root "$shots/startup.png" || fail "no screenshot"
-import -window "$win" "$home/window.png" || fail "no window capture"
+timeout 20 import -window root "$shots/startup.png" || fail "no screenshot"
+timeout 20 import -window "$win" "$home/window.png" || fail "no window capture"
 
 wait $pid; rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc"

@@ -1,5 +1,5 @@
 #include "tools/FirmwareUpgradeBuilder.h"
-#include "update/RecordingDialogLayer.h"
+#include "platform/ScriptedDialogLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ protected:
     }
 
     juce::File dir { juce::File::createTempFile ("buildertool") };
-    test::RecordingDialogLayer dialogs;
-    FirmwareUpgradeBuilder builder { dialogs };
+    ScriptedDialogLayer dialogs;   // installed before the builder uses it
+    FirmwareUpgradeBuilder builder;
 };
 }
 
@@ -58,24 +58,31 @@ TEST_F (BuilderTool, BuildReportsItsOutcome)
 {
     const auto firmware = dir.getChildFile ("fw.bin");
     firmware.replaceWithText ("firmware image");
-    dialogs.answers = { firmware, dir.getChildFile ("out.bin") };
+    dialogs.addChooserAnswer (firmware);
+    dialogs.addChooserAnswer (dir.getChildFile ("out.bin"));
     click ("Choose Firmware File");
     click ("Set File Dest");
-    EXPECT_EQ (dialogs.chooserTitles, (std::vector<juce::String> { "Choose a file to open...", "Choose a file to save..." }));
+    const auto requests = dialogs.getChooserRequests();
+    ASSERT_EQ (requests.size(), 2u);
+    EXPECT_EQ (requests[0].title, "Choose a file to open...");
+    EXPECT_EQ (requests[0].kind, ScriptedDialogLayer::ChooserKind::open);
+    EXPECT_EQ (requests[0].patterns, "*.bin");
+    EXPECT_EQ (requests[1].title, "Choose a file to save...");
+    EXPECT_EQ (requests[1].kind, ScriptedDialogLayer::ChooserKind::save);
     EXPECT_EQ (builder.getDestinationField().getText(), dir.getChildFile ("out.bin").getFullPathName());
 
     builder.getFirmwareVersionField().setText ("1.2.3");
     builder.getProductVersionField().setText ("7");
     click ("Build");
-    ASSERT_EQ (dialogs.boxes.size(), 1u);
-    EXPECT_EQ (dialogs.boxes[0].title, "Firmware Build Failed");
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Firmware Build Failed");
     EXPECT_FALSE (dir.getChildFile ("out.bin").exists());
 
     builder.getProductVersionField().setText ("4.5.6");
     click ("Build");
-    ASSERT_EQ (dialogs.boxes.size(), 2u);
-    EXPECT_EQ (dialogs.boxes[1].title, "Firmware Build");
-    EXPECT_TRUE (dialogs.boxes[1].text.contains ("14 payload bytes"));
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 2u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[1].title, "Firmware Build");
+    EXPECT_TRUE (dialogs.getMessageBoxes()[1].text.contains ("14 payload bytes"));
     EXPECT_EQ (builder.payloadSize, 14);
     EXPECT_EQ (dir.getChildFile ("out.bin").getSize(), 30);
 }
@@ -87,14 +94,14 @@ TEST_F (BuilderTool, PropertiesRoundTripWithoutTheKey)
     builder.getDestinationField().setText ("/fw/out.bin");
     builder.getKeyField().setText ("00 01 02 03 08 09 0A 0B 10 11 12 13 18 19 1A 1B");
     builder.getSpeckToggle().setToggleState (true, juce::dontSendNotification);
-    dialogs.answers = { props };
+    dialogs.addChooserAnswer (props);
     click ("Save Properties");
 
     const auto xml = props.loadFileAsString();
     EXPECT_TRUE (xml.contains ("FirmwareFile") && xml.contains ("FirmwareBuildOutputFile") && xml.contains ("UseSpeck"));
     EXPECT_FALSE (xml.contains ("SpeckKey") || xml.contains ("0A 0B")) << "the key is never stored";
 
-    FirmwareUpgradeBuilder other (dialogs);
+    FirmwareUpgradeBuilder other;
     other.loadProperties (props);
     EXPECT_EQ (other.getFirmwareField().getText(), "/fw/image.bin");
     EXPECT_EQ (other.getDestinationField().getText(), "/fw/out.bin");
@@ -105,7 +112,7 @@ TEST_F (BuilderTool, PropertiesRoundTripWithoutTheKey)
     EXPECT_TRUE (other.getFirmwareField().isEmpty());
     EXPECT_FALSE (other.getSpeckToggle().getToggleState());
 
-    dialogs.answers.clear();   // a cancelled chooser changes nothing
+    dialogs.clear();   // a cancelled chooser changes nothing
     click ("Load Properties");
     EXPECT_EQ (builder.getFirmwareField().getText(), "/fw/image.bin");
 }

@@ -87,24 +87,6 @@ TEST_F (FirmwareUpdateFlow, VersionCheckComparesTheReportedVersionAsNumbers)
     EXPECT_FALSE (called);
 }
 
-TEST_F (FirmwareUpdateFlow, EachModelIsCheckedOncePerRun)
-{
-    service.setRelease ("dalvester/orbit/halvo", { "2.1.0", "", "x.bin", {}, {} });
-    int results = 0;
-    FirmwareCheckScheduler scheduler;
-
-    EXPECT_TRUE (scheduler.checkOnce ("Halvo", "Orbit", 0x020003, [&] (bool newer) { results += newer ? 1 : 100; }));
-    EXPECT_FALSE (scheduler.checkOnce ("Halvo", "Orbit", 0x020003, [&] (bool) { results += 1000; }));
-    EXPECT_TRUE (test::pumpUntil ([&] { return results != 0; }));
-    test::pumpFor (50);
-    EXPECT_EQ (results, 1);
-
-    const auto lookups = [&] { int n = 0; for (auto& r : service.requests()) n += r.path.endsWith ("/latest") ? 1 : 0; return n; };
-    EXPECT_EQ (lookups(), 1);
-    EXPECT_FALSE (scheduler.checkOnce ("Halvo", "Orbit", 0x010000, {}));
-    EXPECT_EQ (lookups(), 1);
-}
-
 TEST_F (FirmwareUpdateFlow, AcceptedFirmwareIsDownloadedAndHandedToTheRequester)
 {
     auto* offer = requestAndWaitForOffer();
@@ -126,7 +108,7 @@ TEST_F (FirmwareUpdateFlow, AcceptedFirmwareIsDownloadedAndHandedToTheRequester)
     EXPECT_EQ (onDisk, firmware);
     EXPECT_EQ (downloader->getDownloadThread(), nullptr);
     EXPECT_EQ (downloader->getOfferWindow(), nullptr);
-    EXPECT_TRUE (dialogs.boxes.empty());
+    EXPECT_TRUE (dialogs.getMessageBoxes().empty());
     file.deleteFile();
 }
 
@@ -142,26 +124,26 @@ TEST_F (FirmwareUpdateFlow, OutcomesWithoutAnOfferAreBoxesAndNeverCallBack)
 
     for (const auto& c : cases)
     {
-        dialogs.boxes.clear();
+        dialogs.clear();
         service.fault = c.fault;
         downloader->checkForNewFirmware (recorder(), "Halvo", "Orbit", c.currentVersion, true);
-        ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.boxes.empty(); }));
-        EXPECT_EQ (dialogs.boxes[0].title, c.title);
-        EXPECT_EQ (dialogs.boxes[0].text, c.text);
+        ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }));
+        EXPECT_EQ (dialogs.getMessageBoxes()[0].title, c.title);
+        EXPECT_EQ (dialogs.getMessageBoxes()[0].text, c.text);
         service.fault = Fault::none;
     }
 
     // a request while a lookup runs is dropped, callback and all
     service.answerDelayMs = 300;
-    dialogs.boxes.clear();
+    dialogs.clear();
     downloader->checkForNewFirmware (recorder(), "Halvo", "Orbit", "2.1.0", true);
     bool droppedCalled = false;
     downloader->checkForNewFirmware ([&] (int, const juce::String&, const FirmwareRequest&) { droppedCalled = true; },
                                      "Halvo", "Orbit", "0.0.0", true);
-    ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.boxes.empty(); }));
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }));
     test::pumpFor (50);
-    EXPECT_EQ (dialogs.boxes.size(), 1u);
-    EXPECT_EQ (dialogs.boxes[0].title, "No New Version Available");
+    EXPECT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "No New Version Available");
     EXPECT_EQ (downloader->getOfferWindow(), nullptr);
     EXPECT_FALSE (droppedCalled);
     EXPECT_TRUE (finished.empty());
@@ -172,7 +154,7 @@ TEST_F (FirmwareUpdateFlow, CancelledOrFailedDownloadsNeverReachTheDevice)
     struct Case { Fault fault; const char* text; };
     for (const Case c : { Case { Fault::slowBody, "Unknown Error" }, Case { Fault::truncatedBody, nullptr } })
     {
-        dialogs.boxes.clear();
+        dialogs.clear();
         setFirmware ("2.1.0", "orbit-2.1.0.bin", test::testBytes (300000, 9));
         auto* offer = requestAndWaitForOffer();
         ASSERT_NE (offer, nullptr);
@@ -185,10 +167,10 @@ TEST_F (FirmwareUpdateFlow, CancelledOrFailedDownloadsNeverReachTheDevice)
             downloader->getDownloadThread()->cancel();
         }
 
-        ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.boxes.empty(); }, 10000));
-        EXPECT_EQ (dialogs.boxes[0].title, "Installation Failed");
+        ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }, 10000));
+        EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Installation Failed");
         if (c.text != nullptr)
-            EXPECT_EQ (dialogs.boxes[0].text, c.text);   // a truncated answer fails in curl or in our length check
+            EXPECT_EQ (dialogs.getMessageBoxes()[0].text, c.text);   // a truncated answer fails in curl or in our length check
         service.fault = Fault::none;
         test::pumpFor (50);
         EXPECT_TRUE (finished.empty());

@@ -97,7 +97,15 @@ UpdateServiceSettings LoopbackUpdateService::settings() const
 void LoopbackUpdateService::setRelease (const juce::String& key, const Release& release)
 {
     std::lock_guard<std::mutex> l (lock);
-    releases[key] = release;
+    // copy-constructed, not assigned: assigning an empty MemoryBlock copies from a null pointer
+    releases.erase (key);
+    releases.emplace (key, release);
+}
+
+void LoopbackUpdateService::setDocument (const juce::String& path, const juce::String& body)
+{
+    std::lock_guard<std::mutex> l (lock);
+    documents[path] = body;
 }
 
 void LoopbackUpdateService::setLookupBody (const juce::String& body)
@@ -229,9 +237,20 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
         return sendJson (socket, 200, "{\"token\":\"" + token + "\"}");
     }
 
+    {
+        std::unique_lock<std::mutex> l (lock);
+
+        if (const auto doc = documents.find (path); request.method == "GET" && doc != documents.end())
+        {
+            const auto body = doc->second;
+            l.unlock();
+            return sendJson (socket, 200, body);
+        }
+    }
+
     // Every other request needs a valid bearer token.
     const auto token = request.header ("Authorization").fromFirstOccurrenceOf ("Bearer ", false, false);
-    Release release;
+    std::optional<Release> found;
     juce::String key, overrideBody;
     bool known = false;
     {
@@ -241,13 +260,18 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
             return sendJson (socket, 401, "{\"error\":\"token expired\"}");
 
         const auto parts = juce::StringArray::fromTokens (path.fromFirstOccurrenceOf (api + "firmware/", false, false), "/", {});
-        key = parts[0] + "/" + parts[1] + "/" + parts[2];
+        key = juce::URL::removeEscapeChars (parts[0]) + "/" + juce::URL::removeEscapeChars (parts[1]) + "/"
+            + juce::URL::removeEscapeChars (parts[2]);
         known = releases.count (key) > 0;
-        release = known ? releases[key] : Release {};
+        if (known)
+            found.emplace (releases.at (key));
         overrideBody = lookupBody;
     }
 
-    const auto checksum = release.checksum.isNotEmpty() ? release.checksum : juce::MD5 (release.data).toHexString();
+    const Release release = found.has_value() ? *found : Release {};
+    // an empty block is hashed through an empty text: the framework's block hash reads from a null pointer
+    const auto md5 = release.data.isEmpty() ? juce::MD5 (juce::CharPointer_UTF8 ("")) : juce::MD5 (release.data);
+    const auto checksum = release.checksum.isNotEmpty() ? release.checksum : md5.toHexString();
 
     if (path.endsWith ("/latest"))
     {

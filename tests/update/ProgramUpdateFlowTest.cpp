@@ -12,7 +12,7 @@ juce::MemoryBlock zipOf (std::vector<std::pair<juce::String, juce::String>> entr
 {
     juce::ZipFile::Builder builder;
     for (auto& [name, text] : entries)
-        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, name, juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, name, juce::Time (2026, 0, 1, 12, 0));
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();
@@ -53,21 +53,21 @@ protected:
     DialogLayer::MessageBox checkExpectingBox (bool showAlerts = true)
     {
         checker->checkForNewVersion (showAlerts);
-        test::pumpUntil ([&] { return ! checker->isChecking() && (! showAlerts || ! dialogs.boxes.empty()); }, 5000);
+        test::pumpUntil ([&] { return ! checker->isChecking() && (! showAlerts || ! dialogs.getMessageBoxes().empty()); }, 5000);
         test::pumpFor (30);
-        return dialogs.boxes.empty() ? DialogLayer::MessageBox { Icon::none, "no box", {}, {} } : dialogs.boxes.back();
+        return dialogs.getMessageBoxes().empty() ? DialogLayer::MessageBox { Icon::none, "no box", {}, {} } : dialogs.getMessageBoxes().back();
     }
 
     /** Check, accept the offer, choose the folder and wait until the download thread is done. */
     void acceptAndDownload()
     {
-        dialogs.answers.push_back (folder);
+        dialogs.addChooserAnswer (folder);
         checker->checkForNewVersion (true);
         auto* offer = waitForOffer();
         ASSERT_NE (offer, nullptr);
         offer->acceptButton.triggerClick();
         ASSERT_TRUE (test::pumpUntil ([&] { return checker->getOfferWindow() == nullptr; }));
-        test::pumpUntil ([&] { return checker->getDownloadThread() == nullptr || ! dialogs.boxes.empty(); }, 10000);
+        test::pumpUntil ([&] { return checker->getDownloadThread() == nullptr || ! dialogs.getMessageBoxes().empty(); }, 10000);
         test::pumpFor (30);
     }
 
@@ -91,7 +91,7 @@ TEST_F (ProgramUpdateFlow, OutcomesOfACheckAreToldInBoxes)
 
     for (const auto& c : cases)
     {
-        dialogs.boxes.clear();
+        dialogs.clear();
         setProgramRelease (c.version, c.filename, {});
         service.fault = c.fault;
         const auto box = checkExpectingBox();
@@ -101,14 +101,14 @@ TEST_F (ProgramUpdateFlow, OutcomesOfACheckAreToldInBoxes)
         EXPECT_EQ (checker->getOfferWindow(), nullptr);
 
         // without alerts the same outcome shows nothing
-        dialogs.boxes.clear();
+        dialogs.clear();
         checkExpectingBox (false);
-        EXPECT_TRUE (dialogs.boxes.empty()) << c.title;
+        EXPECT_TRUE (dialogs.getMessageBoxes().empty()) << c.title;
         service.fault = Fault::none;
     }
 
     UpdateServiceClient::configure ({});
-    dialogs.boxes.clear();
+    dialogs.clear();
     EXPECT_EQ (checkExpectingBox().title, "No Update Service");
     EXPECT_TRUE (service.requests().empty() || service.requests().back().path.contains ("latest"));
 }
@@ -128,8 +128,8 @@ TEST_F (ProgramUpdateFlow, AcceptedArchiveIsUnpackedHandedOverAndTheProgramQuits
     folder.getChildFile ("Apps_download").createDirectory();   // left by an earlier attempt
     acceptAndDownload();
 
-    EXPECT_EQ (dialogs.chooserTitles, std::vector<juce::String> { "Please select the location into which you would like to download the new version" });
-    EXPECT_TRUE (dialogs.boxes.empty()) << dialogs.boxes.front().text;
+    EXPECT_EQ (test::chooserTitles (dialogs), std::vector<juce::String> { "Please select the location into which you would like to download the new version" });
+    EXPECT_TRUE (dialogs.getMessageBoxes().empty()) << dialogs.getMessageBoxes().front().text;
     ASSERT_EQ (handOver.launched.size(), 1u);
     EXPECT_EQ (handOver.launched[0], folder.getChildFile ("Lumenstation.bin"));
     EXPECT_EQ (handOver.launched[0].loadFileAsString(), "new program");
@@ -166,20 +166,20 @@ TEST_F (ProgramUpdateFlow, WhatIsInstalledDependsOnTheDownload)
 
     for (const auto& c : cases)
     {
-        dialogs.boxes.clear();
+        dialogs.clear();
         handOver.launched.clear();
         setProgramRelease ("1.12.0", c.filename, c.data);
         acceptAndDownload();
 
         if (c.failure != nullptr)
         {
-            ASSERT_EQ (dialogs.boxes.size(), 1u) << c.filename;
-            EXPECT_EQ (dialogs.boxes[0].title, "Installation Failed");
-            EXPECT_EQ (dialogs.boxes[0].text, c.failure);
+            ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u) << c.filename;
+            EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Installation Failed");
+            EXPECT_EQ (dialogs.getMessageBoxes()[0].text, c.failure);
         }
         else
         {
-            EXPECT_TRUE (dialogs.boxes.empty()) << c.filename;
+            EXPECT_TRUE (dialogs.getMessageBoxes().empty()) << c.filename;
         }
 
         if (c.installed != nullptr)
@@ -215,19 +215,19 @@ TEST_F (ProgramUpdateFlow, DeclinedOfferOrChooserStartsNothing)
         EXPECT_EQ (checker->getDownloadThread(), nullptr) << how;
     }
 
-    EXPECT_EQ (dialogs.chooserTitles.size(), 1u);
+    EXPECT_EQ (test::chooserTitles (dialogs).size(), 1u);
     EXPECT_TRUE (handOver.launched.empty());
-    EXPECT_TRUE (dialogs.boxes.empty());
+    EXPECT_TRUE (dialogs.getMessageBoxes().empty());
 }
 
 TEST_F (ProgramUpdateFlow, AFailedDownloadShowsWhyAndInstallsNothing)
 {
     service.fault = Fault::wrongChecksum;
     acceptAndDownload();
-    ASSERT_EQ (dialogs.boxes.size(), 1u);
-    EXPECT_EQ (dialogs.boxes[0].icon, Icon::warning);
-    EXPECT_EQ (dialogs.boxes[0].title, "Installation Failed");
-    EXPECT_EQ (dialogs.boxes[0].text, "bad checksum");
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].icon, Icon::warning);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Installation Failed");
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].text, "bad checksum");
     EXPECT_TRUE (handOver.launched.empty());
     EXPECT_EQ (quitRequests, 0);
     EXPECT_FALSE (folder.getChildFile ("Lumenstation-1.12.0.zip").exists());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LoopbackUpdateService.h"
-#include "RecordingDialogLayer.h"
+#include "platform/ScriptedDialogLayer.h"
 #include "platform/ProgramHandOver.h"
 #include "update/UpdateEnvironment.h"
 #include "update/UpdateServiceClient.h"
@@ -16,6 +16,14 @@ struct RecordingHandOver : ProgramHandOver
     std::vector<juce::File> launched;
     bool launchAfterExit (const juce::File& program) override { launched.push_back (program); return true; }
 };
+
+inline std::vector<juce::String> chooserTitles (const ScriptedDialogLayer& dialogs)
+{
+    std::vector<juce::String> titles;
+    for (auto& r : dialogs.getChooserRequests())
+        titles.push_back (r.title);
+    return titles;
+}
 
 /** Pumps the message loop until the condition holds or the time is up. */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 8000)
@@ -47,7 +55,6 @@ protected:
     {
         setenv ("no_proxy", "127.0.0.1,localhost", 1);
         UpdateServiceClient::configure (service.settings());
-        UpdateEnvironment::setDialogs (&dialogs);
         UpdateEnvironment::setWindowsOnDesktop (false);
         UpdateEnvironment::setQuitRequest ([this] { ++quitRequests; });
         ProgramHandOver::set (&handOver);
@@ -58,12 +65,11 @@ protected:
         pumpFor (50);
         ProgramHandOver::set (nullptr);
         UpdateEnvironment::setQuitRequest (nullptr);
-        UpdateEnvironment::setDialogs (nullptr);
         UpdateServiceClient::configure ({});
     }
 
     LoopbackUpdateService service;
-    RecordingDialogLayer dialogs;
+    ScriptedDialogLayer dialogs;   // installed as the program's layer while it lives
     RecordingHandOver handOver;
     int quitRequests = 0;
 };

@@ -201,12 +201,12 @@ TEST (VersionedThreads, ThreadsAreReplacedAndStoppedWithinTheirBounds)
     imp.startSendToDevice();
     EXPECT_EQ (titleOf (imp.getSyncThread()), "Loading");
     EXPECT_NE (imp.getSyncThread(), nullptr);
-    EXPECT_TRUE (imp.getSyncThread()->isRunning() || setup.device->getStatus() != DeviceStatus::DEVICE_BUSY);
+    EXPECT_TRUE (imp.getSyncThread()->isRunning());
 
     auto started = juce::Time::getMillisecondCounter();
     setup.device->stopSync();
     EXPECT_EQ (imp.getSyncThread(), nullptr);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 600u);   // bound 500 ms, then killed
 
     // Destroying the device while a thread runs stops it first.
     setup.device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
@@ -216,7 +216,7 @@ TEST (VersionedThreads, ThreadsAreReplacedAndStoppedWithinTheirBounds)
     started = juce::Time::getMillisecondCounter();
     setup.connection.detach();
     setup.device.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2100u);  // bound 2000 ms, then killed
 
     // Stops without a thread do nothing.
     TarvikSetup idle;

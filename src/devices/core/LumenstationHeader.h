@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "DeviceListComponent.h"
 
 namespace Lumenstation
 {
@@ -8,36 +8,31 @@ namespace Lumenstation
 class Device;
 class LumenstationComponent;
 
-/** The bar across the top of the device manager: one button per connected
-    device, packed against the right end; clicking a button selects that device
-    by the model name the button carries. */
-class LumenstationHeader : public juce::Component,
-                           private juce::Button::Listener
+/** The bar across the top of the device manager. It holds the device list, one
+    button per connected device packed against its right end; the left 210
+    pixels stay empty. */
+class LumenstationHeader : public juce::Component
 {
 public:
     explicit LumenstationHeader (LumenstationComponent& owner);
     ~LumenstationHeader() override;
 
-    /** Adds a button for the device; the caller lays the list out afterwards. */
-    void addDevice (Device* device);
-    /** Removes the first button whose text is the model name; nothing when none. */
-    void removeDevice (const juce::String& modelName);
+    /** The device list's addDevice; the caller lays the list out afterwards. */
+    void addDevice (Device* device)                   { deviceList.addDevice (device); }
+    /** The device list's removeDevice; the caller lays the list out afterwards. */
+    void removeDevice (const juce::String& modelName) { deviceList.removeDevice (modelName); }
     /** Lays the device list out again. */
-    void layoutDeviceList();
+    void layoutDeviceList()                           { deviceList.resized(); }
 
-    int getNumDeviceButtons() const { return buttons.size(); }
-    juce::Button* getDeviceButton (int index) const { return buttons[index]; }
+    int getNumDeviceButtons() const noexcept          { return deviceList.getNumButtons(); }
+    juce::Button* getDeviceButton (int index) const   { return deviceList.getButton (index); }
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    DeviceListComponent deviceList;
+
 private:
-    void buttonClicked (juce::Button*) override;
-
-    LumenstationComponent& owner;
-    juce::Component deviceList;
-    juce::OwnedArray<juce::Button> buttons;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumenstationHeader)
 };
 

@@ -12,6 +12,12 @@ LumenstationPanel::LumenstationPanel (LumenstationComponent& ownerComponent) : o
 
     firmwareLabel.setText ("Firmware revision: ", juce::dontSendNotification);
 
+    pageLayout.flexDirection = juce::FlexBox::Direction::column;
+    pageLayout.flexWrap = juce::FlexBox::Wrap::noWrap;
+    pageLayout.alignContent = juce::FlexBox::AlignContent::spaceBetween;
+    pageLayout.alignItems = juce::FlexBox::AlignItems::center;
+    pageLayout.justifyContent = juce::FlexBox::JustifyContent::flexStart;
+
     addAndMakeVisible (pictureButton);
     addAndMakeVisible (firmwareLabel);
     addChildComponent (upgradeButton);
@@ -60,11 +66,15 @@ void LumenstationPanel::setDevice (ConnectedDevice::Ptr record)
 
 void LumenstationPanel::clearPageButtons()
 {
+    pageLayout.items.clear();
     pageButtons.clear();
 }
 
 void LumenstationPanel::addPageButtons (Device* device)
 {
+    if (device == nullptr)
+        return;
+
     for (int i = 0; i < device->getNumPages(); ++i)
     {
         const auto name = device->getPageName (i);
@@ -76,6 +86,12 @@ void LumenstationPanel::addPageButtons (Device* device)
 void LumenstationPanel::addPageButton (const juce::String& pageName)
 {
     auto* button = pageButtons.add (new juce::TextButton (pageName));
+    pageLayout.items.add (juce::FlexItem (220.0f, 40.0f, *button)
+                              .withMargin (0.0f)
+                              .withWidth (0.0f)
+                              .withOrder (pageButtons.size() - 1)
+                              .withFlex (0.0f, 0.0f, 1.0f)
+                              .withAlignSelf (juce::FlexItem::AlignSelf::center));
     button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF505050));
     button->addListener (this);
     addAndMakeVisible (button);
@@ -97,13 +113,23 @@ void LumenstationPanel::startFirmwareUpgrade()
     owner.updateFirmwareFromService (modelName, productName, firmwareVersionText);
 }
 
+void LumenstationPanel::setActivityLight (bool input, bool on)
+{
+    auto& light = input ? inLight : outLight;
+
+    if (on)
+        light.turnOn();
+    else
+        light.turnOff();
+}
+
 void LumenstationPanel::setUpgradeVisible (bool visible) { upgradeButton.setVisible (visible); }
 void LumenstationPanel::setUpgradeEnabled (bool enabled) { upgradeButton.setEnabled (enabled); }
 
 void LumenstationPanel::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xFF605E5F));
-    g.fillRoundedRectangle (getLocalBounds().reduced (10).toFloat(), 10.0f);
+    g.fillRoundedRectangle (getLocalBounds().reduced (10).toFloat(), 10.0f);   // reduced() stops at 0
 }
 
 void LumenstationPanel::resized()
@@ -133,15 +159,7 @@ void LumenstationPanel::resized()
     }
     area.removeFromTop (juce::jmin (60, area.getHeight()));
 
-    juce::FlexBox layout;
-    layout.flexDirection = juce::FlexBox::Direction::column;
-    layout.flexWrap = juce::FlexBox::Wrap::noWrap;
-    layout.alignItems = juce::FlexBox::AlignItems::center;
-    layout.justifyContent = juce::FlexBox::JustifyContent::flexStart;
-    for (int i = 0; i < pageButtons.size(); ++i)
-        layout.items.add (juce::FlexItem (220.0f, 40.0f, *pageButtons[i]).withOrder (i).withFlex (0.0f, 0.0f, 1.0f)
-                              .withAlignSelf (juce::FlexItem::AlignSelf::center));
-    layout.performLayout (area);
+    pageLayout.performLayout (area);
 }
 
 } // namespace Lumenstation

@@ -3,6 +3,8 @@
 #include "ConnectedDevice.h"
 #include "widgets/ArrowComponent.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <atomic>
 
 namespace Lumenstation
@@ -34,6 +36,9 @@ public:
     /** Asks the device manager to fetch the newest firmware for the shown device. */
     void startFirmwareUpgrade();
 
+    /** Turns the In light (input true) or the Out light on or off. */
+    void setActivityLight (bool input, bool on);
+
     void setUpgradeVisible (bool visible);
     void setUpgradeEnabled (bool enabled);
 
@@ -53,6 +58,9 @@ public:
     finchwork::widgets::ArrowComponent inLight { 0 };
     finchwork::widgets::ArrowComponent outLight { 1 };
 
+    juce::ImageButton& getPictureButton() noexcept { return pictureButton; }
+    juce::Label& getFirmwareLabel() noexcept       { return firmwareLabel; }
+
 private:
     void buttonClicked (juce::Button*) override;
 
@@ -60,6 +68,7 @@ private:
     juce::OwnedArray<juce::TextButton> pageButtons;
     juce::ImageButton pictureButton;
     juce::Label firmwareLabel;
+    juce::FlexBox pageLayout;
     juce::String firmwareVersionText, modelName, productName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumenstationPanel)

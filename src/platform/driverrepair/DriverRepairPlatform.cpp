@@ -12,7 +12,13 @@ namespace
 
     std::unique_ptr<DriverRepairPlatform> createDefaultPlatform()
     {
+       #if JUCE_WINDOWS
+        // The repair runs elevated here: a scenario file would let whoever sets the
+        // variable choose where an administrator's process writes, so it is not read.
+        const juce::String simulation;
+       #else
         const auto simulation = juce::SystemStats::getEnvironmentVariable ("LUMEN_DRIVER_REPAIR_SIMULATION", {});
+       #endif
 
         if (simulation.isNotEmpty())
         {

@@ -22,9 +22,9 @@ namespace Lumenstation
 
     Implementations: the system's (Windows: the real calls; Linux: there is no
     driver binding to repair, every query fails honestly) and SimulatedDeviceTree.
-    Set the environment variable LUMEN_DRIVER_REPAIR_SIMULATION to the path of
-    a simulated tree's JSON file to make the program use that tree instead of
-    the system (see SimulatedDeviceTree.h). */
+    Except on Windows, where the repair runs elevated, the environment variable
+    LUMEN_DRIVER_REPAIR_SIMULATION may name a simulated tree's JSON file; the
+    program then uses that tree instead of the system (see SimulatedDeviceTree.h). */
 class DriverRepairPlatform
 {
 public:

@@ -20,9 +20,10 @@ namespace Lumenstation
     their order. The log is appended, like the system's, to
     "<tempPath>Quenta-Fix.log" through SafeFileAppender.
 
-    The program uses a simulated tree instead of the system when the
-    environment variable LUMEN_DRIVER_REPAIR_SIMULATION names a JSON file of
-    this form (every key optional):
+    The program (except on Windows, where the repair runs elevated) uses a
+    simulated tree instead of the system when the environment variable
+    LUMEN_DRIVER_REPAIR_SIMULATION names a JSON file of this form (every key
+    optional):
         { "build": "26100",                 (a string; null = the registry value cannot be read)
           "windowsDirectory": "C:\\Windows",
           "files": [ "C:\\Windows\\INF\\usbmidi2.inf" ],

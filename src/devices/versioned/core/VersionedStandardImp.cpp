@@ -246,10 +246,9 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
 
     if (n == 7 && command == 0x74)
     {
-        if (auto* s = syncThread != nullptr ? dynamic_cast<VersionedSyncStepper*> (&syncThread->getStepper()) : nullptr)
-            s->setAnswer (d[6]);
-        if (auto* b = bootloaderThread != nullptr ? dynamic_cast<VersionedBootloaderStepper*> (&bootloaderThread->getStepper()) : nullptr)
-            b->setAnswer (d[6]);
+        for (auto* task : { syncThread.get(), bootloaderThread.get() })
+            if (task != nullptr)
+                task->getStepper().setAnswer (d[6]);
 
         releaseWaitingThread();
         if (device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)

@@ -1,5 +1,7 @@
 #include "ZorvinDeviceImpV010000.h"
 #include "VersionedIdLists.h"
+#include "devices/versioned/zorvin/ZorvinDeviceSettingsV010000.h"
+#include "devices/versioned/zorvin/ZorvinDeviceFavsV010000.h"
 
 namespace Lumenstation
 {
@@ -29,9 +31,26 @@ const VersionedFamilyInfo& ZorvinDeviceImpV010000::familyInfo()
 
 std::unique_ptr<VersionedSettingsPage> ZorvinDeviceImpV010000::createSettingsPage()
 {
-    // The family's settings page is not part of the program yet; replies for it are dropped and
-    // the sync reads no values from it.
-    return nullptr;
+    return std::make_unique<ZorvinDeviceSettingsV010000> (sender, device);
+}
+
+std::unique_ptr<VersionedSettingsPage> ZorvinDeviceImpV010000::createSecondPage()
+{
+    return std::make_unique<ZorvinDeviceFavsV010000> (sender, device);
+}
+
+void ZorvinDeviceImpV010000::startSyncFromDevice()
+{
+    getPage (0);
+    getPage (1);
+    VersionedStandardImp::startSyncFromDevice();
+}
+
+void ZorvinDeviceImpV010000::startSendToDevice()
+{
+    getPage (0);
+    getPage (1);
+    VersionedStandardImp::startSendToDevice();
 }
 
 const VersionedFrame& ZorvinDeviceImpV010000::favouritesFrame()

@@ -2,6 +2,7 @@
 
 #include "VersionedStandardImp.h"
 #include "devices/versioned/protocol/VersionedCommonBuilders.h"
+#include "ZorvinCommands.h"
 
 namespace Lumenstation
 {
@@ -24,8 +25,26 @@ public:
     static juce::MidiMessage buildFavParameterById (juce::uint8 id, juce::uint8 value, bool omitValue);
     static int formatFavSysEx (juce::uint8* out, juce::uint8 command, juce::uint8 value, bool omitValue);
 
+    /** The 57 settings builders (16-bit values; from 128 up the value travels packed). */
+#define LUMEN_ZORVIN_SETTINGS_BUILDER(builderName, command) \
+    static juce::MidiMessage builderName (juce::uint16 value, bool omitValue) { return frame().build (command, value, omitValue); }
+    LUMEN_ZORVIN_SETTINGS (LUMEN_ZORVIN_SETTINGS_BUILDER)
+#undef LUMEN_ZORVIN_SETTINGS_BUILDER
+
+    /** The 65 favourites builders (one-byte values, in the favourites frame). */
+#define LUMEN_ZORVIN_FAVOURITES_BUILDER(builderName, command) \
+    static juce::MidiMessage builderName (juce::uint8 value, bool omitValue) { return buildFavParameterById (command, value, omitValue); }
+    LUMEN_ZORVIN_FAVOURITES (LUMEN_ZORVIN_FAVOURITES_BUILDER)
+#undef LUMEN_ZORVIN_FAVOURITES_BUILDER
+
+    /** Both pages are made before a sync: the read direction has somewhere to show the replies,
+        and the write direction writes the favourites the favourites page shows. */
+    void startSyncFromDevice() override;
+    void startSendToDevice() override;
+
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    std::unique_ptr<VersionedSettingsPage> createSecondPage() override;
     void handleLongReply (const juce::uint8* data, int size) override;
 };
 

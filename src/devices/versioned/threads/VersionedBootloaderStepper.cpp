@@ -25,38 +25,24 @@ void VersionedBootloaderStepper::step()
     }
     else if (phase == 1 && ! asked)
     {
-        answer = 0xff;
-        send (frame.build (0x74, 0, true), "Get " + familyName + " BootLoader Status");
-        device.setStatus (DeviceStatus::BOOTLOADER_STATUS_REQUESTED);
-        asked = true;
+        askMode (frame.build (0x74, 0, true), "Get " + familyName + " BootLoader Status",
+                 DeviceStatus::BOOTLOADER_STATUS_REQUESTED);
         ++count;
     }
     else if (phase == 1)
     {
-        asked = false;
-        const auto reply = answer.load();
+        const int reply = takeModeAnswer();
+        if (isFinished())
+            return;
 
-        if (reply == 0xff)
+        if (reply == 1)
         {
-            if (--tries <= 0)
-            {
-                device.setStatus (DeviceStatus::DEVICE_NOT_RESPONDING);
-                finish();
-                return;
-            }
+            phase = 2;
+            ++count;
         }
-        else
+        else if (reply == 0)
         {
-            tries = 3;
-            if (reply == 1)
-            {
-                phase = 2;
-                ++count;
-            }
-            else if (reply == 0)
-            {
-                phase = 0;
-            }
+            phase = 0;
         }
     }
     else

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VersionedStepper.h"
-#include <atomic>
 
 namespace Lumenstation
 {
@@ -21,18 +20,12 @@ public:
     VersionedBootloaderStepper (AppEnvironment& sender, Device& device, const VersionedFrame& frame,
                                 const juce::String& familyName);
 
-    /** The value of a bootloader-status reply, written by the reply parser. */
-    void setAnswer (juce::uint8 value) noexcept { answer = value; }
-
 private:
     void step() override;
 
     const VersionedFrame& frame;
     const juce::String familyName;
-    std::atomic<juce::uint8> answer { 0xff };
     int phase = 0;
-    bool asked = false;
-    int tries = 3;
     int count = 0;
 };
 

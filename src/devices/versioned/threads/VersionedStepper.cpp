@@ -24,6 +24,33 @@ void VersionedStepper::cancelled()
     device.setStatus (DeviceStatus::OPERATION_CANCELLED);
 }
 
+void VersionedStepper::askMode (const juce::MidiMessage& request, const juce::String& description, int waitingStatus)
+{
+    answer = 0xff;
+    send (request, description);
+    device.setStatus (waitingStatus);
+    asked = true;
+}
+
+int VersionedStepper::takeModeAnswer()
+{
+    asked = false;
+    const auto reply = answer.load();
+
+    if (reply != 0xff)
+    {
+        tries = 3;
+        return reply;
+    }
+
+    if (--tries <= 0)
+    {
+        device.setStatus (DeviceStatus::DEVICE_NOT_RESPONDING);
+        finish();
+    }
+    return -1;
+}
+
 void VersionedStepper::send (const juce::MidiMessage& message, const juce::String& description)
 {
     sender.sendToMidiOutputs (message, description);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <atomic>
 
 namespace Lumenstation
 {
@@ -25,6 +26,10 @@ public:
     /** Called when the user cancelled the task: status OPERATION_CANCELLED (15). */
     virtual void cancelled();
 
+    /** The value of a bootloader-status reply, written by the reply parser before it hands the
+        status back. */
+    void setAnswer (juce::uint8 value) noexcept { answer = value; }
+
     bool isFinished() const noexcept        { return finished; }
     double getProgress() const noexcept     { return progress; }
     juce::String getStatusText() const      { return statusText; }
@@ -36,6 +41,18 @@ protected:
     void send (const juce::MidiMessage& message, const juce::String& description);
     void finish() noexcept { finished = true; }
 
+    /** Asks which mode the device runs in: clears the answer, sends the bootloader-status
+        request and sets the status the answer will release. */
+    void askMode (const juce::MidiMessage& request, const juce::String& description, int waitingStatus);
+
+    /** Once the status came back (by an answer or the device manager's time-out): the answer, or
+        -1 when none came; the third unanswered question in a row sets DEVICE_NOT_RESPONDING (17)
+        and ends the task. */
+    int takeModeAnswer();
+
+    /** Whether a mode question waits for its answer. */
+    bool asked = false;
+
     AppEnvironment& sender;
     Device& device;
     double progress = 0.0;
@@ -45,6 +62,8 @@ private:
     const int workStatus;
     const int pollInterval;
     bool finished = false;
+    std::atomic<juce::uint8> answer { 0xff };
+    int tries = 3;
 
     JUCE_DECLARE_NON_COPYABLE (VersionedStepper)
 };

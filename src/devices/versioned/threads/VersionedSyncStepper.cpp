@@ -45,31 +45,18 @@ void VersionedSyncStepper::checkDevice()
     if (! asked)
     {
         statusText = "Checking Device Status";
-        answer = 0xff;
-        send (lists.frame.build (0x74, 0, true), "BootLoader Status");
-        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
-        asked = true;
+        askMode (lists.frame.build (0x74, 0, true), "BootLoader Status", DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
         return;
     }
 
-    asked = false;
-    const auto reply = answer.load();
+    const int reply = takeModeAnswer();
 
-    if (reply == 0xff)
-    {
-        if (--tries <= 0)
-        {
-            device.setStatus (DeviceStatus::DEVICE_NOT_RESPONDING);
-            finish();
-        }
-    }
-    else if (reply == 0)
+    if (reply == 0)
     {
         device.setBootloaderState (2);
-        tries = 3;
         phase = 1;
     }
-    else
+    else if (reply > 0)
     {
         device.setStatus (DeviceStatus::DEVICE_IN_BOOTLOADER_MODE);
         device.setBootloaderState (1);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VersionedStepper.h"
-#include <atomic>
 #include <vector>
 
 namespace Lumenstation
@@ -30,9 +29,6 @@ public:
 
     VersionedSyncStepper (AppEnvironment& sender, Device& device, VersionedSyncLists lists, bool readDirection);
 
-    /** The value of a bootloader-status reply, written by the reply parser. */
-    void setAnswer (juce::uint8 value) noexcept { answer = value; }
-
     bool isReadDirection() const noexcept { return readDirection; }
     int getTotal() const noexcept { return total; }
 
@@ -51,10 +47,7 @@ private:
 
     const VersionedSyncLists lists;
     const bool readDirection;
-    std::atomic<juce::uint8> answer { 0xff };
     int phase = 0;
-    bool asked = false;
-    int tries = 3;
     int count = 0;
     int total = 0;
     size_t position = 0;

@@ -1,0 +1,88 @@
+#include "DeviceListComponent.h"
+#include "LumenstationComponent.h"
+
+namespace Lumenstation
+{
+
+DeviceListComponent::DeviceListComponent()
+{
+    deviceLayout.flexDirection = juce::FlexBox::Direction::row;
+    deviceLayout.flexWrap = juce::FlexBox::Wrap::noWrap;
+    deviceLayout.alignContent = juce::FlexBox::AlignContent::spaceBetween;
+    deviceLayout.alignItems = juce::FlexBox::AlignItems::flexEnd;
+    deviceLayout.justifyContent = juce::FlexBox::JustifyContent::flexEnd;
+    setSize (600, 400);
+}
+
+DeviceListComponent::~DeviceListComponent()
+{
+    deviceLayout.items.clear();
+    buttons.clear();
+}
+
+void DeviceListComponent::addDevice (Device* device)
+{
+    if (device == nullptr)
+        return;
+
+    std::unique_ptr<juce::Button> button;
+    int size = 0;
+    const char* picture = device->getPictureMode() != 0 ? device->getPicture (0, size) : nullptr;
+
+    if (device->getPictureMode() != 0)
+    {
+        // A missing picture leaves the image empty; the button still carries the name.
+        const auto image = (picture != nullptr && size > 0) ? juce::ImageCache::getFromMemory (picture, size)
+                                                            : juce::Image();
+        auto imageButton = std::make_unique<juce::ImageButton>();
+        imageButton->setImages (false, true, true,
+                                image, 1.0f, juce::Colours::transparentBlack,
+                                {}, 0.8f, juce::Colours::transparentBlack,
+                                {}, 0.2f, juce::Colours::transparentBlack, 0.0f);
+        button = std::move (imageButton);
+    }
+    else
+    {
+        button = std::make_unique<juce::TextButton>();
+    }
+
+    auto* added = buttons.add (button.release());
+    deviceLayout.items.add (juce::FlexItem (200.0f, 80.0f, *added)
+                                .withMargin (10.0f)
+                                .withWidth (0.0f)
+                                .withOrder (0)
+                                .withFlex (0.0f, 0.0f, 1.0f)
+                                .withAlignSelf (juce::FlexItem::AlignSelf::flexEnd));
+    added->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF9ACD32));
+    added->setButtonText (device->getModelName());
+    added->addListener (this);
+    addAndMakeVisible (added);
+}
+
+void DeviceListComponent::removeDevice (const juce::String& modelName)
+{
+    for (int i = 0; i < deviceLayout.items.size(); ++i)
+    {
+        auto* button = dynamic_cast<juce::Button*> (deviceLayout.items.getReference (i).associatedComponent);
+
+        if (button != nullptr && button->getButtonText() == modelName)
+        {
+            deviceLayout.items.remove (i);
+            buttons.removeObject (button);   // also takes it out of the component tree
+            return;
+        }
+    }
+}
+
+void DeviceListComponent::buttonClicked (juce::Button* button)
+{
+    if (owner != nullptr && button != nullptr)
+        owner->selectDevice (button->getButtonText());
+}
+
+void DeviceListComponent::resized()
+{
+    deviceLayout.performLayout (getLocalBounds());
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,14 @@
+#include "devices/versioned/zorvin/ZorvinDeviceFavsV010000.h"
+
+namespace Lumenstation
+{
+
+ZorvinDeviceFavsV010000::ZorvinDeviceFavsV010000 (AppEnvironment* senderToUse, Device* deviceToUse)
+    : ZorvinGeneratedPage (senderToUse, deviceToUse)
+{
+    ready = true;
+}
+
+ZorvinDeviceFavsV010000::~ZorvinDeviceFavsV010000() = default;
+
+} // namespace Lumenstation

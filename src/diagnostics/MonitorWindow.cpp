@@ -1,0 +1,25 @@
+#include "MonitorWindow.h"
+#include "DesktopWindows.h"
+
+namespace Lumenstation
+{
+
+MonitorWindow::MonitorWindow (const juce::String& title, juce::Colour backgroundColour, int requiredButtons)
+    : juce::DocumentWindow (title, backgroundColour, requiredButtons, canAddWindowsToDesktop())
+{
+}
+
+void MonitorWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff323e44));
+}
+
+void MonitorWindow::resized()
+{
+    juce::DocumentWindow::resized();
+
+    if (auto* content = getContentComponent())
+        content->setBounds (getLocalBounds());
+}
+
+} // namespace Lumenstation
