@@ -97,10 +97,19 @@ juce::URL ServiceRequest::getAddress() const
 {
     auto path = endpoint;
 
+    if (path.isEmpty())
+        return base;
+
     while (path.startsWithChar ('/'))
         path = path.substring (1);
 
     return juce::URL (base.toString (false) + "/" + path);
+}
+
+std::unique_ptr<juce::InputStream> ServiceRequest::openStream()
+{
+    response = {};
+    return open();
 }
 
 std::unique_ptr<juce::InputStream> ServiceRequest::open()

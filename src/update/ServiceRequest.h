@@ -39,7 +39,12 @@ public:
         stopped or short transfer fail the result. */
     ServiceResponse executeToFile (const juce::File& file, DownloadProgress* progress, juce::int64 expectedBytes);
 
+    /** Sends the request and returns the open answer (or nothing); the status and headers are in
+        getResponse(). */
+    std::unique_ptr<juce::InputStream> openStream();
+
     juce::String headersToString() const;
+    /** The base address joined with the endpoint by one "/"; an empty endpoint leaves the base as it is. */
     juce::URL getAddress() const;
     const ServiceResponse& getResponse() const noexcept { return response; }
 

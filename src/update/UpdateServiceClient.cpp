@@ -304,6 +304,59 @@ juce::Result downloadReleaseBinary (const LastResourceInfo& info, DownloadProgre
     return juce::Result::ok();
 }
 
+std::unique_ptr<ReleaseDocument> fetchReleaseDocument (const juce::String& path)
+{
+    if (serviceProblem().isNotEmpty())
+        return {};
+
+    const auto response = ServiceRequest (baseAddress()).get (path).execute();
+    const auto& body = response.body;
+    auto document = std::make_unique<ReleaseDocument>();
+
+    if (response.result.failed() || response.status != 200 || ! body.isObject()
+        || ! readText (body, "version", 64, document->version) || document->version.isEmpty()
+        || ! body["assets"].isArray() || ! readText (body, "releasenote", 65536, document->releaseNote))
+        return {};
+
+    for (const auto& element : *body["assets"].getArray())
+    {
+        ReleaseAsset asset;
+
+        if (element.isObject() && readText (element, "name", 255, asset.name) && readText (element, "url", 2048, asset.url))
+            document->assets.push_back (asset);
+    }
+
+    return document;
+}
+
+std::unique_ptr<ReleaseDocument> fetchProgramReleaseDocument()
+{
+    return fetchReleaseDocument ("lumenstation.json");
+}
+
+std::unique_ptr<ReleaseDocument> fetchFirmwareDocument (const juce::String& modelName)
+{
+    return fetchReleaseDocument (juce::URL::addEscapeChars (modelName.toLowerCase(), false) + "/firmware.json");
+}
+
+std::unique_ptr<juce::InputStream> openAssetStream (const ReleaseAsset& asset, int* statusCode)
+{
+    const juce::URL address (asset.url);
+
+    if (! getSettings().allowsAddress (address))
+        return {};
+
+    ServiceRequest request (address);
+    request.header ("Accept", "application/octet-stream");
+    auto get = request.get ({});
+    auto stream = get.openStream();
+
+    if (statusCode != nullptr)
+        *statusCode = get.getResponse().status;
+
+    return stream;
+}
+
 bool isNewerVersion (const juce::String& candidate, const juce::String& current)
 {
     const auto a = juce::StringArray::fromTokens (candidate, ".", {});

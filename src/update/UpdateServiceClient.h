@@ -35,6 +35,15 @@ namespace UpdateServiceClient
         file is replaced only when the answer was complete and matched the checksum. */
     juce::Result downloadReleaseBinary (const LastResourceInfo& info, DownloadProgress* progress);
 
+    /** The older document requests, which no checker uses. A document needs a version and an
+        asset array; malformed answers give nothing. */
+    std::unique_ptr<ReleaseDocument> fetchReleaseDocument (const juce::String& path);
+    std::unique_ptr<ReleaseDocument> fetchProgramReleaseDocument();
+    std::unique_ptr<ReleaseDocument> fetchFirmwareDocument (const juce::String& modelName);
+    /** Opens an asset's address (HTTPS only) for reading; the status code goes to statusCode when
+        given. Redirects stay on the asset's own host. */
+    std::unique_ptr<juce::InputStream> openAssetStream (const ReleaseAsset& asset, int* statusCode);
+
     bool isNewerVersion (const juce::String& candidate, const juce::String& current);
     bool isNewerThanProgramVersion (const juce::String& candidate);
 

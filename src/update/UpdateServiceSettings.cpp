@@ -13,17 +13,18 @@ juce::String UpdateServiceSettings::addressProblem() const
     if (! isConfigured())
         return "no update service is configured";
 
-    const juce::URL url (baseAddress);
+    return allowsAddress (juce::URL (baseAddress)) ? juce::String() : juce::String ("the update service address must use HTTPS");
+}
+
+bool UpdateServiceSettings::allowsAddress (const juce::URL& url) const
+{
     const auto scheme = url.getScheme();
     const auto host = url.getDomain();
 
     if (scheme == "https" && host.isNotEmpty())
-        return {};
+        return true;
 
-    if (scheme == "http" && allowPlainHttpLoopback && (host == "127.0.0.1" || host == "localhost"))
-        return {};
-
-    return "the update service address must use HTTPS";
+    return scheme == "http" && allowPlainHttpLoopback && (host == "127.0.0.1" || host == "localhost");
 }
 
 UpdateServiceSettings UpdateServiceSettings::parse (const juce::String& text)

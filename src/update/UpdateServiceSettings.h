@@ -20,6 +20,8 @@ struct UpdateServiceSettings
     bool isConfigured() const;
     /** Empty when the address may be used; otherwise why it may not. */
     juce::String addressProblem() const;
+    /** HTTPS, or plain http to the loopback host when that is allowed. */
+    bool allowsAddress (const juce::URL& address) const;
 
     /** Reads LUMEN_UPDATE_URL, LUMEN_UPDATE_CLIENT_ID and LUMEN_UPDATE_CLIENT_SECRET (and LUMEN_UPDATE_PAGE) from the
         environment; whatever is missing comes from the file named by LUMEN_UPDATE_CONFIG, or

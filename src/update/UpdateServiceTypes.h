@@ -27,6 +27,19 @@ struct LatestRelease
     LastResourceInfo info;
 };
 
+/** One downloadable file of a release document. */
+struct ReleaseAsset
+{
+    juce::String name, url;
+};
+
+/** The older release documents: a program's ("lumenstation.json") or a model's ("<model>/firmware.json"). */
+struct ReleaseDocument
+{
+    juce::String version, releaseNote;
+    std::vector<ReleaseAsset> assets;
+};
+
 /** Progress and cancellation as a download loop sees them. */
 class DownloadProgress
 {

@@ -31,7 +31,10 @@ namespace
                    << "win=$(timeout 15 xdotool search --sync --name '^Lumenstation$' | head -1)\n"
                    << shellAfterStart << "\n"
                    << "wait $pid\n";
-            command.addArray ({ "HOME=" + home.getFolder().getFullPathName(), "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", "bash", "-c", script, app });
+            // A random first server number keeps parallel test runs from racing for one display.
+            const auto firstServer = juce::String (100 + juce::Random::getSystemRandom().nextInt (800));
+            command.addArray ({ "HOME=" + home.getFolder().getFullPathName(), "xvfb-run", "-a", "-n", firstServer,
+                                "-s", "-screen 0 1280x800x24", "bash", "-c", script, app });
         }
 
         Run run;

@@ -80,7 +80,12 @@ struct ScriptedDevice : Device
     juce::String getMidiOutputIdentifier() override { return entry.usbIdPattern; }
     int getNumPages() override                      { return 2; }
     juce::String getPageName (int i) override       { return "Page " + juce::String (i); }
-    juce::Component* getPage (int i) override       { return juce::isPositiveAndBelow (i, 2) ? &pages[i] : nullptr; }
+    juce::Component* getPage (int i) override
+    {
+        if (i == 0 && ownedPage != nullptr)
+            return ownedPage.get();
+        return juce::isPositiveAndBelow (i, 2) ? &pages[i] : nullptr;
+    }
 
     int getResponseTimeout() override      { return responseTimeout; }
     int getFirstResponseTimeout() override { return firstResponseTimeout; }
@@ -132,6 +137,7 @@ struct ScriptedDevice : Device
     DeviceRegistry::Entry entry;
     AppEnvironment& sender;
     juce::Component pages[2];
+    std::unique_ptr<juce::Component> ownedPage;   // a page the device can delete, as an implementation swap does
     juce::StringArray calls;
     juce::Array<juce::MidiMessage> received;
     int productInfoTag = -1;

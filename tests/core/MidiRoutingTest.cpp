@@ -211,3 +211,19 @@ TEST_F (MidiRouting, pageButtonsShowTheDevicesPagesInTheContentArea)
     EXPECT_EQ (manager->getCurrentPage(), nullptr);
     EXPECT_EQ (halvo.pages[1].getParentComponent(), nullptr);
 }
+
+TEST_F (MidiRouting, aShownPageThatItsDeviceDeletesIsForgotten)
+{
+    auto& halvo = selectHalvo();
+    halvo.ownedPage = std::make_unique<juce::Component>();
+    manager->setDeviceFirmwareVersion (1, 0x010400);
+    manager->showPage (0);
+    ASSERT_EQ (manager->getCurrentPage(), halvo.ownedPage.get());
+
+    halvo.ownedPage.reset();   // a new firmware version replaced the implementation and its pages
+    EXPECT_EQ (manager->getCurrentPage(), nullptr);
+    manager->setSize (600, 400);
+    manager->resized();
+    manager->showPage (1);
+    EXPECT_EQ (manager->getCurrentPage(), &halvo.pages[1]);
+}

@@ -285,3 +285,23 @@ TEST (LookAndFeel, DrawnTitleBarIsOrange)
     }
     EXPECT_TRUE (isClear (untouched, 2, 2));
 }
+
+TEST (LookAndFeel, SliderTextBoxIsOrangeAndReadableOverVerticalBars)
+{
+    LumenstationLookAndFeel lnf;
+    lnf.setUpColours();
+
+    struct Case { juce::Slider::SliderStyle style; juce::uint32 background; };
+    const Case cases[] = {
+        { juce::Slider::LinearBarVertical, 0x80333333 },
+        { juce::Slider::LinearBar,         0x00000000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Slider slider (c.style, juce::Slider::TextBoxBelow);
+        std::unique_ptr<juce::Label> label (lnf.createSliderTextBox (slider));
+        EXPECT_EQ (label->findColour (juce::Label::textColourId).getARGB(), 0xFFFFB608u);
+        EXPECT_EQ (label->findColour (juce::Label::backgroundColourId).getARGB(), c.background);
+    }
+}

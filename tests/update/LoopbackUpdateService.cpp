@@ -102,6 +102,12 @@ void LoopbackUpdateService::setRelease (const juce::String& key, const Release& 
     releases.emplace (key, release);
 }
 
+void LoopbackUpdateService::setDocument (const juce::String& path, const juce::String& body)
+{
+    std::lock_guard<std::mutex> l (lock);
+    documents[path] = body;
+}
+
 void LoopbackUpdateService::setLookupBody (const juce::String& body)
 {
     std::lock_guard<std::mutex> l (lock);
@@ -229,6 +235,17 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
         validTokens.add (token);
         l.unlock();
         return sendJson (socket, 200, "{\"token\":\"" + token + "\"}");
+    }
+
+    {
+        std::unique_lock<std::mutex> l (lock);
+
+        if (const auto doc = documents.find (path); request.method == "GET" && doc != documents.end())
+        {
+            const auto body = doc->second;
+            l.unlock();
+            return sendJson (socket, 200, body);
+        }
     }
 
     // Every other request needs a valid bearer token.

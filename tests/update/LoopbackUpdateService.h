@@ -57,6 +57,10 @@ public:
 
     /** key: "vendor/product/platform" */
     void setRelease (const juce::String& key, const Release& release);
+    /** Serves the body with status 200 for a GET of the path (below the host, e.g.
+        "/api/v2/lumenstation.json"), without asking for a token. */
+    void setDocument (const juce::String& path, const juce::String& body);
+
     /** Replaces the JSON body of every lookup answer (for malformed answers). */
     void setLookupBody (const juce::String& body);
 
@@ -78,6 +82,7 @@ private:
     std::vector<Request> received;
     std::map<juce::String, Release> releases;
     juce::String lookupBody;
+    std::map<juce::String, juce::String> documents;
     juce::StringArray validTokens;
     std::map<juce::String, juce::String> pendingSalts;   // response path -> salt
     int exchanges = 0, issued = 0;

@@ -298,3 +298,42 @@ TEST_F (UpdateServiceClientTest, CancelStopsTheDownloadAndLeavesNoFile)
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
     EXPECT_FALSE (target.getFile().exists());
 }
+
+TEST_F (UpdateServiceClientTest, OlderReleaseDocumentsAndAssetStreams)
+{
+    const auto asset = service.baseAddress() + "/assets/app.bin";
+    service.setDocument ("/api/v2/lumenstation.json",
+                         "{\"version\": \"1.12.0\", \"releasenote\": \"notes\", \"assets\": [{\"name\": \"app.bin\", \"url\": \"" + asset
+                             + "\"}, 7, {\"name\": 3}]}");
+    service.setDocument ("/api/v2/assets/app.bin", "{\"payload\": true}");
+
+    const auto document = Client::fetchProgramReleaseDocument();
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->version, "1.12.0");
+    EXPECT_EQ (document->releaseNote, "notes");
+    ASSERT_EQ (document->assets.size(), 1u) << "elements that are no proper objects are skipped";
+    EXPECT_EQ (document->assets[0].url, asset);
+
+    int status = 0;
+    auto stream = Client::openAssetStream (document->assets[0], &status);
+    ASSERT_NE (stream, nullptr);
+    EXPECT_EQ (status, 200);
+    EXPECT_EQ (stream->readEntireStreamAsString(), "{\"payload\": true}");
+    EXPECT_EQ (service.requests().back().header ("Accept"), "application/octet-stream");
+
+    const auto before = service.requests().size();
+    EXPECT_EQ (Client::openAssetStream ({ "x", "http://example.invalid/app.bin" }, &status), nullptr) << "plain http to another host";
+    EXPECT_EQ (service.requests().size(), before);
+
+    // a model's document; malformed documents give nothing
+    const char* const malformed[] = { "[]", "{\"version\": \"\", \"assets\": []}", "{\"version\": \"1.0\"}",
+                                      "{\"version\": \"1.0\", \"assets\": {}}", "not json" };
+    for (auto body : malformed)
+    {
+        service.setDocument ("/api/v2/halvo/firmware.json", body);
+        EXPECT_EQ (Client::fetchFirmwareDocument ("Halvo"), nullptr) << body;
+    }
+
+    service.setDocument ("/api/v2/halvo/firmware.json", "{\"version\": \"2.0\", \"assets\": []}");
+    EXPECT_NE (Client::fetchFirmwareDocument ("Halvo"), nullptr);
+}

@@ -175,7 +175,9 @@ private:
     int firmwareWaitTicks = 0;
     std::unique_ptr<LumenstationHeader> header;
     std::unique_ptr<LumenstationPanel> sidePanel;
-    juce::Component* currentPage = nullptr;
+    // The shown page belongs to its device, which may delete it (a firmware-version swap
+    // replaces the implementation and its pages), so it is held by a safe pointer.
+    juce::Component::SafePointer<juce::Component> currentPage;
     bool bootloaderPageShown = false;
     std::unique_ptr<PluginHostComponent> pluginHostHolder;
     juce::TextButton pluginHostButton { "Open Plugin Host" };
