@@ -1,5 +1,6 @@
 #include "MainComponent.h"
 #include "RegistryDevices.h"
+#include "emulation/EmulatedMidiHub.h"
 
 namespace Lumenstation
 {
@@ -28,6 +29,10 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
 
     createLogger();
 
+    if (auto* hub = midiPorts->getEmulatedHub())
+        juce::Logger::writeToLog ("MainComponent::MainComponent : " + juce::String (hub->getNumDevices())
+                                  + " emulated devices in place of the system's MIDI ports");
+
     if (settings != nullptr)
         midiMonitorPlacement = AppSettings::readMonitorPlacement (*settings);
 
@@ -52,6 +57,7 @@ MainComponent::~MainComponent()
     removeChildComponent (deviceManager.get());
     deviceManager.reset();
     midiPorts.reset(); // the emulated hub's thread stops here
+    // (the MIDI monitor window goes here, after the device manager and before the log)
 
     destroyLogger();
 
