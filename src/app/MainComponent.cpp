@@ -1,11 +1,28 @@
 #include "MainComponent.h"
+#include "AboutWindowComponent.h"
+#include "AppCommands.h"
+#include "FloatingToolWindow.h"
+#include "ProjectFile.h"
 #include "RegistryDevices.h"
 #include "emulation/EmulatedMidiHub.h"
+#include "update/FirmwareServiceHooks.h"
+#include "devices/quenta/DriverRepairEntryPoints.h"
+#include "diagnostics/DesktopWindows.h"
+#include "platform/DialogLayer.h"
+#include "update/DalvesterLatestVersionCheckerAndUpdater.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
 
 namespace Lumenstation
 {
 
 MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupOptions& options)
+    : MainComponent (settingsFile, options, createRegistryDevices)
+{
+}
+
+MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupOptions& options,
+                              const LumenstationComponent::RegistryFactory& makeRegistry)
     : settings (settingsFile),
       midiPorts (std::make_unique<MidiPortSetup> (options.emulatedDevices))
 {
@@ -18,12 +35,13 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     projectFilePath = {};
 
     deviceManager = std::make_unique<LumenstationComponent> (this, midiPorts->getPorts(), midiPorts->getRestarter(),
-                                                             createRegistryDevices);
+                                                             makeRegistry);
     addAndMakeVisible (deviceManager.get());
 
     menuBar = std::make_unique<juce::MenuBarComponent> (this);
     setApplicationCommandManagerToWatch (&commandManager);
     commandManager.registerAllCommandsForTarget (this);
+    commandManager.setFirstCommandTarget (this);   // the only target, wherever the focus is
     addKeyListener (commandManager.getKeyMappings());
     addAndMakeVisible (menuBar.get());
 
@@ -36,6 +54,19 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     if (settings != nullptr)
         midiMonitorPlacement = AppSettings::readMonitorPlacement (*settings);
 
+    // The one MIDI monitor window: rows are added whether or not it shows.
+    midiMonitorWindow = std::make_unique<MidiMonitorWindow> (
+        "Midi Monitor",
+        juce::Colour (juce::Random::getSystemRandom().nextFloat(), 0.5f, 0.8f, 1.0f),
+        juce::DocumentWindow::allButtons,
+        [this]() -> AppEnvironment* { return deviceManager.get(); });
+    midiMonitorWindow->setBounds (midiMonitorPlacement.bounds);
+    midiMonitorWindow->setResizable (true, true);
+    midiMonitorWindow->setUsingNativeTitleBar (true);
+    midiMonitorWindow->setVisible (midiMonitorPlacement.visible);
+
+    FirmwareServiceHooks::install (*deviceManager);
+
     // No effect where the system doesn't offer it; nothing depends on it.
     juce::Process::setPriority (juce::Process::HighPriority);
 
@@ -44,11 +75,15 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
 
 MainComponent::~MainComponent()
 {
+    if (midiMonitorWindow != nullptr)
+        midiMonitorPlacement = { midiMonitorWindow->getBounds(), midiMonitorWindow->isVisible() };
+
     if (settings != nullptr)
         AppSettings::storeMonitorPlacement (*settings, midiMonitorPlacement);
 
     menuBar->setModel (nullptr);
     setApplicationCommandManagerToWatch (nullptr);
+    commandManager.setFirstCommandTarget (nullptr);
     removeKeyListener (commandManager.getKeyMappings());
 
     // The device manager goes first: its destructor stops the timer, the MIDI
@@ -57,7 +92,10 @@ MainComponent::~MainComponent()
     removeChildComponent (deviceManager.get());
     deviceManager.reset();
     midiPorts.reset(); // the emulated hub's thread stops here
-    // (the MIDI monitor window goes here, after the device manager and before the log)
+
+    // The windows that hang off this component go before the look-and-feel.
+    aboutWindow.reset();
+    midiMonitorWindow.reset();
 
     destroyLogger();
 
@@ -92,9 +130,11 @@ void MainComponent::writeToFileLog (const juce::String& line)
         fileLogger->logMessage (line);
 }
 
-void MainComponent::addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&)
+void MainComponent::addMidiMonitorRow (const juce::String& direction, const juce::String& data,
+                                       const juce::String& description)
 {
-    // No MIDI monitor window in this build yet: rows are dropped.
+    if (midiMonitorWindow != nullptr)
+        midiMonitorWindow->addItem (direction, data, description);
 }
 
 void MainComponent::paint (juce::Graphics& g)
@@ -112,30 +152,249 @@ void MainComponent::resized()
 }
 
 //==============================================================================
+// Menus and commands
+
 juce::StringArray MainComponent::getMenuBarNames()
 {
-    return {};
+    return AppCommands::getMenuBarNames();
 }
 
-juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String&)
+juce::PopupMenu MainComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
-    return {};
+    return AppCommands::buildMenu (topLevelMenuIndex, commandManager);
 }
 
-void MainComponent::menuItemSelected (int, int) {}
+void MainComponent::menuItemSelected (int, int)
+{
+    // Every item is a command item, which the command manager runs.
+}
 
 juce::ApplicationCommandTarget* MainComponent::getNextCommandTarget()
 {
     return nullptr;
 }
 
-void MainComponent::getAllCommands (juce::Array<juce::CommandID>&) {}
-
-void MainComponent::getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) {}
-
-bool MainComponent::perform (const InvocationInfo&)
+void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    return false;
+    commands.addArray (AppCommands::getAllCommands());
+}
+
+void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    AppCommands::State state;
+    if (auto* device = getCurrentDeviceObject())
+    {
+        state.hasCurrentDevice = true;
+        state.deviceStatus = device->getStatus();
+    }
+    state.monitorExists = midiMonitorWindow != nullptr;
+    state.monitorVisible = state.monitorExists && midiMonitorWindow->isVisible();
+    state.driverRepairRunning = isDriverRepairRunning();
+
+    AppCommands::fillCommandInfo (commandID, state, result);
+}
+
+bool MainComponent::perform (const InvocationInfo& info)
+{
+    auto* device = getCurrentDeviceObject();
+
+    switch (info.commandID)
+    {
+        case fileNewProject:        if (device != nullptr) device->resetToDefaults(); break;
+        case fileLoadProject:       loadProjectFile(); break;
+        case fileSaveProject:       saveProjectFile(); break;
+        case fileSaveProjectAs:     saveProjectFileAs(); break;
+        case fileQuit:              if (requestQuit) requestQuit(); break;
+        case deviceSync:            if (device != nullptr) device->startSyncFromDevice(); break;
+        case deviceFirmwareUpgrade: runFirmwareUpgrade(); break;
+        case viewMidiMonitor:
+            if (midiMonitorWindow != nullptr)
+                midiMonitorWindow->setVisible (! midiMonitorWindow->isVisible());
+            break;
+        case viewPreferences:       showAudioSettings(); break;
+        case helpCheckNewVersion:   DalvesterLatestVersionCheckerAndUpdater::getInstance()->checkForNewVersion (true); break;
+        case helpManual:            break;
+        case helpAbout:             showAboutWindow(); break;
+        case helpRepairDriver:      offerDriverRepair (this); break;
+        default:                    return false;
+    }
+
+    return true;
+}
+
+Device* MainComponent::getCurrentDeviceObject() const
+{
+    if (deviceManager == nullptr)
+        return nullptr;
+
+    auto current = deviceManager->getCurrentDevice();
+    return current != nullptr ? current->device : nullptr;
+}
+
+void MainComponent::runFirmwareUpgrade()
+{
+    auto* device = getCurrentDeviceObject();
+    if (device == nullptr)
+        return;
+
+    const auto file = DialogLayer::get().chooseFileToOpen ("Select a firmware file to open...",
+                                                           juce::File::getCurrentWorkingDirectory(),
+                                                           device->getFirmwareFileFilter());
+    if (file.has_value())
+        device->startFirmwareUpdate (*file);
+}
+
+//==============================================================================
+// Project files
+
+void MainComponent::loadProjectFile()
+{
+    auto* device = getCurrentDeviceObject();
+    if (device == nullptr)
+        return;
+
+    const auto chosen = DialogLayer::get().chooseFileToOpen ("Choose a file to load...",
+                                                             projectFilePath.isNotEmpty() ? juce::File (projectFilePath) : juce::File(),
+                                                             "*" + device->getProjectFileExtension());
+    if (! chosen.has_value())
+        return;
+
+    const auto file = *chosen;
+
+    // The chosen file becomes the Save target only once it has been taken over,
+    // so a refused file is never overwritten by a later Save.
+    if (device->loadProject (file))
+    {
+        projectFilePath = file.getFullPathName();
+        return;
+    }
+
+    juce::ValueTree tree ("root");
+    if (auto result = ProjectFile::read (file, tree); result.failed())
+    {
+        showProjectFileProblem ("Load Project", file, result.getErrorMessage());
+        return;
+    }
+
+    deviceManager->reservedOperation12 (tree);
+
+    if (! device->loadState (tree))
+    {
+        showProjectFileProblem ("Load Project", file, "it holds no settings for the " + device->getModelName());
+        return;
+    }
+
+    projectFilePath = file.getFullPathName();
+    device->startSendToDevice();
+}
+
+void MainComponent::saveProjectFile()
+{
+    auto* device = getCurrentDeviceObject();
+    if (device == nullptr)
+        return;
+
+    // No file yet, or the file of another kind of device (chosen before the
+    // current device was selected): ask where to save, as Save As does.
+    const auto extension = device->getProjectFileExtension();
+    if (projectFilePath.isEmpty() || ! juce::File (projectFilePath).hasFileExtension (extension))
+    {
+        saveProjectFileAs();
+        return;
+    }
+
+    writeProjectFile (juce::File::getCurrentWorkingDirectory().getChildFile (projectFilePath));
+}
+
+void MainComponent::saveProjectFileAs()
+{
+    auto* device = getCurrentDeviceObject();
+    if (device == nullptr)
+        return;
+
+    const auto extension = device->getProjectFileExtension();
+    const auto chosen = DialogLayer::get().chooseFileToSave ("Choose a file to save...",
+                                                             juce::File::getCurrentWorkingDirectory().getChildFile ("project" + extension),
+                                                             "*" + extension);
+    if (! chosen.has_value())
+        return;
+
+    projectFilePath = chosen->getFullPathName();
+    writeProjectFile (*chosen);
+}
+
+void MainComponent::writeProjectFile (const juce::File& file)
+{
+    if (auto* device = getCurrentDeviceObject())
+        if (auto result = ProjectFile::save (*device, file); result.failed())
+            showProjectFileProblem ("Save Project", file, result.getErrorMessage());
+}
+
+void MainComponent::showProjectFileProblem (const juce::String& title, const juce::File& file, const juce::String& problem)
+{
+    const auto text = "The file \"" + file.getFullPathName() + "\" was not "
+                      + (title == "Save Project" ? "saved" : "loaded") + ": " + problem + ".";
+    juce::Logger::writeToLog ("MainComponent::" + juce::String (title == "Save Project" ? "saveProjectFile" : "loadProjectFile")
+                              + " : " + text);
+    DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, TRANS (title), text, TRANS ("OK"), this);
+}
+
+//==============================================================================
+// About window and audio settings
+
+void MainComponent::showAboutWindow()
+{
+    if (aboutWindow != nullptr)
+    {
+        aboutWindow->toFront (true);
+        return;
+    }
+
+    // The window puts itself into aboutWindow.
+    new FloatingToolWindow ("About", new AboutWindowComponent(), aboutWindow, false, 500, 300, 500, 300, 500, 300);
+}
+
+void MainComponent::showAudioSettings()
+{
+    if (deviceManager == nullptr)
+        return;
+
+    if (! canAddWindowsToDesktop())
+    {
+        juce::Logger::writeToLog ("MainComponent::showAudioSettings : no display for the dialog");
+        return;
+    }
+
+    auto selector = std::make_unique<juce::AudioDeviceSelectorComponent> (deviceManager->getAudioDeviceManager(),
+                                                                         0, 256, 0, 256, true, true, true, false);
+    selector->setSize (500, 450);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setOwned (selector.release());
+    options.dialogTitle = "Audio Settings";
+    options.componentToCentreAround = this;
+    options.dialogBackgroundColour = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+
+    auto* dialog = options.create();
+    juce::Component::SafePointer<MainComponent> safeThis (this);
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safeThis] (int)
+    {
+        if (safeThis != nullptr)
+            safeThis->storeAudioDeviceState();
+    }), true);
+}
+
+void MainComponent::storeAudioDeviceState()
+{
+    if (settings == nullptr || deviceManager == nullptr)
+        return;
+
+    const auto state = deviceManager->getAudioDeviceManager().createStateXml();
+    settings->setValue ("audioDeviceState", state.get());
+    settings->saveIfNeeded();
 }
 
 } // namespace Lumenstation

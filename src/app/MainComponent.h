@@ -4,10 +4,12 @@
 #include "MidiPortSetup.h"
 #include "StartupOptions.h"
 #include "devices/core/LumenstationComponent.h"
+#include "diagnostics/MidiMonitorWindow.h"
 #include "look/LumenstationLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Lumenstation
@@ -24,6 +26,9 @@ class MainComponent : public juce::Component,
 {
 public:
     explicit MainComponent (juce::PropertiesFile* settings, const StartupOptions& options = {});
+    /** With the device manager's registry made by makeRegistry (tests). */
+    MainComponent (juce::PropertiesFile* settings, const StartupOptions& options,
+                   const LumenstationComponent::RegistryFactory& makeRegistry);
     ~MainComponent() override;
 
     void paint (juce::Graphics&) override;
@@ -60,16 +65,47 @@ public:
 
     juce::String projectFilePath;
 
+    //==============================================================================
+    // Project files (File > Load, Save, Save As)
+    void loadProjectFile();
+    void saveProjectFile();
+    void saveProjectFileAs();
+
+    // About window and audio settings (Help > About, View > Preferences)
+    void showAboutWindow();
+    void showAudioSettings();
+    /** Stores the audio device manager's state under "audioDeviceState" (empty
+        when it has none) and saves the settings; runs when the audio settings
+        dialog closes. */
+    void storeAudioDeviceState();
+
+    MidiMonitorWindow* getMidiMonitorWindow() const noexcept { return midiMonitorWindow.get(); }
+    juce::Component* getAboutWindow() const noexcept          { return aboutWindow.get(); }
+
+    /** What the Quit command does: the framework's quit. Tests replace it. */
+    std::function<void()> requestQuit = [] { juce::JUCEApplicationBase::quit(); };
+
 private:
+    /** The state the command flags are computed from. */
+    struct CommandState;
+    void runFirmwareUpgrade();
+    /** The current device, or null. */
+    Device* getCurrentDeviceObject() const;
+    /** Writes the current device's project to the file; tells the user when that failed. */
+    void writeProjectFile (const juce::File& file);
+    void showProjectFileProblem (const juce::String& title, const juce::File& file, const juce::String& problem);
+
     void createLogger();
     void destroyLogger();
 
     juce::PropertiesFile* settings = nullptr;
     std::unique_ptr<MidiPortSetup> midiPorts;
     std::unique_ptr<LumenstationComponent> deviceManager;
+    std::unique_ptr<MidiMonitorWindow> midiMonitorWindow;
     AppSettings::MonitorPlacement midiMonitorPlacement;
     juce::ApplicationCommandManager commandManager;
     std::atomic<juce::FileLogger*> logger { nullptr };
+    std::unique_ptr<juce::Component> aboutWindow;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
     std::unique_ptr<LumenstationLookAndFeel> lookAndFeel;
 

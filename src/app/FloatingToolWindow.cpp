@@ -1,0 +1,44 @@
+#include "FloatingToolWindow.h"
+#include "diagnostics/DesktopWindows.h"
+
+namespace Lumenstation
+{
+
+FloatingToolWindow::FloatingToolWindow (const juce::String& title, juce::Component* content,
+                                        std::unique_ptr<juce::Component>& ownerPointer, bool resizable,
+                                        int defaultWidth, int defaultHeight,
+                                        int minWidth, int minHeight, int maxWidth, int maxHeight)
+    : juce::DialogWindow (title, juce::Colour (0xff333333), true, canAddWindowsToDesktop(), 1.0f),
+      owner (ownerPointer)
+{
+    setUsingNativeTitleBar (true);
+    setResizable (resizable, resizable);
+    setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
+    setContentOwned (content, false);
+
+    if (canAddWindowsToDesktop())
+        centreAroundComponent (juce::Component::getCurrentlyFocusedComponent(), defaultWidth, defaultHeight);
+    else
+        setSize (defaultWidth, defaultHeight);
+
+    setVisible (true);
+    owner.reset (this);
+}
+
+void FloatingToolWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff505050));
+}
+
+void FloatingToolWindow::closeButtonPressed()
+{
+    owner.reset();
+}
+
+bool FloatingToolWindow::escapeKeyPressed()
+{
+    closeButtonPressed();
+    return true;
+}
+
+} // namespace Lumenstation
