@@ -38,11 +38,12 @@ DalvesterDownloadThreadBase::~DalvesterDownloadThreadBase()
 
 void DalvesterDownloadThreadBase::launch()
 {
+    // The worker is stored before it starts: the thread reads it through shouldStop().
     if (UpdateEnvironment::windowsOnDesktop())
     {
-        auto windowed = std::make_unique<WindowedWorker> (*this, title);
+        auto* windowed = new WindowedWorker (*this, title);
+        worker.reset (windowed);
         windowed->launchThread (juce::Thread::Priority::highest);
-        worker = std::move (windowed);
     }
     else
     {
