@@ -40,6 +40,12 @@ void PanelViewport::resized()
         height = getMaximumVisibleHeight() - (isHorizontalScrollBarShown() ? getScrollBarThickness() : 0);
 
     panel->setPanelSize (width, height);
+
+    // The last width may wrap the panel's rows into more lines than the width measured above
+    // (a wrap limit lies between them): then the panel takes the height its content now needs,
+    // so that nothing below is cut off where no scrolling reaches it.
+    if (panel->calculateSize() > height)
+        panel->setPanelSize (width, panel->getRequiredHeight());
 }
 
 void PanelViewport::showPanel (juce::Component* panelComponent, bool deleteWhenRemoved)

@@ -40,11 +40,12 @@ TEST (PanelViewport, SizesThePanelInTheDocumentedOrder)
     s.viewport.setSize (300, 200);
 
     // The width is raised to the viewport's width less the room of the vertical
-    // bar, which the tall panel then needs.
+    // bar, which the tall panel then needs; then the panel is measured once more
+    // at that width (its content fits: nothing else changes).
     const auto t = s.viewport.getScrollBarThickness();
     const juce::StringArray expected { "setPanelSize 300 200", "calculateSize", "getRequiredWidth",
                                        "getRequiredHeight", "setPanelSize 150 500", "setPanelBounds 0 0 300 200",
-                                       "setPanelSize " + juce::String (300 - t) + " 500" };
+                                       "setPanelSize " + juce::String (300 - t) + " 500", "calculateSize" };
     EXPECT_EQ (expected.joinIntoString (" | "), s.panel.calls.joinIntoString (" | "));
 }
 

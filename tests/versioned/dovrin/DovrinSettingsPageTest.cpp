@@ -318,6 +318,13 @@ TEST_F (DovrinPage, PanelLayoutFollowsTheWidth)
             EXPECT_EQ (slider (bar).getWidth(), c.barWidth) << c.width << " " << bar;
     }
 
+    // Shown in its viewport at a width whose last layout wraps the step rows although the width
+    // measured first did not: the panel still reaches down to its last row.
+    page.setSize (925, 400);
+    EXPECT_EQ (panel.getHeight(), panel.getRequiredHeight());
+    EXPECT_EQ (panel.getHeight(), 20 + 5 * 32 + 3 * 140 + 130 + 7 * 34);
+    EXPECT_LT (combo ("otherSettings_otherSettings_Scale").getBottom(), panel.getHeight());
+
     // The bars' labels are placed by nothing; a step knob's label sits on its left.
     panel.setSize (1000, 758);
     EXPECT_TRUE (child ("keyBoard_panel_CHA_out_A_outLabel").getBounds().isEmpty());
