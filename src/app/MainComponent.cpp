@@ -4,6 +4,7 @@
 #include "FloatingToolWindow.h"
 #include "ProjectFile.h"
 #include "RegistryDevices.h"
+#include "emulation/EmulatedMidiHub.h"
 #include "update/FirmwareServiceHooks.h"
 #include "devices/quenta/DriverRepairEntryPoints.h"
 #include "diagnostics/DesktopWindows.h"
@@ -45,6 +46,10 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     addAndMakeVisible (menuBar.get());
 
     createLogger();
+
+    if (auto* hub = midiPorts->getEmulatedHub())
+        juce::Logger::writeToLog ("MainComponent::MainComponent : " + juce::String (hub->getNumDevices())
+                                  + " emulated devices in place of the system's MIDI ports");
 
     if (settings != nullptr)
         midiMonitorPlacement = AppSettings::readMonitorPlacement (*settings);

@@ -18,8 +18,7 @@ MidiPortSetup::MidiPortSetup (const juce::String& emulatedDevices)
     }
 
     auto emulated = std::make_unique<EmulatedMidiHub>();
-    const auto added = EmulatedDevices::addPresets (*emulated, emulatedDevices);
-    juce::Logger::writeToLog ("MidiPortSetup::MidiPortSetup : " + juce::String (added) + " emulated devices");
+    EmulatedDevices::addPresets (*emulated, emulatedDevices);
 
     hub = emulated.get();
     restarter = std::make_unique<EmulatedMidiDeviceRestarter> (*emulated);

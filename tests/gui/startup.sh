@@ -41,5 +41,7 @@ echo "startup: window $size, grey share $grey, bright pixels $text"
 echo "$top" | grep -qi '#333333' || fail "grey 0xFF333333 is not the main colour (most frequent: $top)"
 [ "$text" -gt 200 ] || fail "no text drawn ($text bright pixels)"
 grep -q "Lumen Station" "$home/.config/lumenstation.log" || fail "log has no banner"
+grep -Eq "MainComponent::MainComponent : [1-9][0-9]* emulated devices" "$home/.config/lumenstation.log" \
+    || fail "the emulated devices were not used"
 [ -f "$home/.Lumenstation/Lumenstation.settings" ] || fail "settings not saved"
 echo "startup: ok"

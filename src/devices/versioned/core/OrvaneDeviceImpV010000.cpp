@@ -1,5 +1,7 @@
 #include "OrvaneDeviceImpV010000.h"
 #include "VersionedIdLists.h"
+#include "devices/versioned/orvane/OrvaneDeviceSettingsV010000.h"
+#include <array>
 
 namespace Lumenstation
 {
@@ -27,9 +29,47 @@ const VersionedFamilyInfo& OrvaneDeviceImpV010000::familyInfo()
 
 std::unique_ptr<VersionedSettingsPage> OrvaneDeviceImpV010000::createSettingsPage()
 {
-    // The family's settings page is not part of the program yet; replies for it are dropped and
-    // the sync reads no values from it.
-    return nullptr;
+    return std::make_unique<OrvaneDeviceSettingsV010000> (sender, device);
+}
+
+float OrvaneDeviceImpV010000::outputVolts (int raw)
+{
+    return (float) raw * 10.0f / 65535.0f;
+}
+
+void OrvaneDeviceImpV010000::handleLongReply (const juce::uint8* data, int size)
+{
+    // size is at least 8: header, command and two bytes. The status block (0x70) is accepted and
+    // changes nothing on the page.
+    auto* page = dynamic_cast<OrvaneDeviceSettingsV010000*> (getSettingsPage());
+    if (page == nullptr)
+        return;
+
+    const int command = data[5];
+
+    if (command == 0x20)
+    {
+        page->showPlayedNote (data[6], data[7]);
+        return;
+    }
+
+    if (command != 0x21)
+        return;
+
+    // The output report: quantized A, quantized B and sequencer A as 16-bit values (high byte
+    // first), sequencer B as one byte. A longer payload is cut to the block; a shorter one is not
+    // a report.
+    std::array<juce::uint8, 24> block {};
+    const int unpacked = unpack7Bit (data + 6, size - 6, block.data(), (int) block.size());
+    if (unpacked < 7)
+    {
+        juce::Logger::writeToLog ("OrvaneDeviceImpV010000::handleLongReply : output report of "
+                                  + juce::String (unpacked) + " bytes ignored");
+        return;
+    }
+
+    auto wide = [&block] (int at) { return outputVolts ((block[(size_t) at] << 8) | block[(size_t) at + 1]); };
+    page->showOutputs (wide (0), wide (2), wide (4), outputVolts (block[6] * 257));
 }
 
 } // namespace Lumenstation

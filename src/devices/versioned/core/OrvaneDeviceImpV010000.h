@@ -2,6 +2,7 @@
 
 #include "VersionedStandardImp.h"
 #include "devices/versioned/protocol/VersionedCommonBuilders.h"
+#include "OrvaneCommands.h"
 
 namespace Lumenstation
 {
@@ -18,8 +19,19 @@ public:
     /** The family's protocol constants, sync order and page titles. */
     static const VersionedFamilyInfo& familyInfo();
 
+    /** The 20 builders of the values the page shows, one per command (the command is also the
+        parameter id). */
+#define LUMEN_ORVANE_BUILDER(builderName, command) \
+    static juce::MidiMessage builderName (juce::uint8 value, bool omitValue) { return frame().build (command, value, omitValue); }
+    LUMEN_ORVANE_COMMANDS (LUMEN_ORVANE_BUILDER)
+#undef LUMEN_ORVANE_BUILDER
+
+    /** The volts of a 16-bit output value: raw x 10 / 65535 (single precision). */
+    static float outputVolts (int raw);
+
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    void handleLongReply (const juce::uint8* data, int size) override;
 };
 
 using OrvaneSyncThreadV010000 = VersionedTask;

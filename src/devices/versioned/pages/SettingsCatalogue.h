@@ -28,7 +28,7 @@ juce::MidiMessage callBuilder (int value, bool omitValue)
 /** How one kind of control is set up and how much room the layout gives it. Several rows share one. */
 struct ControlLook
 {
-    enum class Type { slider, combo };
+    enum class Type { slider, combo, keyboard };
 
     Type type = Type::slider;
 
@@ -41,8 +41,10 @@ struct ControlLook
     const char* suffix = "";
     bool enabled = true;
 
-    // the layout: item size, the room for the label on the left, and whether the label is attached
+    // the layout: item size, the room for the label on the left, and whether the label is attached;
+    // an item that spans its row is as wide as the row's wrap limit less 10, whatever itemWidth says
     float itemWidth = 60.0f, itemHeight = 84.0f;
+    bool spansRow = false;
     float labelRoom = 30.0f;
     bool labelAttached = true;
 };

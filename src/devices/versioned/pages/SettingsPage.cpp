@@ -56,7 +56,10 @@ juce::var SettingsPage::widgetValue (const SettingsPanel::Control& control) cons
     if (control.slider != nullptr)
         return static_cast<double> (static_cast<float> (control.slider->getValue()));
 
-    return control.combo->getItemText (control.combo->getSelectedItemIndex());
+    if (control.combo != nullptr)
+        return control.combo->getItemText (control.combo->getSelectedItemIndex());
+
+    return {};
 }
 
 int SettingsPage::getParameterValue (int number)
@@ -72,7 +75,7 @@ void SettingsPage::applyValue (const SettingsPanel::Control& control, const juce
 {
     if (control.slider != nullptr)
         control.slider->setValue (static_cast<double> (value), notification);
-    else
+    else if (control.combo != nullptr)
         setComboFromValue (*control.combo, control.spec->kind, value, notification);
 }
 
@@ -117,6 +120,9 @@ juce::var SettingsPage::getWidgetValue (int index, bool wantDefault)
         return {};
 
     const auto& control = controls[(size_t) index - 1];
+    if (control.keyboard != nullptr)
+        return {};
+
     if (wantDefault)
         return control.slider != nullptr ? defaultNumber (control.spec->initialValue)
                                          : juce::var (juce::String (control.spec->defaultText));
@@ -157,7 +163,7 @@ void SettingsPage::setDefaults (int)
         {
             control.slider->setValue (control.spec->initialValue, juce::sendNotificationSync);
         }
-        else
+        else if (control.combo != nullptr)
         {
             // A list default is looked up among the item texts and then among the device values,
             // so a default such as "1" selects the item that stands for device value 1.
@@ -169,6 +175,20 @@ void SettingsPage::setDefaults (int)
     }
 
     ready = true;
+}
+
+void SettingsPage::showMonitorValue (int number, double value)
+{
+    if (auto* control = panel->findControl (number); control != nullptr && control->slider != nullptr)
+        control->slider->setValue (value, juce::sendNotificationAsync);
+}
+
+void SettingsPage::showPlayedNote (int statusLessHighBit, int noteNumber)
+{
+    // Only note-on and note-off messages (0x80 to 0x9F) are played; other bytes are not notes.
+    const int status = 0x80 + (statusLessHighBit & 0x7f);
+    if (status < 0xa0)
+        panel->getKeyboardState().processNextMidiEvent (juce::MidiMessage (status, noteNumber & 0x7f, 127));
 }
 
 void SettingsPage::sendControl (const SettingsPanel::Control& control)

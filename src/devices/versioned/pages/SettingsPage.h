@@ -49,6 +49,16 @@ public:
     void setComboFromValue (juce::ComboBox& combo, const juce::String& kind, const juce::var& value,
                             juce::NotificationType notification);
 
+    /** Shows a value of a monitor slider that the device reports (an output voltage). The slider
+        is set with an asynchronous notification, so when the value changed, the slider listener
+        sends it back with the control's set message after the report has been handled. */
+    void showMonitorValue (int number, double value);
+
+    /** Shows a note the device reports playing on the panel's keyboard: the MIDI status byte less
+        0x80 (0x10 presses, 0x00 releases a key of channel 1) and the note number; velocity 127.
+        A status that is not a note-on or note-off is ignored. */
+    void showPlayedNote (int statusLessHighBit, int noteNumber);
+
     /** Builds the control's set message from its device value and sends it with its description. */
     void sendControl (const SettingsPanel::Control& control);
 

@@ -53,6 +53,14 @@ SettingsPanel::SettingsPanel (const PanelCatalogue& catalogueToUse, SettingsPage
                     control.slider = slider.get();
                     component = std::move (slider);
                 }
+                else if (look.type == ControlLook::Type::keyboard)
+                {
+                    // the keyboard only shows notes; it has no name and no value
+                    auto keyboard = std::make_unique<juce::MidiKeyboardComponent> (keyboardState,
+                                                                                   juce::MidiKeyboardComponent::horizontalKeyboard);
+                    control.keyboard = keyboard.get();
+                    component = std::move (keyboard);
+                }
                 else
                 {
                     auto combo = std::make_unique<juce::ComboBox>();
@@ -245,12 +253,13 @@ void SettingsPanel::resized()
                 const auto& control = controls[index];
                 const auto& look = control.spec->look != nullptr ? *control.spec->look : defaultLook;
                 auto* component = control.slider != nullptr ? static_cast<juce::Component*> (control.slider)
-                                                            : static_cast<juce::Component*> (control.combo);
+                                : control.combo != nullptr  ? static_cast<juce::Component*> (control.combo)
+                                                            : static_cast<juce::Component*> (control.keyboard);
                 juce::FlexItem item (*component);
                 item.order = order++;
                 item.flexGrow = 0.0f;
                 item.flexShrink = 0.0f;
-                item.width = look.itemWidth;
+                item.width = look.spansRow ? (float) (wrapLimit - 10.0) : look.itemWidth;
                 item.height = look.itemHeight;
                 item.margin = juce::FlexItem::Margin (1.0f, 0.0f, 1.0f, look.labelRoom);
                 controlsBox->items.add (item);

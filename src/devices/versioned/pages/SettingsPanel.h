@@ -2,6 +2,7 @@
 
 #include "devices/versioned/pages/SettingsCatalogue.h"
 #include "widgets/PanelWidget.h"
+#include <juce_audio_utils/juce_audio_utils.h>
 #include <memory>
 
 namespace Lumenstation
@@ -30,6 +31,7 @@ public:
         juce::Label* label = nullptr;
         juce::Slider* slider = nullptr;
         juce::ComboBox* combo = nullptr;
+        juce::MidiKeyboardComponent* keyboard = nullptr; // shows the panel's keyboard state; no value
     };
 
     SettingsPanel (const PanelCatalogue& catalogue, SettingsPage* owner);
@@ -57,6 +59,9 @@ public:
     static int estimateRowHeight (const juce::FlexBox& controlsBox, double wrapLimit);
 
     const juce::FlexBox& getMainBox() const noexcept { return mainBox; }
+
+    /** The notes a keyboard control of the panel shows (monitor panels feed the device's notes in). */
+    juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -90,6 +95,7 @@ private:
     juce::FlexBox mainBox;
     int preferredWidth = 200, preferredHeight = 200;
     juce::Colour background { 0xff605e5f };
+    juce::MidiKeyboardState keyboardState;  // outlives the keyboard components in children
 
     std::vector<std::unique_ptr<juce::Component>> children; // in creation order, deleted in reverse
     std::vector<Section> sections;

@@ -1,0 +1,28 @@
+#include "devices/versioned/orvane/OrvaneDeviceSettingsV010000.h"
+
+namespace Lumenstation
+{
+
+OrvaneDeviceSettingsV010000::OrvaneDeviceSettingsV010000 (AppEnvironment* senderToUse, Device* deviceToUse)
+    : GeneratedSettingsPage (senderToUse, deviceToUse)
+{
+}
+
+OrvaneDeviceSettingsV010000::~OrvaneDeviceSettingsV010000() = default;
+
+void OrvaneDeviceSettingsV010000::updateParameter (int command, int value, juce::NotificationType notification)
+{
+    // The device value is shown as it is; commands without a slider (0x20, the notes) do nothing.
+    if (auto* control = panel.findControl (command); control != nullptr && control->slider != nullptr)
+        control->slider->setValue (value, notification);
+}
+
+void OrvaneDeviceSettingsV010000::showOutputs (float quantizedA, float quantizedB, float sequencerA, float sequencerB)
+{
+    showMonitorValue (0x21, quantizedA);
+    showMonitorValue (0x23, quantizedB);
+    showMonitorValue (0x22, sequencerA);
+    showMonitorValue (0x24, sequencerB);
+}
+
+} // namespace Lumenstation
