@@ -29,7 +29,10 @@ void DalvesterDownloadFirmwareAndInstallThread::run()
         result = juce::Result::fail ("Cancelled");
 
     if (result.failed())
+    {
+        targetFile.deleteFile();   // the reserved name or a cancelled download: nothing to keep
         return postFailure (result);
+    }
 
     downloadedFile = targetFile.getFullPathName();
     succeeded = 1;

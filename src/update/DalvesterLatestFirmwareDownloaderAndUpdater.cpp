@@ -100,9 +100,15 @@ void DalvesterLatestFirmwareDownloaderAndUpdater::offerNewFirmware (const Firmwa
     offerWindow.open ([&] (auto onResult) { return FirmwareUpdateDialog::openWindow (asked.modelName, version, notes, std::move (onResult)); },
                       [this, asked, info] (int result)
                       {
-                          if (result == 1)
-                              startFirmwareDownload (asked, info, juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                                      .getNonexistentChildFile ("lumenstation_firmware", ".bin", false));
+                          if (result != 1)
+                              return;
+
+                          // The fresh name is reserved at once (an empty file), so a second download,
+                          // here or in another process, can never pick the same one before this one lands.
+                          const auto target = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                                  .getNonexistentChildFile ("lumenstation_firmware", ".bin", false);
+                          target.create();
+                          startFirmwareDownload (asked, info, target);
                       });
 }
 

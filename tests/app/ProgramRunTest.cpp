@@ -124,7 +124,8 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         if (c.resize != nullptr)
             shell << "; xdotool windowsize $win " << c.resize << "; sleep 0.5";
 
-        const auto run = runProgram (home, { "--quit-after-ms=3000" }, true, shell);
+        // The quit timer leaves room for a slow start on a loaded machine (sanitizer builds, parallel tests).
+        const auto run = runProgram (home, { "--quit-after-ms=8000" }, true, shell);
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         if (c.resize == nullptr) // the window came up at the stored or default size

@@ -29,14 +29,12 @@ void DeviceListComponent::addDevice (Device* device)
     int size = 0;
     const char* picture = device->getPictureMode() != 0 ? device->getPicture (0, size) : nullptr;
 
-    if (device->getPictureMode() != 0)
+    // A device with pictures whose picture is missing still gets a visible (text) button.
+    if (picture != nullptr && size > 0)
     {
-        // A missing picture leaves the image empty; the button still carries the name.
-        const auto image = (picture != nullptr && size > 0) ? juce::ImageCache::getFromMemory (picture, size)
-                                                            : juce::Image();
         auto imageButton = std::make_unique<juce::ImageButton>();
         imageButton->setImages (false, true, true,
-                                image, 1.0f, juce::Colours::transparentBlack,
+                                juce::ImageCache::getFromMemory (picture, size), 1.0f, juce::Colours::transparentBlack,
                                 {}, 0.8f, juce::Colours::transparentBlack,
                                 {}, 0.2f, juce::Colours::transparentBlack, 0.0f);
         button = std::move (imageButton);

@@ -54,6 +54,13 @@ TEST_F (ShellFixture, headerPacksDeviceButtonsAgainstTheRightEdgeInConnectionOrd
     EXPECT_EQ (imageButton->getButtonText(), "Tarvik");
     EXPECT_EQ (imageButton->getNormalImage().getWidth(), 400);
 
+    // A device with pictures whose picture is missing still gets a visible text button.
+    PictureDevice withoutPicture (entry (4), *manager, 1, 1);
+    withoutPicture.png.reset();
+    header.addDevice (&withoutPicture);
+    EXPECT_NE (dynamic_cast<juce::TextButton*> (header.getDeviceButton (3)), nullptr);
+    header.removeDevice ("Zorvin");
+
     // The same name twice: the first button goes; an unknown name changes nothing.
     header.addDevice (scripted[0]);
     header.removeDevice ("no such device");

@@ -71,19 +71,27 @@ TEST_F (ZorvinFavourites, EveryPadControlSendsItsMessageFromConstructionOn)
             EXPECT_EQ (child<juce::Label> (name + "Label").getText(), label) << name;
 
             // note: item pad + 40 (note pad + 40); knobs: pad * 7; mode: the item other than the shown one
-            int expected = 0;
+            const int item = kind.first == 0 ? pad + 40 : pad % 2;
+            const int expected = ! kind.combo ? pad * 7 : (kind.first == 0 ? item : item + 1);
+
+            // The device's value is shown without being sent back; then the user picks it.
             sender.sent.clear();
+            page.updateParameter (command, expected, juce::sendNotificationSync);
+            EXPECT_EQ (page.getParameterValue (command), expected) << name;
+            EXPECT_TRUE (sender.sent.empty()) << name;
+
             if (kind.combo)
             {
                 auto& box = child<juce::ComboBox> (name);
-                const int item = kind.first == 0 ? pad + 40 : (box.getSelectedItemIndex() == 1 ? 0 : 1);
-                expected = kind.first == 0 ? item : item + 1;
+                EXPECT_EQ (box.getSelectedItemIndex(), item) << name;
+                box.setSelectedItemIndex (-1, juce::dontSendNotification);
                 box.setSelectedItemIndex (item, juce::sendNotificationSync);
             }
             else
             {
-                expected = pad * 7;
-                child<juce::Slider> (name).setValue (expected, juce::sendNotificationSync);
+                auto& knob = child<juce::Slider> (name);
+                knob.setValue (0, juce::dontSendNotification);
+                knob.setValue (expected, juce::sendNotificationSync);
             }
 
             ASSERT_EQ (sender.sent.size(), 1u) << name;

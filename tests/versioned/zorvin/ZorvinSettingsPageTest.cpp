@@ -109,7 +109,16 @@ TEST_F (ZorvinSettings, EveryControlSendsItsSetMessageWithItsDescription)
         auto& label = child<juce::Label> (row.name + "Label");
         EXPECT_EQ (label.getText(), row.label) << row.name;
 
+        // The device's value is shown without being sent back; then the user picks it.
         sender.sent.clear();
+        const int deviceValue = row.combo ? row.sentValue.getHexValue32() : (int) row.pick;
+        page.updateParameter (row.command, deviceValue, juce::sendNotificationSync);
+        EXPECT_EQ (page.getParameterValue (row.command), deviceValue) << row.name;
+        if (row.combo)
+            EXPECT_EQ (child<juce::ComboBox> (row.name).getSelectedItemIndex(), (int) row.pick) << row.name;
+        EXPECT_TRUE (sender.sent.empty()) << row.name;
+        page.setDefaults();
+
         if (row.combo)
         {
             auto& box = child<juce::ComboBox> (row.name);
@@ -133,8 +142,8 @@ TEST_F (ZorvinSettings, EveryControlSendsItsSetMessageWithItsDescription)
     // The tempo's three forms, the knob 12 example and a value past the slider's range.
     struct Case { int command; double value; const char* bytes; const char* description; };
     const Case cases[] = {
-        { 0x16, 120, "F0 00 20 32 7F 46 16 78 F7", "arp_tempoBPM" },
         { 0x16, 300, "F0 00 20 32 7F 46 16 00 01 2C F7", "arp_tempoBPM" },
+        { 0x16, 120, "F0 00 20 32 7F 46 16 78 F7", "arp_tempoBPM" },
         { 0x16, 127, "F0 00 20 32 7F 46 16 7F F7", "arp_tempoBPM" },
         { 0x16, 128, "F0 00 20 32 7F 46 16 02 00 00 F7", "arp_tempoBPM" },
         { 0x16, 500, "F0 00 20 32 7F 46 16 00 01 2C F7", "arp_tempoBPM" },
