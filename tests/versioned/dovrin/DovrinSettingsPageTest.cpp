@@ -236,6 +236,13 @@ TEST_F (DovrinPage, ListsStartAndResetOnTheirFirstItemWithoutSending)
             EXPECT_EQ (slider (row.name).getValue(), row.kind == Kind::ccNumber ? 64.0 : 0.0) << row.name;
     }
 
+    // By catalogue index the keyboard (25) has no value; 30 is the CC number, 31 the Row A channel.
+    struct Indexed { int index; bool wantDefault; juce::var value; };
+    const Indexed indexed[] = { { 25, false, {} }, { 25, true, {} }, { 26, true, 0 }, { 30, true, 64 }, { 30, false, 64.0 },
+                                { 31, true, "1" }, { 31, false, "1" }, { 36, false, {} } };
+    for (const auto& c : indexed)
+        EXPECT_TRUE (page.getWidgetValue (c.index, c.wantDefault).equalsWithSameType (c.value)) << c.index;
+
     // The defaults tree: ints for the sliders, the text "1" for the lists; no key for the keyboard.
     juce::ValueTree defaults ("root");
     page.getValueTree (defaults, true);

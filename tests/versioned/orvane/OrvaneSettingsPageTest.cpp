@@ -135,6 +135,15 @@ TEST_F (OrvanePage, DefaultsAndStoredValues)
         EXPECT_EQ ((int) defaults[rows[(size_t) i].key], 0);
     }
 
+    // By catalogue index: 17 is quantized output A; the keyboard and indices outside have no value.
+    page.setValueByIndex (17, 2.5, juce::dontSendNotification);
+    page.setValueByIndex (21, 9, juce::dontSendNotification);
+    page.setValueByIndex (0, 9, juce::dontSendNotification);
+    EXPECT_EQ (slider ("keyBoard_panel_vout_qa_QA_out").getValue(), 2.5);
+    EXPECT_EQ ((double) page.getWidgetValue (17, false), 2.5);
+    EXPECT_TRUE (page.getWidgetValue (21, false).isVoid());
+    EXPECT_TRUE (page.getWidgetValue (21, true).isVoid());
+
     // A tree without "orvane-0022" sets sequencer output A to 0, and that is sent after the load.
     page.updateParameter (0x22, 6, juce::dontSendNotification);
     juce::ValueTree tree ("root");

@@ -17,6 +17,14 @@ void OrvaneDeviceSettingsV010000::updateParameter (int command, int value, juce:
         control->slider->setValue (value, notification);
 }
 
+void OrvaneDeviceSettingsV010000::setValueByIndex (int index, const juce::var& value, juce::NotificationType notification)
+{
+    const auto& controls = panel.getControls();
+    if (juce::isPositiveAndNotGreaterThan (index, (int) controls.size()))
+        if (auto* slider = controls[(size_t) index - 1].slider)
+            slider->setValue (static_cast<double> (value), notification);
+}
+
 void OrvaneDeviceSettingsV010000::showOutputs (float quantizedA, float quantizedB, float sequencerA, float sequencerB)
 {
     showMonitorValue (0x21, quantizedA);

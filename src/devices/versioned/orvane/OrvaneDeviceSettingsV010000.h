@@ -25,6 +25,10 @@ public:
 
     void updateParameter (int command, int value, juce::NotificationType notification) override;
 
+    /** Sets the slider with that catalogue index (1 to 16 the steps, 17 to 20 the outputs QA, UQA,
+        QB and UQB) to the value as a number; other indices do nothing. */
+    void setValueByIndex (int index, const juce::var& value, juce::NotificationType notification);
+
     /** Shows the device's output report in volts (0 to 10), each output set with an asynchronous
         notification, in the order quantized A, quantized B, sequencer A, sequencer B. */
     void showOutputs (float quantizedA, float quantizedB, float sequencerA, float sequencerB);
