@@ -20,7 +20,7 @@ void OrvaneDeviceSettingsV010000::updateParameter (int command, int value, juce:
 void OrvaneDeviceSettingsV010000::setValueByIndex (int index, const juce::var& value, juce::NotificationType notification)
 {
     const auto& controls = panel.getControls();
-    if (juce::isPositiveAndNotGreaterThan (index, (int) controls.size()))
+    if (index >= 1 && index <= (int) controls.size())
         if (auto* slider = controls[(size_t) index - 1].slider)
             slider->setValue (static_cast<double> (value), notification);
 }
