@@ -23,7 +23,8 @@ class SettingsCallbacks;
     Nothing is sent while the page is not ready: `ready` is false from construction until the
     first defaults restore or tree load has finished, and while either runs. So restoring the
     defaults when a device (re)connects only changes what the page shows, and never overwrites
-    the settings the device holds. Values the device reports are shown without being sent back. */
+    the settings the device holds. Parameter values the device reports are shown without being
+    sent back; the monitor values of showMonitorValue are echoed, as the monitor devices expect. */
 class SettingsPage : public VersionedSettingsPage
 {
 public:
