@@ -8,7 +8,7 @@
 #   dovrin_page.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=dovrin_page
-source "$(dirname "$0")/versioned_page.bash"
+source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
@@ -18,8 +18,8 @@ wait_for_send "f0 00 20 32 7f 48 51 f7"
 sleep 4
 repaint_window
 
-import -window root "$shots/dovrin_page.png" || fail "no screenshot"
-import -window "$win" "$home/window.png" || fail "no window capture"
+capture root "$shots/dovrin_page.png"
+capture "$win" "$home/window.png" "window capture"
 cp "$log" "$home/connect.log"
 
 # The lower sections (output monitor, row C, MIDI and other settings), scrolled
@@ -27,7 +27,7 @@ cp "$log" "$home/connect.log"
 xdotool mousemove --window "$win" 330 500 || true
 for _ in $(seq 1 40); do xdotool click 5; sleep 0.05; done
 sleep 1
-import -window root "$shots/dovrin_page_lower.png" || fail "no screenshot"
+capture root "$shots/dovrin_page_lower.png"
 
 finish_app
 expect_bands "$home/window.png"

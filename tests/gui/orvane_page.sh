@@ -8,7 +8,7 @@
 #   orvane_page.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=orvane_page
-source "$(dirname "$0")/versioned_page.bash"
+source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
@@ -18,8 +18,8 @@ wait_for_send "f0 00 20 32 7f 47 20 f7"
 sleep 4
 repaint_window
 
-import -window root "$shots/orvane_page.png" || fail "no screenshot"
-import -window "$win" "$home/window.png" || fail "no window capture"
+capture root "$shots/orvane_page.png"
+capture "$win" "$home/window.png" "window capture"
 
 finish_app
 expect_bands "$home/window.png"

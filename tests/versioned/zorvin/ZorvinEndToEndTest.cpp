@@ -1,87 +1,22 @@
-#include <gtest/gtest.h>
-#include "devices/core/LumenstationComponent.h"
-#include "devices/core/DeviceRegistry.h"
-#include "devices/core/DeviceStatus.h"
+#include "../support/FamilyOnTheDeviceManager.h"
 #include "devices/versioned/core/ZorvinDevice.h"
 #include "devices/versioned/core/ZorvinDeviceImpV010000.h"
 #include "devices/versioned/zorvin/ZorvinDeviceSettingsV010000.h"
 #include "devices/versioned/zorvin/ZorvinDeviceFavsV010000.h"
-#include "emulation/EmulatedMidiHub.h"
 #include "emulation/versioned/EmulatedZorvin.h"
-#include "platform/ScriptedDialogLayer.h"
-#include "platform/MidiDeviceRestarter.h"
 
 using namespace Lumenstation;
 
 namespace
 {
-    struct QuietOwner : LumenstationComponent::Owner
-    {
-        void writeToFileLog (const juce::String&) override {}
-        void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
-    };
-
-    struct NoRestart : MidiDeviceRestarter
-    {
-        bool restartMidiDevices() override { return true; }
-    };
-
     /** The real device manager over an emulated hub with an emulated Zorvin, the Zorvin entry of
-        its registry taken by the Zorvin device. Its timer is stopped; the test ticks it. */
-    struct ZorvinOnTheDeviceManager
+        its registry taken by the Zorvin device; a sync of both pages takes up to 200 ticks. */
+    struct ZorvinOnTheDeviceManager : LumenTest::FamilyOnTheDeviceManager<ZorvinDevice, ZorvinDeviceImpV010000, EmulatedZorvin>
     {
-        ZorvinOnTheDeviceManager()
-            : emulated (hub.add<EmulatedZorvin>())
-        {
-            manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, [] (AppEnvironment& sender)
-            {
-                return DeviceRegistry::create (sender, [] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
-                {
-                    if (juce::String (DeviceRegistry::getEntries()[(size_t) index].modelName) == "Zorvin")
-                        return std::make_unique<ZorvinDevice> (std::make_unique<ZorvinDeviceImpV010000> (&s));
-                    return nullptr;
-                });
-            });
-            manager->stopTimer();
-            zorvin = manager->getRegistryDevice (manager->findRegistryIndex ("Zorvin"));
-        }
+        ZorvinOnTheDeviceManager() : FamilyOnTheDeviceManager ("Zorvin", 200) {}
 
-        ~ZorvinOnTheDeviceManager()
-        {
-            manager.reset();
-            hub.waitUntilIdle();
-        }
-
-        bool tickUntil (std::function<bool()> condition, int maxTicks = 200)
-        {
-            for (int i = 0; i < maxTicks; ++i)
-            {
-                if (condition())
-                    return true;
-                manager->timerCallback();
-                manager->stopTimer();
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
-                manager->stopTimer();
-            }
-            return condition();
-        }
-
-        /** Waits for the sync the device manager or a page started to end. */
-        bool syncEnds()
-        {
-            return tickUntil ([this] { return zorvin->isSyncedFromDevice() && zorvin->getStatus() == DeviceStatus::DEVICE_READY; });
-        }
-
-        ZorvinDeviceSettingsV010000& settings() { return *dynamic_cast<ZorvinDeviceSettingsV010000*> (zorvin->getPage (0)); }
-        ZorvinDeviceFavsV010000& favourites()   { return *dynamic_cast<ZorvinDeviceFavsV010000*> (zorvin->getPage (1)); }
-
-        ScriptedDialogLayer dialogs;
-        QuietOwner owner;
-        NoRestart restarter;
-        EmulatedMidiHub hub;
-        EmulatedZorvin& emulated;
-        std::unique_ptr<LumenstationComponent> manager;
-        Device* zorvin = nullptr;
+        ZorvinDeviceSettingsV010000& settings() { return *dynamic_cast<ZorvinDeviceSettingsV010000*> (device->getPage (0)); }
+        ZorvinDeviceFavsV010000& favourites()   { return *dynamic_cast<ZorvinDeviceFavsV010000*> (device->getPage (1)); }
     };
 
     /** The 57 settings and the selected favourite's 64 pad values of the emulated device. */
@@ -115,12 +50,12 @@ namespace
 TEST (ZorvinEndToEnd, ConnectingReadsBothPagesAndAFavouriteChoiceReadsTheNewFavourite)
 {
     ZorvinOnTheDeviceManager setup;
-    ASSERT_NE (dynamic_cast<ZorvinDevice*> (setup.zorvin), nullptr);
+    ASSERT_NE (dynamic_cast<ZorvinDevice*> (setup.device), nullptr);
     setup.emulated.setSetting (0x16, 287);   // a tempo that travels packed
     const auto factory = deviceSettings (setup.emulated);
     const auto favourite1 = deviceFavourite (setup.emulated);
 
-    ASSERT_TRUE (setup.syncEnds());
+    ASSERT_TRUE (setup.connectAndSync());
     const auto& info = ZorvinDeviceImpV010000::familyInfo();
 
     // Both pages show the device; connecting (with its defaults restore) wrote nothing to it.
@@ -132,9 +67,9 @@ TEST (ZorvinEndToEnd, ConnectingReadsBothPagesAndAFavouriteChoiceReadsTheNewFavo
 
     // Choosing favourite 5 selects it on the device and reads it back into the page.
     setup.favourites().getPanel().findControl (0x5f)->combo->setSelectedItemIndex (4, juce::sendNotificationSync);
-    EXPECT_EQ (setup.zorvin->getStatus(), DeviceStatus::DEVICE_BUSY);
+    EXPECT_EQ (setup.device->getStatus(), DeviceStatus::DEVICE_BUSY);
     ASSERT_TRUE (setup.tickUntil ([&] { return setup.emulated.getSelectedFavourite() == 4; }));
-    ASSERT_TRUE (setup.syncEnds());
+    ASSERT_TRUE (setup.connectAndSync());
     EXPECT_EQ (pageValues (setup.favourites(), info.favouriteIds), deviceFavourite (setup.emulated));
     EXPECT_NE (deviceFavourite (setup.emulated), favourite1);
     EXPECT_EQ (setup.favourites().getPanel().findControl (0x5f)->combo->getText(), "5");
@@ -149,12 +84,12 @@ TEST (ZorvinEndToEnd, ConnectingReadsBothPagesAndAFavouriteChoiceReadsTheNewFavo
 TEST (ZorvinEndToEnd, WritingAndTheProjectFileCarryTheFavouritesPageAndTheWideTempo)
 {
     ZorvinOnTheDeviceManager setup;
-    ASSERT_TRUE (setup.syncEnds());
+    ASSERT_TRUE (setup.connectAndSync());
     const auto& info = ZorvinDeviceImpV010000::familyInfo();
 
     // The project file: the settings page as a binary value tree, without the favourites.
     juce::ValueTree project ("root");
-    setup.zorvin->saveState (project, false);
+    setup.device->saveState (project, false);
     juce::MemoryOutputStream file;
     project.writeToStream (file);
     EXPECT_EQ (project.getNumProperties(), 57);
@@ -169,8 +104,8 @@ TEST (ZorvinEndToEnd, WritingAndTheProjectFileCarryTheFavouritesPageAndTheWideTe
     for (int c = 0; c < 0x40; ++c)
         favourites.updateParameter (c, c < 0x30 ? 127 - c : 1 + c % 2, juce::dontSendNotification);
 
-    setup.zorvin->startSendToDevice();
-    ASSERT_TRUE (setup.tickUntil ([&] { return setup.zorvin->isSentToDevice() && setup.zorvin->getStatus() == DeviceStatus::DEVICE_READY; }));
+    setup.device->startSendToDevice();
+    ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->isSentToDevice() && setup.device->getStatus() == DeviceStatus::DEVICE_READY; }));
 
     EXPECT_EQ (deviceSettings (setup.emulated), pageValues (settings, info.settingsIds));
     EXPECT_EQ (setup.emulated.getSetting (0x16), 300);
@@ -181,9 +116,9 @@ TEST (ZorvinEndToEnd, WritingAndTheProjectFileCarryTheFavouritesPageAndTheWideTe
 
     // Loading the project puts its values back on the page and, through it, on the device.
     const auto loaded = juce::ValueTree::readFromData (file.getData(), file.getDataSize());
-    ASSERT_TRUE (setup.zorvin->loadState (loaded));
+    ASSERT_TRUE (setup.device->loadState (loaded));
     juce::ValueTree shown ("root");
-    setup.zorvin->saveState (shown, false);
+    setup.device->saveState (shown, false);
     EXPECT_TRUE (shown.isEquivalentTo (project));
     ASSERT_TRUE (setup.tickUntil ([&] { return setup.emulated.getSetting (0x16) == 200 && setup.emulated.getSetting (0x53) != 99; }));
     EXPECT_EQ (deviceSettings (setup.emulated), pageValues (settings, info.settingsIds));
@@ -191,5 +126,5 @@ TEST (ZorvinEndToEnd, WritingAndTheProjectFileCarryTheFavouritesPageAndTheWideTe
     // A tree of another family is refused and changes nothing.
     juce::ValueTree foreign ("root");
     foreign.setProperty ("tarvik-0010", 5, nullptr);
-    EXPECT_FALSE (setup.zorvin->loadState (foreign));
+    EXPECT_FALSE (setup.device->loadState (foreign));
 }

@@ -1,0 +1,103 @@
+# Shared steps of the screenshot tests: sourced by tests/gui/<test>.sh after it
+# has set `name` (the test's name), `app` (the program) and, if it needs
+# another screen than 1280x800x24, `screen`. Starts nothing by itself.
+#   xvfb_wrap "$@"             re-runs the calling script under Xvfb (once)
+#   new_home                   a fresh HOME for the program; sets home, log
+#   launch <devices> <ms>      starts the program with those emulated devices,
+#                              quitting by itself after ms, and waits for its
+#                              window; sets pid, win (makes a home if none yet)
+#   place_window               moves the window to 0,0 and makes it 1200x760
+#   start_app <devices> <ms>   launch, then place_window
+#   find_window <title> <what> waits for a window of that title; sets found
+#   capture <window> <file> [what]
+#                              captures the window (or root) into the file
+#   wait_for_send <hex> [tries] waits until the log shows that message sent
+#   repaint_window             makes the window paint itself afresh
+#   colour_share <image> <colour>   the share of the image in that colour
+#   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
+#   expect_bands <image> [page] the settings page's bands are on screen
+#   finish_app                 waits for the program's own exit, which must be 0
+
+IM=/usr/bin/convert
+
+xvfb_wrap() {
+    if [ -z "${LUMEN_UNDER_XVFB:-}" ]; then
+        export LUMEN_UNDER_XVFB=1
+        exec xvfb-run -a -s "-screen 0 ${screen:-1280x800x24}" bash "$0" "$@"
+    fi
+}
+
+fail() { echo "$name: $*"; [ -f "${home:-}/app.out" ] && tail -20 "$home/app.out"; exit 1; }
+
+new_home() {
+    home=$(mktemp -d); trap 'rm -rf "$home"' EXIT
+    log="$home/.config/lumenstation.log"
+}
+
+find_window() {
+    found=$(timeout 20 xdotool search --sync --name "$1" | head -1)
+    [ -n "$found" ] || fail "no $2 appeared"
+}
+
+launch() {
+    [ -n "${home:-}" ] || new_home
+    HOME="$home" "$app" --emulate-devices="$1" --quit-after-ms="$2" > "$home/app.out" 2>&1 &
+    pid=$!
+    find_window '^Lumenstation$' window; win=$found
+}
+
+place_window() {
+    xdotool windowsize "$win" 1200 760 || true
+    xdotool windowmove "$win" 0 0 || true
+}
+
+start_app() {
+    launch "$1" "$2"
+    place_window
+}
+
+# An `import` of a window that has gone away can hang the X server, so every
+# capture has a time limit.
+capture() {
+    timeout 20 import -window "$1" "$2" || fail "no ${3:-screenshot}"
+}
+
+wait_for_send() {
+    local sent="sendToMidiOutputs : $1"
+    for _ in $(seq 1 "${2:-60}"); do
+        grep -qi "$sent" "$log" 2>/dev/null && return 0
+        sleep 0.5
+    done
+    fail "never sent: $1"
+}
+
+# Under Xvfb the area a closed progress window covered may stay unpainted; a
+# resize makes the window paint itself afresh.
+repaint_window() {
+    xdotool windowsize "$win" 1200 761 || true; sleep 0.5; xdotool windowsize "$win" 1200 760 || true
+    sleep 1.5
+}
+
+colour_share() {
+    $IM "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info:
+}
+
+bright_pixels() {
+    $IM "$1" -alpha off ${3:+-crop "$3" +repage} -colorspace gray -threshold "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The page's bands: dark 0xff505050 and lighter 0xff716e6e.
+expect_bands() {
+    local dark light page=${2:+$2 }
+    dark=$(colour_share "$1" '#505050'); light=$(colour_share "$1" '#716e6e')
+    echo "$name: ${2:+$2: }dark band share $dark, light band share $light"
+    awk -v d="$dark" -v l="$light" 'BEGIN { exit !(d > 0.02 && l > 0.02) }' \
+        || fail "the ${page}page's bands are not on screen"
+}
+
+finish_app() {
+    local rc
+    wait $pid; rc=$?
+    [ $rc -eq 0 ] || fail "exit code $rc"
+}
