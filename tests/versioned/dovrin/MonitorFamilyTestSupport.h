@@ -53,27 +53,7 @@ struct StandaloneDevice
     Page* page = nullptr;
 };
 
-/** A page of a family with a recording sender and a device that is ready. */
-template <typename Page>
-struct PageFixture : ::testing::Test
-{
-    PageFixture() { device.setStatus (Lumenstation::DeviceStatus::DEVICE_READY); }
-
-    template <typename Type = juce::Component>
-    Type& child (const juce::String& name)
-    {
-        auto* c = dynamic_cast<Type*> (page.getPanel().findChild (name));
-        EXPECT_NE (c, nullptr) << name;
-        return *c;
-    }
-
-    juce::Slider& slider (const juce::String& name) { return child<juce::Slider> (name); }
-    juce::ComboBox& combo (const juce::String& name) { return child<juce::ComboBox> (name); }
-
-    pagetest::RecordingSender sender;
-    Lumenstation::Device device;
-    Page page { &sender, &device };
-};
+using pagetest::PageFixture;
 
 /** What a sender sent: each message's bytes in hex and its description. */
 inline std::vector<juce::String> sentMessages (const pagetest::RecordingSender& sender)

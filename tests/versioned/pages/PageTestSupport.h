@@ -2,6 +2,7 @@
 
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -49,5 +50,31 @@ inline juce::Image paintOf (juce::Component& component)
     component.paint (g);
     return image;
 }
+
+/** A page with a recording sender and a device that is ready. Controls are found by their
+    component name or, on pages that keep a control table, by their command. */
+template <typename Page, typename DeviceType = Lumenstation::Device>
+struct PageFixture : ::testing::Test
+{
+    PageFixture() { device.setStatus (Lumenstation::DeviceStatus::DEVICE_READY); }
+
+    template <typename Type = juce::Component>
+    Type& child (const juce::String& name)
+    {
+        auto* c = dynamic_cast<Type*> (page.getPanel().findChild (name));
+        EXPECT_NE (c, nullptr) << name;
+        return *c;
+    }
+
+    juce::Slider& slider (const juce::String& name) { return child<juce::Slider> (name); }
+    juce::ComboBox& combo (const juce::String& name) { return child<juce::ComboBox> (name); }
+
+    juce::Slider& slider (int command)  { return *page.getPanel().findControl (command)->slider; }
+    juce::ComboBox& combo (int command) { return *page.getPanel().findControl (command)->combo; }
+
+    RecordingSender sender;
+    DeviceType device;
+    Page page { &sender, &device };
+};
 
 } // namespace pagetest

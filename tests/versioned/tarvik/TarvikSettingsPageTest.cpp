@@ -51,21 +51,7 @@ const Row rows[] = {
     { "touch_slider_touchSlider_UP_1", "1", 0x2A, "tarvik-0036", "touchSliderUP_1", false },
 };
 
-struct TarvikPage : ::testing::Test
-{
-    TarvikPage() { device.setStatus (DeviceStatus::DEVICE_READY); }
-
-    juce::Slider& slider (const juce::String& name)
-    {
-        auto* s = dynamic_cast<juce::Slider*> (page.getPanel().findChild (name));
-        EXPECT_NE (s, nullptr) << name;
-        return *s;
-    }
-
-    pagetest::RecordingSender sender;
-    Device device;
-    TarvikDeviceSettingsV010000 page { &sender, &device };
-};
+using TarvikPage = pagetest::PageFixture<TarvikDeviceSettingsV010000>;
 
 } // namespace
 

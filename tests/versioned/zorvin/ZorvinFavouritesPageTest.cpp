@@ -28,25 +28,7 @@ juce::String favMessage (int command, int value)
     return "F0 00 20 32 7F 46 7F " + h (command) + " " + h (value) + " F7";
 }
 
-struct ZorvinFavourites : ::testing::Test
-{
-    ZorvinFavourites() { device.setStatus (DeviceStatus::DEVICE_READY); }
-
-    template <typename Type>
-    Type& child (const juce::String& name)
-    {
-        auto* c = dynamic_cast<Type*> (page.getPanel().findChild (name));
-        EXPECT_NE (c, nullptr) << name;
-        return *c;
-    }
-
-    juce::ComboBox& combo (int command) { return *page.getPanel().findControl (command)->combo; }
-    juce::Slider& slider (int command)  { return *page.getPanel().findControl (command)->slider; }
-
-    pagetest::RecordingSender sender;
-    CountingDevice device;
-    ZorvinDeviceFavsV010000 page { &sender, &device };
-};
+using ZorvinFavourites = pagetest::PageFixture<ZorvinDeviceFavsV010000, CountingDevice>;
 
 } // namespace
 

@@ -72,25 +72,7 @@ juce::String setMessage (int command, const juce::String& value)
     return "F0 00 20 32 7F 46 " + juce::String::toHexString (command).paddedLeft ('0', 2).toUpperCase() + " " + value + " F7";
 }
 
-struct ZorvinSettings : ::testing::Test
-{
-    ZorvinSettings() { device.setStatus (DeviceStatus::DEVICE_READY); }
-
-    template <typename Type = juce::Component>
-    Type& child (const juce::String& name)
-    {
-        auto* c = dynamic_cast<Type*> (page.getPanel().findChild (name));
-        EXPECT_NE (c, nullptr) << name;
-        return *c;
-    }
-
-    juce::ComboBox& combo (int command)   { return *page.getPanel().findControl (command)->combo; }
-    juce::Slider& slider (int command)    { return *page.getPanel().findControl (command)->slider; }
-
-    pagetest::RecordingSender sender;
-    Device device;
-    ZorvinDeviceSettingsV010000 page { &sender, &device };
-};
+using ZorvinSettings = pagetest::PageFixture<ZorvinDeviceSettingsV010000>;
 
 } // namespace
 
