@@ -1,25 +1,14 @@
 #include "devices/versioned/zorvin/ZorvinDevFavV010000Panel.h"
-#include "devices/versioned/zorvin/ZorvinPanelText.h"
-#include "devices/versioned/core/ZorvinDeviceImpV010000.h"
-#include <map>
+#include "devices/versioned/zorvin/ZorvinPanelSupport.h"
 
 namespace Lumenstation::ZorvinDevFavV010000Types
 {
 
 namespace
 {
-    using Imp = ZorvinDeviceImpV010000;
-    using ZorvinPanelText::keep;
-    using ZorvinPanelText::keyOf;
-
-    /** The named builder of each favourites command. */
-    const std::map<int, SettingsMessageBuilder>& builders()
-    {
-#define LUMEN_ZORVIN_BUILDER_ROW(builderName, command) { command, callBuilder<&Imp::builderName> },
-        static const std::map<int, SettingsMessageBuilder> table { LUMEN_ZORVIN_FAVOURITES (LUMEN_ZORVIN_BUILDER_ROW) };
-#undef LUMEN_ZORVIN_BUILDER_ROW
-        return table;
-    }
+    using ZorvinPanelSupport::keep;
+    using ZorvinPanelSupport::keyOf;
+    const auto& builders = ZorvinPanelSupport::favouritesBuilders;
 
     ControlLook look (ControlLook::Type type, float width, float height, float labelRoom)
     {

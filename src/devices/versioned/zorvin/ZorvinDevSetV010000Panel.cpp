@@ -1,25 +1,14 @@
 #include "devices/versioned/zorvin/ZorvinDevSetV010000Panel.h"
-#include "devices/versioned/zorvin/ZorvinPanelText.h"
-#include "devices/versioned/core/ZorvinDeviceImpV010000.h"
-#include <map>
+#include "devices/versioned/zorvin/ZorvinPanelSupport.h"
 
 namespace Lumenstation::ZorvinDevSetV010000Types
 {
 
 namespace
 {
-    using Imp = ZorvinDeviceImpV010000;
-    using ZorvinPanelText::keep;
-    using ZorvinPanelText::keyOf;
-
-    /** The named builder of each settings command. */
-    const std::map<int, SettingsMessageBuilder>& builders()
-    {
-#define LUMEN_ZORVIN_BUILDER_ROW(builderName, command) { command, callBuilder<&Imp::builderName> },
-        static const std::map<int, SettingsMessageBuilder> table { LUMEN_ZORVIN_SETTINGS (LUMEN_ZORVIN_BUILDER_ROW) };
-#undef LUMEN_ZORVIN_BUILDER_ROW
-        return table;
-    }
+    using ZorvinPanelSupport::keep;
+    using ZorvinPanelSupport::keyOf;
+    const auto& builders = ZorvinPanelSupport::settingsBuilders;
 
     ControlLook comboLook (float width, float labelRoom)
     {
