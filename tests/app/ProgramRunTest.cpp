@@ -28,7 +28,11 @@ namespace
             // The program under Xvfb; a shell snippet may act on its window while it runs.
             juce::String script;
             script << "\"$0\" " << arguments.joinIntoString (" ") << " & pid=$!\n"
-                   << "win=$(timeout 15 xdotool search --sync --name '^Lumenstation$' | head -1)\n"
+                   // A search can abort when a window vanishes while the tree is walked, so it is retried.
+                   << "for i in $(seq 1 40); do\n"
+                   << "  win=$(timeout 5 xdotool search --sync --name '^Lumenstation$' 2>/dev/null | head -1)\n"
+                   << "  [ -n \"$win\" ] && break; sleep 0.5\n"
+                   << "done\n"
                    << shellAfterStart << "\n"
                    << "wait $pid\n";
             // A random first server number keeps parallel test runs from racing for one display.

@@ -35,7 +35,13 @@ new_home() {
 }
 
 find_window() {
-    found=$(timeout 20 xdotool search --sync --name "$1" | head -1)
+    # A search can abort when a window vanishes while the tree is walked, so it is retried.
+    found=""
+    for _ in $(seq 1 40); do
+        found=$(timeout 5 xdotool search --sync --name "$1" 2>/dev/null | head -1)
+        [ -n "$found" ] && break
+        sleep 0.5
+    done
     [ -n "$found" ] || fail "no $2 appeared"
 }
 
