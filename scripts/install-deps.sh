@@ -9,11 +9,13 @@ packages=(
   libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev
   fonts-open-sans fonts-dejavu-core fontconfig-config
-  xvfb xauth x11-utils xdotool imagemagick python3
+  xvfb xauth x11-utils xdotool imagemagick python3 openbox wmctrl
 )
+# One query for all of them: a query per package costs seconds on a busy machine.
+installed=" $(dpkg-query -W -f='${Package}:${db:Status-Status} ' "${packages[@]}" 2>/dev/null || true) "
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p:installed "* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"

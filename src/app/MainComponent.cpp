@@ -63,6 +63,9 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     midiMonitorWindow->setBounds (midiMonitorPlacement.bounds);
     midiMonitorWindow->setResizable (true, true);
     midiMonitorWindow->setUsingNativeTitleBar (true);
+    // Only now onto the desktop, as the main window: a title-bar or resizing
+    // change there would show the window whatever "ShowMidiMonitor" says.
+    midiMonitorWindow->putOnDesktop();
     midiMonitorWindow->setVisible (midiMonitorPlacement.visible);
 
     FirmwareServiceHooks::install (*deviceManager);

@@ -5,7 +5,8 @@ namespace Lumenstation
 
 MidiMonitorWindow::MidiMonitorWindow (const juce::String& title, juce::Colour backgroundColour, int requiredButtons,
                                       MidiMonitor::SenderLookup sender)
-    : MonitorWindow (title, backgroundColour, requiredButtons)
+    // Off the desktop until the owner has set the title bar and resizing (see putOnDesktop).
+    : MonitorWindow (title, backgroundColour, requiredButtons, DesktopPlacement::later)
 {
     monitor = new MidiMonitor (std::move (sender));
     setContentOwned (monitor, false);

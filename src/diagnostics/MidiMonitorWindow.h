@@ -7,7 +7,9 @@ namespace Lumenstation
 {
 
 /** The floating MIDI monitor window. Its close button only hides it: it keeps
-    its rows and goes on receiving new ones. */
+    its rows and goes on receiving new ones. It is built off the desktop; its
+    owner sets its bounds, resizing and title bar, then calls putOnDesktop()
+    and sets its visibility. */
 class MidiMonitorWindow : public MonitorWindow
 {
 public:

@@ -4,9 +4,18 @@
 namespace Lumenstation
 {
 
-MonitorWindow::MonitorWindow (const juce::String& title, juce::Colour backgroundColour, int requiredButtons)
-    : juce::DocumentWindow (title, backgroundColour, requiredButtons, canAddWindowsToDesktop())
+MonitorWindow::MonitorWindow (const juce::String& title, juce::Colour backgroundColour, int requiredButtons,
+                              DesktopPlacement placement)
+    : juce::DocumentWindow (title, backgroundColour, requiredButtons, false)
 {
+    if (placement == DesktopPlacement::now)
+        putOnDesktop();
+}
+
+void MonitorWindow::putOnDesktop()
+{
+    if (! isOnDesktop() && canAddWindowsToDesktop())
+        addToDesktop();
 }
 
 void MonitorWindow::paint (juce::Graphics& g)

@@ -11,7 +11,19 @@ namespace Lumenstation
 class MonitorWindow : public juce::DocumentWindow
 {
 public:
-    MonitorWindow (const juce::String& title, juce::Colour backgroundColour, int requiredButtons);
+    /** When the window goes onto the desktop: as it is built, or only at
+        putOnDesktop(), once its owner has set its title bar and resizing. */
+    enum class DesktopPlacement { now, later };
+
+    MonitorWindow (const juce::String& title, juce::Colour backgroundColour, int requiredButtons,
+                   DesktopPlacement placement = DesktopPlacement::now);
+
+    /** Puts the window onto the desktop, where there is one, as it now is:
+        hidden unless it has been made visible. Changing the title bar or the
+        resizing of a window that is on the desktop builds its system window
+        anew and brings it to the front, which shows it whatever its visible
+        flag says; so those are set before this is called. */
+    void putOnDesktop();
 
     void paint (juce::Graphics&) override;
     void resized() override;
