@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/LinuxMidiDeviceRestarter.h"
+#include "platform/MidiPortMatchesUsbId.h"
 #include "platform/ScriptedDialogLayer.h"
 #include "platform/SystemMidiPortLayer.h"
 #include "platform/WindowsMidiDeviceRestarter.h"
@@ -43,6 +44,60 @@ TEST (SystemMidiPortLayer, RefusesEmptyIdentifiersAndMissingCallback)
     EXPECT_EQ (layer.openInput ({}, &callback), nullptr);
     EXPECT_EQ (layer.openInput ("x", nullptr), nullptr);
     EXPECT_EQ (layer.openOutput ({}), nullptr);
+}
+
+TEST (SystemMidiPortLayer, AlsaPortsCarryTheUsbIdOfTheirSoundCard)
+{
+    // A fake system tree: card 0 is built in (no usbid), cards 1 to 3 are on
+    // USB, card 4's usbid is damaged, card 5's is too long.
+    juce::TemporaryFile folder;
+    const auto root = folder.getFile();
+    const auto asound = root.getChildFile ("proc/asound");
+    const auto usbid = [&] (int card, const juce::String& text)
+    {
+        auto dir = asound.getChildFile ("card" + juce::String (card));
+        ASSERT_TRUE (dir.createDirectory());
+        if (text.isNotEmpty())
+            ASSERT_TRUE (dir.getChildFile ("usbid").replaceWithText (text));
+    };
+    usbid (0, {});
+    usbid (1, "1397:128f\n");
+    usbid (2, "0483:12cf\n");
+    usbid (3, "1A2B:12DB");
+    usbid (4, "13g7:12cf\n");
+    usbid (5, "1397:12cf:0001\n");
+    SystemMidiPortLayer layer (root);
+
+    struct Case { const char* alsa; const char* listed; };
+    for (auto c : { Case { "20-0", "20-0#VID_1397&PID_128F" },    // card 1: clients 20 to 23
+                    Case { "23-1", "23-1#VID_1397&PID_128F" },
+                    Case { "24-0", "24-0#VID_0483&PID_12CF" },
+                    Case { "28-0", "28-0#VID_1A2B&PID_12DB" },
+                    Case { "16-0", "16-0" },                       // built-in card
+                    Case { "32-0", "32-0" },                       // damaged usbid
+                    Case { "36-0", "36-0" },                       // too long
+                    Case { "40-0", "40-0" },                       // no such card
+                    Case { "14-0", "14-0" },                       // the system's own client
+                    Case { "129-0", "129-0" },                     // a program's client
+                    Case { "20", "20" }, Case { "20-x", "20-x" }, Case { "-20-0", "-20-0" }, Case { "", "" } })
+    {
+        SCOPED_TRACE (c.alsa);
+        EXPECT_EQ (layer.withUsbId (c.alsa), c.listed);
+        EXPECT_EQ (SystemMidiPortLayer::systemIdentifierOf (c.listed), c.alsa);
+    }
+
+    // Identifiers of other systems keep their own '#'.
+    const juce::String windowsPath = R"(\\?\usb#vid_1397&pid_12cf&mi_00#7&1a2b&0&0000#{6994ad04})";
+    EXPECT_EQ (SystemMidiPortLayer::systemIdentifierOf (windowsPath), windowsPath);
+
+    // The registry's USB-id patterns find the ports of their devices, and only those.
+    EXPECT_TRUE (midiPortMatchesUsbId (layer.withUsbId ("20-0"), "pid_128f"));
+    EXPECT_TRUE (midiPortMatchesUsbId (layer.withUsbId ("24-0"), "pid_12cf"));
+    EXPECT_TRUE (midiPortMatchesUsbId (layer.withUsbId ("28-0"), "pid_12DB"));
+    EXPECT_FALSE (midiPortMatchesUsbId (layer.withUsbId ("20-0"), "pid_12cf"));
+    EXPECT_FALSE (midiPortMatchesUsbId (layer.withUsbId ("32-0"), "pid_12cf"));
+
+    folder.getFile().deleteRecursively();
 }
 
 TEST (LinuxMidiDeviceRestarter, LogsThatThereIsNothingToRestartAndSucceeds)
