@@ -2,7 +2,6 @@
 #include "emulation/EmulatedDevices.h"
 #include "emulation/EmulatedMidiDeviceRestarter.h"
 #include "emulation/EmulatedMidiHub.h"
-#include "platform/LinuxMidiDeviceRestarter.h"
 #include "platform/SystemMidiPortLayer.h"
 
 namespace Lumenstation
@@ -13,7 +12,7 @@ MidiPortSetup::MidiPortSetup (const juce::String& emulatedDevices)
     if (emulatedDevices.trim().isEmpty())
     {
         ports = std::make_unique<SystemMidiPortLayer>();
-        restarter = std::make_unique<LinuxMidiDeviceRestarter>();
+        restarter = createSystemMidiDeviceRestarter();   // the one of the system the program runs on
         return;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <memory>
 
 namespace Lumenstation
 {
@@ -16,5 +17,9 @@ public:
     /** Returns true (the result is not examined by callers). */
     virtual bool restartMidiDevices() = 0;
 };
+
+/** The restarter of the system the program runs on: the PowerShell one on
+    Windows, the logging one elsewhere. */
+std::unique_ptr<MidiDeviceRestarter> createSystemMidiDeviceRestarter();
 
 } // namespace Lumenstation

@@ -2,8 +2,6 @@
 
 #include "MidiDeviceRestarter.h"
 
-#include <memory>
-
 namespace Lumenstation
 {
 
@@ -20,8 +18,5 @@ public:
     static void runHiddenPowerShell (const juce::String& script, int waitLimitMs = 30000);
 };
 #endif
-
-/** The restarter of the system the program runs on. */
-std::unique_ptr<MidiDeviceRestarter> createSystemMidiDeviceRestarter();
 
 } // namespace Lumenstation
