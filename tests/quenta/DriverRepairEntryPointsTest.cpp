@@ -1,6 +1,7 @@
 #include "DriverRepairTestTree.h"
 #include "devices/quenta/DriverRepairEntryPoints.h"
 #include "platform/ScriptedDialogLayer.h"
+#include "platform/driverrepair/SystemDriverRepairPlatform.h"
 #include "platform/driverrepair/SystemElevatedRelaunch.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -132,6 +133,13 @@ TEST (DriverRepairEntryPoints, TheOfferAsksWhenNeededAndOtherwiseSaysWhy)
         { "old Windows", [] (auto& t) { t.tree.buildNumber = "22631"; t.addNode (quentaMidi1); },
           false, false, 0, { { Icon::info, notNeeded } } },
         { "no Quenta", [] (auto&) {}, false, false, 0, { { Icon::info, noQuenta } } },
+        // Where the repair never applies, the answer is the one the command-line run gives.
+        { "no build number, no Quenta", [] (auto& t) { t.tree.buildReadable = false; },
+          false, false, 0, { { Icon::info, notNeeded } } },
+        { "old Windows, no Quenta", [] (auto& t) { t.tree.buildNumber = "22631"; },
+          false, false, 0, { { Icon::info, notNeeded } } },
+        { "no driver package, no Quenta", [] (auto& t) { t.tree.files.clear(); },
+          false, false, 0, { { Icon::info, notNeeded } } },
     };
 
     for (const auto& c : cases)
@@ -177,6 +185,22 @@ TEST (DriverRepairEntryPoints, TheOfferAsksWhenNeededAndOtherwiseSaysWhy)
         EXPECT_TRUE (t.tree.callsStartingWith ({ "SetupDi", "DiInstallDevice" }).isEmpty());
     }
 }
+
+#if ! JUCE_WINDOWS
+TEST (DriverRepairEntryPoints, OnThisSystemTheOfferSaysTheRepairIsNotNeeded)
+{
+    SystemDriverRepairPlatform system;
+    ScopedPlatform scoped (system);
+    ScriptedRelaunch relaunch;
+    ScriptedDialogLayer dialogs;
+
+    offerDriverRepair (nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }));
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    expectBox (dialogs.getMessageBoxes()[0], Icon::info, "Repair Driver", notNeeded);
+    EXPECT_EQ (relaunch.launches.load(), 0);
+}
+#endif
 
 TEST (DriverRepairEntryPoints, TheRunningFlagBlocksTheOfferAndIsClearedBeforeTheResultBox)
 {

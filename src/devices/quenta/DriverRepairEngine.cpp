@@ -69,12 +69,14 @@ bool DriverRepairEngine::isQuentaConnected()
     return ! UsbDeviceQueries (platform).findPresentUsbDevices (quentaUsbPrefix).isEmpty();
 }
 
+bool DriverRepairEngine::isDriverRepairApplicable()
+{
+    return getWindowsBuildNumber() >= firstBuildNeedingRepair && isUsbMidi2InfPresent (getUsbMidi2InfPath());
+}
+
 bool DriverRepairEngine::isDriverRepairNeeded()
 {
-    if (getWindowsBuildNumber() < firstBuildNeedingRepair)
-        return false;
-
-    if (! isUsbMidi2InfPresent (getUsbMidi2InfPath()))
+    if (! isDriverRepairApplicable())
         return false;
 
     for (const auto& instanceId : UsbDeviceQueries (platform).findPresentUsbDevices (midiInterfacePrefix))
@@ -345,6 +347,7 @@ void DriverRepairEngine::logDeviceState (const juce::String& label, const juce::
 DriverRepairResult runDriverRepair()            { return DriverRepairEngine (DriverRepairPlatform::get()).runDriverRepair(); }
 DriverRepairResult applyDriverRepair()          { return DriverRepairEngine (DriverRepairPlatform::get()).applyDriverRepair(); }
 bool isDriverRepairNeeded()                     { return DriverRepairEngine (DriverRepairPlatform::get()).isDriverRepairNeeded(); }
+bool isDriverRepairApplicable()                 { return DriverRepairEngine (DriverRepairPlatform::get()).isDriverRepairApplicable(); }
 bool isQuentaConnected()                        { return DriverRepairEngine (DriverRepairPlatform::get()).isQuentaConnected(); }
 juce::String getDriverRepairResultName (int c)  { return DriverRepairEngine::getDriverRepairResultName (c); }
 

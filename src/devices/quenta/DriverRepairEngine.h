@@ -43,6 +43,10 @@ public:
         (problem 10) on the "usbaudio" service, on a build that gets the
         repair, with the driver package present. Changes nothing. */
     bool isDriverRepairNeeded();
+    /** True when this system gets the repair at all: a build that needs it,
+        with the driver package present. Elsewhere (older builds, other
+        systems) no Quenta ever needs it. */
+    bool isDriverRepairApplicable();
     /** True when any Quenta USB node is present. */
     bool isQuentaConnected();
 
@@ -86,6 +90,7 @@ private:
 DriverRepairResult runDriverRepair();
 DriverRepairResult applyDriverRepair();
 bool isDriverRepairNeeded();
+bool isDriverRepairApplicable();
 bool isQuentaConnected();
 juce::String getDriverRepairResultName (int code);
 

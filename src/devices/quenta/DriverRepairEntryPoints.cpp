@@ -66,8 +66,12 @@ void offerDriverRepair (juce::Component* parent)
         return;
     }
 
+    // Where the system never gets the repair (another system, an older build, no
+    // driver package) it is not needed, whether or not a Quenta can be seen:
+    // the same answer the command-line switch gives there.
+    const bool notNeeded = ! isDriverRepairApplicable() || isQuentaConnected();
     DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::info, TRANS (repairTitle),
-                                            isQuentaConnected() ? TRANS (notNeededText) : TRANS (noQuentaText));
+                                            notNeeded ? TRANS (notNeededText) : TRANS (noQuentaText));
 }
 
 void startElevatedDriverRepair (juce::Component::SafePointer<juce::Component> component)

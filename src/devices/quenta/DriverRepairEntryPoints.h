@@ -22,7 +22,8 @@ bool isDriverRepairRunning();
 
 /** The "Repair Driver" command: does nothing while a repair runs; otherwise
     asks whether to fix the Quenta when it needs the repair, or tells the user
-    that it does not need one or that none was found. Returns at once. */
+    that it does not need one (also wherever the system never gets the repair,
+    as on Linux) or that none was found. Returns at once. */
 void offerDriverRepair (juce::Component* parent);
 
 /** Sets the running flag and waits for the elevated copy on a one-shot worker
