@@ -92,7 +92,11 @@ juce::String SystemMidiPortLayer::usbIdOfCard (int card) const
     if (n <= 0 || n >= (int) sizeof (bytes))
         return {};
 
-    const auto text = juce::String::fromUTF8 (bytes, n).trimEnd();
+    for (int i = 0; i < n; ++i)
+        if ((unsigned char) bytes[i] >= 0x80)
+            return {};
+
+    const auto text = juce::String (bytes, (size_t) n).trimEnd();
     const auto vendor = text.upToFirstOccurrenceOf (":", false, false);
     const auto product = text.fromFirstOccurrenceOf (":", false, false);
 

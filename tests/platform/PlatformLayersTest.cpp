@@ -49,7 +49,7 @@ TEST (SystemMidiPortLayer, RefusesEmptyIdentifiersAndMissingCallback)
 TEST (SystemMidiPortLayer, AlsaPortsCarryTheUsbIdOfTheirSoundCard)
 {
     // A fake system tree: card 0 is built in (no usbid), cards 1 to 3 are on
-    // USB, card 4's usbid is damaged, card 5's is too long.
+    // USB, card 4's usbid is damaged, card 5's is too long, card 6's not text.
     juce::TemporaryFile folder;
     const auto root = folder.getFile();
     const auto asound = root.getChildFile ("proc/asound");
@@ -66,6 +66,8 @@ TEST (SystemMidiPortLayer, AlsaPortsCarryTheUsbIdOfTheirSoundCard)
     usbid (3, "1A2B:12DB");
     usbid (4, "13g7:12cf\n");
     usbid (5, "1397:12cf:0001\n");
+    usbid (6, {});
+    ASSERT_TRUE (asound.getChildFile ("card6/usbid").replaceWithData ("1397:\xff\xfe\xfd" "f\n", 10));
     SystemMidiPortLayer layer (root);
 
     struct Case { const char* alsa; const char* listed; };
@@ -76,7 +78,8 @@ TEST (SystemMidiPortLayer, AlsaPortsCarryTheUsbIdOfTheirSoundCard)
                     Case { "16-0", "16-0" },                       // built-in card
                     Case { "32-0", "32-0" },                       // damaged usbid
                     Case { "36-0", "36-0" },                       // too long
-                    Case { "40-0", "40-0" },                       // no such card
+                    Case { "40-0", "40-0" },                       // not text
+                    Case { "44-0", "44-0" },                       // no such card
                     Case { "14-0", "14-0" },                       // the system's own client
                     Case { "129-0", "129-0" },                     // a program's client
                     Case { "20", "20" }, Case { "20-x", "20-x" }, Case { "-20-0", "-20-0" }, Case { "", "" } })
