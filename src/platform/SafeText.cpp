@@ -241,14 +241,6 @@ juce::Result parseJson (const juce::MemoryBlock& bytes, juce::var& result, size_
     return parseJson (bytes.getData(), bytes.getSize(), result, maxBytes);
 }
 
-std::unique_ptr<juce::XmlElement> parseXml (const void* data, size_t size, size_t maxBytes)
-{
-    if (checkXml (data, size, maxBytes).failed())
-        return nullptr;
-
-    return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), (int) size));
-}
-
 juce::Result readFile (const juce::File& file, juce::MemoryBlock& contents, size_t maxBytes)
 {
     contents.reset();

@@ -30,9 +30,6 @@ juce::Result checkJson (const void* data, size_t size, size_t maxBytes = default
 juce::Result parseJson (const void* data, size_t size, juce::var& result, size_t maxBytes = defaultMaxBytes);
 juce::Result parseJson (const juce::MemoryBlock& bytes, juce::var& result, size_t maxBytes = defaultMaxBytes);
 
-/** checkXml, then the framework's parser; null when refused or not XML. */
-std::unique_ptr<juce::XmlElement> parseXml (const void* data, size_t size, size_t maxBytes = defaultMaxBytes);
-
 /** Reads a whole file of at most maxBytes (a larger one is refused without being read). */
 juce::Result readFile (const juce::File& file, juce::MemoryBlock& contents, size_t maxBytes = defaultMaxBytes);
 

@@ -41,7 +41,7 @@ namespace UpdateServiceClient
     std::unique_ptr<ReleaseDocument> fetchProgramReleaseDocument();
     std::unique_ptr<ReleaseDocument> fetchFirmwareDocument (const juce::String& modelName);
     /** Opens an asset's address (HTTPS only) for reading; the status code goes to statusCode when
-        given. Redirects stay on the asset's own host. */
+        given. Redirects are followed as ServiceRequest follows them. */
     std::unique_ptr<juce::InputStream> openAssetStream (const ReleaseAsset& asset, int* statusCode);
 
     /** Reads a latest-release answer into info (version, checksum, notes, filename, bytes); a

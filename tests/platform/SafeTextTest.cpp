@@ -77,7 +77,5 @@ TEST (SafeText, XmlDeclarationsEncodingAndNesting)
     for (const auto& c : cases)
         EXPECT_EQ (checkXml (c.text).wasOk(), c.accepted) << c.text.substr (0, 80);
 
-    const std::string good = "<A x=\"1\"/>";
-    ASSERT_NE (SafeText::parseXml (good.data(), good.size()), nullptr);
-    EXPECT_EQ (SafeText::parseXml ("<!DOCTYPE x><A/>", 16), nullptr);
+    EXPECT_TRUE (SafeText::checkXml ("<A/>", 4, 3).failed()) << "over the size bound";
 }
