@@ -1,4 +1,5 @@
 #include "FirmwareUpgradeBuilder.h"
+#include "platform/SafeText.h"
 
 namespace Lumenstation
 {
@@ -129,13 +130,14 @@ void FirmwareUpgradeBuilder::buttonClicked (juce::Button* button)
     else if (button == findChildWithText ("Load Properties"))
     {
         if (const auto f = choose (false, "*.xml"))
-            loadProperties (*f);
+            if (const auto r = loadProperties (*f); r.failed())
+                dialogs.showMessageBoxAsync (DialogLayer::Icon::warning, "Load Properties Failed", r.getErrorMessage());
     }
     else if (button == findChildWithText ("Save Properties"))
     {
-        if (const auto f = choose (true, "*.xml"); f && ! saveProperties (*f))
-            dialogs.showMessageBoxAsync (DialogLayer::Icon::warning, "Save Properties Failed",
-                                         "Could not write " + f->getFullPathName());
+        if (const auto f = choose (true, "*.xml"))
+            if (const auto r = saveProperties (*f); r.failed())
+                dialogs.showMessageBoxAsync (DialogLayer::Icon::warning, "Save Properties Failed", r.getErrorMessage());
     }
     else if (button == findChildWithText ("Build"))
     {
@@ -153,24 +155,45 @@ void FirmwareUpgradeBuilder::buttonClicked (juce::Button* button)
     // "Exit" does nothing itself: closing the window is the host's choice.
 }
 
-void FirmwareUpgradeBuilder::loadProperties (const juce::File& file)
+namespace
 {
+    /** The framework reads a properties file as soon as it is opened, so an existing one is
+        checked first. */
+    juce::Result checkPropertiesFile (const juce::File& file)
+    {
+        if (! file.exists())
+            return juce::Result::ok();
+
+        const auto r = SafeText::checkXmlFile (file, 65536);
+        return r.wasOk() ? r : juce::Result::fail (file.getFullPathName() + " is not a usable properties file: " + r.getErrorMessage());
+    }
+}
+
+juce::Result FirmwareUpgradeBuilder::loadProperties (const juce::File& file)
+{
+    if (auto r = checkPropertiesFile (file); r.failed())
+        return r;
+
     juce::PropertiesFile properties (file, propertiesOptions);
     firmwareField->setText (properties.getValue (keyFirmwareFile, {}));
     destinationField->setText (properties.getValue (keyOutputFile, {}));
     speckToggle->setToggleState (properties.getBoolValue (keyUseSpeck, false), juce::dontSendNotification);
     // an older file may still hold a key; it is taken, but never written back
     keyField->setText (properties.getValue (keySpeckKey, {}));
+    return juce::Result::ok();
 }
 
-bool FirmwareUpgradeBuilder::saveProperties (const juce::File& file)
+juce::Result FirmwareUpgradeBuilder::saveProperties (const juce::File& file)
 {
+    if (auto r = checkPropertiesFile (file); r.failed())
+        return r;
+
     juce::PropertiesFile properties (file, propertiesOptions);
     properties.setValue (keyFirmwareFile, firmwareField->getText());
     properties.setValue (keyOutputFile, destinationField->getText());
     properties.setValue (keyUseSpeck, speckToggle->getToggleState());
     properties.removeValue (keySpeckKey);
-    return properties.save();
+    return properties.save() ? juce::Result::ok() : juce::Result::fail ("Could not write " + file.getFullPathName());
 }
 
 FirmwareBuildOutcome FirmwareUpgradeBuilder::build()

@@ -32,8 +32,11 @@ public:
     juce::TextEditor& getProductVersionField()  { return *productVersionField; }
     juce::ToggleButton& getSpeckToggle()        { return *speckToggle; }
 
-    void loadProperties (const juce::File& file);
-    bool saveProperties (const juce::File& file);
+    /** Reads the settings from a properties file; a missing file gives the defaults. A file that
+        is not safe XML is refused with the reason and changes nothing. */
+    juce::Result loadProperties (const juce::File& file);
+    /** Writes the settings (never the key); an existing file that is not safe XML is not touched. */
+    juce::Result saveProperties (const juce::File& file);
     FirmwareBuildOutcome build();
 
     /** The outcome of the last build. */

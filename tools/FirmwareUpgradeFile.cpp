@@ -1,6 +1,8 @@
 #include "FirmwareUpgradeFile.h"
 #include "Crc32.h"
 
+#include <tuple>
+
 namespace Lumenstation
 {
 
@@ -41,21 +43,22 @@ namespace
 std::optional<juce::uint32> FirmwareUpgradeFile::parseVersion (const juce::String& text)
 {
     juce::StringArray parts;
-    parts.addTokens (text, ".", "\"");
+    parts.addTokens (text.trim(), ".", {});
 
-    if (parts.size() < 2)
+    if (parts.size() < 2 || parts.size() > maxVersionParts)
         return std::nullopt;
 
     juce::uint32 packed = 0;
 
     for (int i = 0; i < parts.size(); ++i)
     {
-        juce::uint32 value = 0;
+        // each part is a decimal number that fits its byte of the packed word
+        const auto& part = parts[i];
 
-        for (auto p = parts[i].getCharPointer(); juce::CharacterFunctions::isDigit (*p); ++p)
-            value = value * 10 + (juce::uint32) (*p - '0');
+        if (part.isEmpty() || part.length() > 3 || ! part.containsOnly ("0123456789") || part.getIntValue() > 255)
+            return std::nullopt;
 
-        packed |= value << ((((2 - i) * 8) % 32 + 32) % 32);
+        packed |= (juce::uint32) part.getIntValue() << ((((2 - i) * 8) % 32 + 32) % 32);
     }
 
     return packed;
@@ -144,8 +147,11 @@ FirmwareBuildOutcome FirmwareUpgradeFile::build (const FirmwareBuildSettings& s)
     if (! firmware.existsAsFile())
         return fail ("The firmware file cannot be read: " + firmware.getFullPathName());
 
-    if (! firmwareVersion || ! productVersion)
-        return fail ("The firmware and product versions must be given as major.minor.patch.");
+    for (const auto& [version, text, what] : { std::tuple (firmwareVersion, s.firmwareVersion, "firmware"),
+                                               std::tuple (productVersion, s.productVersion, "product") })
+        if (! version)
+            return fail (juce::String ("The ") + what + " version \"" + text + "\" is not usable: give it as major.minor.patch, "
+                         "each part a number from 0 to 255.");
 
     if (s.useSpeck && ! key)
         return fail ("The cipher key must be exactly 32 hexadecimal digits (16 bytes).");

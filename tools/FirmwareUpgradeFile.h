@@ -30,9 +30,11 @@ class FirmwareUpgradeFile
 {
 public:
     static constexpr int headerSize = 16;
+    static constexpr int maxVersionParts = 4;
 
-    /** "major.minor.patch": part i is shifted left by ((2 - i) * 8) mod 32 bits and or-ed in;
-        fewer than two parts fail. A double quote starts a part in which "." does not split. */
+    /** "major.minor.patch": part i is shifted left by ((2 - i) * 8) mod 32 bits and or-ed in (a
+        fourth part lands in the top byte). Fewer than two or more than four parts, or a part that
+        is not a decimal number from 0 to 255, fail, so no part can spill into another. */
     static std::optional<juce::uint32> parseVersion (const juce::String& text);
 
     /** Exactly 32 hexadecimal digits, other characters (spaces, hyphens) skipped; otherwise nothing. */

@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "platform/SafeText.h"
 
 namespace Lumenstation::AppSettings
 {
@@ -37,6 +38,26 @@ juce::PropertiesFile::Options makeOptions()
     options.millisecondsBeforeSaving = 3000;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     return options;
+}
+
+bool setAsideUnsafeFile (const juce::File& settingsFile)
+{
+    if (! settingsFile.existsAsFile())
+        return true;
+
+    const auto check = SafeText::checkXmlFile (settingsFile, maxFileBytes);
+
+    if (check.wasOk())
+        return true;
+
+    const auto aside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".refused");
+    aside.deleteFile();
+    const bool moved = settingsFile.moveFileTo (aside) || settingsFile.deleteFile();
+
+    juce::Logger::writeToLog ("AppSettings::setAsideUnsafeFile : " + settingsFile.getFullPathName() + " is not used ("
+                              + check.getErrorMessage() + ")"
+                              + (moved ? "; the settings start empty" : "; it could not be moved aside"));
+    return false;
 }
 
 juce::Point<int> readMainWindowSize (const juce::PropertiesFile& settings)

@@ -23,6 +23,15 @@ inline constexpr int defaultMonitorWidth = 800, defaultMonitorHeight = 600;
     3 s after a change). */
 juce::PropertiesFile::Options makeOptions();
 
+/** Checks the settings file before the framework reads it (size, UTF-8, no DOCTYPE or entity
+    declarations, nesting). A refused file is moved aside to a sibling with ".refused" added to
+    its name, so the settings start empty as if there were no file and the next save writes a
+    new one. Returns false when the file was refused. */
+bool setAsideUnsafeFile (const juce::File& settingsFile);
+
+/** The largest settings file that is read. */
+inline constexpr size_t maxFileBytes = 1 << 20;
+
 /** Main window size from "AppWidth" and "AppHeigth"; missing or unusable values
     (not a size from 1 to 16384) give 800 by 600. */
 juce::Point<int> readMainWindowSize (const juce::PropertiesFile&);

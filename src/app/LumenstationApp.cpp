@@ -40,6 +40,8 @@ void LumenstationApp::initialise (const juce::String& commandLine)
     }
 
     const auto options = StartupOptions::parse (commandLine);
+    // A damaged settings file must not reach the framework's XML reader.
+    AppSettings::setAsideUnsafeFile (applicationProperties.getStorageParameters().getDefaultFile());
     auto* settings = applicationProperties.getUserSettings();
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), settings, options);
 

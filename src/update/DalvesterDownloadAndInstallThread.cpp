@@ -115,6 +115,16 @@ juce::Result DalvesterDownloadAndInstallThread::unpackArchive (const juce::File&
 
 void launchAfterExit (const juce::File& program)
 {
+    if (! UpdateEnvironment::handsOverPrograms())
+    {
+        // A program for another system is not started here, and this program keeps running.
+        if (program.exists())
+            UpdateEnvironment::postMessageBox (DialogLayer::Icon::info, "New Version Available",
+                                               "The new version of Lumen Station is in\n" + program.getFullPathName()
+                                               + "\n\nIt is installed by hand on this system.");
+        return;
+    }
+
     if (! program.existsAsFile())
         return;
 

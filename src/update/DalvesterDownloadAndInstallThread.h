@@ -35,7 +35,9 @@ private:
 };
 
 /** Starts the downloaded program once this one has quit, then asks the program to quit. A path
-    that is not an existing file does nothing. Message thread. */
+    that is not an existing file does nothing. Where programs are not handed over
+    (UpdateEnvironment::handsOverPrograms), an existing path is shown in a box instead, to be
+    installed by hand, and nothing quits. Message thread. */
 void launchAfterExit (const juce::File& program);
 
 } // namespace Lumenstation

@@ -1,4 +1,5 @@
 #include "ServiceRequest.h"
+#include "platform/SafeText.h"
 
 namespace Lumenstation
 {
@@ -10,6 +11,19 @@ namespace
     juce::String originOf (const juce::URL& url)
     {
         return url.getScheme() + "://" + url.getDomain() + ":" + juce::String (url.getPort());
+    }
+
+    bool isLoopbackHttp (const juce::URL& url)
+    {
+        return url.getScheme() == "http" && (url.getDomain() == "127.0.0.1" || url.getDomain() == "localhost");
+    }
+
+    /** Another origin is followed when it is HTTPS (plain http to the loopback host only when
+        the service itself is there, as in the loopback tests). */
+    bool mayFollowElsewhere (const juce::URL& next, const juce::URL& base)
+    {
+        return (next.getScheme() == "https" && next.getDomain().isNotEmpty())
+            || (isLoopbackHttp (next) && isLoopbackHttp (base));
     }
 
     bool isRedirect (int status)
@@ -85,10 +99,16 @@ ServiceRequest ServiceRequest::field (const juce::String& name, const juce::var&
 
 juce::String ServiceRequest::headersToString() const
 {
+    return headersWithout ({});
+}
+
+juce::String ServiceRequest::headersWithout (const juce::String& name) const
+{
     juce::String text;
 
     for (int i = 0; i < headers.size(); ++i)
-        text << headers.getAllKeys()[i] << ": " << headers.getAllValues()[i] << "\n";
+        if (name.isEmpty() || ! headers.getAllKeys()[i].equalsIgnoreCase (name))
+            text << headers.getAllKeys()[i] << ": " << headers.getAllValues()[i] << "\n";
 
     return text;
 }
@@ -118,6 +138,7 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
     const auto bodyText = hasBody ? juce::JSON::toString (juce::var (fields.get()), false, 20) : juce::String();
     // Kept as text and rebuilt per hop: assigning a URL copies its empty POST block from a null pointer.
     auto address = getAddress().toString (true);
+    auto sentHeaders = headersToString();
 
     for (int hop = 0;; ++hop)
     {
@@ -127,7 +148,7 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
 
         const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                            .withHttpRequestCmd (verb.isNotEmpty() ? verb : juce::String (hasBody ? "POST" : "GET"))
-                           .withExtraHeaders (headersToString())
+                           .withExtraHeaders (sentHeaders)
                            .withConnectionTimeoutMs (20000)
                            .withResponseHeaders (&response.headers)
                            .withStatusCode (&response.status)
@@ -144,7 +165,9 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
         if (! isRedirect (response.status))
             return stream;
 
-        // Follow a redirect only to the service's own scheme, host and port.
+        // A redirect within the service's own scheme, host and port keeps every header. One to
+        // another HTTPS origin is followed without the bearer token, as curl does; the download
+        // is still checked against its checksum afterwards.
         auto location = response.headers.getValue ("Location", {}).trim();
 
         if (location.startsWithChar ('/'))
@@ -153,10 +176,21 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
 
         const juce::URL next (location);
 
-        if (hop >= maxRedirects || location.isEmpty() || originOf (next) != originOf (base))
+        if (hop >= maxRedirects || location.isEmpty())
         {
             response.result = juce::Result::fail ("refused a redirect away from the update service");
             return {};
+        }
+
+        if (originOf (next) != originOf (base))
+        {
+            if (! mayFollowElsewhere (next, base))
+            {
+                response.result = juce::Result::fail ("refused a redirect away from the update service");
+                return {};
+            }
+
+            sentHeaders = headersWithout ("Authorization");
         }
 
         address = location;
@@ -180,9 +214,24 @@ ServiceResponse ServiceRequest::execute()
         return response;
     }
 
-    response.bodyText = answer.toUTF8();
-    response.result = juce::JSON::parse (response.bodyText, response.body);
+    readAnswer (answer.getMemoryBlock(), response);
     return response;
+}
+
+void ServiceRequest::readAnswer (const juce::MemoryBlock& answer, ServiceResponse& into)
+{
+    into.body = juce::var();
+    into.bodyText = {};
+
+    // The text is checked before the framework's JSON reader sees it.
+    if (const auto check = SafeText::checkJson (answer.getData(), answer.getSize(), (size_t) maxAnswerBytes); check.failed())
+    {
+        into.result = juce::Result::fail ("the update service sent an unusable answer: " + check.getErrorMessage());
+        return;
+    }
+
+    into.bodyText = juce::String::fromUTF8 (static_cast<const char*> (answer.getData()), (int) answer.getSize());
+    into.result = juce::JSON::parse (into.bodyText, into.body);
 }
 
 ServiceResponse ServiceRequest::executeToFile (const juce::File& file, DownloadProgress* progress, juce::int64 expectedBytes)

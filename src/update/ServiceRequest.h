@@ -16,9 +16,9 @@ struct ServiceResponse
 };
 
 /** One request to the update service: base address, headers, verb, endpoint and JSON body
-    fields. Copies are independent. Redirects are followed by hand, at most five, and only to
-    the scheme, host and port of the base address, so the headers (and with them the bearer
-    token) never go anywhere else. */
+    fields. Copies are independent. Redirects are followed by hand, at most five: within the
+    scheme, host and port of the base address with every header; to another HTTPS origin without
+    the "Authorization" header, so the bearer token never goes anywhere else; nowhere else. */
 class ServiceRequest
 {
 public:
@@ -43,6 +43,10 @@ public:
         getResponse(). */
     std::unique_ptr<juce::InputStream> openStream();
 
+    /** Fills the body text and the parsed body from the bytes of an answer, after checking them:
+        invalid UTF-8, deep nesting or number literals the JSON reader can't take fail the result. */
+    static void readAnswer (const juce::MemoryBlock& answer, ServiceResponse& into);
+
     juce::String headersToString() const;
     /** The base address joined with the endpoint by one "/"; an empty endpoint leaves the base as it is. */
     juce::URL getAddress() const;
@@ -53,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<juce::InputStream> open();
+    juce::String headersWithout (const juce::String& name) const;
 
     juce::URL base;
     juce::StringPairArray headers { true };

@@ -9,12 +9,16 @@ namespace Lumenstation
 namespace
 {
     std::atomic<bool> onDesktop { true };
+    std::atomic<bool> handOver { UpdateEnvironment::systemHandsOverPrograms };
     std::mutex quitLock;
     std::function<void()> quitRequest;
 }
 
 bool UpdateEnvironment::windowsOnDesktop()              { return onDesktop; }
 void UpdateEnvironment::setWindowsOnDesktop (bool b)    { onDesktop = b; }
+
+bool UpdateEnvironment::handsOverPrograms()             { return handOver; }
+void UpdateEnvironment::setHandsOverPrograms (bool b)   { handOver = b; }
 
 void UpdateEnvironment::setQuitRequest (std::function<void()> quit)
 {

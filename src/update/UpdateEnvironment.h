@@ -20,6 +20,17 @@ public:
     static bool windowsOnDesktop();
     static void setWindowsOnDesktop (bool onDesktop);
 
+    /** Whether a downloaded program release is started after this program quits. The service's
+        program releases are Windows programs, so only Windows hands over; elsewhere the user is
+        told where the new version is and installs it by hand. */
+    static bool handsOverPrograms();
+   #if JUCE_WINDOWS
+    static constexpr bool systemHandsOverPrograms = true;
+   #else
+    static constexpr bool systemHandsOverPrograms = false;
+   #endif
+    static void setHandsOverPrograms (bool handsOver);
+
     /** Posts a one-button message box (through DialogLayer::get) to the message thread; callable from any thread. */
     static void postMessageBox (DialogLayer::Icon icon, const juce::String& title, const juce::String& text);
 };

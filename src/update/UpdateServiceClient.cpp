@@ -96,33 +96,40 @@ namespace
         if (response.status != 200)
             return juce::Result::fail ("the update service answered with HTTP status " + juce::String (response.status));
 
-        const auto& body = response.body;
-        LastResourceInfo read = info;
-
-        const bool textsOk = body.isObject()
-                          && readText (body, "version", 64, read.version)
-                          && readText (body, "checksum", 128, read.checksum)
-                          && readText (body, "notes", 65536, read.notes)
-                          && readText (body, "filename", 255, read.filename);
-
-        if (! textsOk)
-            return juce::Result::fail ("the update service sent an invalid release description");
-
-        if (read.filename.isNotEmpty() && ! isPlainFileName (read.filename))
-            return juce::Result::fail ("the update service sent an unsafe file name");
-
-        const auto& bytes = body["bytes"];
-
-        if (bytes.isVoid() || bytes.isUndefined())
-            read.bytes = -1;
-        else if ((bytes.isInt() || bytes.isInt64()) && (juce::int64) bytes >= 0)
-            read.bytes = (juce::int64) bytes;
-        else
-            return juce::Result::fail ("the update service sent an invalid release size");
-
-        info = read;
-        return juce::Result::ok();
+        return readReleaseDescription (response.body, info);
     }
+
+    /** The token steps count as answered for any 2xx status. */
+    bool isSuccess (int status) { return status >= 200 && status <= 299; }
+}
+
+juce::Result readReleaseDescription (const juce::var& body, LastResourceInfo& info)
+{
+    LastResourceInfo read = info;
+
+    const bool textsOk = body.isObject()
+                      && readText (body, "version", 64, read.version)
+                      && readText (body, "checksum", 128, read.checksum)
+                      && readText (body, "notes", 65536, read.notes)
+                      && readText (body, "filename", 255, read.filename);
+
+    if (! textsOk)
+        return juce::Result::fail ("the update service sent an invalid release description");
+
+    if (read.filename.isNotEmpty() && ! isPlainFileName (read.filename))
+        return juce::Result::fail ("the update service sent an unsafe file name");
+
+    const auto& bytes = body["bytes"];
+
+    if (bytes.isVoid() || bytes.isUndefined())
+        read.bytes = -1;
+    else if ((bytes.isInt() || bytes.isInt64()) && (juce::int64) bytes >= 0)
+        read.bytes = (juce::int64) bytes;
+    else
+        return juce::Result::fail ("the update service sent an invalid release size");
+
+    info = read;
+    return juce::Result::ok();
 }
 
 void configure (const UpdateServiceSettings& s)
@@ -180,7 +187,7 @@ juce::String requestAccessToken()
 
     const auto first = base.post ("auth/tokens").field ("client", getSettings().clientId).execute();
 
-    if (first.result.failed() || first.status != 200 || ! first.body.isObject())
+    if (first.result.failed() || ! isSuccess (first.status) || ! first.body.isObject())
         return {};
 
     const auto& client = first.body["client"];
@@ -204,7 +211,7 @@ juce::String requestAccessToken()
     const auto second = base.post (responsePath).field ("clientResponse", saltedDigest (secret, salt)).execute();
     juce::String token;
 
-    if (second.result.failed() || second.status != 200 || ! second.body.isObject()
+    if (second.result.failed() || ! isSuccess (second.status) || ! second.body.isObject()
         || ! readText (second.body, "token", 4096, token))
         return {};
 
@@ -310,10 +317,18 @@ std::unique_ptr<ReleaseDocument> fetchReleaseDocument (const juce::String& path)
         return {};
 
     const auto response = ServiceRequest (baseAddress()).get (path).execute();
-    const auto& body = response.body;
+
+    if (response.result.failed() || response.status != 200)
+        return {};
+
+    return readReleaseDocument (response.body);
+}
+
+std::unique_ptr<ReleaseDocument> readReleaseDocument (const juce::var& body)
+{
     auto document = std::make_unique<ReleaseDocument>();
 
-    if (response.result.failed() || response.status != 200 || ! body.isObject()
+    if (! body.isObject()
         || ! readText (body, "version", 64, document->version) || document->version.isEmpty()
         || ! body["assets"].isArray() || ! readText (body, "releasenote", 65536, document->releaseNote))
         return {};
@@ -383,11 +398,18 @@ bool isPlainFileName (const juce::String& name)
     if (name.isEmpty() || name.length() > 255 || name == "." || name == "..")
         return false;
 
+    // '~' first is a home folder to the path lookup.
+    if (name.startsWithChar ('~'))
+        return false;
+
     for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
         if (*p < 32 || *p == 127 || juce::String ("/\\:*?\"<>|%").containsChar (*p))
             return false;
 
-    return true;
+    // Whatever else the lookup makes of a name, it must give this very name inside the folder.
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto child = folder.getChildFile (name);
+    return child.getParentDirectory() == folder && child.getFileName() == name;
 }
 
 } // namespace Lumenstation::UpdateServiceClient

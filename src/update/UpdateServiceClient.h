@@ -41,8 +41,15 @@ namespace UpdateServiceClient
     std::unique_ptr<ReleaseDocument> fetchProgramReleaseDocument();
     std::unique_ptr<ReleaseDocument> fetchFirmwareDocument (const juce::String& modelName);
     /** Opens an asset's address (HTTPS only) for reading; the status code goes to statusCode when
-        given. Redirects stay on the asset's own host. */
+        given. Redirects are followed as ServiceRequest follows them. */
     std::unique_ptr<juce::InputStream> openAssetStream (const ReleaseAsset& asset, int* statusCode);
+
+    /** Reads a latest-release answer into info (version, checksum, notes, filename, bytes); a
+        field of the wrong type, an over-long text, an unsafe file name or a negative size fail
+        and leave info as it was. */
+    juce::Result readReleaseDescription (const juce::var& body, LastResourceInfo& info);
+    /** A release document from an older document answer, or none when it is malformed. */
+    std::unique_ptr<ReleaseDocument> readReleaseDocument (const juce::var& body);
 
     bool isNewerVersion (const juce::String& candidate, const juce::String& current);
     bool isNewerThanProgramVersion (const juce::String& candidate);
@@ -52,7 +59,8 @@ namespace UpdateServiceClient
     /** SHA-256 of hexToBytes (secret + salt), as 64 lower-case hexadecimal digits. */
     juce::String saltedDigest (const juce::String& secretHex, const juce::String& salt);
 
-    /** A single path component: no separators, no "." or "..", no drive, no control or reserved characters. */
+    /** A single path component: no separators, no "." or "..", no '~' first, no drive, no control
+        or reserved characters, and the folder lookup gives back this very name inside the folder. */
     bool isPlainFileName (const juce::String& name);
 }
 

@@ -15,9 +15,8 @@ PianoGrid::PianoGrid()
 
 PianoGrid::~PianoGrid()
 {
-    // Removals not yet reported are dropped: the listener may already be gone.
-    stopTimer();
-    pendingRemovals.clear();
+    // The notes are gone from the editor, so the device must hear of them too.
+    sendPendingRemovals();
 
     selectedItems.deselectAll();
     items.clear (true);
@@ -218,6 +217,24 @@ int PianoGrid::deleteSelectedItems()
     }
 
     return deleted;
+}
+
+void PianoGrid::setListener (PianoGridListener* newListener)
+{
+    if (newListener != listener)
+        sendPendingRemovals();
+
+    listener = newListener;
+}
+
+void PianoGrid::sendPendingRemovals()
+{
+    stopTimer();
+
+    while (! pendingRemovals.isEmpty())
+        sendNextRemoval();
+
+    stopTimer();
 }
 
 void PianoGrid::sendNextRemoval()

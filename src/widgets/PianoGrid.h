@@ -35,7 +35,10 @@ public:
     /** Width stepWidth x numSteps + leftMargin, height rowHeight x numRows. */
     void updateSize();
 
-    void setListener (PianoGridListener* newListener) noexcept { listener = newListener; }
+    /** Removals still pending from deleteSelectedItems go to the old listener at once before the
+        new one takes over, and to the listener when the grid is destroyed: a listener that goes
+        away before the grid calls setListener (nullptr) while it is still whole. */
+    void setListener (PianoGridListener* newListener);
     PianoGridListener* getListener() const noexcept     { return listener; }
     /** -1: additions go ahead without asking; otherwise canAddNote is asked. */
     void setNoteLimit (int limit) noexcept              { noteLimit = limit; }
@@ -81,6 +84,8 @@ public:
 
     /** True while removals of deleteSelectedItems are still to be reported. */
     bool hasPendingRemovals() const noexcept            { return ! pendingRemovals.isEmpty(); }
+    /** Reports every pending removal to the listener now, without the spacing. */
+    void sendPendingRemovals();
 
     void clear (bool notify);
     void moveNote (PianoGridNote* note, int row, float start);

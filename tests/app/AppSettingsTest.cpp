@@ -97,6 +97,44 @@ TEST (AppSettings, UnreadableSettingsFileStartsEmpty)
     }
 }
 
+TEST (AppSettings, DamagedSettingsFileIsSetAsideAndSettingsStartEmpty)
+{
+    AppTestHome home;
+    const auto file = home.getSettingsFile();
+    const auto aside = file.getSiblingFile ("Lumenstation.settings.refused");
+
+    // files that made the framework's XML reader spin or read past its buffer
+    const std::string damaged[] = {
+        "<!DOCTYPE x [<!ENTITY a \"\xd1\xd1\xd1\xff\xff\">]><PROPERTIES>&a;",
+        "<S>\xf2",
+        "<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"AppWidth\" val=\"400\"/>\n\xe2\xe2\xe2diMonitor_X\" val=\"50\"/>\n",
+        std::string (AppSettings::maxFileBytes + 1, ' '),
+    };
+
+    for (const auto& bytes : damaged)
+    {
+        ASSERT_TRUE (file.create().wasOk());
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+        EXPECT_FALSE (AppSettings::setAsideUnsafeFile (file)) << bytes.substr (0, 40);
+        EXPECT_FALSE (file.exists());
+        juce::MemoryBlock kept;
+        EXPECT_TRUE (aside.loadFileAsData (kept) && kept.getSize() == bytes.size()) << "the old file is kept aside, not lost";
+
+        auto settings = openSettings();
+        EXPECT_TRUE (settings->getAllProperties().getAllKeys().isEmpty());
+        EXPECT_EQ (AppSettings::readMainWindowSize (*settings), juce::Point<int> (800, 600));
+    }
+
+    // a sound file, or none, stays where it is
+    const juce::String good ("<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"AppWidth\" val=\"1000\"/></PROPERTIES>\n");
+    ASSERT_TRUE (file.replaceWithText (good, false, false, "\n"));
+    EXPECT_TRUE (AppSettings::setAsideUnsafeFile (file));
+    EXPECT_EQ (file.loadFileAsString(), good);
+    EXPECT_EQ (AppSettings::readMainWindowSize (*openSettings()).x, 1000);
+    EXPECT_TRUE (AppSettings::setAsideUnsafeFile (home.getFolder().getChildFile ("none.settings")));
+}
+
 TEST (StartupOptions, Switches)
 {
     struct Case { const char* line; const char* emulated; int quitAfter; };

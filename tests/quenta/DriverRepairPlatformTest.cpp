@@ -196,4 +196,21 @@ TEST (SimulatedDeviceTree, LoadsAScenarioFromJson)
 
     EXPECT_EQ (SimulatedDeviceTree::fromJson (juce::JSON::parse ("[1, 2]")), nullptr);
     EXPECT_EQ (SimulatedDeviceTree::loadFromFile (juce::File ("/nonexistent/tree.json")), nullptr);
+
+    // Numbers beyond what the JSON reader or the fields hold: a file is refused before parsing,
+    // a parsed double out of range gives the field's default.
+    juce::TemporaryFile file (".json");
+    for (auto text : { R"({"d":44444444444444444444)", R"({"build": "26100", "listGrows": 1e99999})", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[" })
+    {
+        ASSERT_TRUE (file.getFile().replaceWithText (text));
+        EXPECT_EQ (SimulatedDeviceTree::loadFromFile (file.getFile()), nullptr) << text;
+    }
+
+    ASSERT_TRUE (file.getFile().replaceWithText (R"({"build": "26100", "listGrows": 1e300, "nodes": [{"id": "X", "status": -1e300, "problem": 5.0}]})"));
+    auto huge = SimulatedDeviceTree::loadFromFile (file.getFile());
+    ASSERT_NE (huge, nullptr);
+    EXPECT_EQ (huge->listGrows, 0);
+    ASSERT_EQ (huge->nodes.size(), 1u);
+    EXPECT_EQ (huge->nodes[0].status, 0u);
+    EXPECT_EQ (huge->nodes[0].problem, 5u);
 }

@@ -116,3 +116,23 @@ TEST_F (BuilderTool, PropertiesRoundTripWithoutTheKey)
     click ("Load Properties");
     EXPECT_EQ (builder.getFirmwareField().getText(), "/fw/image.bin");
 }
+
+TEST_F (BuilderTool, ADamagedPropertiesFileIsRefusedAndChangesNothing)
+{
+    const auto props = dir.getChildFile ("damaged.xml");
+    const juce::String damaged ("<!DOCTYPE x [<!ENTITY a \"b\">]><PROPERTIES><VALUE name=\"FirmwareFile\" val=\"&a;\"/></PROPERTIES>");
+    ASSERT_TRUE (props.replaceWithText (damaged));
+    builder.getFirmwareField().setText ("/fw/keep.bin");
+
+    for (auto* button : { "Load Properties", "Save Properties" })
+    {
+        dialogs.clear();
+        dialogs.addChooserAnswer (props);
+        click (button);
+
+        ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u) << button;
+        EXPECT_TRUE (dialogs.getMessageBoxes()[0].text.contains ("not a usable properties file")) << button;
+        EXPECT_EQ (builder.getFirmwareField().getText(), "/fw/keep.bin") << button;
+        EXPECT_EQ (props.loadFileAsString(), damaged) << button;
+    }
+}

@@ -68,7 +68,11 @@ TEST (UpgradeFileVersions, PackedVersionWords)
     struct Case { const char* text; std::optional<juce::uint32> packed; };
     const Case cases[] = {
         { "1.2.3", 0x00010203u }, { "4.5.6", 0x00040506u }, { "7", std::nullopt }, { "", std::nullopt },
-        { "1.2", 0x00010200u },   { "1.2.3.4", 0x04010203u }, { "2-beta.x.9", 0x00020009u },
+        { "1.2", 0x00010200u },   { "1.2.3.4", 0x04010203u }, { "255.255.255", 0x00ffffffu }, { " 1.0.9 ", 0x00010009u },
+        // texts that are not versions: nothing packs them
+        { "2-beta.x.9", std::nullopt }, { "1.2.300", std::nullopt }, { "1.256.0", std::nullopt }, { "a.b", std::nullopt },
+        { "1..2", std::nullopt }, { "1.2.", std::nullopt }, { "-1.2", std::nullopt }, { "1.2.3.4.5", std::nullopt },
+        { "0001.2", std::nullopt }, { "\"1.2\".3", std::nullopt },
     };
 
     for (const auto& c : cases)
@@ -164,6 +168,8 @@ TEST_F (UpgradeFileBuild, RefusedBuildsWriteNothingAndKeepTheImage)
         { "missing firmware",       [&] (auto& s) { s.firmwarePath = dir.getChildFile ("none.bin").getFullPathName(); } },
         { "version without a dot",  [] (auto& s) { s.firmwareVersion = "7"; } },
         { "product version empty",  [] (auto& s) { s.productVersion = ""; } },
+        { "version part over 255",  [] (auto& s) { s.firmwareVersion = "1.2.300"; } },
+        { "version not a number",   [] (auto& s) { s.productVersion = "a.b"; } },
         { "short key",              [] (auto& s) { s.useSpeck = true; s.keyText = "00 01 02"; } },
         { "no key",                 [] (auto& s) { s.useSpeck = true; s.keyText = ""; } },
         { "destination = firmware", [&] (auto& s) { s.destinationPath = firmware.getFullPathName(); } },

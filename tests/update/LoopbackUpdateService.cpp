@@ -213,7 +213,7 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
         if (juce::JSON::parse (request.body)["client"].toString() != clientId)
             return sendJson (socket, 403, "{\"error\":\"unknown client\"}");
 
-        sendJson (socket, 200, "{\"responsePath\":\"" + responsePath + "\",\"client\":{\"proofSalt\":\"" + proofSalt
+        sendJson (socket, fault == Fault::tokenCreated ? 201 : 200, "{\"responsePath\":\"" + responsePath + "\",\"client\":{\"proofSalt\":\"" + proofSalt
                                    + "\",\"proof\":\"" + proof + "\",\"salt\":\"" + salt + "\"}}");
         return;
     }
@@ -234,7 +234,7 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
         const auto token = "token-" + juce::String (++issued);
         validTokens.add (token);
         l.unlock();
-        return sendJson (socket, 200, "{\"token\":\"" + token + "\"}");
+        return sendJson (socket, fault == Fault::tokenCreated ? 201 : 200, "{\"token\":\"" + token + "\"}");
     }
 
     {
@@ -246,6 +246,20 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
             l.unlock();
             return sendJson (socket, 200, body);
         }
+    }
+
+    // The file store of binaryElsewhere: "/files/" + the release key, served without a token.
+    if (request.method == "GET" && path.startsWith ("/files/"))
+    {
+        std::unique_lock<std::mutex> l (lock);
+        const auto found = releases.find (path.fromFirstOccurrenceOf ("/files/", false, false));
+
+        if (found == releases.end())
+            return sendJson (socket, 404, "{\"error\":\"no such file\"}");
+
+        const auto data = found->second.data;
+        l.unlock();
+        return send (socket, 200, "Content-Type: application/octet-stream\r\n", data.getData(), data.getSize());
     }
 
     // Every other request needs a valid bearer token.
@@ -301,6 +315,9 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
 
     if (! (known && (path.endsWith ("/" + release.version + "/binary") || path.endsWith ("/moved"))))
         return sendJson (socket, 404, "{\"error\":\"no such binary\"}");
+
+    if (fault == Fault::binaryElsewhere && path.endsWith ("/binary"))
+        return send (socket, 302, "Location: http://localhost:" + juce::String (listener.getBoundPort()) + "/files/" + key + "\r\n", nullptr, 0);
 
     if (fault == Fault::redirectSameHost && path.endsWith ("/binary"))
         return send (socket, 302, "Location: " + path.replace ("/binary", "/moved") + "\r\n", nullptr, 0);

@@ -28,7 +28,9 @@ public:
         slowBody,          // binaries trickle out in 2048-byte steps
         unknownSize,       // lookups give no "bytes"
         redirectSameHost,  // binaries answer 302 to another path of this service
-        redirectElsewhere  // lookups answer 302 to another host name
+        redirectElsewhere, // lookups answer 302 to another host name
+        binaryElsewhere,   // binaries answer 302 to a file store under another host name, which needs no token
+        tokenCreated       // both token steps answer 201 Created
     };
 
     struct Release

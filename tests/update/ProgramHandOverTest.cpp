@@ -46,6 +46,7 @@ TEST (ProgramHandOverTest, LaunchAfterExitHandsOverExistingFilesAndQuits)
     int quits = 0;
     ProgramHandOver::set (&recorder);
     UpdateEnvironment::setQuitRequest ([&] { ++quits; });
+    UpdateEnvironment::setHandsOverPrograms (true);
 
     juce::TemporaryFile program;
     program.getFile().create();
@@ -61,4 +62,36 @@ TEST (ProgramHandOverTest, LaunchAfterExitHandsOverExistingFilesAndQuits)
 
     ProgramHandOver::set (nullptr);
     UpdateEnvironment::setQuitRequest (nullptr);
+    UpdateEnvironment::setHandsOverPrograms (UpdateEnvironment::systemHandsOverPrograms);
+}
+
+TEST (ProgramHandOverTest, WhereProgramsAreNotHandedOverTheUserIsToldAndNothingQuits)
+{
+    EXPECT_EQ (UpdateEnvironment::handsOverPrograms(), UpdateEnvironment::systemHandsOverPrograms);
+   #if ! JUCE_WINDOWS
+    EXPECT_FALSE (UpdateEnvironment::handsOverPrograms()) << "a Windows program is not started here";
+   #endif
+
+    test::RecordingHandOver recorder;
+    ScriptedDialogLayer dialogs;
+    int quits = 0;
+    ProgramHandOver::set (&recorder);
+    UpdateEnvironment::setQuitRequest ([&] { ++quits; });
+    UpdateEnvironment::setHandsOverPrograms (false);
+
+    juce::TemporaryFile program;
+    program.getFile().create();
+    launchAfterExit (program.getFile());
+    test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }, 2000);
+
+    EXPECT_TRUE (recorder.launched.empty());
+    EXPECT_EQ (quits, 0);
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "New Version Available");
+    EXPECT_TRUE (dialogs.getMessageBoxes()[0].text.contains (program.getFile().getFullPathName()));
+    EXPECT_TRUE (dialogs.getMessageBoxes()[0].text.contains ("installed by hand"));
+
+    ProgramHandOver::set (nullptr);
+    UpdateEnvironment::setQuitRequest (nullptr);
+    UpdateEnvironment::setHandsOverPrograms (UpdateEnvironment::systemHandsOverPrograms);
 }

@@ -85,7 +85,8 @@ TEST (UpdateServiceNames, OnlyPlainFileNamesPass)
     for (auto name : { "Lumenstation.zip", "fw 1.2.bin", "..hidden" })
         EXPECT_TRUE (Client::isPlainFileName (name)) << name;
 
-    for (auto name : { "", ".", "..", "../x.zip", "a/b.zip", "a\\b.zip", "C:x.zip", "/etc/passwd", "x%PATH%.exe", "q\"uote" })
+    for (auto name : { "", ".", "..", "../x.zip", "a/b.zip", "a\\b.zip", "C:x.zip", "/etc/passwd", "x%PATH%.exe", "q\"uote",
+                       "~nobody", "~", "~/x.zip" })
         EXPECT_FALSE (Client::isPlainFileName (name)) << name;
 }
 
@@ -170,6 +171,9 @@ TEST_F (UpdateServiceClientTest, ServiceFaultsAndMalformedAnswersGiveNoRelease)
         { Fault::none, "{\"version\": 12, \"filename\": \"a.zip\"}", "version of the wrong type" },
         { Fault::none, "[1, 2, 3]", "not an object" },
         { Fault::none, "{\"version\": \"1.12\", \"filename\": \"../../evil.zip\"}", "unsafe file name" },
+        { Fault::none, "{\"version\": \"1.12\", \"filename\": \"~nobody\"}", "a name the folder lookup takes as a home folder" },
+        { Fault::none, "{\"version\": \"1.12\", \"bytes\": 44444444444444444444}", "a number the JSON reader can't hold" },
+        { Fault::none, "{\"version\": \"1.12\", \"bytes\": 0e2688888888}", "an exponent the JSON reader can't hold" },
         { Fault::none, "{\"version\": \"1.12\", \"bytes\": \"many\"}", "size of the wrong type" },
         { Fault::none, "{\"version\": \"1.12\", \"bytes\": -5}", "negative size" },
         { Fault::none, "{\"notes\": \"no version\"}", "no version" },
@@ -189,6 +193,29 @@ TEST_F (UpdateServiceClientTest, ServiceFaultsAndMalformedAnswersGiveNoRelease)
     huge << juce::String::repeatedString ("x", ServiceRequest::maxAnswerBytes) << "\"}";
     service.setLookupBody (huge);
     EXPECT_EQ (Client::getLatestProgramRelease(), nullptr) << "an answer over the size limit";
+}
+
+TEST_F (UpdateServiceClientTest, TokenStepsAcceptAny2xxStatus)
+{
+    service.fault = Fault::tokenCreated;
+    EXPECT_EQ (Client::requestAccessToken(), "token-1");
+    service.fault = Fault::none;
+}
+
+TEST_F (UpdateServiceClientTest, ARedirectToAnotherOriginGoesThereWithoutTheToken)
+{
+    auto info = programInfoFor (target.getFile());
+    service.clearRequests();
+    service.fault = Fault::binaryElsewhere;
+    EXPECT_TRUE (Client::downloadReleaseBinary (info, nullptr).wasOk());
+    service.fault = Fault::none;
+
+    const auto requests = service.requests();
+    ASSERT_EQ (requests.size(), 2u);
+    EXPECT_TRUE (requests[0].header ("Authorization").startsWith ("Bearer ")) << "the service itself gets the token";
+    EXPECT_TRUE (requests[1].path.startsWith ("/files/"));
+    EXPECT_EQ (requests[1].header ("Authorization"), "") << "the other origin never sees it";
+    EXPECT_EQ (requests[1].header ("Accept"), "application/json") << "the other headers go along";
 }
 
 TEST_F (UpdateServiceClientTest, AWrongProofStopsTheExchangeBeforeTheSecondStep)
@@ -225,6 +252,8 @@ TEST_F (UpdateServiceClientTest, DownloadLandsOnlyWhenEveryCheckPassed)
         { Fault::none, md5, "", true, 1 },
         { Fault::unknownSize, md5, "", true, 0 },
         { Fault::redirectSameHost, md5, "", true, 1 },
+        { Fault::binaryElsewhere, md5, "", true, 1 },
+        { Fault::binaryElsewhere, md5.toUpperCase(), "bad checksum", false, 1 },
         { Fault::wrongChecksum, md5, "bad checksum", false, 1 },
         { Fault::none, md5.toUpperCase(), "bad checksum", false, 1 },
         { Fault::truncatedBody, md5, "", false, -1 },

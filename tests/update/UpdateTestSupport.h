@@ -56,6 +56,7 @@ protected:
         setenv ("no_proxy", "127.0.0.1,localhost", 1);
         UpdateServiceClient::configure (service.settings());
         UpdateEnvironment::setWindowsOnDesktop (false);
+        UpdateEnvironment::setHandsOverPrograms (true);
         UpdateEnvironment::setQuitRequest ([this] { ++quitRequests; });
         ProgramHandOver::set (&handOver);
     }
@@ -65,6 +66,7 @@ protected:
         pumpFor (50);
         ProgramHandOver::set (nullptr);
         UpdateEnvironment::setQuitRequest (nullptr);
+        UpdateEnvironment::setHandsOverPrograms (UpdateEnvironment::systemHandsOverPrograms);
         UpdateServiceClient::configure ({});
     }
 

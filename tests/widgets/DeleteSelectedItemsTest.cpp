@@ -64,19 +64,36 @@ TEST_F (DeleteSelected, ANewDeletionRightAfterTheLastKeepsTheSpacing)
     EXPECT_GE (listener.removalTimes[1] - listener.removalTimes[0], (juce::uint32) PianoGrid::removalSpacingMs);
 }
 
-TEST_F (DeleteSelected, AGridDestroyedWithRemovalsPendingNeverCallsItsListener)
+TEST_F (DeleteSelected, PendingRemovalsGoOutAtOnceWhenTheGridOrItsListenerGoes)
 {
-    RecordingListener late;
+    // How the grid's listener ends: the grid is destroyed with the listener set, or the
+    // listener leaves first (setListener (nullptr)) and the grid is destroyed afterwards.
+    for (const bool listenerLeavesFirst : { false, true })
     {
-        PianoRollComponent other;
-        auto& g = other.getGrid();
-        g.setListener (&late);
-        ASSERT_TRUE (g.addNote (1, 1.0f, 1.0f));
-        ASSERT_TRUE (g.addNote (2, 1.0f, 1.0f));
-        g.selectItem (g.getItem (0), true);
-        g.selectItem (g.getItem (1), false);
-        EXPECT_EQ (2, g.deleteSelectedItems());
+        RecordingListener late;
+        {
+            PianoRollComponent other;
+            auto& g = other.getGrid();
+            g.setListener (&late);
+            ASSERT_TRUE (g.addNote (1, 1.0f, 1.0f));
+            ASSERT_TRUE (g.addNote (2, 2.0f, 1.0f));
+            ASSERT_TRUE (g.addNote (3, 3.0f, 1.0f));
+            for (int i = 0; i < 3; ++i)
+                g.selectItem (g.getItem (i), i == 0);
+            EXPECT_EQ (3, g.deleteSelectedItems());
+            EXPECT_EQ (1, late.calls.size());
+
+            if (listenerLeavesFirst)
+            {
+                g.setListener (nullptr);
+                EXPECT_FALSE (g.hasPendingRemovals());
+            }
+        }
+
+        // every removal reached the listener, in order, and nothing comes after the grid has gone
+        EXPECT_EQ (juce::String ("noteRemoved 1 1 1 3 | noteRemoved 2 2 1 3 | noteRemoved 3 3 1 3"),
+                   late.log()) << listenerLeavesFirst;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
+        EXPECT_EQ (3, late.calls.size());
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
-    EXPECT_EQ (1, late.calls.size());
 }

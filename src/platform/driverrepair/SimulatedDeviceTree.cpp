@@ -1,5 +1,7 @@
 #include "SimulatedDeviceTree.h"
 #include "SafeFileAppender.h"
+#include "platform/SafeText.h"
+#include <cmath>
 
 namespace Lumenstation
 {
@@ -32,6 +34,10 @@ namespace
         if (! (value.isInt() || value.isInt64() || value.isDouble()))
             return fallback;
 
+        // a double is range-checked before it is converted, which would be undefined past int64
+        if (value.isDouble() && ! (std::abs ((double) value) < 1.0e18))
+            return fallback;
+
         const auto v = (juce::int64) value;
         return (v >= 0 && v <= 0xffffffffLL) ? (std::uint32_t) v : fallback;
     }
@@ -49,10 +55,20 @@ namespace
 std::unique_ptr<SimulatedDeviceTree> SimulatedDeviceTree::loadFromFile (const juce::File& file)
 {
     // A scenario file is small; anything larger is not one.
-    if (! file.existsAsFile() || file.getSize() > 1024 * 1024)
-        return nullptr;
+    juce::MemoryBlock contents;
+    juce::var json;
+    auto result = SafeText::readFile (file, contents, 1024 * 1024);
 
-    return fromJson (juce::JSON::parse (file.loadFileAsString()));
+    if (result.wasOk())
+        result = SafeText::parseJson (contents, json);
+
+    if (result.failed())
+    {
+        juce::Logger::writeToLog ("SimulatedDeviceTree::loadFromFile : " + result.getErrorMessage());
+        return nullptr;
+    }
+
+    return fromJson (json);
 }
 
 std::unique_ptr<SimulatedDeviceTree> SimulatedDeviceTree::fromJson (const juce::var& json)

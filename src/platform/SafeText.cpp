@@ -1,0 +1,267 @@
+#include "SafeText.h"
+
+namespace Lumenstation::SafeText
+{
+
+namespace
+{
+    using Bytes = const unsigned char*;
+
+    bool startsWithText (Bytes p, Bytes end, const char* text, bool ignoreCase = false)
+    {
+        for (; *text != 0; ++p, ++text)
+        {
+            if (p >= end)
+                return false;
+
+            const auto c = ignoreCase ? juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) *p) : (juce::juce_wchar) *p;
+
+            if (c != (juce::juce_wchar) (unsigned char) *text)
+                return false;
+        }
+
+        return true;
+    }
+
+    /** Well-formed UTF-8 (no over-long forms, surrogates or values past U+10FFFF) without NUL. */
+    juce::Result checkEncoding (Bytes p, Bytes end)
+    {
+        while (p < end)
+        {
+            const auto lead = *p++;
+
+            if (lead == 0)
+                return juce::Result::fail ("the text holds a NUL byte");
+
+            if (lead < 0x80)
+                continue;
+
+            int extra = 0;
+            unsigned low = 0x80, high = 0xbf;   // allowed range of the first continuation byte
+
+            if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
+            else if (lead == 0xe0)                  { extra = 2; low = 0xa0; }
+            else if (lead == 0xed)                  { extra = 2; high = 0x9f; }
+            else if (lead >= 0xe1 && lead <= 0xef)  extra = 2;
+            else if (lead == 0xf0)                  { extra = 3; low = 0x90; }
+            else if (lead == 0xf4)                  { extra = 3; high = 0x8f; }
+            else if (lead >= 0xf1 && lead <= 0xf3)  extra = 3;
+            else
+                return juce::Result::fail ("the text is not valid UTF-8");
+
+            if (end - p < extra || *p < low || *p > high)
+                return juce::Result::fail ("the text is not valid UTF-8");
+
+            for (int i = 1; i < extra; ++i)
+                if ((p[i] & 0xc0) != 0x80)
+                    return juce::Result::fail ("the text is not valid UTF-8");
+
+            p += extra;
+        }
+
+        return juce::Result::ok();
+    }
+
+    juce::Result checkCommon (const void* data, size_t size, size_t maxBytes)
+    {
+        if (size > maxBytes)
+            return juce::Result::fail ("the text is larger than " + juce::String ((juce::int64) maxBytes) + " bytes");
+
+        if (size == 0)
+            return juce::Result::ok();
+
+        return checkEncoding (static_cast<Bytes> (data), static_cast<Bytes> (data) + size);
+    }
+
+    bool isDigit (Bytes p, Bytes end) { return p < end && *p >= '0' && *p <= '9'; }
+
+    int countDigits (Bytes& p, Bytes end)
+    {
+        int n = 0;
+
+        for (; isDigit (p, end); ++p)
+            ++n;
+
+        return n;
+    }
+
+    /** Checks the number literal at p (a '-' or a digit) and moves p past it. */
+    juce::Result checkNumber (Bytes& p, Bytes end)
+    {
+        const auto start = p;
+
+        if (*p == '-' && ! isDigit (++p, end))
+            return juce::Result::fail ("a '-' is not followed by a digit");
+
+        if (countDigits (p, end) > maxIntegerDigits)
+            return juce::Result::fail ("a number has more than " + juce::String (maxIntegerDigits) + " digits before its point");
+
+        if (p < end && *p == '.')
+            countDigits (++p, end);
+
+        if (p < end && (*p == 'e' || *p == 'E'))
+        {
+            if (++p < end && (*p == '+' || *p == '-'))
+                ++p;
+
+            if (countDigits (p, end) > maxExponentDigits)
+                return juce::Result::fail ("a number's exponent is too long");
+        }
+
+        if (p - start > maxNumberLength)
+            return juce::Result::fail ("a number literal is too long");
+
+        return juce::Result::ok();
+    }
+
+    /** Moves p past the '>' that closes a start tag, outside quoted attribute values; tells
+        whether the tag closed itself ("/>"). */
+    bool skipStartTag (Bytes& p, Bytes end)
+    {
+        unsigned char quote = 0, previous = 0;
+
+        for (; p < end; previous = *p++)
+        {
+            if (quote != 0)
+            {
+                if (*p == quote)
+                    quote = 0;
+            }
+            else if (*p == '"' || *p == '\'')
+            {
+                quote = *p;
+            }
+            else if (*p == '>')
+            {
+                ++p;
+                return previous == '/';
+            }
+        }
+
+        return true;
+    }
+
+    Bytes skipPast (Bytes p, Bytes end, const char* terminator)
+    {
+        for (; p < end; ++p)
+            if (startsWithText (p, end, terminator))
+                return p + strlen (terminator);
+
+        return end;
+    }
+}
+
+juce::Result checkXml (const void* data, size_t size, size_t maxBytes)
+{
+    if (auto r = checkCommon (data, size, maxBytes); r.failed())
+        return r;
+
+    const auto end = static_cast<Bytes> (data) + size;
+    int depth = 0;
+
+    for (auto p = static_cast<Bytes> (data); p < end;)
+    {
+        if (*p++ != '<')
+            continue;
+
+        if (startsWithText (p, end, "!--"))
+            p = skipPast (p + 3, end, "-->");
+        else if (startsWithText (p, end, "![CDATA["))
+            p = skipPast (p + 8, end, "]]>");
+        else if (p < end && *p == '!')
+            return juce::Result::fail ("the text holds a DOCTYPE or entity declaration");
+        else if (p < end && *p == '?')
+            p = skipPast (p, end, "?>");
+        else if (p < end && *p == '/')
+        {
+            p = skipPast (p, end, ">");
+            depth = juce::jmax (0, depth - 1);
+        }
+        else if (! skipStartTag (p, end) && ++depth > maxNesting)
+            return juce::Result::fail ("the elements are nested more than " + juce::String (maxNesting) + " deep");
+    }
+
+    return juce::Result::ok();
+}
+
+juce::Result checkJson (const void* data, size_t size, size_t maxBytes)
+{
+    if (auto r = checkCommon (data, size, maxBytes); r.failed())
+        return r;
+
+    const auto end = static_cast<Bytes> (data) + size;
+    int depth = 0;
+
+    for (auto p = static_cast<Bytes> (data); p < end;)
+    {
+        const auto c = *p;
+
+        if (c == '"' || c == '\'')
+        {
+            // a string, in either of the quotes that the reader takes; a backslash escapes one byte
+            for (++p; p < end && *p != c; ++p)
+                if (*p == '\\' && end - p > 1)
+                    ++p;
+
+            if (p < end)
+                ++p;
+        }
+        else if (c == '-' || (c >= '0' && c <= '9'))
+        {
+            if (auto r = checkNumber (p, end); r.failed())
+                return r;
+        }
+        else
+        {
+            if ((c == '{' || c == '[') && ++depth > maxNesting)
+                return juce::Result::fail ("arrays and objects are nested more than " + juce::String (maxNesting) + " deep");
+
+            if (c == '}' || c == ']')
+                depth = juce::jmax (0, depth - 1);
+
+            ++p;
+        }
+    }
+
+    return juce::Result::ok();
+}
+
+juce::Result parseJson (const void* data, size_t size, juce::var& result, size_t maxBytes)
+{
+    result = juce::var();
+
+    if (auto r = checkJson (data, size, maxBytes); r.failed())
+        return r;
+
+    return juce::JSON::parse (juce::String::fromUTF8 (static_cast<const char*> (data), (int) size), result);
+}
+
+juce::Result parseJson (const juce::MemoryBlock& bytes, juce::var& result, size_t maxBytes)
+{
+    return parseJson (bytes.getData(), bytes.getSize(), result, maxBytes);
+}
+
+juce::Result readFile (const juce::File& file, juce::MemoryBlock& contents, size_t maxBytes)
+{
+    contents.reset();
+
+    if (! file.existsAsFile())
+        return juce::Result::fail ("there is no file " + file.getFullPathName());
+
+    if (file.getSize() > (juce::int64) maxBytes)
+        return juce::Result::fail (file.getFullPathName() + " is larger than " + juce::String ((juce::int64) maxBytes) + " bytes");
+
+    if (! file.loadFileAsData (contents) || contents.getSize() > maxBytes)
+        return juce::Result::fail ("could not read " + file.getFullPathName());
+
+    return juce::Result::ok();
+}
+
+juce::Result checkXmlFile (const juce::File& file, size_t maxBytes)
+{
+    juce::MemoryBlock contents;
+    auto r = readFile (file, contents, maxBytes);
+    return r.wasOk() ? checkXml (contents.getData(), contents.getSize(), maxBytes) : r;
+}
+
+} // namespace Lumenstation::SafeText
