@@ -35,7 +35,7 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     projectFilePath = {};
 
     deviceManager = std::make_unique<LumenstationComponent> (this, midiPorts->getPorts(), midiPorts->getRestarter(),
-                                                             makeRegistry);
+                                                             DialogLayer::get(), makeRegistry);
     addAndMakeVisible (deviceManager.get());
 
     menuBar = std::make_unique<juce::MenuBarComponent> (this);

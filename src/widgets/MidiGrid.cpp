@@ -1,13 +1,12 @@
 #include "widgets/MidiGrid.h"
 #include "widgets/PianoGridNote.h"
-#include "app/look/LumenstationColourIds.h"
 
 namespace finchwork::widgets
 {
 
 MidiGrid::MidiGrid()
 {
-    getLookAndFeel().setColour (Lumenstation::unusedGridColourId, juce::Colour (0xff000000));
+    getLookAndFeel().setColour (backgroundMarkColourId, juce::Colour (0xff000000));
 
     header = std::make_unique<PianoGridHeader> (*this);
     addAndMakeVisible (*header);
@@ -228,10 +227,10 @@ void MidiGrid::drawGridLines (juce::Graphics& g, int top)
     const auto major = juce::jmax (1, linesPerStep / juce::jmax (1, stepResolution));
     const auto spacing = (float) stepWidth / (float) linesPerStep;
 
-    const auto base = findColour (Lumenstation::gridLineColourId);
+    const auto base = findColour (gridLineColourId);
     const auto darker = base.darker (1.0f);
     const auto brighter = base.brighter (1.0f);
-    const auto numberColour = findColour (Lumenstation::stepNumberColourId);
+    const auto numberColour = findColour (stepNumberColourId);
     const auto bottom = (float) getHeight();
     float s = 0.0f;
 

@@ -20,6 +20,14 @@ class MidiGrid : public juce::Component,
                  public juce::LassoSource<MidiGridItem*>
 {
 public:
+    /** Colour ids of the grid; the look-and-feel sets them. */
+    enum ColourIds
+    {
+        backgroundMarkColourId = 0x99002002, // written black by every grid; drawn by nothing
+        gridLineColourId       = 0x99002005, // grid lines, with a darker and a brighter shade
+        stepNumberColourId     = 0x9900200C  // bar and step numbers drawn on the grid
+    };
+
     MidiGrid();
     ~MidiGrid() override;
 

@@ -1,5 +1,4 @@
 #include "widgets/PianoGrid.h"
-#include "app/look/LumenstationColourIds.h"
 
 namespace finchwork::widgets
 {
@@ -424,8 +423,8 @@ void PianoGrid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelD
 
 void PianoGrid::paint (juce::Graphics& g)
 {
-    const auto blackRows = findColour (Lumenstation::pianoBlackKeyRowColourId);
-    const auto whiteRows = findColour (Lumenstation::pianoWhiteKeyRowColourId);
+    const auto blackRows = findColour (blackKeyRowColourId);
+    const auto whiteRows = findColour (whiteKeyRowColourId);
 
     for (int r = firstRow; r < numRows; ++r)
     {

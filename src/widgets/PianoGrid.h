@@ -20,6 +20,13 @@ class PianoGrid : public MidiGrid,
                   private juce::Timer
 {
 public:
+    /** Colour ids of the key rows; the look-and-feel sets them. */
+    enum ColourIds
+    {
+        blackKeyRowColourId = 0x99002001, // rows of the black keys
+        whiteKeyRowColourId = 0x99002003  // rows of the white keys
+    };
+
     PianoGrid();
     ~PianoGrid() override;
 

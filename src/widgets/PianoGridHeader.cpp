@@ -1,6 +1,5 @@
 #include "widgets/PianoGridHeader.h"
 #include "widgets/MidiGrid.h"
-#include "app/look/LumenstationColourIds.h"
 
 namespace finchwork::widgets
 {
@@ -19,7 +18,7 @@ void PianoGridHeader::paint (juce::Graphics& g)
         stepPixels = (getWidth() + offset) / n;
 
     const auto sub = r > 0 ? stepPixels / r : 0;
-    const auto background = findColour (Lumenstation::gridHeaderColourId);
+    const auto background = findColour (backgroundColourId);
 
     g.fillAll (background);
     g.setColour (background.contrasting (1.0f));

@@ -12,6 +12,12 @@ class MidiGrid;
 class PianoGridHeader : public juce::Component
 {
 public:
+    /** Colour id of the step header's background; the look-and-feel sets it. */
+    enum ColourIds
+    {
+        backgroundColourId = 0x99002006
+    };
+
     explicit PianoGridHeader (MidiGrid& owner);
 
     void paint (juce::Graphics&) override;

@@ -1,5 +1,4 @@
 #include "widgets/PianoGridIndicator.h"
-#include "app/look/LumenstationColourIds.h"
 
 namespace finchwork::widgets
 {
@@ -11,7 +10,7 @@ PianoGridIndicator::PianoGridIndicator (MidiGrid& owner) : grid (owner)
 
 void PianoGridIndicator::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (Lumenstation::indicatorColourId));
+    g.fillAll (findColour (indicatorColourId));
 }
 
 } // namespace finchwork::widgets

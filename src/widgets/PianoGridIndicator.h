@@ -11,6 +11,12 @@ class MidiGrid;
 class PianoGridIndicator : public juce::Component
 {
 public:
+    /** Colour id of the play-position indicator; the look-and-feel sets it. */
+    enum ColourIds
+    {
+        indicatorColourId = 0x99002007
+    };
+
     explicit PianoGridIndicator (MidiGrid& owner);
 
     void paint (juce::Graphics&) override;

@@ -1,6 +1,5 @@
 #include "widgets/PianoGridNote.h"
 #include "widgets/PianoGrid.h"
-#include "app/look/LumenstationColourIds.h"
 
 namespace finchwork::widgets
 {
@@ -124,9 +123,9 @@ juce::String PianoGridNote::getLevelText() const
 
 juce::Colour PianoGridNote::getFillColour() const
 {
-    auto fill = findColour (state == 2 ? Lumenstation::noteAlternativeColourId
-                                       : isChainState (state) ? Lumenstation::noteChainColourId
-                                                              : Lumenstation::noteColourId);
+    auto fill = findColour (state == 2 ? noteAlternativeColourId
+                                       : isChainState (state) ? noteChainColourId
+                                                              : noteColourId);
 
     if (dragging || resizing)
         fill = selected ? fill.darker (1.0f) : fill.brighter (0.4f);

@@ -24,6 +24,15 @@ class PianoGrid;
 class PianoGridNote : public MidiGridItem
 {
 public:
+    /** Colour ids of a note's fill; the look-and-feel sets them. */
+    enum ColourIds
+    {
+        noteColourId            = 0x99002008, // note fill
+        noteAlternativeColourId = 0x99002009, // note fill, state 2
+        noteChainColourId       = 0x9900200A, // note fill, states 4 to 6
+        noteSecondColourId      = 0x9900200B  // the note's second colour
+    };
+
     explicit PianoGridNote (PianoGrid* owner);
     ~PianoGridNote() override = default;
 

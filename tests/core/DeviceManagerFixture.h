@@ -163,7 +163,7 @@ struct DeviceManagerFixture : ::testing::Test
 {
     DeviceManagerFixture()
     {
-        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, [this] (AppEnvironment& sender)
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [this] (AppEnvironment& sender)
         {
             std::vector<std::unique_ptr<Device>> devices;
             for (auto& e : DeviceRegistry::getEntries())

@@ -18,7 +18,8 @@ TEST (DeviceRegistry, defaultRegistryHasNineteenEntriesInOrder)
 {
     NoPorts ports;
     CountingRestarter restarter;
-    LumenstationComponent manager (nullptr, ports, restarter);
+    ScriptedDialogLayer dialogs;
+    LumenstationComponent manager (nullptr, ports, restarter, dialogs);
 
     const char* expected[][3] = {
         { "Kelpin", "Dalvester Kelpin", "" },          { "Dovrin", "Dalvester Dovrin", "" },
@@ -66,7 +67,8 @@ TEST (DeviceRegistry, familyFactoryReplacesOnlyTheEntriesItBuilds)
 
     NoPorts ports;
     CountingRestarter restarter;
-    LumenstationComponent manager (nullptr, ports, restarter, [&] (AppEnvironment& sender)
+    ScriptedDialogLayer dialogs;
+    LumenstationComponent manager (nullptr, ports, restarter, dialogs, [&] (AppEnvironment& sender)
     {
         return DeviceRegistry::create (sender, [&] (int index, AppEnvironment&) -> std::unique_ptr<Device>
         {
@@ -87,7 +89,8 @@ TEST (DeviceManagerLayout, headerSidePanelAndContentAreas)
 {
     NoPorts ports;
     CountingRestarter restarter;
-    LumenstationComponent manager (nullptr, ports, restarter);
+    ScriptedDialogLayer dialogs;
+    LumenstationComponent manager (nullptr, ports, restarter, dialogs);
 
     // The constructor's own sizing already shows the no-device page.
     EXPECT_EQ (manager.getBounds(), juce::Rectangle<int> (0, 0, 600, 400));
@@ -115,7 +118,8 @@ TEST (DeviceManagerLayout, fixedPagesAndPluginHostToggle)
 {
     NoPorts ports;
     CountingRestarter restarter;
-    LumenstationComponent manager (nullptr, ports, restarter);
+    ScriptedDialogLayer dialogs;
+    LumenstationComponent manager (nullptr, ports, restarter, dialogs);
 
     EXPECT_EQ (manager.getNoDevicePage().getTitleText(), "No device detected.");
     EXPECT_EQ (manager.getNoDevicePage().getBodyText(), "Connect a device to configure or update it.");

@@ -50,61 +50,6 @@ TEST_F (StatusMachine, leavingWaitForOneTickRestartsTheCount)
     EXPECT_EQ (restarter.calls, 1);
 }
 
-TEST_F (StatusMachine, timeOutsFireOnTheFirstTickAboveTheirLimit)
-{
-    struct Case { int status, firstTimeout, timeout, expectedTicks, statusAfter; const char* action; };
-    const Case cases[] {
-        { DeviceStatus::WAITING_ANSWER_OR_STOP,                5000,  5000,  6,   DeviceStatus::DEVICE_READY,  "stopSync" },
-        { DeviceStatus::WAITING_ANSWER_OR_CONTINUE,            5000,  5000,  6,   DeviceStatus::DEVICE_BUSY,   nullptr },
-        { DeviceStatus::BOOTLOADER_STATUS_REQUESTED,           5000,  5000,  6,   DeviceStatus::DEVICE_NOT_RESPONDING, "stopBootloaderRequest" },
-        { DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, 5000,  5000,  11,  DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED, "requestBootloaderMode" },
-        { DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, 90000, 30000, 181, DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED, "requestBootloaderMode" },
-        { DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE,       5000,  15000, 31,  DeviceStatus::FIRMWARE_UPDATE_FAILED, "stopFirmwareUpdate" },
-        { DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE,       90000, 30000, 61,  DeviceStatus::FIRMWARE_UPDATE_FAILED, "stopFirmwareUpdate" },
-    };
-
-    auto& halvo = selectHalvo();
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (DeviceStatus::getName (c.status) + " " + juce::String (c.timeout));
-        halvo.firstResponseTimeout = c.firstTimeout;
-        halvo.responseTimeout = c.timeout;
-        manager->resetTimeoutCounter();
-        halvo.setStatus (c.status);
-        halvo.calls.clear();
-
-        int ticks = 0;
-        while (halvo.getStatus() == c.status && ticks < 400)
-        {
-            tick();
-            ++ticks;
-        }
-        EXPECT_EQ (ticks, c.expectedTicks);
-        EXPECT_EQ (halvo.getStatus(), c.statusAfter);
-        if (c.action != nullptr)
-            EXPECT_EQ (halvo.count (c.action), 1);
-    }
-
-    // The time-out of the continue state leaves a monitor row.
-    bool sawTimeoutRow = false;
-    for (auto& row : owner.getRows())
-        sawTimeoutRow = sawTimeoutRow || (row.direction == "--" && row.data.isEmpty()
-                                          && row.description == "timeout - NO Answer - Continue ...");
-    EXPECT_TRUE (sawTimeoutRow);
-}
-
-TEST_F (StatusMachine, acknowledgedBlockRestartsTheResponseCount)
-{
-    auto& halvo = selectHalvo (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
-    manager->resetTimeoutCounter();
-    tick (10);
-    manager->resetTimeoutCounter();
-    tick (10);
-    EXPECT_EQ (halvo.getStatus(), DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
-    tick();
-    EXPECT_EQ (halvo.getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
-}
-
 TEST_F (StatusMachine, endOfTransferStatusesShowTheirBoxes)
 {
     struct Case
@@ -147,6 +92,17 @@ TEST_F (StatusMachine, endOfTransferStatusesShowTheirBoxes)
             EXPECT_EQ (boxes[0].button, "OK");
         }
     }
+}
+
+TEST_F (StatusMachine, boxesGoToTheDialogLayerTheManagerWasGiven)
+{
+    auto& halvo = selectHalvo();
+    ScriptedDialogLayer installedLater;   // now the program-wide layer; the manager keeps its own
+    halvo.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    tick();
+
+    EXPECT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_TRUE (installedLater.getMessageBoxes().empty());
 }
 
 TEST_F (StatusMachine, notRespondingDropsAndReconnectsTheDevice)

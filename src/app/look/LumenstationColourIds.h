@@ -1,24 +1,31 @@
 #pragma once
 
+#include "widgets/MidiGrid.h"
+#include "widgets/PianoGrid.h"
+#include "widgets/PianoGridHeader.h"
+#include "widgets/PianoGridIndicator.h"
+#include "widgets/PianoGridNote.h"
+
 namespace Lumenstation
 {
 
-/** The program's own colour ids; LumenstationLookAndFeel::setUpColours sets
-    their values and the widget library reads them. */
+/** The colour ids whose values LumenstationLookAndFeel::setUpColours sets. The
+    widgets declare their own ids; this list names them for the application and
+    adds the one id no widget draws. */
 enum LumenstationColourIds
 {
-    pianoBlackKeyRowColourId = 0x99002001, // piano-grid rows of the black keys
-    unusedGridColourId       = 0x99002002, // drawn by nothing; the MIDI grid writes black here
-    pianoWhiteKeyRowColourId = 0x99002003, // piano-grid rows of the white keys
+    pianoBlackKeyRowColourId = finchwork::widgets::PianoGrid::blackKeyRowColourId,
+    unusedGridColourId       = finchwork::widgets::MidiGrid::backgroundMarkColourId,
+    pianoWhiteKeyRowColourId = finchwork::widgets::PianoGrid::whiteKeyRowColourId,
     unusedLightColourId      = 0x99002004, // drawn by nothing
-    gridLineColourId         = 0x99002005, // grid lines, with a darker and a brighter shade
-    gridHeaderColourId       = 0x99002006, // background of the grid's step header
-    indicatorColourId        = 0x99002007, // the play-position indicator
-    noteColourId             = 0x99002008, // note fill
-    noteAlternativeColourId  = 0x99002009, // note fill, state 2
-    noteChainColourId        = 0x9900200A, // note fill, states 4 to 6
-    noteSecondColourId       = 0x9900200B, // the note's second colour
-    stepNumberColourId       = 0x9900200C  // bar and step numbers drawn on the grid
+    gridLineColourId         = finchwork::widgets::MidiGrid::gridLineColourId,
+    gridHeaderColourId       = finchwork::widgets::PianoGridHeader::backgroundColourId,
+    indicatorColourId        = finchwork::widgets::PianoGridIndicator::indicatorColourId,
+    noteColourId             = finchwork::widgets::PianoGridNote::noteColourId,
+    noteAlternativeColourId  = finchwork::widgets::PianoGridNote::noteAlternativeColourId,
+    noteChainColourId        = finchwork::widgets::PianoGridNote::noteChainColourId,
+    noteSecondColourId       = finchwork::widgets::PianoGridNote::noteSecondColourId,
+    stepNumberColourId       = finchwork::widgets::MidiGrid::stepNumberColourId
 };
 
 } // namespace Lumenstation

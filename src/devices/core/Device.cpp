@@ -15,10 +15,30 @@ Device::~Device()
 
 void Device::handleAsyncUpdate()
 {
-    const juce::ScopedLock sl (queueLock);
-    incomingMessages.swapWith (processingMessages);
-    incomingMessages.clear();
+    juce::Array<juce::MidiMessage> batch;
+    {
+        const juce::ScopedLock sl (queueLock);
+        batch.swapWith (incomingMessages);
+    }
+    receiveMidiMessages (batch);
+}
+
+void Device::receiveMidiMessages (const juce::Array<juce::MidiMessage>& batch)
+{
+    if (processing)
+    {
+        // Reached again from inside processIncomingMidi (a nested message loop):
+        // the batch waits for the next hand-over instead of replacing the one in use.
+        const juce::ScopedLock sl (queueLock);
+        incomingMessages.addArray (batch);
+        triggerAsyncUpdate();
+        return;
+    }
+
+    const juce::ScopedValueSetter<bool> inUse (processing, true);
+    processingMessages = batch;
     processIncomingMidi();
+    processingMessages.clear();
 }
 
 void Device::addMidiMessage (const juce::MidiMessage& message)

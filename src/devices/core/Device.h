@@ -22,9 +22,13 @@ public:
     Device();
     ~Device() override;
 
-    /** Swaps the queued messages into processingMessages and calls
-        processIncomingMidi while holding queueLock. */
+    /** Takes the queued messages over and hands them to receiveMidiMessages. */
     void handleAsyncUpdate() override;
+
+    /** Message thread: puts the batch into processingMessages and calls
+        processIncomingMidi at once; no lock of the base is held meanwhile, so
+        the implementation may send, queue or lock as it needs. */
+    void receiveMidiMessages (const juce::Array<juce::MidiMessage>& batch);
 
     // Identity and pages
     virtual juce::String getModelName();
@@ -100,8 +104,8 @@ public:
     virtual int getResponseTimeout();
     virtual int getFirstResponseTimeout();
 
-    /** Walks processingMessages (under queueLock) and hands each one to the
-        implementation. Called from handleAsyncUpdate on the message thread. */
+    /** Walks processingMessages and hands each one to the implementation.
+        Called on the message thread only, which alone touches processingMessages. */
     virtual void processIncomingMidi();
 
 protected:
@@ -116,6 +120,7 @@ protected:
 private:
     int status = 0;
     int bootloaderState = 0;
+    bool processing = false;   // message thread: processIncomingMidi runs
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Device)
 };

@@ -11,6 +11,12 @@ DeviceListComponent::DeviceListComponent()
     deviceLayout.alignContent = juce::FlexBox::AlignContent::spaceBetween;
     deviceLayout.alignItems = juce::FlexBox::AlignItems::flexEnd;
     deviceLayout.justifyContent = juce::FlexBox::JustifyContent::flexEnd;
+
+    viewport.setViewedComponent (&strip, false);
+    viewport.setScrollBarsShown (false, true);
+    viewport.setScrollBarThickness (scrollBarThickness);
+    addAndMakeVisible (viewport);
+
     setSize (600, 400);
 }
 
@@ -18,6 +24,7 @@ DeviceListComponent::~DeviceListComponent()
 {
     deviceLayout.items.clear();
     buttons.clear();
+    viewport.setViewedComponent (nullptr, false);
 }
 
 void DeviceListComponent::addDevice (Device* device)
@@ -54,7 +61,7 @@ void DeviceListComponent::addDevice (Device* device)
     added->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF9ACD32));
     added->setButtonText (device->getModelName());
     added->addListener (this);
-    addAndMakeVisible (added);
+    strip.addAndMakeVisible (added);
 }
 
 void DeviceListComponent::removeDevice (const juce::String& modelName)
@@ -78,9 +85,30 @@ void DeviceListComponent::buttonClicked (juce::Button* button)
         owner->selectDevice (button->getButtonText());
 }
 
+int DeviceListComponent::getRowWidth() const
+{
+    float width = 0.0f;
+    for (auto& item : deviceLayout.items)
+        width += juce::jmax (item.width, item.minWidth) + item.margin.left + item.margin.right;
+    return juce::roundToInt (width);
+}
+
+bool DeviceListComponent::isScrolling() const
+{
+    return getRowWidth() > getWidth();
+}
+
 void DeviceListComponent::resized()
 {
-    deviceLayout.performLayout (getLocalBounds());
+    viewport.setBounds (getLocalBounds());
+
+    // While the buttons fit, the strip is the list's own area and the layout is
+    // the plain packed row; otherwise the strip is the whole row, above the bar.
+    const auto stripBounds = isScrolling()
+                                 ? juce::Rectangle<int> (getRowWidth(), juce::jmax (0, getHeight() - scrollBarThickness))
+                                 : getLocalBounds().withZeroOrigin();
+    strip.setBounds (stripBounds);
+    deviceLayout.performLayout (strip.getLocalBounds());
 }
 
 } // namespace Lumenstation

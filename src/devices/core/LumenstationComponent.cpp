@@ -1,14 +1,12 @@
 #include "LumenstationComponent.h"
 #include "DeviceStatus.h"
-#include "platform/DialogLayer.h"
-#include "platform/MidiPortMatchesUsbId.h"
 
 namespace Lumenstation
 {
 
 LumenstationComponent::LumenstationComponent (Owner* owner, MidiPortLayer& ports, MidiDeviceRestarter& restarter,
-                                              const RegistryFactory& makeRegistry)
-    : mainComponent (owner), midiPorts (ports), midiRestarter (restarter)
+                                              DialogLayer& dialogs, const RegistryFactory& makeRegistry)
+    : mainComponent (owner), portScan (ports), midiRestarter (restarter), dialogLayer (dialogs)
 {
     addChildComponent (bootloaderPage);
     addChildComponent (noDevicePage);
@@ -39,18 +37,18 @@ LumenstationComponent::LumenstationComponent (Owner* owner, MidiPortLayer& ports
     addAndMakeVisible (pluginHostButton);
 
     setSize (600, 400);
-    startTimer (timerInterval);
+    startTimer (DeviceStatusMachine::tickInterval);
 }
 
 LumenstationComponent::~LumenstationComponent()
 {
     // First stop everything that could call back into this object or into what it
     // is about to delete: the tick, the MIDI inputs (no MIDI-thread callback runs
-    // after this), a pending hand-over and the firmware-check threads, which hold
-    // pointers to the side panel and to records.
+    // after this), the MIDI road's queue and pending hand-over, and the
+    // firmware-check threads, which hold pointers to the side panel and to records.
     stopTimer();
     stopAllMidiInputs();
-    cancelPendingUpdate();
+    router.shutDown();
     stopFirmwareCheckers();
 
     audioDeviceManager.closeAudioDevice();
@@ -84,8 +82,8 @@ void LumenstationComponent::buildRegistry (const RegistryFactory& makeRegistry)
         modelNames.add (device->getModelName());
         inputNames.add (device->getMidiInputName());
         outputNames.add (device->getMidiOutputName());
-        inputIdentifiers.add (device->getMidiInputIdentifier());
-        outputIdentifiers.add (device->getMidiOutputIdentifier());
+        portScan.addEntry ({ device->getMidiInputName(), device->getMidiOutputName(),
+                             device->getMidiInputIdentifier(), device->getMidiOutputIdentifier() });
     }
 }
 
@@ -186,44 +184,9 @@ void LumenstationComponent::showPage (int pageIndex)
 
 void LumenstationComponent::checkDevices()
 {
-    const auto inputs = midiPorts.getInputs();
-    const auto outputs = midiPorts.getOutputs();
-
-    const auto identifierMatches = [] (const juce::String& identifier, const juce::String& pattern)
-    {
-        return pattern.isEmpty() || midiPortMatchesUsbId (identifier, pattern);
-    };
-
-    for (int i = 0; i < modelNames.size(); ++i)
-    {
-        bool found = false;
-
-        for (auto& input : inputs)
-        {
-            if (! input.name.contains (inputNames[i]) || ! identifierMatches (input.identifier, inputIdentifiers[i]))
-                continue;
-
-            for (auto& output : outputs)
-            {
-                if (! identifierMatches (output.identifier, outputIdentifiers[i]) || ! output.name.contains (outputNames[i]))
-                    continue;
-
-                establishConnection (i, input, output);
-                matchedDevices.addIfNotAlreadyThere (i);
-                found = true;
-                break;
-            }
-
-            if (found)
-                break;
-        }
-
-        if (! found && matchedDevices.contains (i))
-        {
-            deviceLost (i);
-            matchedDevices.removeFirstMatchingValue (i);
-        }
-    }
+    portScan.scan ([this] (int index, const juce::MidiDeviceInfo& input, const juce::MidiDeviceInfo& output)
+                   { establishConnection (index, input, output); },
+                   [this] (int index) { deviceLost (index); });
 }
 
 void LumenstationComponent::establishConnection (int registryIndex, juce::MidiDeviceInfo input, juce::MidiDeviceInfo output)
@@ -340,7 +303,7 @@ bool LumenstationComponent::openDevice (bool isInput, int index)
         if (entry->inDevice != nullptr)
             return false;
 
-        auto port = midiPorts.openInput (entry->deviceInfo.identifier, this);
+        auto port = portScan.getPortLayer().openInput (entry->deviceInfo.identifier, &router);
         if (port == nullptr)
             return false;
 
@@ -352,7 +315,7 @@ bool LumenstationComponent::openDevice (bool isInput, int index)
     if (entry->outDevice != nullptr)
         return false;
 
-    entry->outDevice = midiPorts.openOutput (entry->deviceInfo.identifier);
+    entry->outDevice = portScan.getPortLayer().openOutput (entry->deviceInfo.identifier);
     return entry->outDevice != nullptr;
 }
 
@@ -382,72 +345,6 @@ void LumenstationComponent::closeDevice (bool isInput, int index)
 //==============================================================================
 // MIDI routing
 
-void LumenstationComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
-{
-    const int size = message.getRawDataSize();
-    const auto* bytes = message.getRawData();
-
-    if (size <= 0 || bytes == nullptr)
-        return;
-
-    const auto first = bytes[0];
-    if (first == 0xF8 || first == 0xFE)
-        return;   // timing clock and active sensing: no work at all
-
-    // A message must start with a status byte and hold all the bytes its status
-    // implies, so nothing below reads past its end.
-    const bool wellFormed = first == 0xF0
-                                ? size >= 2
-                                : (first >= 0x80 && first != 0xF7
-                                   && size >= juce::MidiMessage::getMessageLengthFromFirstByte (first));
-
-    const juce::ScopedLock sl (midiLock);
-
-    if (! wellFormed)
-    {
-        writeToFileLog ("LumenstationComponent::handleIncomingMidiMessage : malformed message of "
-                        + juce::String (size) + " bytes ignored");
-        return;
-    }
-
-    writeToFileLog ("In : " + message.getDescription());
-
-    pendingMessages.add (message);
-    triggerAsyncUpdate();
-}
-
-void LumenstationComponent::handleAsyncUpdate()
-{
-    juce::Array<juce::MidiMessage> batch;
-    {
-        const juce::ScopedLock sl (midiLock);
-        batch.swapWith (pendingMessages);
-    }
-
-    juce::String data, hex;
-
-    for (auto& message : batch)
-    {
-        data << message.getDescription() << " ";
-
-        if (currentDevice != nullptr && currentDevice->device != nullptr)
-            currentDevice->device->addMidiMessage (message);
-
-        if (! message.isSysEx())
-        {
-            const auto* bytes = message.getRawData();
-            for (int i = 0; i < message.getRawDataSize(); ++i)
-                hex << juce::String::toHexString ((int) bytes[i]).paddedLeft ('0', 2) << " ";
-        }
-    }
-
-    if (data.isNotEmpty())
-        addMonitorRow ("In", data, hex);
-
-    if (sidePanel != nullptr)
-        sidePanel->inLight.turnOn();
-}
-
 void LumenstationComponent::sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description)
 {
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
@@ -459,23 +356,18 @@ void LumenstationComponent::sendToMidiOutputs (const juce::MidiMessage& message,
         return;
     }
 
-    auto record = currentDevice;
-    if (record == nullptr)
-        return;
+    router.send (currentDevice, message, description);
+}
 
-    for (auto* entry : record->outputs)
-    {
-        if (entry->outDevice == nullptr)
-            continue;
+Device* LumenstationComponent::getReceivingDevice()
+{
+    return currentDevice != nullptr ? currentDevice->device : nullptr;
+}
 
-        if (sidePanel != nullptr)
-            sidePanel->outLight.turnOn();
-
-        writeToFileLog ("LumenstationComponent::sendToMidiOutputs : " + message.getDescription());
-
-        entry->outDevice->sendMessageNow (message);
-        addMonitorRow ("Out", message.getDescription(), description);
-    }
+void LumenstationComponent::showActivity (bool incoming)
+{
+    if (sidePanel != nullptr)
+        (incoming ? sidePanel->inLight : sidePanel->outLight).turnOn();
 }
 
 void LumenstationComponent::setDeviceFirmwareVersion (int productVersion, int firmwareVersion)
@@ -558,262 +450,45 @@ void LumenstationComponent::timerCallback()
     sidePanel->outLight.turnOff();
     sidePanel->inLight.turnOff();
 
-    if (currentDevice == nullptr || currentDevice->device == nullptr)
-        return;
-
-    auto& device = *currentDevice->device;
-    const int status = device.getStatus();
-
-    if (status != DeviceStatus::WAITING_FIRMWARE_VERSION)
-        firmwareWaitTicks = 0;
-
-    if (juce::isPositiveAndBelow (status, DeviceStatus::numStatuses))
-        stepDeviceStatus (device, status);
+    statusMachine.step (currentDevice);
 }
 
-void LumenstationComponent::stepDeviceStatus (Device& device, int status)
+void LumenstationComponent::showStatusBox (bool warning, const juce::String& title, const juce::String& text)
 {
-    using namespace DeviceStatus;
-
-    const auto log = [status] { juce::Logger::writeToLog ("Lumenstation::DeviceStatus::" + DeviceStatus::getName (status)); };
-    const auto noAnswerRow = [this] { addMonitorRow ("--", {}, "timeout - NO Answer - Continue ..."); };
-    // Held for the whole step: a drop inside it releases the manager's reference.
-    const ConnectedDevice::Ptr recordHolder = currentDevice;
-    auto& record = *recordHolder;
-
-    switch (status)
-    {
-        case DEVICE_INIT:
-            log();
-            break;
-
-        case DEVICE_SETUP:
-            log();
-            tickCounter = 0;
-            device.requestProductInfo();
-            device.setStatus (WAITING_FIRMWARE_VERSION);
-            record.lastStatus = DEVICE_SETUP;
-            break;
-
-        case WAITING_FIRMWARE_VERSION:
-            log();
-            if (++firmwareWaitTicks > 25)
-            {
-                // 13 s without the versions: restart the system's MIDI devices and drop
-                // this one; the following scans connect and set it up anew.
-                restartMidiDevices();
-                const int index = findRegistryIndex (device.getModelName());
-                if (index >= 0)
-                    deviceLost (index);
-                firmwareWaitTicks = 0;
-                break;
-            }
-            if (++tickCounter > 5)
-            {
-                tickCounter = 0;
-                device.requestProductInfo();
-            }
-            break;
-
-        case DEVICE_READY:
-            stepDeviceReady (device);
-            break;
-
-        case DEVICE_BUSY:
-            tickCounter = 0;
-            if (record.lastStatus != DEVICE_BUSY)
-                device.setPageEnabled (false);
-            record.lastStatus = DEVICE_BUSY;
-            break;
-
-        case WAITING_ANSWER_OR_STOP:
-            if (++tickCounter > 5)
-            {
-                tickCounter = 0;
-                device.stopSync();
-                device.setStatus (DEVICE_READY);
-            }
-            break;
-
-        case WAITING_ANSWER_OR_CONTINUE:
-            if (++tickCounter > 5)
-            {
-                tickCounter = 0;
-                device.setStatus (DEVICE_BUSY);
-                noAnswerRow();
-            }
-            break;
-
-        case FIRMWARE_BOOLOADER_REQUESTED:
-            log();
-            tickCounter = 0;
-            break;
-
-        case BOOTLOADER_STATUS_REQUESTED:
-            if (++tickCounter > 5)
-            {
-                tickCounter = 0;
-                noAnswerRow();
-                record.lastStatus = FIRMWARE_BOOLOADER_REQUESTED;
-                device.setStatus (DEVICE_NOT_RESPONDING);
-                device.stopBootloaderRequest();
-            }
-            break;
-
-        case BOOTLOADER_MODE_CONFIRMED:
-            sidePanel->newFirmwareAvailable = false;
-            device.setBootloaderState (1);
-            device.setStatus (DEVICE_READY);
-            sidePanel->startFirmwareUpgrade();
-            break;
-
-        case FIRMWARE_UPDATING_READY:
-            tickCounter = 0;
-            break;
-
-        case FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE:
-            log();
-            if (++tickCounter > device.getFirstResponseTimeout() / timerInterval)
-            {
-                tickCounter = 0;
-                device.stopFirmwareUpdate();
-                device.setStatus (FIRMWARE_BOOLOADER_REQUESTED);
-                device.requestBootloaderMode();
-            }
-            break;
-
-        case FIRMWARE_UPDATING_WAIT_RESPONSE:
-            if (++tickCounter > device.getResponseTimeout() / timerInterval)
-            {
-                tickCounter = 0;
-                device.stopFirmwareUpdate();
-                device.setStatus (FIRMWARE_UPDATE_FAILED);
-            }
-            break;
-
-        case FIRMWARE_UPDATE_DONE:
-            stopTimer();
-            showBox (false, "Device Update Result", "Your Device is Up to date", "OK");
-            startTimer (timerInterval);
-            device.setPageEnabled (false);
-            device.setStatus (DEVICE_SETUP);
-            break;
-
-        case FIRMWARE_UPDATE_FAILED:
-            stopTimer();
-            showBox (true, "Cannot Update Firmware", "Device upgrade failed, please try again.", "OK");
-            startTimer (timerInterval);
-            device.setPageEnabled (true);
-            device.setStatus (DEVICE_READY);
-            break;
-
-        case OPERATION_CANCELLED:
-            device.setPageEnabled (true);
-            device.setStatus (DEVICE_READY);
-            break;
-
-        case DEVICE_IN_BOOTLOADER_MODE:
-            stopTimer();
-            device.setPageEnabled (false);
-            device.setStatus (DEVICE_READY);
-            startTimer (timerInterval);
-            break;
-
-        case DEVICE_NOT_RESPONDING:
-            stepDeviceNotResponding (device);
-            break;
-
-        default:
-            break;
-    }
+    showBox (warning, title, text, "OK");
 }
 
-void LumenstationComponent::stepDeviceReady (Device& device)
+void LumenstationComponent::dropDevice (Device& device)
 {
-    ConnectedDevice::Ptr record = currentDevice;
-
-    const auto offerNewFirmware = [this]
-    {
-        if (sidePanel->newFirmwareAvailable.exchange (false))
-        {
-            sidePanel->setUpgradeVisible (true);
-            sidePanel->resized();
-        }
-    };
-
-    if (record->lastStatus == DeviceStatus::DEVICE_READY)
-    {
-        offerNewFirmware();
-        device.setPageEnabled (true);
-        record->lastStatus = DeviceStatus::DEVICE_READY;
-        return;
-    }
-
-    sidePanel->setDevice (record);
-    offerNewFirmware();
-
-    switch (device.getBootloaderState())
-    {
-        case 1:
-            sidePanel->setPageButtonsEnabled (false);
-            bootloaderPageShown = true;
-            if (resumeUpdateOnReconnect)
-            {
-                resumeUpdateOnReconnect = false;
-                sidePanel->startFirmwareUpgrade();
-            }
-            resized();
-            break;
-
-        case 2:
-            if (bootloaderPageShown)
-            {
-                bootloaderPageShown = false;
-                device.setPageEnabled (true);
-                sidePanel->setPageButtonsEnabled (true);
-                resized();
-            }
-            break;
-
-        default:
-            bootloaderPageShown = false;
-            break;
-    }
-
-    record->lastStatus = DeviceStatus::DEVICE_READY;
+    const int index = findRegistryIndex (device.getModelName());
+    if (index >= 0)
+        deviceLost (index);
 }
 
-void LumenstationComponent::stepDeviceNotResponding (Device& device)
+void LumenstationComponent::closeAndDropDevice (Device& device)
 {
-    stopTimer();
-    device.setStatus (DeviceStatus::DEVICE_INIT);
-
-    const int rememberedStatus = currentDevice->lastStatus;
-    if (rememberedStatus != DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED)
-        showBox (true, "Midi port closed", "Trying reconnection...", "OK");
-
     closeDevice (true, 0);
     closeDevice (false, 0);
     deviceLost (findRegistryIndex (device.getModelName()));
-
-    // The next scans connect the device again; once it has reported its versions,
-    // setDeviceFirmwareVersion starts a new sync, so an interrupted sync is not
-    // restarted here on a device that has no ports yet. An interrupted bootloader
-    // request resumes as a firmware upgrade once the device is back.
-    if (rememberedStatus == DeviceStatus::DEVICE_BUSY)
-        currentIndex = -1;
-    else if (rememberedStatus == DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED)
-    {
-        currentIndex = -1;
-        resumeUpdateOnReconnect = true;
-    }
-
-    startTimer (timerInterval);
 }
 
-void LumenstationComponent::resetTimeoutCounter()
+void LumenstationComponent::offerNewFirmware()
 {
-    tickCounter = 0;
+    if (sidePanel->newFirmwareAvailable.exchange (false))
+    {
+        sidePanel->setUpgradeVisible (true);
+        sidePanel->resized();
+    }
+}
+
+void LumenstationComponent::setBootloaderPageShown (bool shown, bool layOut)
+{
+    bootloaderPageShown = shown;
+    if (layOut)
+    {
+        sidePanel->setPageButtonsEnabled (! shown);
+        resized();
+    }
 }
 
 bool LumenstationComponent::restartMidiDevices()
@@ -825,8 +500,8 @@ bool LumenstationComponent::restartMidiDevices()
 void LumenstationComponent::showBox (bool warning, const juce::String& title, const juce::String& text,
                                      const juce::String& button)
 {
-    DialogLayer::get().showMessageBoxAsync (warning ? DialogLayer::Icon::warning : DialogLayer::Icon::info,
-                                            title, text, button);
+    dialogLayer.showMessageBoxAsync (warning ? DialogLayer::Icon::warning : DialogLayer::Icon::info,
+                                     title, text, button);
 }
 
 //==============================================================================
@@ -859,3 +534,4 @@ void LumenstationComponent::firmwareDownloadFinished (int ok, const juce::String
 }
 
 } // namespace Lumenstation
+

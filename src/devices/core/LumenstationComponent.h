@@ -5,11 +5,15 @@
 #include "ConnectedDevice.h"
 #include "Device.h"
 #include "DeviceRegistry.h"
+#include "DeviceStatusMachine.h"
 #include "LumenstationHeader.h"
 #include "LumenstationPanel.h"
+#include "MidiPortScan.h"
+#include "MidiRouter.h"
 #include "NoDevicePageComponent.h"
 #include "PluginGraph.h"
 #include "PluginHostComponent.h"
+#include "platform/DialogLayer.h"
 #include "platform/MidiDeviceRestarter.h"
 #include "platform/MidiPortLayer.h"
 
@@ -22,19 +26,21 @@
 namespace Lumenstation
 {
 
-/** The device manager. It owns the registry of supported devices, scans the MIDI
-    ports every 500 ms and keeps the list of connected devices, drives the current
-    device through its status states, routes MIDI between the ports, the current
-    device and the MIDI monitor, and shows the current device's page.
+/** The device manager. It owns the registry of supported devices and puts its
+    parts together: the port scan (MidiPortScan, every 500 ms) keeps the list of
+    connected devices, the state machine (DeviceStatusMachine) drives the current
+    device through its status states on the same tick, the MIDI road (MidiRouter)
+    carries MIDI between the ports, the current device and the MIDI monitor, and
+    this component shows the header, the side panel and the current device's page.
 
-    Everything runs on the message thread except handleIncomingMidiMessage (MIDI
+    Everything runs on the message thread except the MIDI input callback (MIDI
     thread) and sendToMidiOutputs when a worker thread calls it while holding the
     message-manager lock. */
 class LumenstationComponent : public juce::Component,
                               public juce::Timer,
-                              public juce::MidiInputCallback,
-                              public juce::AsyncUpdater,
-                              public AppEnvironment
+                              public AppEnvironment,
+                              private DeviceStatusMachine::Host,
+                              private MidiRouter::Host
 {
 public:
     /** What the device manager needs of the component that creates it. */
@@ -57,19 +63,26 @@ public:
     /** Makes the firmware-version check thread of a record (not started); null when there is none. */
     using FirmwareCheckerFactory = std::function<std::unique_ptr<juce::Thread> (ConnectedDevice::Ptr, LumenstationPanel&)>;
 
+    /** The port layer, the restarter and the dialog layer must outlive the component. */
     LumenstationComponent (Owner* owner, MidiPortLayer& ports, MidiDeviceRestarter& restarter,
-                           const RegistryFactory& makeRegistry = {});
+                           DialogLayer& dialogs, const RegistryFactory& makeRegistry = {});
     ~LumenstationComponent() override;
 
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** One tick of the device status state machine. */
+    /** One tick: a port scan, the selection of a single device, then one step of
+        the device status state machine. */
     void timerCallback() override;
 
-    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
-    void handleAsyncUpdate() override;
+    /** The MIDI input callback of the opened ports (MIDI thread). */
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
+    {
+        router.handleIncomingMidiMessage (source, message);
+    }
+    /** One hand-over of the queued incoming messages (message thread). */
+    void handleAsyncUpdate() { router.handOver(); }
 
     //==============================================================================
     // AppEnvironment
@@ -81,7 +94,7 @@ public:
     void reservedOperation7() override {}
     void sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description) override;
     void reservedOperation12 (const juce::ValueTree&) override {}
-    void resetTimeoutCounter() override;
+    void resetTimeoutCounter() override { statusMachine.resetTimeoutCounter(); }
 
     //==============================================================================
     /** Shows the current device's page of that index in the content area. */
@@ -95,7 +108,7 @@ public:
     void closeDevice (bool isInput, int index);
 
     /** Restarts the system's MIDI devices; always true. */
-    bool restartMidiDevices();
+    bool restartMidiDevices() override;
 
     /** Asks the update service for the newest firmware (through onUpdateFirmwareFromService). */
     void updateFirmwareFromService (const juce::String& modelName, const juce::String& productName,
@@ -132,20 +145,33 @@ public:
     juce::TextButton& getPluginHostButton() noexcept           { return pluginHostButton; }
     PluginHostComponent& getPluginHostHolder() noexcept        { return *pluginHostHolder; }
 
-    int getTickCounter() const noexcept { return tickCounter; }
-    bool isBootloaderPageShown() const noexcept { return bootloaderPageShown; }
-    bool isUpdateResumedOnReconnect() const noexcept { return resumeUpdateOnReconnect; }
+    int getTickCounter() const noexcept { return statusMachine.getTickCounter(); }
+    bool isBootloaderPageShown() override { return bootloaderPageShown; }
+    bool isUpdateResumedOnReconnect() const noexcept { return statusMachine.isUpdateResumedOnReconnect(); }
+
+    MidiRouter& getMidiRouter() noexcept { return router; }
 
 private:
     void buildRegistry (const RegistryFactory& makeRegistry);
-    void stepDeviceStatus (Device& device, int status);
-    void stepDeviceReady (Device& device);
-    void stepDeviceNotResponding (Device& device);
     void showBox (bool warning, const juce::String& title, const juce::String& text, const juce::String& button);
-    void writeToFileLog (const juce::String& line);
-    void addMonitorRow (const juce::String& direction, const juce::String& data, const juce::String& description);
     void stopAllMidiInputs();
     void stopFirmwareCheckers();
+
+    // DeviceStatusMachine::Host and MidiRouter::Host
+    void writeToFileLog (const juce::String& line) override;
+    void addMonitorRow (const juce::String& direction, const juce::String& data, const juce::String& description) override;
+    void showStatusBox (bool warning, const juce::String& title, const juce::String& text) override;
+    void dropDevice (Device& device) override;
+    void closeAndDropDevice (Device& device) override;
+    void clearSelection() override                { currentIndex = -1; }
+    void restartTicks() override                  { startTimer (DeviceStatusMachine::tickInterval); }
+    void showRecord (const ConnectedDevice::Ptr& record) override { sidePanel->setDevice (record); }
+    void offerNewFirmware() override;
+    void clearNewFirmware() override              { sidePanel->newFirmwareAvailable = false; }
+    void startFirmwareUpgrade() override          { sidePanel->startFirmwareUpgrade(); }
+    void setBootloaderPageShown (bool shown, bool layOut) override;
+    Device* getReceivingDevice() override;
+    void showActivity (bool incoming) override;
 
     //==============================================================================
     juce::AudioDeviceManager audioDeviceManager;
@@ -157,22 +183,19 @@ private:
     std::unique_ptr<PluginGraph> pluginGraph;
     ConnectedDevice::Ptr currentDevice;
     Owner* mainComponent = nullptr;
-    MidiPortLayer& midiPorts;
+    MidiPortScan portScan;
     MidiDeviceRestarter& midiRestarter;
+    DialogLayer& dialogLayer;
+    DeviceStatusMachine statusMachine { *this };
+    MidiRouter router { *this };
     std::vector<std::unique_ptr<juce::Thread>> firmwareCheckers;
     BootLoaderPageComponent bootloaderPage;
     NoDevicePageComponent noDevicePage;
     int currentIndex = -1;
-    bool resumeUpdateOnReconnect = false;
     juce::ReferenceCountedArray<ConnectedDevice> connectedDevices;
-    juce::Array<int> matchedDevices;
     juce::StringArray checkedModels;
     std::vector<std::unique_ptr<Device>> registry;
-    juce::CriticalSection midiLock;
-    juce::Array<juce::MidiMessage> pendingMessages;
-    juce::StringArray inputIdentifiers, outputIdentifiers, inputNames, outputNames, modelNames;
-    int tickCounter = 0;
-    int firmwareWaitTicks = 0;
+    juce::StringArray inputNames, outputNames, modelNames;
     std::unique_ptr<LumenstationHeader> header;
     std::unique_ptr<LumenstationPanel> sidePanel;
     // The shown page belongs to its device, which may delete it (a firmware-version swap
@@ -181,7 +204,6 @@ private:
     bool bootloaderPageShown = false;
     std::unique_ptr<PluginHostComponent> pluginHostHolder;
     juce::TextButton pluginHostButton { "Open Plugin Host" };
-    const int timerInterval = 500;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumenstationComponent)
 };

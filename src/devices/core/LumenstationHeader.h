@@ -9,8 +9,8 @@ class Device;
 class LumenstationComponent;
 
 /** The bar across the top of the device manager. It holds the device list, one
-    button per connected device packed against its right end; the left 210
-    pixels stay empty. */
+    button per connected device packed against its right end (scrolling
+    sideways when they don't fit); the left 210 pixels stay empty. */
 class LumenstationHeader : public juce::Component
 {
 public:

@@ -77,6 +77,53 @@ TEST_F (ShellFixture, headerPacksDeviceButtonsAgainstTheRightEdgeInConnectionOrd
         header.removeDevice (header.getDeviceButton (0)->getButtonText());
 }
 
+TEST_F (ShellFixture, deviceListScrollsOnlyWhenItsButtonsDoNotFitAndKeepsEveryDeviceReachable)
+{
+    auto& header = manager->getHeader();
+    auto& list = header.deviceList;
+    auto& viewport = list.getViewport();
+    header.setBounds (0, 0, 900, 100);   // the list is 690 wide: three buttons fit, five don't
+
+    const auto areaInHeader = [&] (int i)
+    {
+        auto* b = header.getDeviceButton (i);
+        return header.getLocalArea (b, b->getLocalBounds());
+    };
+
+    for (int i = 0; i < 5; ++i)
+        header.addDevice (scripted[(size_t) i]);
+    header.layoutDeviceList();
+
+    ASSERT_TRUE (list.isScrolling());
+    EXPECT_TRUE (viewport.getHorizontalScrollBar().isVisible());
+    EXPECT_FALSE (viewport.getVerticalScrollBar().isVisible());
+    EXPECT_EQ (viewport.getViewedComponent()->getWidth(), 5 * 220);
+
+    // Scrolled to any button, it shows whole (200 x 80) inside the list, above the scroll bar.
+    const juce::Rectangle<int> visible (210, 0, 690, 100 - DeviceListComponent::scrollBarThickness);
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* b = header.getDeviceButton (i);
+        viewport.setViewPosition (juce::jmax (0, b->getRight() + 10 - viewport.getMaximumVisibleWidth()), 0);
+        EXPECT_EQ (areaInHeader (i).getWidth(), 200) << i;
+        EXPECT_EQ (areaInHeader (i).getHeight(), 80) << i;
+        EXPECT_TRUE (visible.contains (areaInHeader (i))) << i << " " << areaInHeader (i).toString();
+    }
+
+    // Back to three: the row is packed against the right edge as before, no scroll bar.
+    header.removeDevice ("Tarvik");
+    header.removeDevice ("Zorvin");
+    header.layoutDeviceList();
+    EXPECT_FALSE (list.isScrolling());
+    EXPECT_FALSE (viewport.getHorizontalScrollBar().isVisible());
+    EXPECT_EQ (viewport.getViewPosition(), juce::Point<int>());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (areaInHeader (i), juce::Rectangle<int> (250 + 220 * i, 10, 200, 80)) << i;
+
+    while (header.getNumDeviceButtons() > 0)
+        header.removeDevice (header.getDeviceButton (0)->getButtonText());
+}
+
 TEST_F (ShellFixture, clickingADeviceButtonMakesThatDeviceCurrent)
 {
     addPreset ("Halvo");

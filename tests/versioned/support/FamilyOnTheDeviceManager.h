@@ -34,7 +34,7 @@ struct FamilyOnTheDeviceManager
         : emulated (hub.add<Emulated>()), defaultMaxTicks (maxTicksToUse)
     {
         using namespace Lumenstation;
-        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, [modelName] (AppEnvironment& sender)
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [modelName] (AppEnvironment& sender)
         {
             return DeviceRegistry::create (sender, [modelName] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
             {

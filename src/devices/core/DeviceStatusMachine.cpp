@@ -1,0 +1,238 @@
+#include "DeviceStatusMachine.h"
+#include "Device.h"
+#include "DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+void DeviceStatusMachine::step (const ConnectedDevice::Ptr& current)
+{
+    // Held for the whole step: a drop inside it releases the manager's reference.
+    const ConnectedDevice::Ptr record = current;
+    if (record == nullptr || record->device == nullptr)
+        return;
+
+    auto& device = *record->device;
+    const int status = device.getStatus();
+
+    if (status != DeviceStatus::WAITING_FIRMWARE_VERSION)
+        firmwareWaitTicks = 0;
+
+    if (juce::isPositiveAndBelow (status, DeviceStatus::numStatuses))
+        stepStatus (*record, device, status);
+}
+
+void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, int status)
+{
+    using namespace DeviceStatus;
+
+    const auto log = [status] { juce::Logger::writeToLog ("Lumenstation::DeviceStatus::" + DeviceStatus::getName (status)); };
+    const auto noAnswerRow = [this] { host.addMonitorRow ("--", {}, "timeout - NO Answer - Continue ..."); };
+
+    switch (status)
+    {
+        case DEVICE_INIT:
+            log();
+            break;
+
+        case DEVICE_SETUP:
+            log();
+            tickCounter = 0;
+            device.requestProductInfo();
+            device.setStatus (WAITING_FIRMWARE_VERSION);
+            record.lastStatus = DEVICE_SETUP;
+            break;
+
+        case WAITING_FIRMWARE_VERSION:
+            log();
+            if (++firmwareWaitTicks > 25)
+            {
+                // 13 s without the versions: restart the system's MIDI devices and drop
+                // this one; the following scans connect and set it up anew.
+                host.restartMidiDevices();
+                host.dropDevice (device);
+                firmwareWaitTicks = 0;
+                break;
+            }
+            if (++tickCounter > 5)
+            {
+                tickCounter = 0;
+                device.requestProductInfo();
+            }
+            break;
+
+        case DEVICE_READY:
+            stepReady (&record, device);
+            break;
+
+        case DEVICE_BUSY:
+            tickCounter = 0;
+            if (record.lastStatus != DEVICE_BUSY)
+                device.setPageEnabled (false);
+            record.lastStatus = DEVICE_BUSY;
+            break;
+
+        case WAITING_ANSWER_OR_STOP:
+            if (++tickCounter > 5)
+            {
+                tickCounter = 0;
+                device.stopSync();
+                device.setStatus (DEVICE_READY);
+            }
+            break;
+
+        case WAITING_ANSWER_OR_CONTINUE:
+            if (++tickCounter > 5)
+            {
+                tickCounter = 0;
+                device.setStatus (DEVICE_BUSY);
+                noAnswerRow();
+            }
+            break;
+
+        case FIRMWARE_BOOLOADER_REQUESTED:
+            log();
+            tickCounter = 0;
+            break;
+
+        case BOOTLOADER_STATUS_REQUESTED:
+            if (++tickCounter > 5)
+            {
+                tickCounter = 0;
+                noAnswerRow();
+                record.lastStatus = FIRMWARE_BOOLOADER_REQUESTED;
+                device.setStatus (DEVICE_NOT_RESPONDING);
+                device.stopBootloaderRequest();
+            }
+            break;
+
+        case BOOTLOADER_MODE_CONFIRMED:
+            host.clearNewFirmware();
+            device.setBootloaderState (1);
+            device.setStatus (DEVICE_READY);
+            host.startFirmwareUpgrade();
+            break;
+
+        case FIRMWARE_UPDATING_READY:
+            tickCounter = 0;
+            break;
+
+        case FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE:
+            log();
+            if (++tickCounter > device.getFirstResponseTimeout() / tickInterval)
+            {
+                tickCounter = 0;
+                device.stopFirmwareUpdate();
+                device.setStatus (FIRMWARE_BOOLOADER_REQUESTED);
+                device.requestBootloaderMode();
+            }
+            break;
+
+        case FIRMWARE_UPDATING_WAIT_RESPONSE:
+            if (++tickCounter > device.getResponseTimeout() / tickInterval)
+            {
+                tickCounter = 0;
+                device.stopFirmwareUpdate();
+                device.setStatus (FIRMWARE_UPDATE_FAILED);
+            }
+            break;
+
+        case FIRMWARE_UPDATE_DONE:
+            host.showStatusBox (false, "Device Update Result", "Your Device is Up to date");
+            host.restartTicks();
+            device.setPageEnabled (false);
+            device.setStatus (DEVICE_SETUP);
+            break;
+
+        case FIRMWARE_UPDATE_FAILED:
+            host.showStatusBox (true, "Cannot Update Firmware", "Device upgrade failed, please try again.");
+            host.restartTicks();
+            device.setPageEnabled (true);
+            device.setStatus (DEVICE_READY);
+            break;
+
+        case OPERATION_CANCELLED:
+            device.setPageEnabled (true);
+            device.setStatus (DEVICE_READY);
+            break;
+
+        case DEVICE_IN_BOOTLOADER_MODE:
+            device.setPageEnabled (false);
+            device.setStatus (DEVICE_READY);
+            host.restartTicks();
+            break;
+
+        case DEVICE_NOT_RESPONDING:
+            stepNotResponding (record, device);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void DeviceStatusMachine::stepReady (const ConnectedDevice::Ptr& record, Device& device)
+{
+    if (record->lastStatus == DeviceStatus::DEVICE_READY)
+    {
+        host.offerNewFirmware();
+        device.setPageEnabled (true);
+        return;
+    }
+
+    host.showRecord (record);
+    host.offerNewFirmware();
+
+    switch (device.getBootloaderState())
+    {
+        case 1:
+            host.setBootloaderPageShown (true, true);
+            if (resumeUpdateOnReconnect)
+            {
+                resumeUpdateOnReconnect = false;
+                host.startFirmwareUpgrade();
+            }
+            break;
+
+        case 2:
+            if (host.isBootloaderPageShown())
+            {
+                device.setPageEnabled (true);
+                host.setBootloaderPageShown (false, true);
+            }
+            break;
+
+        default:
+            host.setBootloaderPageShown (false, false);
+            break;
+    }
+
+    record->lastStatus = DeviceStatus::DEVICE_READY;
+}
+
+void DeviceStatusMachine::stepNotResponding (ConnectedDevice& record, Device& device)
+{
+    device.setStatus (DeviceStatus::DEVICE_INIT);
+
+    const int rememberedStatus = record.lastStatus;
+    if (rememberedStatus != DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED)
+        host.showStatusBox (true, "Midi port closed", "Trying reconnection...");
+
+    host.closeAndDropDevice (device);
+
+    // The next scans connect the device again; once it has reported its versions,
+    // the manager starts a new sync, so an interrupted sync is not restarted here
+    // on a device that has no ports yet. An interrupted bootloader request resumes
+    // as a firmware upgrade once the device is back.
+    if (rememberedStatus == DeviceStatus::DEVICE_BUSY)
+        host.clearSelection();
+    else if (rememberedStatus == DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED)
+    {
+        host.clearSelection();
+        resumeUpdateOnReconnect = true;
+    }
+
+    host.restartTicks();
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ConnectedDevice.h"
+
+namespace Lumenstation
+{
+
+/** The device status state machine: one step per tick of the device manager
+    (every 500 ms) on the current record's device. It counts the ticks each
+    waiting status may last, moves the device on when a count runs out and asks
+    its host for everything that is shown or connected.
+
+    It holds only counters and flags, so a test drives it tick by tick with a
+    recording host and no component. Message thread only. */
+class DeviceStatusMachine
+{
+public:
+    /** What the state machine needs of the device manager. */
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+
+        /** A one-button message box with the button "OK". */
+        virtual void showStatusBox (bool warning, const juce::String& title, const juce::String& text) = 0;
+        virtual void addMonitorRow (const juce::String& direction, const juce::String& data,
+                                    const juce::String& description) = 0;
+        /** Restarts the system's MIDI devices. */
+        virtual bool restartMidiDevices() = 0;
+        /** Drops the device's record; the next scans connect it anew. */
+        virtual void dropDevice (Device& device) = 0;
+        /** Closes the current record's ports and drops its device. */
+        virtual void closeAndDropDevice (Device& device) = 0;
+        /** Forgets which connected device is the selected one. */
+        virtual void clearSelection() = 0;
+        /** Starts the tick interval anew (after a box or a reconnection). */
+        virtual void restartTicks() = 0;
+
+        /** Shows the record in the side panel. */
+        virtual void showRecord (const ConnectedDevice::Ptr& record) = 0;
+        /** Shows the Upgrade button when a check found a newer firmware (once per finding). */
+        virtual void offerNewFirmware() = 0;
+        /** Forgets a finding of a newer firmware. */
+        virtual void clearNewFirmware() = 0;
+        /** Starts a firmware upgrade as the Upgrade button does. */
+        virtual void startFirmwareUpgrade() = 0;
+
+        virtual bool isBootloaderPageShown() = 0;
+        /** Shows or hides the bootloader page over the content, the page buttons
+            disabled while it shows; with layOut false only the flag changes. */
+        virtual void setBootloaderPageShown (bool shown, bool layOut) = 0;
+    };
+
+    /** The tick interval in ms, which the firmware time-outs are divided by. */
+    static constexpr int tickInterval = 500;
+
+    explicit DeviceStatusMachine (Host& h) : host (h) {}
+
+    /** One tick for the current record; nothing when it has no device. */
+    void step (const ConnectedDevice::Ptr& record);
+
+    /** Restarts the tick count (a firmware block was acknowledged). */
+    void resetTimeoutCounter() noexcept          { tickCounter = 0; }
+
+    int getTickCounter() const noexcept          { return tickCounter; }
+    bool isUpdateResumedOnReconnect() const noexcept { return resumeUpdateOnReconnect; }
+
+private:
+    void stepStatus (ConnectedDevice& record, Device& device, int status);
+    void stepReady (const ConnectedDevice::Ptr& record, Device& device);
+    void stepNotResponding (ConnectedDevice& record, Device& device);
+
+    Host& host;
+    int tickCounter = 0;
+    int firmwareWaitTicks = 0;
+    bool resumeUpdateOnReconnect = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceStatusMachine)
+};
+
+} // namespace Lumenstation
