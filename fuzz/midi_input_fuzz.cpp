@@ -5,6 +5,7 @@
 #include "app/RegistryDevices.h"
 #include "devices/core/LumenstationComponent.h"
 #include "emulation/EmulatedMidiHub.h"
+#include "platform/ScriptedDialogLayer.h"
 
 using namespace Lumenstation;
 
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     fuzz::initialise();
     static auto* hub = new EmulatedMidiHub();
     static auto* restarter = new NoRestart();
-    static auto* manager = new LumenstationComponent (new Owner(), *hub, *restarter, createRegistryDevices);
+    static auto* dialogs = new ScriptedDialogLayer();
+    static auto* manager = new LumenstationComponent (new Owner(), *hub, *restarter, *dialogs, createRegistryDevices);
 
     for (const auto& message : fuzz::midiMessages (data, size))
         manager->handleIncomingMidiMessage (nullptr, message);
