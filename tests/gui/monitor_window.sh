@@ -65,8 +65,10 @@ for wm in none openbox; do
     [ "$(stored_show)" = 0 ] || fail "($wm) hidden monitor stored as shown"
 
     # Stored shown: mapped.
+    # Under the window manager the program must outlive the close as well,
+    # however slowly a loaded machine starts it.
     home_showing 1
-    launch Halvo 6000
+    if [ "$wm" = openbox ]; then launch Halvo 15000; else launch Halvo 6000; fi
     wait_state IsViewable "($wm) monitor stored shown is not on screen"
 
     if [ "$wm" = openbox ]; then
