@@ -1,6 +1,5 @@
 #include "DovrinDevice.h"
 #include "DovrinDeviceImpV010000.h"
-#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -12,7 +11,7 @@ DovrinDevice::DovrinDevice (std::unique_ptr<VersionedDeviceImp> implementation)
 
 VersionedIdentity DovrinDevice::makeIdentity()
 {
-    return { dovrinModelText, dovrinFileExtension, dovrinInputPortText, "", 2, true };
+    return VersionedIdentity::of (DovrinDeviceImpV010000::descriptor(), 2, true);
 }
 
 std::unique_ptr<VersionedDeviceImp> DovrinDevice::createReplacement (AppEnvironment* sender)

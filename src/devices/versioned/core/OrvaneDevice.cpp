@@ -1,6 +1,5 @@
 #include "OrvaneDevice.h"
 #include "OrvaneDeviceImpV010000.h"
-#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -12,7 +11,7 @@ OrvaneDevice::OrvaneDevice (std::unique_ptr<VersionedDeviceImp> implementation)
 
 VersionedIdentity OrvaneDevice::makeIdentity()
 {
-    return { orvaneModelText, orvaneFileExtension, orvaneInputPortText, "", 2, true };
+    return VersionedIdentity::of (OrvaneDeviceImpV010000::descriptor(), 2, true);
 }
 
 std::unique_ptr<VersionedDeviceImp> OrvaneDevice::createReplacement (AppEnvironment* sender)

@@ -1,5 +1,4 @@
 #include "OrvaneDeviceImpV010000.h"
-#include "VersionedIdLists.h"
 #include "devices/versioned/orvane/OrvaneDeviceSettingsV010000.h"
 #include <array>
 
@@ -13,17 +12,17 @@ OrvaneDeviceImpV010000::OrvaneDeviceImpV010000 (AppEnvironment* s)
 
 const VersionedFrame& OrvaneDeviceImpV010000::frame()
 {
-    static const VersionedFrame f { { 0x00, 0x20, 0x32, 0x7f, 0x47 } };
+    static const VersionedFrame f { descriptor().frame };
     return f;
 }
 
 const VersionedFamilyInfo& OrvaneDeviceImpV010000::familyInfo()
 {
-    using namespace VersionedIdLists;
-    static const VersionedFamilyInfo f { "Orvane", "OrvaneDeviceImpV010000", frame(), nullptr, 0x47,
-                                     join ({ ids (0x10, 0x1f), { 0x21, 0x22, 0x23, 0x24, 0x20 } }),
+    const auto& d = descriptor();
+    static const VersionedFamilyInfo f { d.modelName, d.className, frame(), nullptr, d.frame.getHeader()[4],
+                                     d.commands,
                                      {},
-                                     56, true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
+                                     d.blockSize, true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
     return f;
 }
 
@@ -39,28 +38,26 @@ float OrvaneDeviceImpV010000::outputVolts (int raw)
 
 void OrvaneDeviceImpV010000::handleLongReply (const juce::uint8* data, int size)
 {
-    // size is at least 8: header, command and two bytes. The status block (0x70) is accepted and
-    // changes nothing on the page.
+    // The status block (0x70) is accepted and changes nothing on the page.
     auto* page = dynamic_cast<OrvaneDeviceSettingsV010000*> (getSettingsPage());
-    if (page == nullptr)
+    const auto reply = frame().parse (data, size);
+    if (page == nullptr || ! reply || reply.payloadSize < 2)
         return;
 
-    const int command = data[5];
-
-    if (command == 0x20)
+    if (reply.command == 0x20)
     {
-        page->showPlayedNote (data[6], data[7]);
+        page->showPlayedNote (reply.payload[0], reply.payload[1]);
         return;
     }
 
-    if (command != 0x21)
+    if (reply.command != 0x21)
         return;
 
     // The output report: quantized A, quantized B and sequencer A as 16-bit values (high byte
     // first), sequencer B as one byte. A longer payload is cut to the block; a shorter one is not
     // a report.
     std::array<juce::uint8, 24> block {};
-    const int unpacked = unpack7Bit (data + 6, size - 6, block.data(), (int) block.size());
+    const int unpacked = reply.unpackPayload (block.data(), (int) block.size());
     if (unpacked < 7)
     {
         juce::Logger::writeToLog ("OrvaneDeviceImpV010000::handleLongReply : output report of "

@@ -2,7 +2,7 @@
 
 #include "VersionedStandardImp.h"
 #include "devices/versioned/protocol/VersionedCommonBuilders.h"
-#include "OrvaneCommands.h"
+#include "OrvaneDescriptor.h"
 
 namespace Lumenstation
 {
@@ -14,7 +14,9 @@ class OrvaneDeviceImpV010000 : public VersionedStandardImp,
 public:
     explicit OrvaneDeviceImpV010000 (AppEnvironment* sender);
 
-    /** The frame 00 20 32 and the family address. */
+    /** The family's identity, frame, block size and sync order. */
+    static const FamilyDescriptor& descriptor() { return orvaneDescriptor(); }
+    /** The frame 00 20 32 and the family address (the descriptor's). */
     static const VersionedFrame& frame();
     /** The family's protocol constants, sync order and page titles. */
     static const VersionedFamilyInfo& familyInfo();

@@ -1,6 +1,5 @@
 #include "TarvikDevice.h"
 #include "TarvikDeviceImpV010000.h"
-#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -12,7 +11,7 @@ TarvikDevice::TarvikDevice (std::unique_ptr<VersionedDeviceImp> implementation)
 
 VersionedIdentity TarvikDevice::makeIdentity()
 {
-    return { tarvikModelText, tarvikFileExtension, tarvikInputPortText, "", 2, true };
+    return VersionedIdentity::of (TarvikDeviceImpV010000::descriptor(), 2, true);
 }
 
 std::unique_ptr<VersionedDeviceImp> TarvikDevice::createReplacement (AppEnvironment* sender)

@@ -1,5 +1,4 @@
 #include "TarvikDeviceImpV010000.h"
-#include "VersionedIdLists.h"
 #include "devices/versioned/tarvik/TarvikDeviceSettingsV010000.h"
 
 namespace Lumenstation
@@ -12,17 +11,17 @@ TarvikDeviceImpV010000::TarvikDeviceImpV010000 (AppEnvironment* s)
 
 const VersionedFrame& TarvikDeviceImpV010000::frame()
 {
-    static const VersionedFrame f { { 0x00, 0x20, 0x32, 0x01, 0x4f } };
+    static const VersionedFrame f { descriptor().frame };
     return f;
 }
 
 const VersionedFamilyInfo& TarvikDeviceImpV010000::familyInfo()
 {
-    using namespace VersionedIdLists;
-    static const VersionedFamilyInfo f { "Tarvik", "TarvikDeviceImpV010000", frame(), nullptr, 0x4f,
-                                     ids (0x10, 0x2a),
+    const auto& d = descriptor();
+    static const VersionedFamilyInfo f { d.modelName, d.className, frame(), nullptr, d.frame.getHeader()[4],
+                                     d.commands,
                                      {},
-                                     56, true, juce::sendNotification, "Device Settings", "NoName", 1, 0 };
+                                     d.blockSize, true, juce::sendNotification, "Device Settings", "NoName", 1, 0 };
     return f;
 }
 

@@ -1,6 +1,5 @@
 #include "ZorvinDevice.h"
 #include "ZorvinDeviceImpV010000.h"
-#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -12,7 +11,7 @@ ZorvinDevice::ZorvinDevice (std::unique_ptr<VersionedDeviceImp> implementation)
 
 VersionedIdentity ZorvinDevice::makeIdentity()
 {
-    return { zorvinModelText, zorvinFileExtension, zorvinInputPortText, "", 0, false };
+    return VersionedIdentity::of (ZorvinDeviceImpV010000::descriptor(), 0, false);
 }
 
 std::unique_ptr<VersionedDeviceImp> ZorvinDevice::createReplacement (AppEnvironment* sender)
