@@ -94,6 +94,8 @@ public:
     /** Takes a message apart when it is SysEx, starts with this frame's header (the bytes the
         frame checks) and holds a command byte; otherwise the result does not match. */
     Parsed parse (const juce::MidiMessage& message) const noexcept;
+    /** A temporary message would leave the result pointing at freed bytes. */
+    Parsed parse (juce::MidiMessage&&) const = delete;
     /** The same for data bytes without F0 and F7. */
     Parsed parse (const juce::uint8* data, int size) const noexcept;
 
