@@ -240,6 +240,7 @@ TYPED_TEST (FamilySuite, ConnectingReadsTheDeviceAndWritingRestoresIt)
         factory[c] = setup->emulated.getSetting ((uint8_t) c);
 
     ASSERT_TRUE (setup->connectAndSync());
+    EXPECT_EQ (setup->device->getStatus(), DeviceStatus::DEVICE_READY);
     EXPECT_EQ (setup->device->getImplementationVersion(), 0x10000);
     setup->tickUntil ([] { return false; }, 2);
 

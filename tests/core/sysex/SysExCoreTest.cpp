@@ -32,8 +32,9 @@ namespace
 
     juce::MidiMessage sysEx (const Bytes& data)
     {
+        static const juce::uint8 none = 0;
         std::vector<juce::uint8> d (data.begin(), data.end());
-        return juce::MidiMessage::createSysExMessage (d.data(), (int) d.size());
+        return juce::MidiMessage::createSysExMessage (d.empty() ? &none : d.data(), (int) d.size());
     }
 }
 

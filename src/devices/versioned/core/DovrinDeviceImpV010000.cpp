@@ -1,30 +1,8 @@
 #include "DovrinDeviceImpV010000.h"
 #include "devices/versioned/dovrin/DovrinDeviceSettingsV010000.h"
-#include <array>
 
 namespace Lumenstation
 {
-
-DovrinDeviceImpV010000::DovrinDeviceImpV010000 (AppEnvironment* s)
-    : VersionedStandardImp (s, familyInfo())
-{
-}
-
-const VersionedFrame& DovrinDeviceImpV010000::frame()
-{
-    static const VersionedFrame f { descriptor().frame };
-    return f;
-}
-
-const VersionedFamilyInfo& DovrinDeviceImpV010000::familyInfo()
-{
-    const auto& d = descriptor();
-    static const VersionedFamilyInfo f { d.modelName, d.className, frame(), nullptr, d.frame.getHeader()[4],
-                                     d.commands,
-                                     {},
-                                     d.blockSize, true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
-    return f;
-}
 
 std::unique_ptr<VersionedSettingsPage> DovrinDeviceImpV010000::createSettingsPage()
 {
@@ -46,34 +24,19 @@ float DovrinDeviceImpV010000::outputVolts (int rangeCode, int raw)
 
 void DovrinDeviceImpV010000::handleLongReply (const juce::uint8* data, int size)
 {
-    // The status block (0x70) is accepted and changes nothing on the page.
+    // The status block (0x70) is accepted and changes nothing on the page. The output monitor
+    // holds per output a range code and a 16-bit value (high byte first), then the playing step.
     auto* page = dynamic_cast<DovrinDeviceSettingsV010000*> (getSettingsPage());
-    const auto reply = frame().parse (data, size);
-    if (page == nullptr || ! reply || reply.payloadSize < 2)
+    if (page == nullptr)
         return;
 
-    if (reply.command == 0x44)
-    {
-        page->showPlayedNote (reply.payload[0], reply.payload[1]);
-        return;
-    }
-
-    if (reply.command != 0x41)
-        return;
-
-    // The output monitor: per output a range code and a 16-bit value (high byte first), then the
-    // playing step. A longer payload is cut to the block; a shorter one is not a report.
-    std::array<juce::uint8, 24> block {};
-    const int unpacked = reply.unpackPayload (block.data(), (int) block.size());
-    if (unpacked < 10)
-    {
-        juce::Logger::writeToLog ("DovrinDeviceImpV010000::handleLongReply : output report of "
-                                  + juce::String (unpacked) + " bytes ignored");
-        return;
-    }
-
-    auto volts = [&block] (int at) { return outputVolts (block[(size_t) at], (block[(size_t) at + 1] << 8) | block[(size_t) at + 2]); };
-    page->showOutputMonitor (volts (0), volts (3), volts (6), block[9]);
+    handleMonitorReply (data, size, 0x44, 0x41, 10,
+                        [page] (int status, int note) { page->showPlayedNote (status, note); },
+                        [page] (const OutputBlock& block)
+                        {
+                            auto volts = [&block] (size_t at) { return outputVolts (block[at], (block[at + 1] << 8) | block[at + 2]); };
+                            page->showOutputMonitor (volts (0), volts (3), volts (6), block[9]);
+                        });
 }
 
 } // namespace Lumenstation

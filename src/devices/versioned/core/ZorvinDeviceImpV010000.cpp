@@ -5,27 +5,6 @@
 namespace Lumenstation
 {
 
-ZorvinDeviceImpV010000::ZorvinDeviceImpV010000 (AppEnvironment* s)
-    : VersionedStandardImp (s, familyInfo())
-{
-}
-
-const VersionedFrame& ZorvinDeviceImpV010000::frame()
-{
-    static const VersionedFrame f { descriptor().frame };
-    return f;
-}
-
-const VersionedFamilyInfo& ZorvinDeviceImpV010000::familyInfo()
-{
-    const auto& d = descriptor();
-    static const VersionedFamilyInfo f { d.modelName, d.className, frame(), &favouritesFrame(), d.frame.getHeader()[4],
-                                     d.commands,
-                                     d.secondCommands,
-                                     d.blockSize, false, juce::dontSendNotification, "Global Settings", "Fav settings", 2, 8 };
-    return f;
-}
-
 std::unique_ptr<VersionedSettingsPage> ZorvinDeviceImpV010000::createSettingsPage()
 {
     return std::make_unique<ZorvinDeviceSettingsV010000> (sender, device);
@@ -52,8 +31,7 @@ void ZorvinDeviceImpV010000::startSendToDevice()
 
 const VersionedFrame& ZorvinDeviceImpV010000::favouritesFrame()
 {
-    static const VersionedFrame f { *descriptor().secondFrame };
-    return f;
+    return *secondFrame();
 }
 
 juce::MidiMessage ZorvinDeviceImpV010000::buildFavParameterById (juce::uint8 id, juce::uint8 value, bool omitValue)
