@@ -18,18 +18,41 @@ namespace Lumenstation
 
 namespace
 {
+    template <typename Facade, typename Imp>
+    std::unique_ptr<Device> makeDevice (AppEnvironment& sender)
+    {
+        return std::make_unique<Facade> (std::make_unique<Imp> (&sender));
+    }
+
+    /** A family described by its descriptor: the registry entry with the descriptor's model name
+        and USB-id pattern is the family's device. */
+    struct DescribedFamily
+    {
+        const FamilyDescriptor& descriptor;
+        std::unique_ptr<Device> (*create) (AppEnvironment&);
+    };
+
     // The device of one registry index (see DeviceRegistry::getEntries for the
     // order), or null while that family is not part of the program.
     std::unique_ptr<Device> createFamilyDevice (int registryIndex, AppEnvironment& sender)
     {
+        static const DescribedFamily families[] {
+            { DovrinDeviceImpV010000::descriptor(), makeDevice<DovrinDevice, DovrinDeviceImpV010000> },
+            { OrvaneDeviceImpV010000::descriptor(), makeDevice<OrvaneDevice, OrvaneDeviceImpV010000> },
+            { TarvikDeviceImpV010000::descriptor(), makeDevice<TarvikDevice, TarvikDeviceImpV010000> },
+            { ZorvinDeviceImpV010000::descriptor(), makeDevice<ZorvinDevice, ZorvinDeviceImpV010000> },
+        };
+
+        const auto& entry = DeviceRegistry::getEntries()[(size_t) registryIndex];
+        for (const auto& family : families)
+            if (juce::String (entry.modelName) == family.descriptor.modelName
+                && juce::String (entry.usbIdPattern) == family.descriptor.usbIdPattern)
+                return family.create (sender);
+
         switch (registryIndex)
         {
-            case 1:  return std::make_unique<DovrinDevice> (std::make_unique<DovrinDeviceImpV010000> (&sender));
-            case 2:  return std::make_unique<OrvaneDevice> (std::make_unique<OrvaneDeviceImpV010000> (&sender));
-            case 3:  return std::make_unique<TarvikDevice> (std::make_unique<TarvikDeviceImpV010000> (&sender));
-            case 4:  return std::make_unique<ZorvinDevice> (std::make_unique<ZorvinDeviceImpV010000> (&sender));
-            case 5:  return std::make_unique<HalvoDevice> (std::make_unique<HalvoDeviceImpV010400> (&sender));
-            case 7:  return std::make_unique<MerrowDevice> (std::make_unique<MerrowDeviceImpV010800> (&sender));
+            case 5:  return makeDevice<HalvoDevice, HalvoDeviceImpV010400> (sender);
+            case 7:  return makeDevice<MerrowDevice, MerrowDeviceImpV010800> (sender);
             default:
                 return nullptr;
         }

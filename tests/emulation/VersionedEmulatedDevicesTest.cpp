@@ -4,7 +4,7 @@
 #include "emulation/EmulatedMidiHub.h"
 #include "emulation/versioned/EmulatedDovrin.h"
 #include "emulation/versioned/EmulatedOrvane.h"
-#include "emulation/versioned/EmulatedSevenBit.h"
+#include "emulation/EmulatedSevenBit.h"
 #include "emulation/versioned/EmulatedTarvik.h"
 #include "emulation/versioned/EmulatedZorvin.h"
 
@@ -101,6 +101,23 @@ TEST (EmulatedSevenBit, PacksAndUnpacksWithTheLeadByteCarryingTopBitsLowestFirst
     const Bytes lone { 0x01 };
     EXPECT_TRUE (EmulatedSevenBit::unpack (lone.data(), 1).empty());
     EXPECT_TRUE (EmulatedSevenBit::unpack (nullptr, 4).empty());
+}
+
+TEST (EmulatedSevenBit, TheHighestFirstOrderCarriesTheFirstBytesTopBitInBitSix)
+{
+    struct Case { Bytes plain, packed; };
+    const std::vector<Case> cases
+    {
+        { { 0x80, 0x01, 0x02, 0x03, 0x04, 0x05, 0xff, 0x10 }, { 0x41, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x7f, 0x00, 0x10 } },
+        { { 0x80, 0x01, 0xff }, { 0x50, 0x00, 0x01, 0x7f } },
+        { { 0x00, 0x80 }, { 0x20, 0x00, 0x00 } },
+    };
+
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (EmulatedSevenBit::pack (c.plain, SevenBitOrder::highFirst), c.packed);
+        EXPECT_EQ (EmulatedSevenBit::unpack (c.packed.data(), c.packed.size(), SevenBitOrder::highFirst), c.plain);
+    }
 }
 
 //==============================================================================
@@ -272,19 +289,29 @@ TEST (VersionedEmulatedDevices, BlockFaultsAndMalformedBlocks)
     link.device.setBlockFault (1, VersionedEmulatedDevice::BlockFault::noAcknowledgement);
     link.device.setBlockFault (2, VersionedEmulatedDevice::BlockFault::refuse);
 
+    // Neither a lost nor a refused block is acknowledged; a refused block ends the transfer, so
+    // the last block is refused too and the short image is never complete.
     const auto acks = sendFirmware (link, makeFile (200)); // 01, 02, 02, 03
-    EXPECT_EQ (acks, (std::vector<Bytes> { { 1, 1 }, {}, { 2, 0 }, { 3, 1 } }));
+    EXPECT_EQ (acks, (std::vector<Bytes> { { 1, 1 }, {}, {}, {} }));
     EXPECT_EQ (link.device.getNumBlocksReceived(), 4);
-    EXPECT_EQ (link.device.getFirmwareImage().size(), 112u) << "lost and refused blocks are not written";
+    EXPECT_EQ (link.device.getFirmwareImage().size(), 56u) << "lost and refused blocks are not written";
+    EXPECT_FALSE (link.device.isFirmwareComplete());
+    EXPECT_TRUE (link.device.isInBootloader());
+
+    // A lost middle block alone: the last block would leave the image short, so it is refused.
+    link.device.setBlockFault (2, VersionedEmulatedDevice::BlockFault::none);
+    EXPECT_EQ (sendFirmware (link, makeFile (200)), (std::vector<Bytes> { { 1, 1 }, {}, { 2, 1 }, {} }));
+    EXPECT_FALSE (link.device.isFirmwareComplete());
 
     link.device.setBlockFault (1, VersionedEmulatedDevice::BlockFault::none);
     link.device.setBlockFault (2, VersionedEmulatedDevice::BlockFault::none);
     link.ask ({ 0x77 });
-    EXPECT_EQ (link.answer ({ 0x02, 0x00, 0x01 }), (Bytes { 0x02, 0 })) << "a block outside a transfer is refused";
+    EXPECT_TRUE (link.ask ({ 0x02, 0x00, 0x01 }).empty()) << "a block outside a transfer is refused";
     Bytes shortBlock { 0x01 };
     const auto packed = EmulatedSevenBit::pack (Bytes (55, 0x11));
     shortBlock.insert (shortBlock.end(), packed.begin(), packed.end());
-    EXPECT_EQ (link.answer (shortBlock), (Bytes { 0x01, 0 })) << "a block of the wrong size is refused";
+    EXPECT_TRUE (link.ask (shortBlock).empty()) << "a block of the wrong size is refused";
+    EXPECT_FALSE (link.device.isFirmwareComplete());
 
     link.device.setBootloaderStatusAnswer (0);
     EXPECT_EQ (link.answer ({ 0x74 }), (Bytes { 0x74, 0 })) << "forced answer";

@@ -50,21 +50,6 @@ TEST (VersionedProtocol, ProductInfoAndCommonRequestsOfAllSixFamilies)
         EXPECT_EQ (bytesOf (row.request), row.expected) << row.family;
 }
 
-TEST (VersionedProtocol, TarvikBuildersCoverTheSyncOrder)
-{
-    std::vector<int> commands;
-#define LUMEN_COLLECT(builderName, command) \
-    commands.push_back (LumenTest::dataOf (TarvikDeviceImpV010000::builderName (1, false))[5]);
-    LUMEN_TARVIK_COMMANDS (LUMEN_COLLECT)
-#undef LUMEN_COLLECT
-
-    const auto& ids = TarvikDeviceImpV010000::familyInfo().settingsIds;
-    EXPECT_EQ (commands, std::vector<int> (ids.begin(), ids.end()));
-    EXPECT_EQ (commands.front(), 0x10);
-    EXPECT_EQ (commands.back(), 0x2a);
-    EXPECT_EQ (commands.size(), 27u);
-}
-
 TEST (VersionedProtocol, PackingLengthsAndBitOrderBothWays)
 {
     for (auto [n, packed] : std::vector<std::pair<int, int>> { { 0, 0 }, { 1, 2 }, { 7, 8 }, { 8, 10 }, { 56, 64 }, { 112, 128 }, { 512, 586 } })

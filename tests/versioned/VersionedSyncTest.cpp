@@ -95,10 +95,16 @@ TEST (VersionedSync, ReadDirectionOfTheFourFamilies)
                                                                           { 0x44, 0x41, 0x42, 0x43, 0x45, 0x46, 0x47, 0x48, 0x49, 0x50, 0x51 } }));
     checkReadDirection<OrvaneDevice, OrvaneDeviceImpV010000> (31, join ({ run (0x10, 0x1f), { 0x21, 0x22, 0x23, 0x24, 0x20 } }));
 
-    const auto& zorvinIds = ZorvinDeviceImpV010000::familyInfo().settingsIds;
-    checkReadDirection<ZorvinDevice, ZorvinDeviceImpV010000> (67, join ({ std::vector<int> (zorvinIds.begin(), zorvinIds.end()),
-                                                                          { 0x15f }, run (0x00, 0x3f, 0x100) }));
-    EXPECT_EQ (zorvinIds.size(), 57u);
+    // Zorvin: the settings frame's 57 commands, knob by knob its CC number, lower and upper limit,
+    // then the favourites frame (shown here as 0x100 + command).
+    std::vector<int> knobs;
+    for (int k = 0; k < 12; ++k)
+        knobs.insert (knobs.end(), { 0x30 + k, 0x3c + k, 0x48 + k });
+    const auto zorvinSettings = join ({ { 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x10, 0x14, 0x16, 0x11, 0x15, 0x12, 0x13, 0x17, 0x18, 0x24,
+                                          0x1e, 0x20, 0x21, 0x1f, 0x22, 0x23 }, knobs });
+    checkReadDirection<ZorvinDevice, ZorvinDeviceImpV010000> (67, join ({ zorvinSettings, { 0x15f }, run (0x00, 0x3f, 0x100) }));
+    EXPECT_EQ (zorvinSettings.size(), 57u);
+    EXPECT_EQ (ZorvinDeviceImpV010000::familyInfo().settingsIds.size(), 57u);
 }
 
 TEST (VersionedSync, TarvikReadFillsThePageAndEndsTwoPollsAfterTheLastAnswer)

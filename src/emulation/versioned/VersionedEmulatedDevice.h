@@ -1,106 +1,14 @@
 #pragma once
 
-#include "../EmulatedDevice.h"
+#include "../FamilyEmulatedDevice.h"
 #include "VersionedFamily.h"
-
-#include <map>
 
 namespace Lumenstation
 {
 
 /** The emulated device of a family with a five-byte header (Tarvik, Dovrin,
-    Orvane, Zorvin): F0 00 20 32 <b3> <tag> <command> [value] F7.
-
-    Application mode: answers product info (00) and the bootloader status
-    (74, value 0), answers a get (command only) with its stored value, and
-    stores a set without answering. Command 77 takes it into its bootloader
-    on the same ports; there 74 answers 1 and the firmware blocks 01, 02, 03
-    are unpacked into an image, each acknowledged with a reply of the block's
-    command and the value 1, or refused. After the last block it runs its
-    application again. */
-class VersionedEmulatedDevice : public EmulatedDevice
-{
-public:
-    enum class BlockFault
-    {
-        none,
-        noAcknowledgement, // the block is lost: not stored, no reply
-        refuse             // not stored; the reply carries the value 0
-    };
-
-    explicit VersionedEmulatedDevice (const VersionedFamily& family, int unit = 1);
-
-    const VersionedFamily& getFamily() const noexcept { return family; }
-
-    /** The device's stored settings. */
-    bool hasSetting (uint8_t command) const;
-    int getSetting (uint8_t command) const;
-    void setSetting (uint8_t command, int value);
-
-    void setVersions (int productVersion, int firmwareVersion);
-
-    /** Answers every bootloader-status request with this value (-1: the
-        true mode, 0 application, 1 bootloader). */
-    void setBootloaderStatusAnswer (int forcedValue) { forcedStatus = forcedValue; }
-
-    /** Ignores the next n bootloader-mode requests (77), as a device that is
-        busy and does not restart at once. */
-    void ignoreBootloaderRequests (int n) { requestsToIgnore = juce::jmax (0, n); }
-
-    /** A fault for the block with this index (0 = the first block) of every
-        transfer from now on. */
-    void setBlockFault (int blockIndex, BlockFault fault);
-
-    /** The image written by the last transfer (whole blocks, zero fill included). */
-    std::vector<uint8_t> getFirmwareImage() const;
-    int getNumBlocksReceived() const;
-    bool isFirmwareComplete() const;
-
-    /** Periodic unsolicited reports (families that send them); 0 stops them.
-        While they run the hub never becomes idle. */
-    void setReportIntervalMs (int intervalMs);
-
-    //==============================================================================
-    std::vector<uint8_t> header() const { return family.header(); }
-    /** Sends header, command and payload. */
-    void sendReply (uint8_t command, const std::vector<uint8_t>& payload);
-    /** Sends a report whose payload is 7-bit packed. */
-    void sendPackedReport (uint8_t command, const std::vector<uint8_t>& bytes);
-    /** A note report: payload (status - 0x80, note), as the device's sequencer plays. */
-    void sendNoteReport (uint8_t command, bool noteOn, int noteNumber);
-
-protected:
-    void handleMessage (const juce::MidiMessage&) override;
-    void attached() override;
-
-    /** Messages with the family's header that the base does not know;
-        `body` is the data between F0 and F7. Returns true when handled. */
-    virtual bool handleFamilyMessage (const std::vector<uint8_t>& body) { juce::ignoreUnused (body); return false; }
-
-    /** Sends the family's periodic report, if it has one. */
-    virtual void sendPeriodicReport() {}
-
-    /** The value of a setting as it travels: one byte, or for wide settings
-        from 128 up the packed high and low bytes. */
-    std::vector<uint8_t> encodeValue (int value) const;
-
-private:
-    void handleSetting (uint8_t command, const uint8_t* value, size_t valueSize);
-    void handleFirmwareBlock (uint8_t command, const uint8_t* packed, size_t packedSize);
-    void scheduleReport (int epoch);
-
-    const VersionedFamily family;
-
-    mutable juce::CriticalSection stateLock;
-    std::map<uint8_t, int> settings;
-    std::map<int, BlockFault> blockFaults;
-    std::vector<uint8_t> image;
-    int blocksReceived = 0;
-    bool transferStarted = false, firmwareComplete = false;
-
-    std::atomic<int> productVersion { 1 }, firmwareVersion { 0x010000 };
-    std::atomic<int> forcedStatus { -1 }, requestsToIgnore { 0 };
-    std::atomic<int> reportIntervalMs { 0 }, reportEpoch { 0 };
-};
+    Orvane, Zorvin): F0 00 20 32 <b3> <tag> <command> [value] F7, the shared
+    commands at their usual numbers (00, 01-03, 74, 77). */
+using VersionedEmulatedDevice = FamilyEmulatedDevice;
 
 } // namespace Lumenstation

@@ -1,18 +1,20 @@
 #include "VersionedFamily.h"
+#include "devices/versioned/core/TarvikDescriptor.h"
+#include "devices/versioned/core/DovrinDescriptor.h"
+#include "devices/versioned/core/OrvaneDescriptor.h"
+#include "devices/versioned/core/ZorvinDescriptor.h"
+
+#include <map>
 
 namespace Lumenstation
 {
 
 namespace
 {
-    using Settings = std::vector<std::pair<uint8_t, int>>;
-
-    /** count commands from `first` on, valued by `value (index)`. */
-    template <typename ValueFn>
-    void addRange (Settings& s, int first, int count, ValueFn value)
+    VersionedFamily make (const FamilyDescriptor& d, const char* productId,
+                          const std::function<int (int, uint8_t)>& factoryValue)
     {
-        for (int i = 0; i < count; ++i)
-            s.push_back ({ (uint8_t) (first + i), value (i) });
+        return { EmulatedFamily::describe (d, productId, factoryValue) };
     }
 }
 
@@ -22,59 +24,56 @@ namespace
 
 const VersionedFamily& VersionedFamily::tarvik()
 {
-    static const VersionedFamily family = []
-    {
-        VersionedFamily f { "Tarvik", 0x01, 0x4f, 56, false, {}, "Dalvester Tarvik", "7004", 0x010000 };
-        addRange (f.settings, 0x10, 27, [] (int i) { return 20 + i; }); // CC numbers of the 27 controls
-        return f;
-    }();
+    // CC numbers of the 27 controls.
+    static const VersionedFamily family = make (tarvikDescriptor(), "7004", [] (int index, uint8_t) { return 20 + index; });
     return family;
 }
 
 const VersionedFamily& VersionedFamily::dovrin()
 {
-    static const VersionedFamily family = []
+    static const VersionedFamily family = make (dovrinDescriptor(), "7002", [] (int, uint8_t c)
     {
-        VersionedFamily f { "Dovrin", 0x7f, 0x48, 112, false, {}, "Dalvester Dovrin", "7002", 0x010000 };
-        addRange (f.settings, 0x10, 8, [] (int i) { return 10 + 8 * i; });  // channel A steps
-        addRange (f.settings, 0x20, 8, [] (int i) { return 100 - 8 * i; }); // channel B steps
-        addRange (f.settings, 0x30, 8, [] (int i) { return 3 * i; });       // channel C steps
-        f.settings.insert (f.settings.end(), {
-            { 0x41, 4 }, { 0x42, 2 }, { 0x43, 6 }, // output volts
-            { 0x44, 0 },                           // note report (read only)
-            { 0x45, 2 }, { 0x46, 70 }, { 0x47, 3 }, { 0x48, 2 }, { 0x49, 2 }, { 0x50, 2 }, { 0x51, 3 } });
-        return f;
-    }();
+        const int step = c & 0x0f;
+        switch (c & 0xf0)
+        {
+            case 0x10: return 10 + 8 * step;   // channel A steps
+            case 0x20: return 100 - 8 * step;  // channel B steps
+            case 0x30: return 3 * step;        // channel C steps
+            default: break;
+        }
+        // Output volts, the note report (read only), row C mode and CC, MIDI channels, trigger, scale.
+        static const std::map<int, int> others { { 0x41, 4 }, { 0x42, 2 }, { 0x43, 6 }, { 0x44, 0 }, { 0x45, 2 }, { 0x46, 70 },
+                                                 { 0x47, 3 }, { 0x48, 2 }, { 0x49, 2 }, { 0x50, 2 }, { 0x51, 3 } };
+        return others.at (c);
+    });
     return family;
 }
 
 const VersionedFamily& VersionedFamily::orvane()
 {
-    static const VersionedFamily family = []
+    // Steps 1-16, the note report (read only) and the four outputs.
+    static const VersionedFamily family = make (orvaneDescriptor(), "7003", [] (int, uint8_t c)
     {
-        VersionedFamily f { "Orvane", 0x7f, 0x47, 56, false, {}, "Dalvester Orvane", "7003", 0x010000 };
-        addRange (f.settings, 0x10, 16, [] (int i) { return 5 + 7 * i; }); // steps 1-16
-        f.settings.insert (f.settings.end(), { { 0x20, 0 }, { 0x21, 5 }, { 0x22, 3 }, { 0x23, 7 }, { 0x24, 10 } });
-        return f;
-    }();
+        static const std::map<int, int> outputs { { 0x20, 0 }, { 0x21, 5 }, { 0x22, 3 }, { 0x23, 7 }, { 0x24, 10 } };
+        return c < 0x20 ? 5 + 7 * (c - 0x10) : outputs.at (c);
+    });
     return family;
 }
 
 const VersionedFamily& VersionedFamily::zorvin()
 {
-    static const VersionedFamily family = []
+    static const VersionedFamily family = make (zorvinDescriptor(), "7005", [] (int, uint8_t c)
     {
-        VersionedFamily f { "Zorvin", 0x7f, 0x46, 56, true, {}, "Dalvester Zorvin", "7005", 0x010000 };
-        f.settings = {
+        if (c >= 0x48) return 127 - (c - 0x48); // knob upper limits
+        if (c >= 0x3c) return c - 0x3c;         // knob lower limits
+        if (c >= 0x30) return 20 + (c - 0x30);  // knob CC numbers
+        static const std::map<int, int> values {
             { 0x10, 1 }, { 0x11, 2 }, { 0x12, 1 }, { 0x13, 4 }, { 0x14, 1 }, { 0x15, 3 },
             { 0x16, 200 }, // tempo: above 127, so it travels packed
             { 0x17, 1 }, { 0x18, 5 }, { 0x19, 14 }, { 0x1A, 4 }, { 0x1B, 2 }, { 0x1C, 9 }, { 0x1D, 1 },
             { 0x1E, 2 }, { 0x1F, 3 }, { 0x20, 1 }, { 0x21, 2 }, { 0x22, 11 }, { 0x23, 12 }, { 0x24, 3 } };
-        addRange (f.settings, 0x30, 12, [] (int k) { return 20 + k; });  // knob CC numbers
-        addRange (f.settings, 0x3C, 12, [] (int k) { return k; });       // knob lower limits
-        addRange (f.settings, 0x48, 12, [] (int k) { return 127 - k; }); // knob upper limits
-        return f;
-    }();
+        return values.at (c);
+    });
     return family;
 }
 

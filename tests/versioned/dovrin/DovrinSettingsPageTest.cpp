@@ -3,7 +3,7 @@
 #include "devices/versioned/dovrin/DovrinDeviceSettingsV010000.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/DovrinDeviceImpV010000.h"
-#include "emulation/versioned/EmulatedSevenBit.h"
+#include "emulation/EmulatedSevenBit.h"
 
 using namespace Lumenstation;
 using pagetest::hex;

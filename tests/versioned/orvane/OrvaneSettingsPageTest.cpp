@@ -3,7 +3,7 @@
 #include "devices/versioned/orvane/OrvaneDeviceSettingsV010000.h"
 #include "devices/versioned/core/OrvaneDevice.h"
 #include "devices/versioned/core/OrvaneDeviceImpV010000.h"
-#include "emulation/versioned/EmulatedSevenBit.h"
+#include "emulation/EmulatedSevenBit.h"
 
 using namespace Lumenstation;
 using pagetest::hex;

@@ -1,24 +1,12 @@
 #pragma once
 
-#include "VersionedDevice.h"
+#include "VersionedFamilyDevice.h"
+#include "DovrinDeviceImpV010000.h"
 
 namespace Lumenstation
 {
 
 /** The Dovrin device of the registry, in front of its implementation. */
-class DovrinDevice : public VersionedDevice
-{
-public:
-    /** Takes ownership of the implementation the registry made with the device manager as sender. */
-    explicit DovrinDevice (std::unique_ptr<VersionedDeviceImp> implementation);
-
-    /** The identity texts of the family. */
-    static VersionedIdentity makeIdentity();
-
-protected:
-    /** Every version but the one served gets a fresh 1.0.0 implementation: it is the only one
-        the family has. */
-    std::unique_ptr<VersionedDeviceImp> createReplacement (AppEnvironment* sender) override;
-};
+using DovrinDevice = VersionedFamilyDevice<DovrinDeviceImpV010000, 2, true>;
 
 } // namespace Lumenstation

@@ -1,30 +1,25 @@
 #pragma once
 
-#include "VersionedStandardImp.h"
-#include "devices/versioned/protocol/VersionedCommonBuilders.h"
-#include "OrvaneCommands.h"
+#include "VersionedFamilyImp.h"
+#include "OrvaneDescriptor.h"
 
 namespace Lumenstation
 {
 
 /** Firmware 1.0.0 of the Orvane sequencer. */
-class OrvaneDeviceImpV010000 : public VersionedStandardImp,
-              public VersionedCommonBuilders<OrvaneDeviceImpV010000>
+class OrvaneDeviceImpV010000 : public VersionedFamilyImp<OrvaneDeviceImpV010000>
 {
 public:
-    explicit OrvaneDeviceImpV010000 (AppEnvironment* sender);
+    using VersionedFamilyImp::VersionedFamilyImp;
 
-    /** The frame 00 20 32 and the family address. */
-    static const VersionedFrame& frame();
-    /** The family's protocol constants, sync order and page titles. */
-    static const VersionedFamilyInfo& familyInfo();
+    /** The family's identity, frame, block size and sync order. */
+    static const FamilyDescriptor& descriptor() { return orvaneDescriptor(); }
+    /** How replies reach the pages, and the pages' titles. */
+    static constexpr VersionedPageRules rules { true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
 
     /** The 20 builders of the values the page shows, one per command (the command is also the
         parameter id). */
-#define LUMEN_ORVANE_BUILDER(builderName, command) \
-    static juce::MidiMessage builderName (juce::uint8 value, bool omitValue) { return frame().build (command, value, omitValue); }
-    LUMEN_ORVANE_COMMANDS (LUMEN_ORVANE_BUILDER)
-#undef LUMEN_ORVANE_BUILDER
+    LUMEN_ORVANE_COMMANDS (LUMEN_BYTE_BUILDER)
 
     /** The volts of a 16-bit output value: raw x 10 / 65535 (single precision). */
     static float outputVolts (int raw);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/core/Device.h"
+#include "devices/core/FamilyDescriptor.h"
 #include "VersionedDeviceImp.h"
 #include <memory>
 
@@ -16,6 +17,12 @@ struct VersionedIdentity
     juce::String usbId;           // text a port identifier must contain ("": any)
     int pictureMode;
     bool hasPictures;
+
+    /** The identity a family's descriptor gives, with the facade's picture mode. */
+    static VersionedIdentity of (const FamilyDescriptor& d, int pictureMode, bool hasPictures)
+    {
+        return { d.modelName, d.fileExtension, d.portNamePattern, d.usbIdPattern, pictureMode, hasPictures };
+    }
 };
 
 /** The device facade of a family of the versioned generation: answers the shell's identity

@@ -1,23 +1,21 @@
 #pragma once
 
-#include "VersionedStandardImp.h"
-#include "devices/versioned/protocol/VersionedCommonBuilders.h"
-#include "ZorvinCommands.h"
+#include "VersionedFamilyImp.h"
+#include "ZorvinDescriptor.h"
 
 namespace Lumenstation
 {
 
 /** Firmware 1.0.0 of the Zorvin keyboard (16-bit settings values and eight favourites). */
-class ZorvinDeviceImpV010000 : public VersionedStandardImp,
-              public VersionedCommonBuilders<ZorvinDeviceImpV010000>
+class ZorvinDeviceImpV010000 : public VersionedFamilyImp<ZorvinDeviceImpV010000>
 {
 public:
-    explicit ZorvinDeviceImpV010000 (AppEnvironment* sender);
+    using VersionedFamilyImp::VersionedFamilyImp;
 
-    /** The frame 00 20 32 and the family address. */
-    static const VersionedFrame& frame();
-    /** The family's protocol constants, sync order and page titles. */
-    static const VersionedFamilyInfo& familyInfo();
+    /** The family's identity, frame, block size and sync order. */
+    static const FamilyDescriptor& descriptor() { return zorvinDescriptor(); }
+    /** How replies reach the pages, and the pages' titles. */
+    static constexpr VersionedPageRules rules { false, juce::dontSendNotification, "Global Settings", "Fav settings", 2, 8 };
 
     /** The favourites frame 00 20 32 7F 46 7F. */
     static const VersionedFrame& favouritesFrame();

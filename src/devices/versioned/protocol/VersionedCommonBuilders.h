@@ -2,6 +2,7 @@
 
 #include "VersionedFrame.h"
 #include "SevenBitCodec.h"
+#include "devices/core/sysex/SysExBuilders.h"
 
 namespace Lumenstation
 {
@@ -10,7 +11,7 @@ namespace Lumenstation
     under the family's own names (TarvikDeviceImpV010000::buildProductInfoRequest and so on).
     Family is the implementation class; it provides a static frame(). */
 template <typename Family>
-struct VersionedCommonBuilders
+struct VersionedCommonBuilders : SysExBuilders<Family>
 {
     /** 00: report product and firmware version. */
     static juce::MidiMessage buildProductInfoRequest()                 { return Family::frame().build (0x00, 0, true); }
@@ -21,29 +22,10 @@ struct VersionedCommonBuilders
     /** 72 with the byte 00. */
     static juce::MidiMessage buildCommand72 (bool omitValue)           { return Family::frame().build (0x72, 0, omitValue); }
 
-    /** The generic get or set of one parameter; the command byte is the parameter id. */
-    static juce::MidiMessage buildParameterById (juce::uint8 id, int value, bool omitValue)
-    {
-        return Family::frame().build (id, value, omitValue);
-    }
-
     /** 01, 02, 03: first, middle and last firmware block, 7-bit packed. */
     static juce::MidiMessage buildFirmwareUpdateStart (const juce::uint8* data, int n) { return Family::frame().buildPayload (0x01, data, n); }
     static juce::MidiMessage buildFirmwareUpdateBlock (const juce::uint8* data, int n) { return Family::frame().buildPayload (0x02, data, n); }
     static juce::MidiMessage buildFirmwareUpdateEnd (const juce::uint8* data, int n)   { return Family::frame().buildPayload (0x03, data, n); }
-
-    /** Writes the frame, command and value into out (room for 16 bytes) and returns the length. */
-    static int formatSysEx (juce::uint8* out, juce::uint8 command, int value, bool omitValue)
-    {
-        return Family::frame().format (out, command, value, omitValue);
-    }
-
-    static int pack7Bit (const juce::uint8* in, juce::uint8* out, int n) { return SevenBitCodec::pack (in, out, n); }
-
-    static int unpack7Bit (const juce::uint8* in, int n, juce::uint8* out, int outCapacity)
-    {
-        return SevenBitCodec::unpack (in, n, out, outCapacity);
-    }
 };
 
 } // namespace Lumenstation

@@ -5,7 +5,16 @@
 namespace Lumenstation
 {
 
-std::vector<uint8_t> EmulatedSevenBit::pack (const std::vector<uint8_t>& bytes)
+namespace
+{
+    /** The lead byte's mask for the top bit of the group's byte k. */
+    uint8_t maskOf (size_t k, SevenBitOrder order)
+    {
+        return (uint8_t) (order == SevenBitOrder::highFirst ? 0x40u >> k : 1u << k);
+    }
+}
+
+std::vector<uint8_t> EmulatedSevenBit::pack (const std::vector<uint8_t>& bytes, SevenBitOrder order)
 {
     std::vector<uint8_t> out;
     out.reserve (packedSize (bytes.size()));
@@ -17,7 +26,7 @@ std::vector<uint8_t> EmulatedSevenBit::pack (const std::vector<uint8_t>& bytes)
         uint8_t lead = 0;
         for (size_t k = 0; k < groupSize; ++k)
             if ((bytes[start + k] & 0x80) != 0)
-                lead = (uint8_t) (lead | (1u << k));
+                lead = (uint8_t) (lead | maskOf (k, order));
 
         out.push_back (lead);
         for (size_t k = 0; k < groupSize; ++k)
@@ -27,7 +36,7 @@ std::vector<uint8_t> EmulatedSevenBit::pack (const std::vector<uint8_t>& bytes)
     return out;
 }
 
-std::vector<uint8_t> EmulatedSevenBit::unpack (const uint8_t* packed, size_t size)
+std::vector<uint8_t> EmulatedSevenBit::unpack (const uint8_t* packed, size_t size, SevenBitOrder order)
 {
     std::vector<uint8_t> out;
     if (packed == nullptr)
@@ -41,7 +50,7 @@ std::vector<uint8_t> EmulatedSevenBit::unpack (const uint8_t* packed, size_t siz
 
         for (size_t k = 0; k < groupSize; ++k)
         {
-            const uint8_t top = (uint8_t) (((lead >> k) & 1u) << 7);
+            const uint8_t top = (lead & maskOf (k, order)) != 0 ? 0x80 : 0x00;
             out.push_back ((uint8_t) ((packed[i + 1 + k] & 0x7f) | top));
         }
 

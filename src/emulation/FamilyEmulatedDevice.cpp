@@ -1,0 +1,266 @@
+#include "FamilyEmulatedDevice.h"
+#include "EmulatedDevices.h"
+#include "EmulatedSevenBit.h"
+
+namespace Lumenstation
+{
+
+FamilyEmulatedDevice::FamilyEmulatedDevice (const EmulatedFamily& f, int unit)
+    : EmulatedDevice (f.portName, EmulatedDevices::makePortIdentifier (f.productId, unit)),
+      family (f)
+{
+    for (auto& [command, value] : family.settings)
+        settings[command] = value;
+
+    const auto& c = family.commands;
+    dispatch = { { c.productInfo, &FamilyEmulatedDevice::answerProductInfo },
+                 { c.bootloaderStatus, &FamilyEmulatedDevice::answerBootloaderStatus },
+                 { c.requestBootloader, &FamilyEmulatedDevice::switchToBootloader },
+                 { c.firmwareStart, &FamilyEmulatedDevice::handleFirmwareBlock },
+                 { c.firmwareBlock, &FamilyEmulatedDevice::handleFirmwareBlock },
+                 { c.firmwareEnd, &FamilyEmulatedDevice::handleFirmwareBlock } };
+
+    firmwareVersion = family.firmwareVersion;
+}
+
+//==============================================================================
+bool FamilyEmulatedDevice::hasSetting (uint8_t command) const
+{
+    const juce::ScopedLock sl (stateLock);
+    return settings.count (command) != 0;
+}
+
+int FamilyEmulatedDevice::getSetting (uint8_t command) const
+{
+    const juce::ScopedLock sl (stateLock);
+    auto it = settings.find (command);
+    return it != settings.end() ? it->second : -1;
+}
+
+void FamilyEmulatedDevice::setSetting (uint8_t command, int value)
+{
+    const juce::ScopedLock sl (stateLock);
+    settings[command] = value;
+}
+
+void FamilyEmulatedDevice::setVersions (int product, int firmware)
+{
+    productVersion = product;
+    firmwareVersion = firmware;
+}
+
+void FamilyEmulatedDevice::setBlockFault (int blockIndex, BlockFault fault)
+{
+    const juce::ScopedLock sl (stateLock);
+    blockFaults[blockIndex] = fault;
+}
+
+std::vector<uint8_t> FamilyEmulatedDevice::getFirmwareImage() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return image;
+}
+
+int FamilyEmulatedDevice::getNumBlocksReceived() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return blocksReceived;
+}
+
+bool FamilyEmulatedDevice::isFirmwareComplete() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return firmwareComplete;
+}
+
+//==============================================================================
+void FamilyEmulatedDevice::sendReply (uint8_t command, const std::vector<uint8_t>& payload)
+{
+    auto body = header();
+    body.push_back (command);
+    body.insert (body.end(), payload.begin(), payload.end());
+    sendSysEx (body);
+}
+
+void FamilyEmulatedDevice::sendPackedReport (uint8_t command, const std::vector<uint8_t>& bytes)
+{
+    sendReply (command, EmulatedSevenBit::pack (bytes, family.bitOrder));
+}
+
+void FamilyEmulatedDevice::sendNoteReport (uint8_t command, bool noteOn, int noteNumber)
+{
+    sendReply (command, { (uint8_t) (noteOn ? 0x10 : 0x00), (uint8_t) (noteNumber & 0x7f) });
+}
+
+std::vector<uint8_t> FamilyEmulatedDevice::encodeValue (int value) const
+{
+    if (family.wideValues && value >= 128)
+        return EmulatedSevenBit::pack ({ (uint8_t) ((value >> 8) & 0xff), (uint8_t) (value & 0xff) }, family.bitOrder);
+
+    return { (uint8_t) (value & 0x7f) };
+}
+
+//==============================================================================
+void FamilyEmulatedDevice::handleMessage (const juce::MidiMessage& message)
+{
+    const auto body = sysExBody (message);
+    const auto& head = family.headerBytes;
+
+    if (body.size() < head.size() + 1 || ! std::equal (head.begin(), head.end(), body.begin()))
+        return;
+
+    if (handleFamilyMessage (body))
+        return;
+
+    const uint8_t command = body[head.size()];
+    const uint8_t* rest = body.data() + head.size() + 1;
+    const size_t restSize = body.size() - head.size() - 1;
+
+    if (auto it = dispatch.find (command); it != dispatch.end())
+        (this->*(it->second)) (command, rest, restSize);
+    else if (! isInBootloader())
+        handleSetting (command, rest, restSize);
+}
+
+void FamilyEmulatedDevice::answerProductInfo (uint8_t command, const uint8_t*, size_t restSize)
+{
+    if (restSize != 0)
+        return;
+
+    std::vector<uint8_t> versions;
+    for (int v : { productVersion.load(), firmwareVersion.load() })
+        versions.insert (versions.end(), { (uint8_t) ((v >> 16) & 0x7f), (uint8_t) ((v >> 8) & 0x7f), (uint8_t) (v & 0x7f) });
+    sendReply (command, versions);
+}
+
+void FamilyEmulatedDevice::answerBootloaderStatus (uint8_t command, const uint8_t*, size_t)
+{
+    const int forced = forcedStatus;
+    sendReply (command, { (uint8_t) (forced >= 0 ? forced & 0x7f : (isInBootloader() ? 1 : 0)) });
+}
+
+void FamilyEmulatedDevice::switchToBootloader (uint8_t, const uint8_t*, size_t)
+{
+    if (requestsToIgnore > 0)
+        --requestsToIgnore;
+    else
+        setBootloaderModeInPlace (true);
+}
+
+void FamilyEmulatedDevice::handleSetting (uint8_t command, const uint8_t* value, size_t valueSize)
+{
+    int stored = -1;
+    {
+        const juce::ScopedLock sl (stateLock);
+        auto it = settings.find (command);
+        if (it == settings.end())
+            return; // a command the device does not know: no answer
+
+        if (valueSize == 1)
+        {
+            it->second = value[0];
+        }
+        else if (valueSize == 3 && family.wideValues)
+        {
+            const auto bytes = EmulatedSevenBit::unpack (value, valueSize, family.bitOrder);
+            if (bytes.size() == 2)
+                it->second = (bytes[0] << 8) | bytes[1];
+        }
+
+        if (valueSize == 0)
+            stored = it->second;
+    }
+
+    // A get is answered with the stored value; a set is stored silently.
+    if (stored >= 0)
+        sendReply (command, encodeValue (stored));
+}
+
+void FamilyEmulatedDevice::handleFirmwareBlock (uint8_t command, const uint8_t* packed, size_t packedSize)
+{
+    if (! isInBootloader())
+        return;
+
+    const auto data = EmulatedSevenBit::unpack (packed, packedSize, family.bitOrder);
+    BlockFault fault = BlockFault::none;
+    bool finished = false;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+
+        if (command == family.commands.firmwareStart)
+        {
+            image.clear();
+            blocksReceived = 0;
+            transferStarted = true;
+            firmwareComplete = false;
+        }
+
+        if (auto it = blockFaults.find (blocksReceived); it != blockFaults.end())
+            fault = it->second;
+
+        // A block outside a transfer or of the wrong size is refused, and so is a last block
+        // that would leave the image short of a block that went missing.
+        const bool imageWhole = image.size() == (size_t) blocksReceived * family.blockSize;
+        if (fault == BlockFault::none
+             && (! transferStarted || data.size() != family.blockSize
+                  || (command == family.commands.firmwareEnd && ! imageWhole)))
+            fault = BlockFault::refuse;
+
+        ++blocksReceived;
+
+        if (fault == BlockFault::refuse)
+            transferStarted = false;
+
+        if (fault == BlockFault::none)
+        {
+            image.insert (image.end(), data.begin(), data.end());
+            if (command == family.commands.firmwareEnd)
+            {
+                firmwareComplete = true;
+                transferStarted = false;
+                finished = true;
+            }
+        }
+    }
+
+    // Neither a lost nor a refused block is answered: the program sees no acknowledgement.
+    if (fault != BlockFault::none)
+        return;
+
+    sendReply (command, { 1 });
+
+    if (finished)
+        setBootloaderModeInPlace (false); // the new firmware starts
+}
+
+//==============================================================================
+void FamilyEmulatedDevice::setReportIntervalMs (int intervalMs)
+{
+    reportIntervalMs = juce::jmax (0, intervalMs);
+    const int epoch = ++reportEpoch;
+    if (intervalMs > 0)
+        scheduleReport (epoch);
+}
+
+void FamilyEmulatedDevice::attached()
+{
+    if (reportIntervalMs > 0)
+        scheduleReport (reportEpoch);
+}
+
+void FamilyEmulatedDevice::scheduleReport (int epoch)
+{
+    schedule (reportIntervalMs, [this, epoch]
+    {
+        if (epoch != reportEpoch || reportIntervalMs <= 0)
+            return;
+
+        if (isPlugged() && ! isInBootloader())
+            sendPeriodicReport();
+
+        scheduleReport (epoch);
+    });
+}
+
+} // namespace Lumenstation
