@@ -46,7 +46,8 @@ inline std::vector<juce::MidiMessage> midiMessages (const uint8_t* data, size_t 
 
     for (size_t at = 0; at < size;)
     {
-        const auto length = juce::jmin ((size_t) data[at++], size - at);
+        const auto announced = (size_t) data[at++];
+        const auto length = juce::jmin (announced, size - at);
 
         if (length > 0)
             messages.emplace_back (data + at, (int) length, 0.0);
