@@ -171,7 +171,14 @@ juce::Result checkXml (const void* data, size_t size, size_t maxBytes)
         else if (p < end && *p == '!')
             return juce::Result::fail ("the text holds a DOCTYPE or entity declaration");
         else if (p < end && *p == '?')
+        {
+            // Only the declaration at the very start: within content the framework's reader
+            // steps back over a processing instruction and loops forever.
+            if (p - 1 != static_cast<Bytes> (data))
+                return juce::Result::fail ("the text holds a processing instruction after its start");
+
             p = skipPast (p, end, "?>");
+        }
         else if (p < end && *p == '/')
         {
             p = skipPast (p, end, ">");

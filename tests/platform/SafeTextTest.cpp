@@ -68,6 +68,8 @@ TEST (SafeText, XmlDeclarationsEncodingAndNesting)
         { "<!doctype x><a/>", false },
         { "<a><!ENTITY b \"c\"></a>", false },
         { "<S>\xf2", false },
+        { "<PROPERTIES>VA<?xml version=\"1.0\"?>*<PROPERTIES>", false },   // made the reader loop forever
+        { "<a> <?pi x?>text</a>", false },
         { "<a>\xe2\xe2\xe2</a>", false },
         { "<a>\xed\xa0\x80</a>", false },              // a surrogate
         { std::string ("<a>\0</a>", 8), false },
