@@ -58,19 +58,20 @@ inline std::vector<juce::MidiMessage> midiMessages (const uint8_t* data, size_t 
     return messages;
 }
 
-/** A scratch folder of this process for targets whose reader takes a file. */
+/** A scratch folder of this process for targets whose reader takes a file; it goes at exit. */
 inline juce::File scratchFolder()
 {
-    static const auto folder = []
+    struct Scratch
     {
-        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("lumen-fuzz-" + juce::String (juce::Time::currentTimeMillis()) + "-"
-                                    + juce::String (juce::Random::getSystemRandom().nextInt()));
-        f.createDirectory();
-        return f;
-    }();
+        Scratch()  { folder.createDirectory(); }
+        ~Scratch() { folder.deleteRecursively(); }
 
-    return folder;
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("lumen-fuzz", "", false);
+    };
+
+    static const Scratch scratch;
+    return scratch.folder;
 }
 
 } // namespace fuzz
