@@ -46,7 +46,8 @@ inline std::vector<juce::MidiMessage> midiMessages (const uint8_t* data, size_t 
 
     for (size_t at = 0; at < size;)
     {
-        const auto length = juce::jmin ((size_t) data[at++], size - at);
+        const auto announced = (size_t) data[at++];
+        const auto length = juce::jmin (announced, size - at);
 
         if (length > 0)
             messages.emplace_back (data + at, (int) length, 0.0);
@@ -57,19 +58,20 @@ inline std::vector<juce::MidiMessage> midiMessages (const uint8_t* data, size_t 
     return messages;
 }
 
-/** A scratch folder of this process for targets whose reader takes a file. */
+/** A scratch folder of this process for targets whose reader takes a file; it goes at exit. */
 inline juce::File scratchFolder()
 {
-    static const auto folder = []
+    struct Scratch
     {
-        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("lumen-fuzz-" + juce::String (juce::Time::currentTimeMillis()) + "-"
-                                    + juce::String (juce::Random::getSystemRandom().nextInt()));
-        f.createDirectory();
-        return f;
-    }();
+        Scratch()  { folder.createDirectory(); }
+        ~Scratch() { folder.deleteRecursively(); }
 
-    return folder;
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("lumen-fuzz", "", false);
+    };
+
+    static const Scratch scratch;
+    return scratch.folder;
 }
 
 } // namespace fuzz

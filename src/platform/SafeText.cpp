@@ -156,10 +156,27 @@ juce::Result checkXml (const void* data, size_t size, size_t maxBytes)
     if (auto r = checkCommon (data, size, maxBytes); r.failed())
         return r;
 
-    const auto end = static_cast<Bytes> (data) + size;
+    const auto start = static_cast<Bytes> (data), end = start + size;
+
+    // Declarations and processing instructions are looked for everywhere, whatever surrounds
+    // them: the framework's reader may see a tag, a quote or a comment differently from us.
+    for (auto p = start; p < end; ++p)
+    {
+        if (*p != '<' || end - p < 2)
+            continue;
+
+        if (p[1] == '!' && ! startsWithText (p + 2, end, "--") && ! startsWithText (p + 2, end, "[CDATA["))
+            return juce::Result::fail ("the text holds a DOCTYPE or entity declaration");
+
+        // Only the declaration at the very start: within content the framework's reader steps
+        // back over a processing instruction and loops forever.
+        if (p[1] == '?' && p != start)
+            return juce::Result::fail ("the text holds a processing instruction after its start");
+    }
+
     int depth = 0;
 
-    for (auto p = static_cast<Bytes> (data); p < end;)
+    for (auto p = start; p < end;)
     {
         if (*p++ != '<')
             continue;
@@ -168,8 +185,6 @@ juce::Result checkXml (const void* data, size_t size, size_t maxBytes)
             p = skipPast (p + 3, end, "-->");
         else if (startsWithText (p, end, "![CDATA["))
             p = skipPast (p + 8, end, "]]>");
-        else if (p < end && *p == '!')
-            return juce::Result::fail ("the text holds a DOCTYPE or entity declaration");
         else if (p < end && *p == '?')
             p = skipPast (p, end, "?>");
         else if (p < end && *p == '/')

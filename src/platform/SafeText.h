@@ -17,7 +17,8 @@ inline constexpr int maxNesting = 64;
 inline constexpr int maxNumberLength = 64, maxIntegerDigits = 18, maxExponentDigits = 3;
 
 /** At most maxBytes of valid UTF-8 without NUL bytes, no DOCTYPE, entity or other "<!"
-    declarations (comments and CDATA sections are fine), elements nested at most maxNesting deep. */
+    declarations (comments and CDATA sections are fine), no processing instruction but the
+    declaration at the very start, elements nested at most maxNesting deep. */
 juce::Result checkXml (const void* data, size_t size, size_t maxBytes = defaultMaxBytes);
 
 /** At most maxBytes of valid UTF-8 without NUL bytes, arrays and objects nested at most

@@ -60,7 +60,7 @@ TEST (SafeText, XmlDeclarationsEncodingAndNesting)
     struct Case { std::string text; bool accepted; };
     const Case cases[] = {
         { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"AppWidth\" val=\"1000\"/>\n</PROPERTIES>\n", true },
-        { "<a><!-- <!DOCTYPE in a comment> --><![CDATA[<!ENTITY x>]]><b c=\"x>y\"/>&amp;&#x41;</a>", true },
+        { "<a><!-- a comment --><![CDATA[x < y]]><b c=\"x>y\"/>&amp;&#x41;</a>", true },
         { "<a>\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9</a>", true },
         { nested ("<e>", "</e>", SafeText::maxNesting), true },
         { nested ("<e/>", "", 1000), true },
@@ -68,6 +68,10 @@ TEST (SafeText, XmlDeclarationsEncodingAndNesting)
         { "<!doctype x><a/>", false },
         { "<a><!ENTITY b \"c\"></a>", false },
         { "<S>\xf2", false },
+        { "<PROPERTIES>VA<?xml version=\"1.0\"?>*<PROPERTIES>", false },   // made the reader loop forever
+        { "<a> <?pi x?>text</a>", false },
+        { "<a><b n=p\"x<?y\"/>z</a>", false },                     // the reader doesn't see these quotes
+        { "<a><b n=\"<!DOCTYPE x>\"/></a>", false },
         { "<a>\xe2\xe2\xe2</a>", false },
         { "<a>\xed\xa0\x80</a>", false },              // a surrogate
         { std::string ("<a>\0</a>", 8), false },
