@@ -165,9 +165,9 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
         if (! isRedirect (response.status))
             return stream;
 
-        // A redirect within the service's own scheme, host and port keeps every header. One to
-        // another HTTPS origin is followed without the bearer token, as curl does; the download
-        // is still checked against its checksum afterwards.
+        // A redirect within the service's own scheme, host and port keeps every header. A request
+        // without a body may follow one to another HTTPS origin, without the bearer token; the
+        // download is still checked against its checksum afterwards.
         auto location = response.headers.getValue ("Location", {}).trim();
 
         if (location.startsWithChar ('/'))
@@ -184,7 +184,8 @@ std::unique_ptr<juce::InputStream> ServiceRequest::open()
 
         if (originOf (next) != originOf (base))
         {
-            if (! mayFollowElsewhere (next, base))
+            // A body (the token steps' proof) never leaves the service's own origin.
+            if (hasBody || ! mayFollowElsewhere (next, base))
             {
                 response.result = juce::Result::fail ("refused a redirect away from the update service");
                 return {};
