@@ -1,5 +1,6 @@
 #include "DovrinDeviceImpV010000.h"
 #include "VersionedIdLists.h"
+#include "devices/versioned/pages/SettingsModel.h"
 #include "devices/versioned/dovrin/DovrinDeviceSettingsV010000.h"
 #include <array>
 
@@ -21,9 +22,10 @@ const VersionedFamilyInfo& DovrinDeviceImpV010000::familyInfo()
 {
     using namespace VersionedIdLists;
     static const VersionedFamilyInfo f { "Dovrin", "DovrinDeviceImpV010000", frame(), nullptr, 0x48,
-                                     join ({ ids (0x10, 0x17), ids (0x20, 0x27), ids (0x30, 0x37), { 0x44, 0x41, 0x42, 0x43, 0x45, 0x46, 0x47, 0x48, 0x49, 0x50, 0x51 } }),
+                                     SettingsModel::syncOrderOf (DovrinDevSetV010000Types::DovrinDevSetV010000Panel::getDovrinCatalogue()),
                                      {},
-                                     112, true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
+                                     112, true, juce::sendNotification, "Device Status", "NoName", 1, 0,
+                                     &DovrinDevSetV010000Types::DovrinDevSetV010000Panel::getDovrinCatalogue() };
     return f;
 }
 

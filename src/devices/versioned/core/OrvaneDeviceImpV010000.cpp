@@ -1,5 +1,6 @@
 #include "OrvaneDeviceImpV010000.h"
 #include "VersionedIdLists.h"
+#include "devices/versioned/pages/SettingsModel.h"
 #include "devices/versioned/orvane/OrvaneDeviceSettingsV010000.h"
 #include <array>
 
@@ -21,9 +22,10 @@ const VersionedFamilyInfo& OrvaneDeviceImpV010000::familyInfo()
 {
     using namespace VersionedIdLists;
     static const VersionedFamilyInfo f { "Orvane", "OrvaneDeviceImpV010000", frame(), nullptr, 0x47,
-                                     join ({ ids (0x10, 0x1f), { 0x21, 0x22, 0x23, 0x24, 0x20 } }),
+                                     SettingsModel::syncOrderOf (OrvaneDevSetV010000Types::OrvaneDevSetV010000Panel::getOrvaneCatalogue()),
                                      {},
-                                     56, true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
+                                     56, true, juce::sendNotification, "Device Status", "NoName", 1, 0,
+                                     &OrvaneDevSetV010000Types::OrvaneDevSetV010000Panel::getOrvaneCatalogue() };
     return f;
 }
 

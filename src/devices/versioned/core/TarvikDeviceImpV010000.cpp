@@ -1,5 +1,6 @@
 #include "TarvikDeviceImpV010000.h"
 #include "VersionedIdLists.h"
+#include "devices/versioned/pages/SettingsModel.h"
 #include "devices/versioned/tarvik/TarvikDeviceSettingsV010000.h"
 
 namespace Lumenstation
@@ -20,9 +21,10 @@ const VersionedFamilyInfo& TarvikDeviceImpV010000::familyInfo()
 {
     using namespace VersionedIdLists;
     static const VersionedFamilyInfo f { "Tarvik", "TarvikDeviceImpV010000", frame(), nullptr, 0x4f,
-                                     ids (0x10, 0x2a),
+                                     SettingsModel::syncOrderOf (TarvikDevSetV010000Types::TarvikDevSetV010000Panel::getTarvikCatalogue()),
                                      {},
-                                     56, true, juce::sendNotification, "Device Settings", "NoName", 1, 0 };
+                                     56, true, juce::sendNotification, "Device Settings", "NoName", 1, 0,
+                                     &TarvikDevSetV010000Types::TarvikDevSetV010000Panel::getTarvikCatalogue() };
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/versioned/pages/SettingsModel.h"
 
 namespace Lumenstation
 {
@@ -24,6 +25,36 @@ VersionedStandardImp::~VersionedStandardImp()
     stopAndDelete (bootloaderThread, VersionedTask::destructorStopMs);
     settingsPage.reset();
     secondPage.reset();
+    settingsModel.reset();
+    secondModel.reset();
+}
+
+std::unique_ptr<VersionedParameterModel> VersionedStandardImp::createSettingsModel()
+{
+    if (family.settingsCatalogue == nullptr)
+        return nullptr;
+    return std::make_unique<SettingsModel> (*family.settingsCatalogue, sender);
+}
+
+std::unique_ptr<VersionedParameterModel> VersionedStandardImp::createSecondModel()
+{
+    if (family.favouritesCatalogue == nullptr)
+        return nullptr;
+    return std::make_unique<SettingsModel> (*family.favouritesCatalogue, sender);
+}
+
+VersionedParameterModel* VersionedStandardImp::getModel (int section)
+{
+    if (section != 0 && section != 1)
+        return nullptr;
+
+    auto& model = section == 0 ? settingsModel : secondModel;
+    if (! modelsMade[section])
+    {
+        modelsMade[section] = true;
+        model = section == 0 ? createSettingsModel() : createSecondModel();
+    }
+    return model.get();
 }
 
 void VersionedStandardImp::stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs)
@@ -44,19 +75,24 @@ juce::String VersionedStandardImp::getPageName (int index)
 
 juce::Component* VersionedStandardImp::getPage (int index)
 {
-    if (index == 0)
+    // A page shows the implementation's model, which already holds what the device reported.
+    auto made = [this] (std::unique_ptr<VersionedSettingsPage>& page, int section)
     {
-        if (settingsPage == nullptr)
-            settingsPage = createSettingsPage();
-        return settingsPage.get();
-    }
+        if (page == nullptr)
+        {
+            page = section == 0 ? createSettingsPage() : createSecondPage();
+            if (page != nullptr)
+                if (auto* model = getModel (section))
+                    page->bindTo (*model);
+        }
+        return page.get();
+    };
+
+    if (index == 0)
+        return made (settingsPage, 0);
 
     if (index >= 1 && index <= family.lastSecondPageIndex)
-    {
-        if (secondPage == nullptr)
-            secondPage = createSecondPage();
-        return secondPage.get();
-    }
+        return made (secondPage, 1);
 
     return nullptr;
 }
@@ -69,23 +105,22 @@ void VersionedStandardImp::setPageEnabled (bool enabled)
 
 juce::var VersionedStandardImp::getParameterValue (int section, int id)
 {
-    if (section == 0 && settingsPage != nullptr)
-        return settingsPage->getParameterValue (id) & (family.frame.hasWideValues() ? 0xffff : 0xff);
+    auto* model = getModel (section);
+    if (model == nullptr)
+        return {};
 
     // The second page's values (Zorvin favourites) are single bytes.
-    if (section == 1 && secondPage != nullptr)
-        return secondPage->getParameterValue (id) & 0xff;
-
-    return {};
+    return model->getParameterValue (id) & (section == 0 && family.frame.hasWideValues() ? 0xffff : 0xff);
 }
 
 //==============================================================================
 void VersionedStandardImp::saveState (juce::ValueTree& tree, bool defaults)
 {
-    if (settingsPage == nullptr)
+    auto* model = getModel (0);
+    if (model == nullptr)
         return;
 
-    settingsPage->getValueTree (tree, defaults);
+    model->getValueTree (tree, defaults);
     if (defaults)
         tree.setProperty ("name", "default", nullptr);
 }
@@ -93,7 +128,7 @@ void VersionedStandardImp::saveState (juce::ValueTree& tree, bool defaults)
 bool VersionedStandardImp::treeHasPageIds (const juce::ValueTree& tree)
 {
     juce::ValueTree ids ("ids");
-    settingsPage->getValueTree (ids, true);
+    getModel (0)->getValueTree (ids, true);
 
     for (int i = 0; i < ids.getNumProperties(); ++i)
         if (tree.hasProperty (ids.getPropertyName (i)))
@@ -106,21 +141,21 @@ bool VersionedStandardImp::loadState (const juce::ValueTree& tree)
 {
     // A tree that is empty, unreadable or written by another family would set every control
     // to 0 and send it to the device; such a tree is refused.
-    if (settingsPage == nullptr || ! tree.isValid() || ! treeHasPageIds (tree))
+    if (getModel (0) == nullptr || ! tree.isValid() || ! treeHasPageIds (tree))
     {
         juce::Logger::writeToLog (family.className + "::loadState : the project holds no "
                                   + family.modelName + " settings");
         return false;
     }
 
-    settingsPage->setFromValueTree (tree, juce::sendNotification);
+    getModel (0)->setFromValueTree (tree, juce::sendNotification);
     return true;
 }
 
 void VersionedStandardImp::resetToDefaults()
 {
-    if (settingsPage != nullptr)
-        settingsPage->setDefaults (-1);
+    if (auto* model = getModel (0))
+        model->setDefaults (-1);
 }
 
 juce::String VersionedStandardImp::saveJson (juce::DynamicObject& root, const juce::ValueTree& treeOrNone)
@@ -129,8 +164,8 @@ juce::String VersionedStandardImp::saveJson (juce::DynamicObject& root, const ju
     if (! tree.isValid())
     {
         tree = juce::ValueTree ("root");
-        if (settingsPage != nullptr)
-            settingsPage->getValueTree (tree, false);
+        if (auto* model = getModel (0))
+            model->getValueTree (tree, false);
     }
 
     auto* settings = new juce::DynamicObject();
@@ -231,8 +266,9 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
 
     if (family.favouritesFrame != nullptr && command == 0x7f)
     {
-        if (n == 8 && secondPage != nullptr)
-            secondPage->updateParameter (d[6], d[7], juce::dontSendNotification);
+        if (n == 8)
+            if (auto* model = getModel (1))
+                model->updateParameter (d[6], d[7], juce::dontSendNotification);
         releaseWaitingThread();
         return;
     }
@@ -272,9 +308,8 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
             return;
         }
 
-        // A value that arrives before the page exists has nowhere to go and is dropped.
-        if (settingsPage != nullptr)
-            settingsPage->updateParameter (command, d[6], family.replyNotification);
+        if (auto* model = getModel (0))
+            model->updateParameter (command, d[6], family.replyNotification);
     }
     else if (n > 7)
     {

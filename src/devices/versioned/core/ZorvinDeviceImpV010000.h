@@ -37,11 +37,6 @@ public:
     LUMEN_ZORVIN_FAVOURITES (LUMEN_ZORVIN_FAVOURITES_BUILDER)
 #undef LUMEN_ZORVIN_FAVOURITES_BUILDER
 
-    /** Both pages are made before a sync: the read direction has somewhere to show the replies,
-        and the write direction writes the favourites the favourites page shows. */
-    void startSyncFromDevice() override;
-    void startSendToDevice() override;
-
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
     std::unique_ptr<VersionedSettingsPage> createSecondPage() override;
