@@ -8,21 +8,22 @@
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/versioned/pages/SettingsModel.h"
+#include "devices/core/tasks/WindowedTaskRunner.h"
 
 namespace Lumenstation
 {
 
 VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFamilyInfo& f)
-    : VersionedDeviceImp (s), family (f)
+    : VersionedDeviceImp (s), family (f), runner (&WindowedTaskRunner::getInstance())
 {
 }
 
 VersionedStandardImp::~VersionedStandardImp()
 {
     // Threads first: they read the pages and the device until they have stopped.
-    stopAndDelete (syncThread, VersionedTask::destructorStopMs);
-    stopAndDelete (firmwareThread, VersionedTask::destructorStopMs);
-    stopAndDelete (bootloaderThread, VersionedTask::destructorStopMs);
+    stopAndDelete (syncThread, TaskRunner::destructorStopMs);
+    stopAndDelete (firmwareThread, TaskRunner::destructorStopMs);
+    stopAndDelete (bootloaderThread, TaskRunner::destructorStopMs);
     settingsPage.reset();
     secondPage.reset();
     settingsModel.reset();
@@ -197,11 +198,15 @@ void VersionedStandardImp::startSync (bool readDirection)
     if (sender == nullptr || device == nullptr)
         return;
 
-    VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds };
-    syncThread = VersionedTask::create (
-        readDirection ? "Syncing..." : "Loading", true,
-        std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));
-    syncThread->launch();
+    VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds, &valueReplies };
+    syncThread = start (readDirection ? "Syncing..." : "Loading", true,
+                        std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));
+}
+
+std::unique_ptr<VersionedTask> VersionedStandardImp::start (const juce::String& title, bool cancellable,
+                                                            std::unique_ptr<VersionedStepper> stepper)
+{
+    return runner->start (title, cancellable, std::move (stepper));
 }
 
 void VersionedStandardImp::startSyncFromDevice() { startSync (true); }
@@ -214,10 +219,8 @@ void VersionedStandardImp::requestBootloaderMode()
     if (sender == nullptr || device == nullptr)
         return;
 
-    bootloaderThread = VersionedTask::create (
-        family.modelName + " Booloader Mode...", true,
-        std::make_unique<VersionedBootloaderStepper> (*sender, *device, family.frame, family.modelName));
-    bootloaderThread->launch();
+    bootloaderThread = start (family.modelName + " Booloader Mode...", true,
+                              std::make_unique<VersionedBootloaderStepper> (*sender, *device, family.frame, family.modelName));
 }
 
 void VersionedStandardImp::stopBootloaderRequest() { stopAndDelete (bootloaderThread, stopBoundMs); }
@@ -229,10 +232,9 @@ void VersionedStandardImp::startFirmwareUpdate (const juce::String& path)
         return;
 
     const auto threadName = family.modelName + "FirmwareUpdateThreadV010000";
-    firmwareThread = VersionedTask::create (
-        "Firmware Update", false,
-        std::make_unique<VersionedFirmwareStepper> (*sender, *device, family.frame, path, family.blockSize, threadName));
-    firmwareThread->launch();
+    firmwareThread = start ("Firmware Update", false,
+                            std::make_unique<VersionedFirmwareStepper> (*sender, *device, family.frame, path,
+                                                                        family.blockSize, threadName));
 }
 
 void VersionedStandardImp::stopFirmwareUpdate() { stopAndDelete (firmwareThread, stopBoundMs); }
@@ -267,8 +269,11 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
     if (family.favouritesFrame != nullptr && command == 0x7f)
     {
         if (n == 8)
+        {
             if (auto* model = getModel (1))
                 model->updateParameter (d[6], d[7], juce::dontSendNotification);
+            noteValueReply (0x100 + d[6]);
+        }
         releaseWaitingThread();
         return;
     }
@@ -284,7 +289,8 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
     {
         for (auto* task : { syncThread.get(), bootloaderThread.get() })
             if (task != nullptr)
-                task->getStepper().setAnswer (d[6]);
+                if (auto* stepper = dynamic_cast<VersionedStepper*> (&task->getStepper()))
+                    stepper->setAnswer (d[6]);
 
         releaseWaitingThread();
         if (device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
@@ -310,10 +316,15 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
 
         if (auto* model = getModel (0))
             model->updateParameter (command, d[6], family.replyNotification);
+        noteValueReply (command);
     }
     else if (n > 7)
     {
         handleLongReply (d, n);
+
+        // A wide value of 128 and more travels packed in three bytes.
+        if (n == 9 && family.frame.hasWideValues())
+            noteValueReply (command);
     }
 
     releaseWaitingThread();

@@ -3,6 +3,7 @@
 #include "VersionedDeviceImp.h"
 #include "devices/versioned/VersionedSettingsPage.h"
 #include "devices/versioned/threads/VersionedTask.h"
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -68,10 +69,16 @@ public:
     void setDevice (Device* owner) override { device = owner; }
     juce::MidiMessage createCommand72Message() override;
 
+    /** The runner the syncs, firmware transfers and bootloader requests start on; by default the
+        program's windowed runner. The runner must outlive the implementation. */
+    void setTaskRunner (TaskRunner& runnerToUse) noexcept { runner = &runnerToUse; }
+
     const VersionedFamilyInfo& getFamily() const noexcept { return family; }
     VersionedTask* getSyncThread() const noexcept       { return syncThread.get(); }
     VersionedTask* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
     VersionedTask* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
+    /** The last value reply the parser stored (see VersionedSyncLists::valueReplies). */
+    std::atomic<int>& getValueReplies() noexcept { return valueReplies; }
 
     /** The parameter values of the settings (section 0) or of the second page (section 1); made
         on first use; null for a section the family lacks. */
@@ -93,6 +100,8 @@ protected:
     VersionedParameterModel* getSettingsModel() { return getModel (0); }
     VersionedSettingsPage* getSecondPage() const noexcept   { return secondPage.get(); }
     void releaseWaitingThread();
+    /** Notes that a value reply for that key (command, or 0x100 + id for a favourite) was stored. */
+    void noteValueReply (int key) noexcept { valueReplies = key; }
 
     const VersionedFamilyInfo& family;
     Device* device = nullptr;
@@ -101,6 +110,11 @@ private:
     void startSync (bool readDirection);
     bool treeHasPageIds (const juce::ValueTree& tree);
     static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
+    std::unique_ptr<VersionedTask> start (const juce::String& title, bool cancellable,
+                                          std::unique_ptr<VersionedStepper> stepper);
+
+    TaskRunner* runner;
+    std::atomic<int> valueReplies { -1 };   // the last value reply stored, for the read sync's check
 
     // the models outlive the pages bound to them
     std::unique_ptr<VersionedParameterModel> settingsModel;
