@@ -93,10 +93,10 @@ TEST_F (ShellApp, saveWritesTheSettingsTreeAndLoadSendsItBack)
     EXPECT_TRUE (juce::ValueTree::readFromData (written.getData(), written.getSize()).isEquivalentTo (sampleSettings()));
 
     // Save again replaces the whole content, asking nothing.
-    halvo.settings = juce::ValueTree ("root");
+    halvo.settings = juce::ValueTree ("root").setProperty ("volume", 3, nullptr);
     EXPECT_TRUE (invoke (fileSaveProject));
     EXPECT_EQ (dialogs.getChooserRequests().size(), 1u);
-    EXPECT_EQ (file.getSize(), (juce::int64) bytesOf (juce::ValueTree ("root")).getSize());
+    EXPECT_EQ (file.getSize(), (juce::int64) bytesOf (halvo.settings).getSize());
     EXPECT_TRUE (dialogs.getMessageBoxes().empty());
 
     // Load: the tree goes to the device, which then sends it.
@@ -210,9 +210,29 @@ TEST_F (ShellApp, failedSaveSaysSoAndChangesNothing)
     EXPECT_EQ (home.getFolder().getNumberOfChildFiles (juce::File::findFiles, "*.halvo*"), 1);
 }
 
+TEST_F (ShellApp, deviceWithNothingToSaveRefusesAndKeepsTheOldFile)
+{
+    auto& halvo = connectHalvo();
+    halvo.settings = sampleSettings();
+    const auto file = tempFile ("kept.halvo");
+    dialogs.addChooserAnswer (file);
+    invoke (fileSaveProject);
+    const auto good = file.loadFileAsString();
+    ASSERT_GT (file.getSize(), 7);
+
+    // The device has not reported its version yet: its tree is empty.
+    halvo.settings = juce::ValueTree ("root");
+    invoke (fileSaveProject);
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Save Project");
+    EXPECT_TRUE (dialogs.getMessageBoxes()[0].text.contains ("was not saved: the device has no settings to save yet"));
+    EXPECT_EQ (file.loadFileAsString(), good);
+}
+
 TEST_F (ShellApp, saveAfterSwitchingToAnotherKindOfDeviceAsksWhereToSave)
 {
     auto& halvo = connectHalvo();
+    halvo.settings = sampleSettings();
     const auto halvoFile = tempFile ("a.halvo");
     dialogs.addChooserAnswer (halvoFile);
     invoke (fileSaveProjectAs);

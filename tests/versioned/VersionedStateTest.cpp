@@ -122,3 +122,23 @@ TEST (VersionedState, DefaultProjectAndJsonExport)
     EXPECT_EQ (imp->settings->values[0x10], 7);
     EXPECT_EQ (imp->settings->treesApplied, 0);
 }
+
+TEST (VersionedState, ADeviceThatWasNeverSetUpHasNothingToSave)
+{
+    RecordingAppEnvironment env;
+    TarvikDevice tarvik (std::make_unique<TarvikDeviceImpV010000> (&env));
+
+    juce::ValueTree nothing ("root");
+    tarvik.saveState (nothing, false);
+    EXPECT_EQ (nothing.getNumProperties(), 0);
+
+    // The defaults of a default project are there all the same; once set up, the values are.
+    juce::ValueTree defaults ("root");
+    tarvik.saveState (defaults, true);
+    EXPECT_EQ (defaults.getNumProperties(), 28);
+
+    tarvik.resetToDefaults();
+    juce::ValueTree current ("root");
+    tarvik.saveState (current, false);
+    EXPECT_EQ (current.getNumProperties(), 27);
+}

@@ -37,6 +37,10 @@ public:
     /** False until defaults or a tree were applied, and while either runs; nothing is sent then. */
     virtual bool isReady() const = 0;
 
+    /** Whether the values are settings worth saving: something filled them (the defaults, a
+        project, a device report or the user). A fresh model only holds the table's defaults. */
+    virtual bool holdsSettings() const { return true; }
+
     /** Sends every parameter's set message in table order (New Project puts the device in line
         with the defaults the editor shows). */
     virtual void sendAll() {}

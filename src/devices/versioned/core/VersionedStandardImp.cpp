@@ -117,8 +117,9 @@ juce::var VersionedStandardImp::getParameterValue (int section, int id)
 //==============================================================================
 void VersionedStandardImp::saveState (juce::ValueTree& tree, bool defaults)
 {
+    // A device that has not been set up yet holds no settings, only the table's defaults.
     auto* model = getModel (0);
-    if (model == nullptr)
+    if (model == nullptr || (! defaults && ! model->holdsSettings()))
         return;
 
     model->getValueTree (tree, defaults);

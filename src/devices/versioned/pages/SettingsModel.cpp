@@ -211,6 +211,7 @@ void SettingsModel::sendAll()
 
 void SettingsModel::parameterEdited (int index, int)
 {
+    filled = true;
     send (index);
 }
 
@@ -224,6 +225,8 @@ void SettingsModel::updateParameter (int command, int value, juce::NotificationT
     const auto index = table.indexOfNumber (command);
     if (index < 0 || hasNoValue (specOf (index)))
         return;
+
+    filled = true;
 
     // A value the device reports is only stored and shown: sending it back would repeat what the
     // device already holds. Monitor pages echo a changed value, as their devices expect.
@@ -303,6 +306,7 @@ void SettingsModel::setFromValueTree (const juce::ValueTree& tree, juce::Notific
         if (table[i].key.isNotEmpty() && ! hasNoValue (specOf (i)))
             applyTreeValue (i, tree.getProperty (table[i].key));
 
+    filled = true;
     ready = true;
 }
 
@@ -310,6 +314,7 @@ void SettingsModel::setDefaults (int)
 {
     ready = false;
     state.resetToDefaults();
+    filled = true;
     ready = true;
 }
 

@@ -53,6 +53,7 @@ public:
     void setFromValueTree (const juce::ValueTree& tree, juce::NotificationType notification) override;
     void setDefaults (int scope) override;
     bool isReady() const override { return ready; }
+    bool holdsSettings() const override { return filled; }
     void sendAll() override;
 
 private:
@@ -63,7 +64,7 @@ private:
     };
 
     void parameterEdited (int index, int value) override;
-    void parameterChanged (int, int) override {}
+    void parameterChanged (int, int) override { filled = true; }
     bool isList (int index) const;
     juce::var treeValue (int index, bool wantDefault) const;
     void applyTreeValue (int index, const juce::var& value);
@@ -78,6 +79,7 @@ private:
     ParameterState state;
     std::atomic<bool> ready { false };
     bool loadNotifies = false;
+    std::atomic<bool> filled { false };
     std::vector<int> pending;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsModel)

@@ -217,6 +217,11 @@ bool SettingsPage::isReady() const
     return model->isReady();
 }
 
+bool SettingsPage::holdsSettings() const
+{
+    return model->holdsSettings();
+}
+
 void SettingsPage::sendAll()
 {
     model->sendAll();

@@ -43,6 +43,7 @@ public:
     void setFromValueTree (const juce::ValueTree& tree, juce::NotificationType notification) override;
     void setDefaults (int scope = 0) override;
     bool isReady() const override;
+    bool holdsSettings() const override;
     void sendAll() override;
     void bindTo (VersionedParameterModel& model) override;
 
