@@ -160,6 +160,15 @@ void VersionedStandardImp::resetToDefaults()
         model->setDefaults (-1);
 }
 
+void VersionedStandardImp::startNewProject()
+{
+    if (auto* model = getModel (0))
+    {
+        model->setDefaults (-1);
+        model->sendAll();
+    }
+}
+
 juce::String VersionedStandardImp::saveJson (juce::DynamicObject& root, const juce::ValueTree& treeOrNone)
 {
     juce::ValueTree tree (treeOrNone);

@@ -63,7 +63,10 @@ public:
     void startSyncFromDevice() override;
     void stopSync() override;
     void startSendToDevice() override;
+    /** Shows the defaults without sending them: what a (re)connect does before it reads the device. */
     void resetToDefaults() override;
+    /** Shows the defaults and sends every setting's set message, so editor and device agree. */
+    void startNewProject() override;
     int getImplementationVersion() override { return 0x10000; }
     bool hasImplementation() override { return true; }
     void setDevice (Device* owner) override { device = owner; }
