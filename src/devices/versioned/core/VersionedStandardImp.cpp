@@ -275,6 +275,20 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
         return;
 
     const int command = d[5];
+    const bool isParameter = command >= 0x07 && (! family.acknowledgesAboveParameters || command <= 0x67);
+
+    // While a firmware block waits for its acknowledgement, an acknowledgement of another length
+    // is none: the update has failed (sending on would write a broken image).
+    if (device != nullptr && n != 7 && ! isParameter && command != 0x00 && command != 0x74
+        && (device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE
+            || device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
+    {
+        juce::Logger::writeToLog (family.className + "::processIncomingMidi : block acknowledgement of "
+                                  + juce::String (n) + " bytes, firmware update failed");
+        stopFirmwareUpdate();
+        device->setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+        return;
+    }
 
     if (family.favouritesFrame != nullptr && command == 0x7f)
     {
@@ -310,8 +324,6 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
 
     if (n == 7)
     {
-        const bool isParameter = command >= 0x07 && (! family.acknowledgesAboveParameters || command <= 0x67);
-
         if (! isParameter)
         {
             if (device != nullptr)
