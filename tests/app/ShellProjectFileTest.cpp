@@ -24,6 +24,16 @@ juce::ValueTree sampleSettings()
     return root;
 }
 
+/** Gives the connected Halvo the sample settings and saves them as a new file of that name. */
+juce::File saveSampleProject (ShellApp& app, ProjectDevice& halvo, const juce::String& name, juce::CommandID command)
+{
+    halvo.settings = sampleSettings();
+    const auto file = app.tempFile (name);
+    app.dialogs.addChooserAnswer (file);
+    app.invoke (command);
+    return file;
+}
+
 juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
 {
     juce::MemoryOutputStream out;
@@ -131,10 +141,7 @@ TEST_F (ShellApp, familyWithItsOwnFormatSkipsTheShellFile)
 TEST_F (ShellApp, refusedLoadsChangeNothingAndNeverBecomeTheSaveTarget)
 {
     auto& halvo = connectHalvo();
-    halvo.settings = sampleSettings();
-    const auto good = tempFile ("good.halvo");
-    dialogs.addChooserAnswer (good);
-    invoke (fileSaveProjectAs);
+    const auto good = saveSampleProject (*this, halvo, "good.halvo", fileSaveProjectAs);
 
     const auto full = bytesOf (sampleSettings());
     juce::ValueTree otherRoot ("preset");
@@ -213,10 +220,7 @@ TEST_F (ShellApp, failedSaveSaysSoAndChangesNothing)
 TEST_F (ShellApp, deviceWithNothingToSaveRefusesAndKeepsTheOldFile)
 {
     auto& halvo = connectHalvo();
-    halvo.settings = sampleSettings();
-    const auto file = tempFile ("kept.halvo");
-    dialogs.addChooserAnswer (file);
-    invoke (fileSaveProject);
+    const auto file = saveSampleProject (*this, halvo, "kept.halvo", fileSaveProject);
     const auto good = file.loadFileAsString();
     ASSERT_GT (file.getSize(), 7);
 
