@@ -144,6 +144,7 @@ TEST (ParameterBinder, ControlsEditTheStateAndShowWhatElseChangesItWithoutSendin
     juce::ComboBox list;
     list.addItemList ({ "five", "seven", "nine" }, 1);
 
+    ParameterState other (table);   // outlives the binder that follows it at the end
     ParameterBinder binder (state);
     binder.bind (knob, 0);
     binder.bind (list, 1);
@@ -175,7 +176,6 @@ TEST (ParameterBinder, ControlsEditTheStateAndShowWhatElseChangesItWithoutSendin
     EXPECT_TRUE (recorder.edits.empty());
 
     // Another state: its values are shown.
-    ParameterState other (table);
     binder.setState (other);
     EXPECT_EQ (knob.getValue(), 0.0);
     EXPECT_EQ (list.getText(), "seven");
