@@ -203,7 +203,7 @@ bool MainComponent::perform (const InvocationInfo& info)
 
     switch (info.commandID)
     {
-        case fileNewProject:        if (device != nullptr) device->resetToDefaults(); break;
+        case fileNewProject:        if (device != nullptr) device->startNewProject(); break;
         case fileLoadProject:       loadProjectFile(); break;
         case fileSaveProject:       saveProjectFile(); break;
         case fileSaveProjectAs:     saveProjectFileAs(); break;

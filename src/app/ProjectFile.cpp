@@ -205,6 +205,11 @@ juce::Result save (Device& device, const juce::File& file)
     juce::ValueTree tree ("root");
     device.saveState (tree, false);
 
+    // A device that has nothing to save yet (it has not reported its version, so nothing was read
+    // from it or loaded into it) would replace a good project with an empty one.
+    if (tree.getNumProperties() == 0 && tree.getNumChildren() == 0)
+        return juce::Result::fail ("the device has no settings to save yet");
+
     juce::MemoryOutputStream bytes;
     tree.writeToStream (bytes);
 

@@ -20,8 +20,10 @@ namespace ProjectFile
 
     /** Writes the device's project to the file: through the family when it
         writes its own files, else the device's current settings as the shell's
-        file. The file is written to a temporary sibling that replaces the old
-        file only once it is complete, so a failed save leaves the old file. */
+        file. A device whose settings tree is empty has nothing to save: the save
+        is refused. The file is written to a temporary sibling that replaces the
+        old file only once it is complete, so a failed or refused save leaves the
+        old file. */
     juce::Result save (Device& device, const juce::File& file);
 
     /** Reads a shell project file into tree. Refuses, leaving tree alone, a file

@@ -24,6 +24,16 @@ juce::ValueTree sampleSettings()
     return root;
 }
 
+/** Gives the connected Halvo the sample settings and saves them as a new file of that name. */
+juce::File saveSampleProject (ShellApp& app, ProjectDevice& halvo, const juce::String& name, juce::CommandID command)
+{
+    halvo.settings = sampleSettings();
+    const auto file = app.tempFile (name);
+    app.dialogs.addChooserAnswer (file);
+    app.invoke (command);
+    return file;
+}
+
 juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
 {
     juce::MemoryOutputStream out;
@@ -93,10 +103,10 @@ TEST_F (ShellApp, saveWritesTheSettingsTreeAndLoadSendsItBack)
     EXPECT_TRUE (juce::ValueTree::readFromData (written.getData(), written.getSize()).isEquivalentTo (sampleSettings()));
 
     // Save again replaces the whole content, asking nothing.
-    halvo.settings = juce::ValueTree ("root");
+    halvo.settings = juce::ValueTree ("root").setProperty ("volume", 3, nullptr);
     EXPECT_TRUE (invoke (fileSaveProject));
     EXPECT_EQ (dialogs.getChooserRequests().size(), 1u);
-    EXPECT_EQ (file.getSize(), (juce::int64) bytesOf (juce::ValueTree ("root")).getSize());
+    EXPECT_EQ (file.getSize(), (juce::int64) bytesOf (halvo.settings).getSize());
     EXPECT_TRUE (dialogs.getMessageBoxes().empty());
 
     // Load: the tree goes to the device, which then sends it.
@@ -131,10 +141,7 @@ TEST_F (ShellApp, familyWithItsOwnFormatSkipsTheShellFile)
 TEST_F (ShellApp, refusedLoadsChangeNothingAndNeverBecomeTheSaveTarget)
 {
     auto& halvo = connectHalvo();
-    halvo.settings = sampleSettings();
-    const auto good = tempFile ("good.halvo");
-    dialogs.addChooserAnswer (good);
-    invoke (fileSaveProjectAs);
+    const auto good = saveSampleProject (*this, halvo, "good.halvo", fileSaveProjectAs);
 
     const auto full = bytesOf (sampleSettings());
     juce::ValueTree otherRoot ("preset");
@@ -210,9 +217,26 @@ TEST_F (ShellApp, failedSaveSaysSoAndChangesNothing)
     EXPECT_EQ (home.getFolder().getNumberOfChildFiles (juce::File::findFiles, "*.halvo*"), 1);
 }
 
+TEST_F (ShellApp, deviceWithNothingToSaveRefusesAndKeepsTheOldFile)
+{
+    auto& halvo = connectHalvo();
+    const auto file = saveSampleProject (*this, halvo, "kept.halvo", fileSaveProject);
+    const auto good = file.loadFileAsString();
+    ASSERT_GT (file.getSize(), 7);
+
+    // The device has not reported its version yet: its tree is empty.
+    halvo.settings = juce::ValueTree ("root");
+    invoke (fileSaveProject);
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Save Project");
+    EXPECT_TRUE (dialogs.getMessageBoxes()[0].text.contains ("was not saved: the device has no settings to save yet"));
+    EXPECT_EQ (file.loadFileAsString(), good);
+}
+
 TEST_F (ShellApp, saveAfterSwitchingToAnotherKindOfDeviceAsksWhereToSave)
 {
     auto& halvo = connectHalvo();
+    halvo.settings = sampleSettings();
     const auto halvoFile = tempFile ("a.halvo");
     dialogs.addChooserAnswer (halvoFile);
     invoke (fileSaveProjectAs);

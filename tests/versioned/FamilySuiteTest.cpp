@@ -2,6 +2,7 @@
 #include "support/FamilyOnTheDeviceManager.h"
 #include "support/VersionedTestSupport.h"
 #include "devices/core/DeviceRegistry.h"
+#include "devices/versioned/pages/SettingsModel.h"
 #include "devices/versioned/core/TarvikDevice.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/OrvaneDevice.h"
@@ -191,6 +192,17 @@ TYPED_TEST (FamilySuite, DescriptorRegistryAndEmulatedDeviceShareOneIdentity)
     EXPECT_EQ (info.modelName, e.model);
     EXPECT_EQ (info.blockSize, e.blockSize);
     EXPECT_EQ (Ints (info.settingsIds.begin(), info.settingsIds.end()), e.syncOrder);
+
+    // The pages' parameter tables hold the same commands in the same order.
+    ASSERT_NE (info.settingsCatalogue, nullptr);
+    const auto tableOrder = SettingsModel::syncOrderOf (*info.settingsCatalogue);
+    EXPECT_EQ (Ints (tableOrder.begin(), tableOrder.end()), e.syncOrder);
+    if (info.favouritesCatalogue != nullptr)
+    {
+        const auto secondOrder = SettingsModel::syncOrderOf (*info.favouritesCatalogue);
+        EXPECT_EQ (Ints (secondOrder.begin(), secondOrder.end()), e.secondOrder);
+    }
+
     typename TypeParam::Emulated emulated;
     const auto header = emulated.header();
     EXPECT_EQ (Ints (header.begin(), header.end()), e.header);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include "support/VersionedTestSupport.h"
+#include "support/FamilyOnTheDeviceManager.h"
+#include "emulation/versioned/EmulatedTarvik.h"
 #include "devices/versioned/core/TarvikDevice.h"
 #include "devices/versioned/core/ZorvinDevice.h"
 #include "devices/versioned/core/TarvikDeviceImpV010000.h"
@@ -121,4 +123,56 @@ TEST (VersionedState, DefaultProjectAndJsonExport)
     tarvik.loadJson (expected);
     EXPECT_EQ (imp->settings->values[0x10], 7);
     EXPECT_EQ (imp->settings->treesApplied, 0);
+}
+
+TEST (VersionedState, ADeviceThatWasNeverSetUpHasNothingToSave)
+{
+    RecordingAppEnvironment env;
+    TarvikDevice tarvik (std::make_unique<TarvikDeviceImpV010000> (&env));
+
+    juce::ValueTree nothing ("root");
+    tarvik.saveState (nothing, false);
+    EXPECT_EQ (nothing.getNumProperties(), 0);
+
+    // The defaults of a default project are there all the same; once set up, the values are.
+    juce::ValueTree defaults ("root");
+    tarvik.saveState (defaults, true);
+    EXPECT_EQ (defaults.getNumProperties(), 28);
+
+    tarvik.resetToDefaults();
+    juce::ValueTree current ("root");
+    tarvik.saveState (current, false);
+    EXPECT_EQ (current.getNumProperties(), 27);
+}
+
+TEST (VersionedState, NewProjectSendsTheDefaultsWhileAReconnectSendsNothing)
+{
+    FamilyOnTheDeviceManager<TarvikDevice, TarvikDeviceImpV010000, EmulatedTarvik> setup ("Tarvik");
+    const auto& ids = TarvikDeviceImpV010000::familyInfo().settingsIds;
+    for (auto id : ids)
+        setup.emulated.setSetting (id, 50);
+    ASSERT_TRUE (setup.connectAndSync());
+    EXPECT_EQ ((int) setup.device->getParameterValue (0, 0x10), 50);
+
+    // New Project: the editor shows the defaults (every CC assignment 0) and the device gets them.
+    setup.device->startNewProject();
+    ASSERT_TRUE (setup.tickUntil ([&] { return std::all_of (ids.begin(), ids.end(), [&] (juce::uint8 id)
+                                                            { return setup.emulated.getSetting (id) == 0; }); }));
+    for (auto id : ids)
+        EXPECT_EQ ((int) setup.device->getParameterValue (0, id), 0) << std::hex << (int) id;
+
+    // The device changes meanwhile, is unplugged and comes back: the reconnect shows the defaults
+    // before it reads the device, and sends none of them.
+    for (auto id : ids)
+        setup.emulated.setSetting (id, 77);
+    setup.emulated.unplug();
+    ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->getStatus() == DeviceStatus::DEVICE_INIT; }));
+    setup.emulated.replug();
+    setup.device->setSyncedFromDevice (false);
+    ASSERT_TRUE (setup.connectAndSync());
+    for (auto id : ids)
+    {
+        EXPECT_EQ (setup.emulated.getSetting (id), 77) << std::hex << (int) id;
+        EXPECT_EQ ((int) setup.device->getParameterValue (0, id), 77) << std::hex << (int) id;
+    }
 }

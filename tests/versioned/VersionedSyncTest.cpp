@@ -9,6 +9,10 @@
 #include "devices/versioned/core/OrvaneDeviceImpV010000.h"
 #include "devices/versioned/core/ZorvinDeviceImpV010000.h"
 #include "devices/versioned/threads/VersionedSyncStepper.h"
+#include "devices/versioned/zorvin/ZorvinDeviceSettingsV010000.h"
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include "support/FamilyOnTheDeviceManager.h"
+#include "emulation/versioned/EmulatedTarvik.h"
 
 using namespace Lumenstation;
 using namespace LumenTest;
@@ -20,7 +24,7 @@ namespace
     {
         const auto& f = Imp::familyInfo();
         auto stepper = std::make_unique<VersionedSyncStepper> (family.env, *family.device,
-            VersionedSyncLists { f.frame, f.settingsIds, f.favouritesFrame, f.favouriteIds }, read);
+            VersionedSyncLists { f.frame, f.settingsIds, f.favouritesFrame, f.favouriteIds, &family.imp->getValueReplies() }, read);
         family.answerTo = [s = stepper.get()] (juce::uint8 v) { s->setAnswer (v); };
         return stepper;
     }
@@ -209,4 +213,101 @@ TEST (VersionedSync, CancelClearsTheDirectionsFlag)
         EXPECT_EQ (family.device->isSentToDevice(), read);
         EXPECT_EQ (family.device->getStatus(), DeviceStatus::OPERATION_CANCELLED);
     }
+}
+
+TEST (VersionedSync, AReadThatMissesAValueFailsAndNeverMarksTheDeviceSynced)
+{
+    struct Case { const char* name; std::function<void (EmulatedTarvik&)> fault; };
+    const Case cases[] = {
+        { "silent", [] (EmulatedTarvik& e) { e.setSilent (true); } },
+        { "one byte short", [] (EmulatedTarvik& e) { e.setAnswerLengthError (-1); } },
+        { "one byte long", [] (EmulatedTarvik& e) { e.setAnswerLengthError (1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        FamilyOnTheDeviceManager<TarvikDevice, TarvikDeviceImpV010000, EmulatedTarvik> setup ("Tarvik");
+        ASSERT_TRUE (setup.connectAndSync()) << c.name;
+
+        // A second read: the device answers the mode check and a few values, then the fault.
+        setup.device->setSyncedFromDevice (false);
+        setup.emulated.clearMessageLog();
+        setup.device->startSyncFromDevice();
+        ASSERT_TRUE (setup.tickUntil ([&] { return setup.emulated.getNumReceived() >= 3; })) << c.name;
+        c.fault (setup.emulated);
+
+        auto* imp = dynamic_cast<VersionedStandardImp*> (dynamic_cast<VersionedDevice&> (*setup.device).getImplementation());
+        ASSERT_TRUE (setup.tickUntil ([&] { return imp->getSyncThread() == nullptr || ! imp->getSyncThread()->isRunning(); }))
+            << c.name;
+        EXPECT_FALSE (setup.device->isSyncedFromDevice()) << c.name;
+        EXPECT_EQ (setup.device->getStatus(), DeviceStatus::DEVICE_READY) << c.name;
+        EXPECT_LT (setup.emulated.getNumReceived(), 1 + 27) << c.name;   // stopped at the first missing value
+    }
+}
+
+TEST (VersionedSync, TheZorvinSyncRunsWithNoPageCreated)
+{
+    struct CountingZorvin : ZorvinDeviceImpV010000
+    {
+        using ZorvinDeviceImpV010000::ZorvinDeviceImpV010000;
+        std::unique_ptr<VersionedSettingsPage> createSettingsPage() override
+        {
+            ++pagesMade;
+            return ZorvinDeviceImpV010000::createSettingsPage();
+        }
+        std::unique_ptr<VersionedSettingsPage> createSecondPage() override
+        {
+            ++pagesMade;
+            return ZorvinDeviceImpV010000::createSecondPage();
+        }
+        int pagesMade = 0;
+    };
+
+    RecordingAppEnvironment env;
+    ManualTaskRunner runner;
+    auto* imp = new CountingZorvin (&env);
+    imp->setTaskRunner (runner);
+    ZorvinDevice zorvin ((std::unique_ptr<VersionedDeviceImp> (imp)));
+
+    // The device answers the mode check with 0, the tempo with 287 (packed), the tempo taps with
+    // 4 and every other setting and favourite with 1; answers arrive after the poll that asked.
+    std::vector<juce::MidiMessage> pending;
+    env.responder = [&pending] (const juce::MidiMessage& m)
+    {
+        const auto d = dataOf (m);
+        std::vector<int> body;
+        if (d.size() == 6 && d[5] == 0x74)      body = { 0x74, 0 };
+        else if (d.size() == 6 && d[5] == 0x16) body = { 0x16, 0x00, 0x01, 0x1f };
+        else if (d.size() == 6 && d[5] == 0x13) body = { 0x13, 4 };
+        else if (d.size() == 6)                 body = { d[5], 1 };
+        else if (d.size() == 7 && d[5] == 0x7f) body = { 0x7f, d[6], 1 };
+        if (body.empty())
+            return;
+        std::vector<juce::uint8> bytes { 0x00, 0x20, 0x32, 0x7f, 0x46 };
+        bytes.insert (bytes.end(), body.begin(), body.end());
+        pending.push_back (juce::MidiMessage::createSysExMessage (bytes.data(), (int) bytes.size()));
+    };
+
+    zorvin.setStatus (DeviceStatus::DEVICE_READY);
+    zorvin.startSyncFromDevice();
+    EXPECT_EQ (runner.getTitles(), juce::StringArray ({ "Syncing..." }));
+    for (int polls = 0; polls < 500 && runner.pollAll(); ++polls)
+    {
+        for (auto& m : std::exchange (pending, {}))
+            imp->processIncomingMidi (m);
+    }
+
+    EXPECT_EQ (imp->pagesMade, 0);
+    EXPECT_TRUE (zorvin.isSyncedFromDevice());
+    EXPECT_EQ (zorvin.getStatus(), DeviceStatus::DEVICE_READY);
+    for (auto id : ZorvinDeviceImpV010000::familyInfo().settingsIds)
+        EXPECT_EQ ((int) zorvin.getParameterValue (0, id), id == 0x16 ? 287 : id == 0x13 ? 4 : 1) << std::hex << (int) id;
+    for (auto id : ZorvinDeviceImpV010000::familyInfo().favouriteIds)
+        EXPECT_EQ ((int) zorvin.getParameterValue (1, id), 1) << std::hex << (int) id;
+
+    // A page opened afterwards shows what the sync read.
+    auto* page = dynamic_cast<ZorvinDeviceSettingsV010000*> (zorvin.getPage (0));
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (page->getPanel().findControl (0x16)->slider->getValue(), 287.0);
+    EXPECT_EQ (page->getPanel().findControl (0x13)->combo->getText(), "4");
 }

@@ -4,6 +4,8 @@
 #include "devices/versioned/core/TarvikDeviceImpV010000.h"
 #include "devices/versioned/threads/VersionedBootloaderStepper.h"
 #include "devices/versioned/threads/VersionedFirmwareStepper.h"
+#include "support/FamilyOnTheDeviceManager.h"
+#include "emulation/versioned/EmulatedTarvik.h"
 
 using namespace Lumenstation;
 using namespace LumenTest;
@@ -83,4 +85,38 @@ TEST (VersionedTransferSteps, FirmwareStatusesAndProgressOfAHundredByteFile)
     middle.resize (56, 0);
     EXPECT_EQ (payload (1), middle);
     EXPECT_EQ (payload (2), std::vector<juce::uint8> (56, 0));
+}
+
+TEST (VersionedTransferSteps, AnUnplugOrAnAcknowledgementOfTheWrongLengthEndsInCannotUpdateFirmware)
+{
+    struct Case { const char* name; std::function<void (EmulatedTarvik&)> fault; };
+    const Case cases[] = {
+        { "unplugged after the second block", [] (EmulatedTarvik& e) { e.unplugAfterMessages (2); } },
+        { "acknowledgement one byte short", [] (EmulatedTarvik& e) { e.setAnswerLengthError (-1); } },
+        { "acknowledgement one byte long", [] (EmulatedTarvik& e) { e.setAnswerLengthError (1); } },
+    };
+
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("lumen-versioned-tests").getChildFile ("faults224.bin");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (std::vector<char> (224, 0x33).data(), 224);
+
+    for (const auto& c : cases)
+    {
+        FamilyOnTheDeviceManager<TarvikDevice, TarvikDeviceImpV010000, EmulatedTarvik> setup ("Tarvik");
+        ASSERT_TRUE (setup.connectAndSync()) << c.name;
+
+        setup.emulated.setBootloaderModeInPlace (true);
+        c.fault (setup.emulated);
+        setup.device->startFirmwareUpdate (file);
+
+        auto failureShown = [&]
+        {
+            for (const auto& box : setup.dialogs.getMessageBoxes())
+                if (box.title == "Cannot Update Firmware")
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE (setup.tickUntil (failureShown, 40)) << c.name;
+        EXPECT_LT (setup.emulated.getFirmwareImage().size(), 224u) << c.name;
+    }
 }

@@ -89,6 +89,7 @@ int Device::getPictureMode()                               { return 0; }
 void Device::saveState (juce::ValueTree&, bool)            {}
 bool Device::loadState (const juce::ValueTree&)            { return false; }
 void Device::resetToDefaults()                             {}
+void Device::startNewProject()                             { resetToDefaults(); }
 bool Device::saveProject (const juce::File&)               { return false; }
 bool Device::loadProject (const juce::File&)               { return false; }
 juce::var Device::getParameterValue (int, int)             { return {}; }

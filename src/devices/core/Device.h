@@ -51,6 +51,8 @@ public:
     virtual void saveState (juce::ValueTree& tree, bool defaults);
     virtual bool loadState (const juce::ValueTree& tree);
     virtual void resetToDefaults();
+    /** New Project: the defaults on the editor and on the device (by default only the editor's). */
+    virtual void startNewProject();
     virtual bool saveProject (const juce::File& file);
     virtual bool loadProject (const juce::File& file);
     virtual juce::var getParameterValue (int section, int parameterId);

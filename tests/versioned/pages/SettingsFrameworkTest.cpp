@@ -224,8 +224,8 @@ TEST_F (SettingsFramework, ComboValuesMatchTrimmedOrExactTextByRule)
 TEST_F (SettingsFramework, ValueTreesCarryCurrentValuesOrDefaults)
 {
     SamplePage page (&sender, &device);
-    page.slider (0x10).setValue (63, juce::dontSendNotification);
-    page.combo (0x20).setSelectedId (2, juce::dontSendNotification);
+    page.slider (0x10).setValue (63, juce::sendNotificationSync);
+    page.combo (0x20).setSelectedId (2, juce::sendNotificationSync);
 
     juce::ValueTree current ("root"), defaults ("root");
     page.getValueTree (current, false);

@@ -117,14 +117,14 @@ struct FakeSettingsPage : public Lumenstation::VersionedSettingsPage
     int defaultsApplied = 0;
 };
 
-/** An implementation of a family whose pages are fake pages. */
+/** An implementation of a family whose parameter models are fake pages (plain value tables). */
 template <typename Imp>
 struct ImpWithFakePages : public Imp
 {
     ImpWithFakePages (Lumenstation::AppEnvironment* sender, juce::String prefix)
         : Imp (sender), idPrefix (std::move (prefix)) {}
 
-    std::unique_ptr<Lumenstation::VersionedSettingsPage> createSettingsPage() override
+    std::unique_ptr<Lumenstation::VersionedParameterModel> createSettingsModel() override
     {
         std::vector<int> ids (Imp::familyInfo().settingsIds.begin(), Imp::familyInfo().settingsIds.end());
         auto page = std::make_unique<FakeSettingsPage> (idPrefix, ids);
@@ -132,7 +132,7 @@ struct ImpWithFakePages : public Imp
         return page;
     }
 
-    std::unique_ptr<Lumenstation::VersionedSettingsPage> createSecondPage() override
+    std::unique_ptr<Lumenstation::VersionedParameterModel> createSecondModel() override
     {
         std::vector<int> ids (Imp::familyInfo().favouriteIds.begin(), Imp::familyInfo().favouriteIds.end());
         if (ids.empty())

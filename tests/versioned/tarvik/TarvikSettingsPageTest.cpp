@@ -286,3 +286,30 @@ TEST (TarvikPageOnItsDevice, TheImplementationDrivesThePageWithoutOverwritingThe
     EXPECT_EQ (hex (sender.sent[1].bytes), "F0 00 20 32 01 4F 22 4A F7");
     EXPECT_EQ (sender.sent[1].description, "upfadersUP_1");
 }
+
+TEST_F (TarvikPage, TypedTextThatIsNotANumberChangesAndSendsNothing)
+{
+    page.setDefaults();
+    auto& s = slider ("mp_encoders_top_row_TE_1");
+    s.setValue (20, juce::sendNotificationSync);
+    juce::Label* box = nullptr;
+    for (auto* child : s.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+    ASSERT_NE (box, nullptr);
+
+    struct Case { const char* typed; double shown; size_t sent; };
+    const Case cases[] = { { "abc", 20, 0 }, { "", 20, 0 }, { "12abc", 20, 0 }, { "1.2.3", 20, 0 }, { "-", 20, 0 },
+                           { " 42 ", 42, 1 }, { "+7", 7, 1 } };
+    for (const auto& c : cases)
+    {
+        s.setValue (20, juce::sendNotificationSync);
+        sender.sent.clear();
+        box->setText (c.typed, juce::sendNotificationSync);
+        EXPECT_EQ (s.getValue(), c.shown) << c.typed;
+        ASSERT_EQ (sender.sent.size(), c.sent) << c.typed;
+        if (c.sent > 0)
+            EXPECT_EQ (page.getParameterValue (0x10), (int) c.shown) << c.typed;
+    }
+    EXPECT_EQ (SettingsPanel::valueFromText ("5.5 V", " V", 1.0), 5.5);
+}

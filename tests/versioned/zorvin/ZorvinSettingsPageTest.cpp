@@ -141,7 +141,7 @@ TEST_F (ZorvinSettings, EveryControlSendsItsSetMessageWithItsDescription)
         EXPECT_EQ (sender.sent[0].description, c.description);
     }
 
-    slider (0x16).setValue (250, juce::dontSendNotification);
+    slider (0x16).setValue (250, juce::sendNotificationSync);
     EXPECT_EQ (page.getParameterValue (0x16), 250);
     EXPECT_EQ (page.getParameterValue (0x25), 0);
 
@@ -243,10 +243,11 @@ TEST_F (ZorvinSettings, DefaultsRestoreEveryControlAndSendNothing)
 TEST_F (ZorvinSettings, StoredValuesRoundTripAndAnEmptyTreeKeepsTheLists)
 {
     page.setDefaults();
-    combo (0x17).setSelectedItemIndex (1, juce::dontSendNotification);     // " ON"
-    combo (0x24).setSelectedItemIndex (4, juce::dontSendNotification);     // " 5"
-    slider (0x16).setValue (287, juce::dontSendNotification);
-    slider (0x47).setValue (33, juce::dontSendNotification);
+    combo (0x17).setSelectedItemIndex (1, juce::sendNotificationSync);     // " ON"
+    combo (0x24).setSelectedItemIndex (4, juce::sendNotificationSync);     // " 5"
+    slider (0x16).setValue (287, juce::sendNotificationSync);
+    slider (0x47).setValue (33, juce::sendNotificationSync);
+    sender.sent.clear();
 
     juce::ValueTree stored ("root");
     page.getValueTree (stored, false);

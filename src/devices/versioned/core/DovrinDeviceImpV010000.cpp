@@ -1,8 +1,14 @@
 #include "DovrinDeviceImpV010000.h"
+#include "devices/versioned/dovrin/DovrinDevSetV010000Panel.h"
 #include "devices/versioned/dovrin/DovrinDeviceSettingsV010000.h"
 
 namespace Lumenstation
 {
+
+const PanelCatalogue* DovrinDeviceImpV010000::settingsCatalogue()
+{
+    return &DovrinDevSetV010000Types::DovrinDevSetV010000Panel::getDovrinCatalogue();
+}
 
 std::unique_ptr<VersionedSettingsPage> DovrinDeviceImpV010000::createSettingsPage()
 {

@@ -15,6 +15,8 @@ public:
     /** The family's identity, frame, block size and sync order. */
     static const FamilyDescriptor& descriptor() { return dovrinDescriptor(); }
     /** How replies reach the pages, and the pages' titles. */
+    /** The settings page's table: its rows, bounds, items and defaults. */
+    static const PanelCatalogue* settingsCatalogue();
     static constexpr VersionedPageRules rules { true, juce::sendNotification, "Device Status", "NoName", 1, 0 };
 
     /** The 34 settings builders, one per command (the command is also the parameter id). */

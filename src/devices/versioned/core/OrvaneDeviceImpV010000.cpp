@@ -1,8 +1,14 @@
 #include "OrvaneDeviceImpV010000.h"
+#include "devices/versioned/orvane/OrvaneDevSetV010000Panel.h"
 #include "devices/versioned/orvane/OrvaneDeviceSettingsV010000.h"
 
 namespace Lumenstation
 {
+
+const PanelCatalogue* OrvaneDeviceImpV010000::settingsCatalogue()
+{
+    return &OrvaneDevSetV010000Types::OrvaneDevSetV010000Panel::getOrvaneCatalogue();
+}
 
 std::unique_ptr<VersionedSettingsPage> OrvaneDeviceImpV010000::createSettingsPage()
 {

@@ -24,6 +24,7 @@ juce::String VersionedDevice::getPageName (int index)           { return imp != 
 void VersionedDevice::saveState (juce::ValueTree& tree, bool d) { if (imp != nullptr) imp->saveState (tree, d); }
 bool VersionedDevice::loadState (const juce::ValueTree& tree)   { return imp != nullptr && imp->loadState (tree); }
 void VersionedDevice::resetToDefaults()                         { if (imp != nullptr) imp->resetToDefaults(); }
+void VersionedDevice::startNewProject()                         { if (imp != nullptr) imp->startNewProject(); }
 void VersionedDevice::setPageEnabled (bool enabled)             { if (imp != nullptr) imp->setPageEnabled (enabled); }
 void VersionedDevice::stopSync()                                { if (imp != nullptr) imp->stopSync(); }
 void VersionedDevice::requestBootloaderMode()                   { if (imp != nullptr) imp->requestBootloaderMode(); }

@@ -44,6 +44,7 @@ public:
     void saveState (juce::ValueTree& tree, bool defaults) override;
     bool loadState (const juce::ValueTree& tree) override;
     void resetToDefaults() override;
+    void startNewProject() override;
     juce::var getParameterValue (int section, int parameterId) override;
     void setPageEnabled (bool enabled) override;
     void initialise (int scope) override;

@@ -41,6 +41,8 @@ public:
     virtual void stopSync()                                                   {}
     virtual void startSendToDevice()                                          {}
     virtual void resetToDefaults()                                            {}
+    /** New Project: the defaults, shown and sent to the device. */
+    virtual void startNewProject()                                            { resetToDefaults(); }
     virtual int getImplementationVersion()                                    { return -1; }
     virtual void handlePageData (int /*command*/, const juce::uint8* /*data*/, int /*size*/, bool /*flag*/) {}
     virtual bool hasImplementation()                                          { return false; }

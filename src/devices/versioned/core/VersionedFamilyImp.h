@@ -55,10 +55,13 @@ public:
             return VersionedFamilyInfo { d.modelName, d.className, frame(), secondFrame(), d.frame.getHeader()[4],
                                          d.commands, d.secondCommands, d.blockSize, r.acknowledgesAboveParameters,
                                          r.replyNotification, r.firstPageName, r.otherPageName, r.numPages,
-                                         r.lastSecondPageIndex };
+                                         r.lastSecondPageIndex, Self::settingsCatalogue(), Self::secondCatalogue() };
         }();
         return info;
     }
+
+    /** The second page's table; a family with a second page gives its own. */
+    static const PanelCatalogue* secondCatalogue() { return nullptr; }
 
 protected:
     using OutputBlock = std::array<juce::uint8, 24>;

@@ -7,23 +7,55 @@
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/versioned/pages/SettingsModel.h"
+#include "devices/core/tasks/WindowedTaskRunner.h"
 
 namespace Lumenstation
 {
 
 VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFamilyInfo& f)
-    : VersionedDeviceImp (s), family (f)
+    : VersionedDeviceImp (s), family (f), runner (&WindowedTaskRunner::getInstance())
 {
 }
 
 VersionedStandardImp::~VersionedStandardImp()
 {
     // Threads first: they read the pages and the device until they have stopped.
-    stopAndDelete (syncThread, VersionedTask::destructorStopMs);
-    stopAndDelete (firmwareThread, VersionedTask::destructorStopMs);
-    stopAndDelete (bootloaderThread, VersionedTask::destructorStopMs);
+    stopAndDelete (syncThread, TaskRunner::destructorStopMs);
+    stopAndDelete (firmwareThread, TaskRunner::destructorStopMs);
+    stopAndDelete (bootloaderThread, TaskRunner::destructorStopMs);
     settingsPage.reset();
     secondPage.reset();
+    settingsModel.reset();
+    secondModel.reset();
+}
+
+std::unique_ptr<VersionedParameterModel> VersionedStandardImp::createSettingsModel()
+{
+    if (family.settingsCatalogue == nullptr)
+        return nullptr;
+    return std::make_unique<SettingsModel> (*family.settingsCatalogue, sender);
+}
+
+std::unique_ptr<VersionedParameterModel> VersionedStandardImp::createSecondModel()
+{
+    if (family.favouritesCatalogue == nullptr)
+        return nullptr;
+    return std::make_unique<SettingsModel> (*family.favouritesCatalogue, sender);
+}
+
+VersionedParameterModel* VersionedStandardImp::getModel (int section)
+{
+    if (section != 0 && section != 1)
+        return nullptr;
+
+    auto& model = section == 0 ? settingsModel : secondModel;
+    if (! modelsMade[section])
+    {
+        modelsMade[section] = true;
+        model = section == 0 ? createSettingsModel() : createSecondModel();
+    }
+    return model.get();
 }
 
 void VersionedStandardImp::stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs)
@@ -44,19 +76,24 @@ juce::String VersionedStandardImp::getPageName (int index)
 
 juce::Component* VersionedStandardImp::getPage (int index)
 {
-    if (index == 0)
+    // A page shows the implementation's model, which already holds what the device reported.
+    auto made = [this] (std::unique_ptr<VersionedSettingsPage>& page, int section)
     {
-        if (settingsPage == nullptr)
-            settingsPage = createSettingsPage();
-        return settingsPage.get();
-    }
+        if (page == nullptr)
+        {
+            page = section == 0 ? createSettingsPage() : createSecondPage();
+            if (page != nullptr)
+                if (auto* model = getModel (section))
+                    page->bindTo (*model);
+        }
+        return page.get();
+    };
+
+    if (index == 0)
+        return made (settingsPage, 0);
 
     if (index >= 1 && index <= family.lastSecondPageIndex)
-    {
-        if (secondPage == nullptr)
-            secondPage = createSecondPage();
-        return secondPage.get();
-    }
+        return made (secondPage, 1);
 
     return nullptr;
 }
@@ -69,23 +106,23 @@ void VersionedStandardImp::setPageEnabled (bool enabled)
 
 juce::var VersionedStandardImp::getParameterValue (int section, int id)
 {
-    if (section == 0 && settingsPage != nullptr)
-        return settingsPage->getParameterValue (id) & (family.frame.hasWideValues() ? 0xffff : 0xff);
+    auto* model = getModel (section);
+    if (model == nullptr)
+        return {};
 
     // The second page's values (Zorvin favourites) are single bytes.
-    if (section == 1 && secondPage != nullptr)
-        return secondPage->getParameterValue (id) & 0xff;
-
-    return {};
+    return model->getParameterValue (id) & (section == 0 && family.frame.hasWideValues() ? 0xffff : 0xff);
 }
 
 //==============================================================================
 void VersionedStandardImp::saveState (juce::ValueTree& tree, bool defaults)
 {
-    if (settingsPage == nullptr)
+    // A device that has not been set up yet holds no settings, only the table's defaults.
+    auto* model = getModel (0);
+    if (model == nullptr || (! defaults && ! model->holdsSettings()))
         return;
 
-    settingsPage->getValueTree (tree, defaults);
+    model->getValueTree (tree, defaults);
     if (defaults)
         tree.setProperty ("name", "default", nullptr);
 }
@@ -93,7 +130,7 @@ void VersionedStandardImp::saveState (juce::ValueTree& tree, bool defaults)
 bool VersionedStandardImp::treeHasPageIds (const juce::ValueTree& tree)
 {
     juce::ValueTree ids ("ids");
-    settingsPage->getValueTree (ids, true);
+    getModel (0)->getValueTree (ids, true);
 
     for (int i = 0; i < ids.getNumProperties(); ++i)
         if (tree.hasProperty (ids.getPropertyName (i)))
@@ -106,21 +143,30 @@ bool VersionedStandardImp::loadState (const juce::ValueTree& tree)
 {
     // A tree that is empty, unreadable or written by another family would set every control
     // to 0 and send it to the device; such a tree is refused.
-    if (settingsPage == nullptr || ! tree.isValid() || ! treeHasPageIds (tree))
+    if (getModel (0) == nullptr || ! tree.isValid() || ! treeHasPageIds (tree))
     {
         juce::Logger::writeToLog (family.className + "::loadState : the project holds no "
                                   + family.modelName + " settings");
         return false;
     }
 
-    settingsPage->setFromValueTree (tree, juce::sendNotification);
+    getModel (0)->setFromValueTree (tree, juce::sendNotification);
     return true;
 }
 
 void VersionedStandardImp::resetToDefaults()
 {
-    if (settingsPage != nullptr)
-        settingsPage->setDefaults (-1);
+    if (auto* model = getModel (0))
+        model->setDefaults (-1);
+}
+
+void VersionedStandardImp::startNewProject()
+{
+    if (auto* model = getModel (0))
+    {
+        model->setDefaults (-1);
+        model->sendAll();
+    }
 }
 
 juce::String VersionedStandardImp::saveJson (juce::DynamicObject& root, const juce::ValueTree& treeOrNone)
@@ -129,8 +175,8 @@ juce::String VersionedStandardImp::saveJson (juce::DynamicObject& root, const ju
     if (! tree.isValid())
     {
         tree = juce::ValueTree ("root");
-        if (settingsPage != nullptr)
-            settingsPage->getValueTree (tree, false);
+        if (auto* model = getModel (0))
+            model->getValueTree (tree, false);
     }
 
     auto* settings = new juce::DynamicObject();
@@ -162,11 +208,15 @@ void VersionedStandardImp::startSync (bool readDirection)
     if (sender == nullptr || device == nullptr)
         return;
 
-    VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds };
-    syncThread = VersionedTask::create (
-        readDirection ? "Syncing..." : "Loading", true,
-        std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));
-    syncThread->launch();
+    VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds, &valueReplies };
+    syncThread = start (readDirection ? "Syncing..." : "Loading", true,
+                        std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));
+}
+
+std::unique_ptr<VersionedTask> VersionedStandardImp::start (const juce::String& title, bool cancellable,
+                                                            std::unique_ptr<VersionedStepper> stepper)
+{
+    return runner->start (title, cancellable, std::move (stepper));
 }
 
 void VersionedStandardImp::startSyncFromDevice() { startSync (true); }
@@ -179,10 +229,8 @@ void VersionedStandardImp::requestBootloaderMode()
     if (sender == nullptr || device == nullptr)
         return;
 
-    bootloaderThread = VersionedTask::create (
-        family.modelName + " Booloader Mode...", true,
-        std::make_unique<VersionedBootloaderStepper> (*sender, *device, family.frame, family.modelName));
-    bootloaderThread->launch();
+    bootloaderThread = start (family.modelName + " Booloader Mode...", true,
+                              std::make_unique<VersionedBootloaderStepper> (*sender, *device, family.frame, family.modelName));
 }
 
 void VersionedStandardImp::stopBootloaderRequest() { stopAndDelete (bootloaderThread, stopBoundMs); }
@@ -194,10 +242,9 @@ void VersionedStandardImp::startFirmwareUpdate (const juce::String& path)
         return;
 
     const auto threadName = family.modelName + "FirmwareUpdateThreadV010000";
-    firmwareThread = VersionedTask::create (
-        "Firmware Update", false,
-        std::make_unique<VersionedFirmwareStepper> (*sender, *device, family.frame, path, family.blockSize, threadName));
-    firmwareThread->launch();
+    firmwareThread = start ("Firmware Update", false,
+                            std::make_unique<VersionedFirmwareStepper> (*sender, *device, family.frame, path,
+                                                                        family.blockSize, threadName));
 }
 
 void VersionedStandardImp::stopFirmwareUpdate() { stopAndDelete (firmwareThread, stopBoundMs); }
@@ -228,11 +275,29 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
         return;
 
     const int command = d[5];
+    const bool isParameter = command >= 0x07 && (! family.acknowledgesAboveParameters || command <= 0x67);
+
+    // While a firmware block waits for its acknowledgement, an acknowledgement of another length
+    // is none: the update has failed (sending on would write a broken image).
+    if (device != nullptr && n != 7 && ! isParameter && command != 0x00 && command != 0x74
+        && (device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE
+            || device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
+    {
+        juce::Logger::writeToLog (family.className + "::processIncomingMidi : block acknowledgement of "
+                                  + juce::String (n) + " bytes, firmware update failed");
+        stopFirmwareUpdate();
+        device->setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+        return;
+    }
 
     if (family.favouritesFrame != nullptr && command == 0x7f)
     {
-        if (n == 8 && secondPage != nullptr)
-            secondPage->updateParameter (d[6], d[7], juce::dontSendNotification);
+        if (n == 8)
+        {
+            if (auto* model = getModel (1))
+                model->updateParameter (d[6], d[7], juce::dontSendNotification);
+            noteValueReply (0x100 + d[6]);
+        }
         releaseWaitingThread();
         return;
     }
@@ -248,7 +313,8 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
     {
         for (auto* task : { syncThread.get(), bootloaderThread.get() })
             if (task != nullptr)
-                task->getStepper().setAnswer (d[6]);
+                if (auto* stepper = dynamic_cast<VersionedStepper*> (&task->getStepper()))
+                    stepper->setAnswer (d[6]);
 
         releaseWaitingThread();
         if (device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
@@ -258,8 +324,6 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
 
     if (n == 7)
     {
-        const bool isParameter = command >= 0x07 && (! family.acknowledgesAboveParameters || command <= 0x67);
-
         if (! isParameter)
         {
             if (device != nullptr)
@@ -272,13 +336,17 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
             return;
         }
 
-        // A value that arrives before the page exists has nowhere to go and is dropped.
-        if (settingsPage != nullptr)
-            settingsPage->updateParameter (command, d[6], family.replyNotification);
+        if (auto* model = getModel (0))
+            model->updateParameter (command, d[6], family.replyNotification);
+        noteValueReply (command);
     }
     else if (n > 7)
     {
         handleLongReply (d, n);
+
+        // A wide value of 128 and more travels packed in three bytes.
+        if (n == 9 && family.frame.hasWideValues())
+            noteValueReply (command);
     }
 
     releaseWaitingThread();

@@ -3,12 +3,14 @@
 #include "VersionedDeviceImp.h"
 #include "devices/versioned/VersionedSettingsPage.h"
 #include "devices/versioned/threads/VersionedTask.h"
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace Lumenstation
 {
 class VersionedFrame;
+struct PanelCatalogue;
 
 /** What distinguishes one family of the 5-byte-header generation (Tarvik, Dovrin, Orvane, Zorvin). */
 struct VersionedFamilyInfo
@@ -27,11 +29,15 @@ struct VersionedFamilyInfo
     juce::String otherPageName;             // title of every other index
     int numPages;
     int lastSecondPageIndex;                // highest index giving the second page (0: none)
+    const PanelCatalogue* settingsCatalogue = nullptr;   // the settings page's table
+    const PanelCatalogue* favouritesCatalogue = nullptr; // the second page's table (Zorvin)
 };
 
-/** The implementation of one firmware generation of a 5-byte-header family: it owns the
-    settings page (and Zorvin's favourites page), parses the device's replies, and starts and
-    owns the sync, bootloader-request and firmware-transfer threads. */
+/** The implementation of one firmware generation of a 5-byte-header family: it holds the
+    parameter values (one model per page, made from the family's tables on first use, with no
+    window), owns the settings page (and Zorvin's favourites page) that show them, parses the
+    device's replies into the models, and starts the sync, bootloader-request and
+    firmware-transfer work on its task runner. */
 class VersionedStandardImp : public VersionedDeviceImp
 {
 public:
@@ -57,18 +63,35 @@ public:
     void startSyncFromDevice() override;
     void stopSync() override;
     void startSendToDevice() override;
+    /** Shows the defaults without sending them: what a (re)connect does before it reads the device. */
     void resetToDefaults() override;
+    /** Shows the defaults and sends every setting's set message, so editor and device agree. */
+    void startNewProject() override;
     int getImplementationVersion() override { return 0x10000; }
     bool hasImplementation() override { return true; }
     void setDevice (Device* owner) override { device = owner; }
     juce::MidiMessage createCommand72Message() override;
 
+    /** The runner the syncs, firmware transfers and bootloader requests start on; by default the
+        program's windowed runner. The runner must outlive the implementation. */
+    void setTaskRunner (TaskRunner& runnerToUse) noexcept { runner = &runnerToUse; }
+
     const VersionedFamilyInfo& getFamily() const noexcept { return family; }
     VersionedTask* getSyncThread() const noexcept       { return syncThread.get(); }
     VersionedTask* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
     VersionedTask* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
+    /** The last value reply the parser stored (see VersionedSyncLists::valueReplies). */
+    std::atomic<int>& getValueReplies() noexcept { return valueReplies; }
+
+    /** The parameter values of the settings (section 0) or of the second page (section 1); made
+        on first use; null for a section the family lacks. */
+    VersionedParameterModel* getModel (int section);
 
 protected:
+    /** The values of the settings page; by default a model of the family's settings table. */
+    virtual std::unique_ptr<VersionedParameterModel> createSettingsModel();
+    /** The values of the second page (Zorvin's favourites). */
+    virtual std::unique_ptr<VersionedParameterModel> createSecondModel();
     /** The family's settings page, created on the first request for index 0. */
     virtual std::unique_ptr<VersionedSettingsPage> createSettingsPage() { return nullptr; }
     /** The family's second page (Zorvin's favourites), created on the first request for it. */
@@ -77,8 +100,11 @@ protected:
     virtual void handleLongReply (const juce::uint8* /*data*/, int /*size*/) {}
 
     VersionedSettingsPage* getSettingsPage() const noexcept { return settingsPage.get(); }
+    VersionedParameterModel* getSettingsModel() { return getModel (0); }
     VersionedSettingsPage* getSecondPage() const noexcept   { return secondPage.get(); }
     void releaseWaitingThread();
+    /** Notes that a value reply for that key (command, or 0x100 + id for a favourite) was stored. */
+    void noteValueReply (int key) noexcept { valueReplies = key; }
 
     const VersionedFamilyInfo& family;
     Device* device = nullptr;
@@ -87,7 +113,16 @@ private:
     void startSync (bool readDirection);
     bool treeHasPageIds (const juce::ValueTree& tree);
     static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
+    std::unique_ptr<VersionedTask> start (const juce::String& title, bool cancellable,
+                                          std::unique_ptr<VersionedStepper> stepper);
 
+    TaskRunner* runner;
+    std::atomic<int> valueReplies { -1 };   // the last value reply stored, for the read sync's check
+
+    // the models outlive the pages bound to them
+    std::unique_ptr<VersionedParameterModel> settingsModel;
+    std::unique_ptr<VersionedParameterModel> secondModel;
+    bool modelsMade[2] { false, false };
     std::unique_ptr<VersionedSettingsPage> settingsPage;
     std::unique_ptr<VersionedSettingsPage> secondPage;
     std::unique_ptr<VersionedTask> syncThread;

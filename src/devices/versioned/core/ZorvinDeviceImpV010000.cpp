@@ -1,9 +1,21 @@
 #include "ZorvinDeviceImpV010000.h"
+#include "devices/versioned/zorvin/ZorvinDevSetV010000Panel.h"
 #include "devices/versioned/zorvin/ZorvinDeviceSettingsV010000.h"
 #include "devices/versioned/zorvin/ZorvinDeviceFavsV010000.h"
+#include "devices/versioned/zorvin/ZorvinDevFavV010000Panel.h"
 
 namespace Lumenstation
 {
+
+const PanelCatalogue* ZorvinDeviceImpV010000::settingsCatalogue()
+{
+    return &ZorvinDevSetV010000Types::ZorvinDevSetV010000Panel::getZorvinCatalogue();
+}
+
+const PanelCatalogue* ZorvinDeviceImpV010000::secondCatalogue()
+{
+    return &ZorvinDevFavV010000Types::ZorvinDevFavV010000Panel::getFavouritesCatalogue();
+}
 
 std::unique_ptr<VersionedSettingsPage> ZorvinDeviceImpV010000::createSettingsPage()
 {
@@ -13,20 +25,6 @@ std::unique_ptr<VersionedSettingsPage> ZorvinDeviceImpV010000::createSettingsPag
 std::unique_ptr<VersionedSettingsPage> ZorvinDeviceImpV010000::createSecondPage()
 {
     return std::make_unique<ZorvinDeviceFavsV010000> (sender, device);
-}
-
-void ZorvinDeviceImpV010000::startSyncFromDevice()
-{
-    getPage (0);
-    getPage (1);
-    VersionedStandardImp::startSyncFromDevice();
-}
-
-void ZorvinDeviceImpV010000::startSendToDevice()
-{
-    getPage (0);
-    getPage (1);
-    VersionedStandardImp::startSendToDevice();
 }
 
 const VersionedFrame& ZorvinDeviceImpV010000::favouritesFrame()
@@ -48,9 +46,9 @@ void ZorvinDeviceImpV010000::handleLongReply (const juce::uint8* d, int n)
 {
     // The tempo (0x16) comes back as its packed high and low byte.
     const auto reply = frame().parse (d, n);
-    if (reply && reply.size == 9 && reply.command == 0x16 && getSettingsPage() != nullptr)
+    if (reply && reply.size == 9 && reply.command == 0x16 && getSettingsModel() != nullptr)
         if (const int value = reply.value(); value >= 0)
-            getSettingsPage()->updateParameter (0x16, value, juce::dontSendNotification);
+            getSettingsModel()->updateParameter (0x16, value, juce::dontSendNotification);
 }
 
 } // namespace Lumenstation

@@ -15,6 +15,10 @@ public:
     /** The family's identity, frame, block size and sync order. */
     static const FamilyDescriptor& descriptor() { return zorvinDescriptor(); }
     /** How replies reach the pages, and the pages' titles. */
+    /** The settings page's table: its rows, bounds, items and defaults. */
+    static const PanelCatalogue* settingsCatalogue();
+    /** The favourites page's table. */
+    static const PanelCatalogue* secondCatalogue();
     static constexpr VersionedPageRules rules { false, juce::dontSendNotification, "Global Settings", "Fav settings", 2, 8 };
 
     /** The favourites frame 00 20 32 7F 46 7F. */
@@ -34,11 +38,6 @@ public:
     static juce::MidiMessage builderName (juce::uint8 value, bool omitValue) { return buildFavParameterById (command, value, omitValue); }
     LUMEN_ZORVIN_FAVOURITES (LUMEN_ZORVIN_FAVOURITES_BUILDER)
 #undef LUMEN_ZORVIN_FAVOURITES_BUILDER
-
-    /** Both pages are made before a sync: the read direction has somewhere to show the replies,
-        and the write direction writes the favourites the favourites page shows. */
-    void startSyncFromDevice() override;
-    void startSendToDevice() override;
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;

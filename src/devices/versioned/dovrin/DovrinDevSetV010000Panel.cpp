@@ -126,8 +126,9 @@ namespace
                         step ("CHC_7", "7", 0x36, "dovrin-0027", dovrin<&Imp::buildCHCRowCHC7>),
                         step ("CHC_8", "8", 0x37, "dovrin-0028", dovrin<&Imp::buildCHCRowCHC8>) } } } },
                 { "keyBoard_panel", "Output monitor", {
-                    // the keyboard shows the notes the device reports (0x44); it has no value of its own
-                    { "keybed", "MIDI Out notes", { { "kv", "Keyboard", -1, nullptr, "keyboard", &keyboard } } },
+                    // the keyboard shows the notes the device reports (0x44); it has no value of its own, and
+                    // its place here is the place of 0x44 in the sync
+                    { "keybed", "MIDI Out notes", { { "kv", "Keyboard", 0x44, nullptr, "keyboard", &keyboard } } },
                     { "CHA_out", "Voltage output A", { bar ("A_out", "A_out", 0x41, "dovrin-0041", outputBar, dovrin<&Imp::buildCHAOutAOut>, 0.0) } },
                     { "CHB_out", "Voltage output B", { bar ("B_out", "B_out", 0x42, "dovrin-0042", outputBar, dovrin<&Imp::buildCHBOutBOut>, 0.0) } },
                     { "CHC_out", "Voltage output C", { bar ("C_out", "C_out", 0x43, "dovrin-0043", outputBar, dovrin<&Imp::buildCHCOutCOut>, 0.0) } } } },

@@ -89,9 +89,14 @@ namespace
                     { "vout_uqa", "Sequencer output A", { output ("UQA_out", 0x22, "orvane-0022", orvane<&Imp::buildVoutUqaUQAOut>) } },
                     { "vout_qb", "Quantized output B", { output ("QB_out", 0x23, "orvane-0023", orvane<&Imp::buildVoutQbQBOut>) } },
                     { "vout_uqb", "Sequencer output B", { output ("UQB_out", 0x24, "orvane-0024", orvane<&Imp::buildVoutUqbUQBOut>) } },
-                    { "keybed", "MIDI Out notes", { { "KBD", "Keyboard", -1, nullptr, "keyboard", &keyboard } } } } },
+                    { "keybed", "MIDI Out notes", { { "KBD", "Keyboard", 0x20, nullptr, "keyboard", &keyboard } } } } },
             },
-            PageRules {}
+            []
+            {
+                PageRules rules;
+                rules.echoesReports = true;
+                return rules;
+            }()
         };
     }
 }

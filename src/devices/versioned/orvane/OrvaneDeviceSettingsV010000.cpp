@@ -10,13 +10,6 @@ OrvaneDeviceSettingsV010000::OrvaneDeviceSettingsV010000 (AppEnvironment* sender
 
 OrvaneDeviceSettingsV010000::~OrvaneDeviceSettingsV010000() = default;
 
-void OrvaneDeviceSettingsV010000::updateParameter (int command, int value, juce::NotificationType notification)
-{
-    // The device value is shown as it is; commands without a slider (0x20, the notes) do nothing.
-    if (auto* control = panel.findControl (command); control != nullptr && control->slider != nullptr)
-        control->slider->setValue (value, notification);
-}
-
 void OrvaneDeviceSettingsV010000::setValueByIndex (int index, const juce::var& value, juce::NotificationType notification)
 {
     const auto& controls = panel.getControls();

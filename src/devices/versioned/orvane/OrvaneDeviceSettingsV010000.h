@@ -12,9 +12,9 @@ namespace Lumenstation
     user edits nothing on it; its ids are "orvane-0001" to "orvane-0016" and "orvane-0021" to
     "orvane-0024".
 
-    Every value the device reports is set with the caller's notification, so a reported value that
-    changed a slider is sent back to the device with that slider's command, as the device's own
-    monitor protocol has it. */
+    Its rules echo reports: a value the device reports with a notification that changed a slider
+    is sent back to the device with that slider's command once the report has been handled, as
+    the device's own monitor protocol has it. */
 class OrvaneDeviceSettingsV010000
     : public GeneratedSettingsPage<OrvaneDevSetV010000Types::OrvaneDevSetV010000Panel,
                                    OrvaneDeviceSettingsV010000Callbacks>
@@ -22,8 +22,6 @@ class OrvaneDeviceSettingsV010000
 public:
     OrvaneDeviceSettingsV010000 (AppEnvironment* sender, Device* device);
     ~OrvaneDeviceSettingsV010000() override;
-
-    void updateParameter (int command, int value, juce::NotificationType notification) override;
 
     /** Sets the slider with that catalogue index (1 to 16 the steps, 17 to 20 the outputs QA, UQA,
         QB and UQB) to the value as a number; other indices do nothing. */

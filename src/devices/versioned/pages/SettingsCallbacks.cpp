@@ -18,20 +18,14 @@ bool SettingsCallbacks::deviceIsBusy() const
 
 void SettingsCallbacks::comboBoxChanged (juce::ComboBox* combo)
 {
-    if (deviceIsBusy() || ! owner->isReady())
-        return;
-
     if (auto* control = owner->getPanel().findControl (combo))
-        owner->sendControl (*control);
+        owner->applyControl (*control, ! deviceIsBusy() && owner->isReady());
 }
 
 void SettingsCallbacks::sliderValueChanged (juce::Slider* slider)
 {
-    if (! owner->isReady() || (owner->getRules().slidersWaitWhileBusy && deviceIsBusy()))
-        return;
-
     if (auto* control = owner->getPanel().findControl (slider))
-        owner->sendControl (*control);
+        owner->applyControl (*control, owner->isReady() && ! (owner->getRules().slidersWaitWhileBusy && deviceIsBusy()));
 }
 
 } // namespace Lumenstation

@@ -7,13 +7,14 @@ namespace Lumenstation
 
 class SettingsPage;
 
-/** Listens to every slider and combo box of a settings panel and turns a change into the
-    control's set message.
+/** Decides what a change of a settings panel's slider or combo box does: the page's binder hands
+    every change here; the value is always stored, and sent as the control's set message unless
+    the rules hold it back.
 
     Nothing is sent while the page is not ready (defaults or a tree are being applied, or the page
-    was never filled). A combo-box change is also dropped while the device is busy with a sync
-    (status 4); a slider change is dropped then only on pages whose rules say so. A dropped change
-    is not sent later. */
+    was never filled). A combo-box change is also not sent while the device is busy with a sync
+    (status 4); a slider change is held back then only on pages whose rules say so. A change held
+    back is not sent later. */
 class SettingsCallbacks : public juce::Component,
                           public juce::ComboBox::Listener,
                           public juce::Slider::Listener

@@ -90,6 +90,8 @@ struct PageRules
     int valueBits = 8;              // device values are cut to this width
     bool slidersWaitWhileBusy = false; // slider changes are held back while the device is busy
     bool trimmedComboMatch = true;  // setComboFromValue compares trimmed texts (else exact)
+    bool echoesReports = false;     // a reported value that changed goes back to the device (monitors)
+    bool readyFromStart = false;    // sends from the start (nothing fills it from defaults or files)
 };
 
 /** A family's whole panel: its sections in layout order and its rules. */

@@ -23,14 +23,93 @@ SettingsPage::SettingsPage (AppEnvironment* senderToUse, Device* deviceToUse)
 SettingsPage::~SettingsPage() = default;
 
 void SettingsPage::attach (SettingsPanel& panelToShow, finchwork::widgets::PanelViewport& viewportToUse,
-                           SettingsCallbacks& callbacks)
+                           SettingsCallbacks& callbacksToUse)
 {
     panel = &panelToShow;
     viewport = &viewportToUse;
-    panel->addControlListener (&callbacks, &callbacks);
+    callbacks = &callbacksToUse;
+
+    ownModel = std::make_unique<SettingsModel> (panel->getCatalogue(), sender);
+    model = ownModel.get();
+    binder = std::make_unique<ParameterBinder> (model->getState());
+    binder->onControlChange = [this] (int, int, juce::Component& component) { controlChanged (component); };
+
+    const auto& controls = panel->getControls();
+    for (int i = 0; i < (int) controls.size(); ++i)
+    {
+        const auto& control = controls[(size_t) i];
+        const auto& kind = juce::String (control.spec->kind);
+
+        if (control.slider != nullptr)
+        {
+            auto* slider = control.slider;
+            binder->bind (*slider, i, { [this, slider, i] { return model->valueOfSlider (i, slider->getValue()); },
+                                        [this, slider, i] (int value) { slider->setValue (model->sliderValueOf (i, value), juce::dontSendNotification); } });
+        }
+        else if (control.combo != nullptr)
+        {
+            auto* combo = control.combo;
+            const auto offset = getRules().numlistOffset;
+
+            if (kind == "combo_numlist")
+                binder->bind (*combo, i, { [combo, offset] { return combo->getSelectedId() - offset; },
+                                           [combo, offset] (int value) { combo->setSelectedId (value + offset, juce::dontSendNotification); } });
+            else
+                binder->bind (*combo, i);
+        }
+    }
+
     viewport->setViewedPanel (panel, false);
     addAndMakeVisible (*viewport);
     setSize (600, 400);
+}
+
+void SettingsPage::detach()
+{
+    binder.reset();
+}
+
+void SettingsPage::bindTo (VersionedParameterModel& other)
+{
+    auto* shared = dynamic_cast<SettingsModel*> (&other);
+    if (shared == nullptr || binder == nullptr || &shared->getCatalogue() != &panel->getCatalogue())
+        return;
+
+    model = shared;
+    binder->setState (model->getState());
+    ownModel.reset();
+}
+
+int SettingsPage::indexOf (const SettingsPanel::Control& control) const
+{
+    return (int) (&control - panel->getControls().data());
+}
+
+void SettingsPage::controlChanged (juce::Component& component)
+{
+    if (auto* slider = dynamic_cast<juce::Slider*> (&component))
+        callbacks->sliderValueChanged (slider);
+    else if (auto* combo = dynamic_cast<juce::ComboBox*> (&component))
+        callbacks->comboBoxChanged (combo);
+}
+
+void SettingsPage::applyControl (const SettingsPanel::Control& control, bool send)
+{
+    const auto index = indexOf (control);
+    int value = 0;
+
+    if (control.slider != nullptr)
+        value = model->valueOfSlider (index, control.slider->getValue());
+    else if (control.combo != nullptr && juce::String (control.spec->kind) == "combo_numlist")
+        value = control.combo->getSelectedId() - getRules().numlistOffset;
+    else if (control.combo != nullptr)
+        value = convertWidgetValueToDevice (widgetValue (control), control.spec->kind,
+                                            control.spec->items, control.spec->values);
+
+    if (send)
+        model->getState().edit (index, value);
+    else
+        model->getState().setValue (index, value);
 }
 
 void SettingsPage::resized()
@@ -64,29 +143,12 @@ juce::var SettingsPage::widgetValue (const SettingsPanel::Control& control) cons
 
 int SettingsPage::getParameterValue (int number)
 {
-    if (auto* control = panel->findControl (number))
-        return convertWidgetValueToDevice (widgetValue (*control), control->spec->kind,
-                                           control->spec->items, control->spec->values);
-    return 0;
+    return model->getParameterValue (number);
 }
 
-void SettingsPage::applyValue (const SettingsPanel::Control& control, const juce::var& value,
-                               juce::NotificationType notification)
+void SettingsPage::updateParameter (int number, int value, juce::NotificationType notification)
 {
-    if (control.slider != nullptr)
-        control.slider->setValue (static_cast<double> (value), notification);
-    else if (control.combo != nullptr)
-        setComboFromValue (*control.combo, control.spec->kind, value, notification);
-}
-
-void SettingsPage::updateParameter (int number, int value, juce::NotificationType)
-{
-    // A value the device reports is only shown: sending it back would repeat what the device
-    // already holds, and a late reply would overwrite what the user is doing meanwhile.
-    if (auto* control = panel->findControl (number))
-        applyValue (*control,
-                    convertDeviceValueToWidget (value, control->spec->kind, control->spec->items, control->spec->values),
-                    juce::dontSendNotification);
+    model->updateParameter (number, value, notification);
 }
 
 void SettingsPage::setComboFromValue (juce::ComboBox& combo, const juce::String& kind, const juce::var& value,
@@ -135,46 +197,34 @@ juce::var SettingsPage::getWidgetValue (int index, bool wantDefault)
 
 void SettingsPage::getValueTree (juce::ValueTree& tree, bool defaults)
 {
-    const auto& controls = panel->getControls();
-
-    for (int i = 0; i < (int) controls.size(); ++i)
-        if (controls[(size_t) i].spec->key != nullptr)
-            tree.setProperty (controls[(size_t) i].spec->key, getWidgetValue (i + 1, defaults), nullptr);
+    model->getValueTree (tree, defaults);
 }
 
 void SettingsPage::setFromValueTree (const juce::ValueTree& tree, juce::NotificationType notification)
 {
-    ready = false;
-
-    for (const auto& control : panel->getControls())
-        if (control.spec->key != nullptr)
-            applyValue (control, tree.getProperty (control.spec->key), notification);
-
-    ready = true;
+    model->setFromValueTree (tree, notification);
+    binder->showAll();
 }
 
-void SettingsPage::setDefaults (int)
+void SettingsPage::setDefaults (int scope)
 {
-    ready = false;
+    model->setDefaults (scope);
+    binder->showAll();
+}
 
-    for (const auto& control : panel->getControls())
-    {
-        if (control.slider != nullptr)
-        {
-            control.slider->setValue (control.spec->initialValue, juce::sendNotificationSync);
-        }
-        else if (control.combo != nullptr)
-        {
-            // A list default is looked up among the item texts and then among the device values,
-            // so a default such as "1" selects the item that stands for device value 1.
-            const auto index = SettingsValueConversion::defaultItemIndex (control.spec->items, control.spec->values,
-                                                                          control.spec->defaultText);
-            if (index >= 0)
-                control.combo->setSelectedItemIndex (index, juce::sendNotificationSync);
-        }
-    }
+bool SettingsPage::isReady() const
+{
+    return model->isReady();
+}
 
-    ready = true;
+bool SettingsPage::holdsSettings() const
+{
+    return model->holdsSettings();
+}
+
+void SettingsPage::sendAll()
+{
+    model->sendAll();
 }
 
 void SettingsPage::showMonitorValue (int number, double value)
@@ -189,20 +239,6 @@ void SettingsPage::showPlayedNote (int statusLessHighBit, int noteNumber)
     const int status = 0x80 + (statusLessHighBit & 0x7f);
     if (status < 0xa0)
         panel->getKeyboardState().processNextMidiEvent (juce::MidiMessage (status, noteNumber & 0x7f, 127));
-}
-
-void SettingsPage::sendControl (const SettingsPanel::Control& control)
-{
-    if (control.spec->builder == nullptr)
-    {
-        juce::Logger::writeToLog ("SettingsPage::sendControl : no set message for " + control.name);
-        return;
-    }
-
-    const auto message = control.spec->builder (getParameterValue (control.spec->number), false);
-
-    if (sender != nullptr)
-        sender->sendToMidiOutputs (message, control.description);
 }
 
 } // namespace Lumenstation

@@ -2,8 +2,10 @@
 
 #include "devices/versioned/VersionedSettingsPage.h"
 #include "devices/versioned/pages/SettingsPanel.h"
+#include "devices/versioned/pages/SettingsModel.h"
+#include "devices/core/params/ParameterBinder.h"
 #include "widgets/PanelViewport.h"
-#include <atomic>
+#include <memory>
 
 namespace Lumenstation
 {
@@ -14,17 +16,17 @@ class SettingsCallbacks;
 
 /** The shared part of every generated settings page of the versioned family.
 
-    A page shows its generated panel in a PanelViewport, listens to the panel's controls through
-    its callbacks object and sends every change as the control's set message through its sender.
-    It converts values between the device and the widgets by the control's kind, answers the
-    device value of a parameter, writes and reads value trees keyed by parameter id, shows the
-    values the device reports and restores the defaults. All of it walks the panel's catalogue.
+    A page shows its generated panel in a PanelViewport and binds every control to its row of a
+    SettingsModel (ParameterBinder): a control change is stored in the model's state and sent as
+    the control's set message (when the callbacks allow it); a value the device reports, a loaded
+    project or the defaults reach the state and are shown without being sent back. The model is
+    the device implementation's (bindTo); a page made on its own holds one of its own. The value
+    operations of VersionedSettingsPage forward to the model.
 
-    Nothing is sent while the page is not ready: `ready` is false from construction until the
-    first defaults restore or tree load has finished, and while either runs. So restoring the
-    defaults when a device (re)connects only changes what the page shows, and never overwrites
-    the settings the device holds. Parameter values the device reports are shown without being
-    sent back; the monitor values of showMonitorValue are echoed, as the monitor devices expect. */
+    Nothing is sent while the model is not ready: from construction until the first defaults
+    restore or tree load has finished, and while either runs. So restoring the defaults when a
+    device (re)connects only changes what is shown, and never overwrites the settings the device
+    holds. The monitor values of showMonitorValue are echoed, as the monitor devices expect. */
 class SettingsPage : public VersionedSettingsPage
 {
 public:
@@ -40,7 +42,13 @@ public:
     void getValueTree (juce::ValueTree& tree, bool defaults) override;
     void setFromValueTree (const juce::ValueTree& tree, juce::NotificationType notification) override;
     void setDefaults (int scope = 0) override;
-    bool isReady() const override { return ready; }
+    bool isReady() const override;
+    bool holdsSettings() const override;
+    void sendAll() override;
+    void bindTo (VersionedParameterModel& model) override;
+
+    /** The model the controls are bound to. */
+    SettingsModel& getModel() const noexcept { return *model; }
 
     /** The value of the control with that 1-based catalogue index, or its default; void outside. */
     juce::var getWidgetValue (int index, bool wantDefault);
@@ -60,8 +68,10 @@ public:
         A status that is not a note-on or note-off is ignored. */
     void showPlayedNote (int statusLessHighBit, int noteNumber);
 
-    /** Builds the control's set message from its device value and sends it with its description. */
-    void sendControl (const SettingsPanel::Control& control);
+    /** Stores the control's value in the model; with send, also sends its set message. */
+    void applyControl (const SettingsPanel::Control& control, bool send);
+    /** Stores the control's value and sends its set message with its description. */
+    void sendControl (const SettingsPanel::Control& control) { applyControl (control, true); }
 
     AppEnvironment* getSender() const noexcept { return sender; }
     Device* getDevice() const noexcept { return device; }
@@ -77,17 +87,23 @@ protected:
     /** Called by the page class once its members exist: hooks the callbacks to the controls, shows
         the panel in the viewport, adds the viewport and sizes the page 600 x 400. */
     void attach (SettingsPanel& panel, finchwork::widgets::PanelViewport& viewport, SettingsCallbacks& callbacks);
+    /** Called by the page class before its members go: the binder lets go of the controls. */
+    void detach();
 
     AppEnvironment* sender;
     Device* device;
-    std::atomic<bool> ready { false };
 
 private:
-    void applyValue (const SettingsPanel::Control& control, const juce::var& value, juce::NotificationType notification);
     juce::var widgetValue (const SettingsPanel::Control& control) const;
+    int indexOf (const SettingsPanel::Control& control) const;
+    void controlChanged (juce::Component& component);
 
     SettingsPanel* panel = nullptr;
     finchwork::widgets::PanelViewport* viewport = nullptr;
+    SettingsCallbacks* callbacks = nullptr;
+    std::unique_ptr<SettingsModel> ownModel;
+    SettingsModel* model = nullptr;
+    std::unique_ptr<ParameterBinder> binder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPage)
 };
@@ -106,6 +122,8 @@ public:
     {
         attach (panel, viewport, callbacks);
     }
+
+    ~GeneratedSettingsPage() override { detach(); }
 
 protected:
     PanelType panel;

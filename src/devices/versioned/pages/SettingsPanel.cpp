@@ -50,6 +50,10 @@ SettingsPanel::SettingsPanel (const PanelCatalogue& catalogueToUse, SettingsPage
                     slider->setSliderStyle (look.style);
                     slider->setTextBoxStyle (look.textBox, look.textBoxReadOnly, look.textBoxWidth, look.textBoxHeight);
                     slider->setTextValueSuffix (look.suffix);
+                    slider->valueFromTextFunction = [raw = slider.get()] (const juce::String& text)
+                    {
+                        return valueFromText (text, raw->getTextValueSuffix(), raw->getValue());
+                    };
                     control.slider = slider.get();
                     component = std::move (slider);
                 }
@@ -105,6 +109,20 @@ SettingsPanel::~SettingsPanel()
 
     while (! children.empty())
         children.pop_back();
+}
+
+double SettingsPanel::valueFromText (const juce::String& text, const juce::String& suffix, double current)
+{
+    // A number, optionally followed by the suffix; anything else keeps the value.
+    auto t = text.trim();
+    if (suffix.trim().isNotEmpty() && t.endsWith (suffix.trim()))
+        t = t.dropLastCharacters (suffix.trim().length()).trim();
+
+    const auto digits = t.trimCharactersAtStart ("+-");
+    const bool isNumber = digits.isNotEmpty() && digits.containsOnly ("0123456789.")
+                          && digits.containsAnyOf ("0123456789") && digits.indexOfChar ('.') == digits.lastIndexOfChar ('.')
+                          && t.length() - digits.length() <= 1;
+    return isNumber ? t.getDoubleValue() : current;
 }
 
 juce::Label* SettingsPanel::addLabel (const juce::String& componentName, const juce::String& text)

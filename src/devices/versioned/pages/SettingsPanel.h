@@ -55,6 +55,10 @@ public:
         trimmed text is the selected text. */
     static void setComboItems (juce::ComboBox& combo, const juce::String& itemList, const juce::String& selectedText);
 
+    /** The value typed into a slider's text box: a number, with or without the slider's suffix;
+        for any other text the current value, so nothing changes and nothing is sent. */
+    static double valueFromText (const juce::String& text, const juce::String& suffix, double current);
+
     /** Predicts the height of a row whose controls wrap at the width limit. */
     static int estimateRowHeight (const juce::FlexBox& controlsBox, double wrapLimit);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/tasks/TaskStepper.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
 
@@ -10,30 +11,30 @@ class Device;
 
 /** The body of one worker thread of the versioned family, one poll at a time.
 
-    The thread around it waits the poll interval, takes the message-manager lock and calls poll();
-    tests call poll() directly, without a thread or a window. A step is done only while the device
+    The implementation's task runner polls it (on a thread that waits the poll interval and takes
+    the message-manager lock, or by hand in a test). A step is done only while the device
     is in the status the stepper works in; the reply parsers and the device manager hand control
     back through that status. */
-class VersionedStepper
+class VersionedStepper : public TaskStepper
 {
 public:
     VersionedStepper (AppEnvironment& sender, Device& device, int workStatus, int pollIntervalMs);
-    virtual ~VersionedStepper() = default;
+    ~VersionedStepper() override = default;
 
     /** Does one step when the device is in the work status. Returns false once the task ended. */
-    bool poll();
+    bool poll() override;
 
     /** Called when the user cancelled the task: status OPERATION_CANCELLED (15). */
-    virtual void cancelled();
+    void cancelled() override;
 
     /** The value of a bootloader-status reply, written by the reply parser before it hands the
         status back. */
     void setAnswer (juce::uint8 value) noexcept { answer = value; }
 
     bool isFinished() const noexcept        { return finished; }
-    double getProgress() const noexcept     { return progress; }
-    juce::String getStatusText() const      { return statusText; }
-    int getPollInterval() const noexcept    { return pollInterval; }
+    double getProgress() const override         { return progress; }
+    juce::String getStatusText() const override { return statusText; }
+    int getPollInterval() const override        { return pollInterval; }
 
 protected:
     virtual void step() = 0;

@@ -15,8 +15,41 @@ VersionedSyncStepper::VersionedSyncStepper (AppEnvironment& s, Device& d, Versio
 {
 }
 
+bool VersionedSyncStepper::lastRequestUnanswered()
+{
+    if (awaitedReply < 0 || lists.valueReplies == nullptr)
+        return false;
+
+    const bool answered = lists.valueReplies->load() == awaitedReply;
+    if (answered)
+    {
+        awaitedReply = -1;
+        return false;
+    }
+
+    juce::Logger::writeToLog ("VersionedSyncStepper::step : no valid answer for parameter "
+                              + juce::String::toHexString (awaitedReply & 0xff) + ", read after "
+                              + juce::String (count - 1) + " of " + juce::String (total - 10) + " values ended");
+    device.setSyncedFromDevice (false);
+    device.setStatus (DeviceStatus::DEVICE_READY);
+    finish();
+    return true;
+}
+
+void VersionedSyncStepper::request (const VersionedFrame& frame, juce::uint8 id, int replyKey)
+{
+    if (lists.valueReplies != nullptr)
+        lists.valueReplies->store (-1);
+    awaitedReply = replyKey;
+    send (frame.build (id, 0, true), {});
+    device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+}
+
 void VersionedSyncStepper::step()
 {
+    if (readDirection && lastRequestUnanswered())
+        return;
+
     if (phase == 0)
         checkDevice();
     else if (phase == 1)
@@ -90,8 +123,7 @@ void VersionedSyncStepper::sendParameterById (juce::uint8 id)
 {
     if (readDirection)
     {
-        send (lists.frame.build (id, 0, true), {});
-        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+        request (lists.frame, id, id);
         return;
     }
 
@@ -105,8 +137,7 @@ void VersionedSyncStepper::sendFavParameterById (juce::uint8 id)
 
     if (readDirection)
     {
-        send (lists.favouritesFrame->build (id, 0, true), {});
-        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+        request (*lists.favouritesFrame, id, 0x100 + id);
         return;
     }
 

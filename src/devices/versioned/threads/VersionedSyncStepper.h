@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VersionedStepper.h"
+#include <atomic>
 #include <vector>
 
 namespace Lumenstation
@@ -15,13 +16,20 @@ struct VersionedSyncLists
     std::vector<juce::uint8> settingsIds;
     const VersionedFrame* favouritesFrame = nullptr;
     std::vector<juce::uint8> favouriteIds {};
+    /** Where the reply parser notes the last value reply it stored: the command, or 0x100 plus
+        the id for a favourite. Null: the replies are not checked. */
+    std::atomic<int>* valueReplies = nullptr;
 };
 
 /** The settings sync of the 5-byte families, read direction ("Syncing...") or write direction
     ("Loading"). It first checks that the device runs its application (bootloader-status request,
     three tries), then sends one parameter message per poll: in the read direction a request per
     answer, in the write direction each value of the settings page. It works while the status is
-    DEVICE_BUSY (4) and ends with DEVICE_READY (3) and the synced or sent flag set. */
+    DEVICE_BUSY (4) and ends with DEVICE_READY (3) and the synced or sent flag set.
+
+    A read checks every answer: when the status came back without the value of the last request
+    (the device fell silent and the device manager gave up waiting, or it answered with the wrong
+    length), the read ends at once with DEVICE_READY and the synced flag cleared. */
 class VersionedSyncStepper : public VersionedStepper
 {
 public:
@@ -43,6 +51,8 @@ private:
     void step() override;
     void checkDevice();
     void stepList (const std::vector<juce::uint8>& ids, bool favourites);
+    void request (const VersionedFrame& frame, juce::uint8 id, int replyKey);
+    bool lastRequestUnanswered();
     int endPhase() const noexcept { return lists.favouriteIds.empty() ? 5 : 4; }
 
     const VersionedSyncLists lists;
@@ -51,6 +61,7 @@ private:
     int count = 0;
     int total = 0;
     size_t position = 0;
+    int awaitedReply = -1;
 };
 
 } // namespace Lumenstation

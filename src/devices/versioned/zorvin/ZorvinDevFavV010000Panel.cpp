@@ -71,7 +71,12 @@ namespace
                     padGroup ("pmode", "Mode", "_mode", 0x30, modeBox, "combo_stringlist", "Gate, Toggle", "1,2", "Momentary"),
                 } },
             },
-            PageRules {}
+            []
+            {
+                PageRules rules;
+                rules.readyFromStart = true;
+                return rules;
+            }()
         };
         return catalogue;
     }

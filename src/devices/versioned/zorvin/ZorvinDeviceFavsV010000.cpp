@@ -6,7 +6,6 @@ namespace Lumenstation
 ZorvinDeviceFavsV010000::ZorvinDeviceFavsV010000 (AppEnvironment* senderToUse, Device* deviceToUse)
     : ZorvinGeneratedPage (senderToUse, deviceToUse)
 {
-    ready = true;
 }
 
 ZorvinDeviceFavsV010000::~ZorvinDeviceFavsV010000() = default;

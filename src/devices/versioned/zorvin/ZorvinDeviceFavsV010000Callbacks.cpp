@@ -7,14 +7,14 @@ namespace Lumenstation
 
 void ZorvinDeviceFavsV010000Callbacks::comboBoxChanged (juce::ComboBox* combo)
 {
-    if (deviceIsBusy() || ! owner->isReady())
-        return;
-
     const auto* control = owner->getPanel().findControl (combo);
     if (control == nullptr)
         return;
 
-    owner->sendControl (*control);
+    const bool sends = ! deviceIsBusy() && owner->isReady();
+    owner->applyControl (*control, sends);
+    if (! sends)
+        return;
 
     if (control->spec->number == selectionCommand && owner->getDevice() != nullptr)
         owner->getDevice()->startSyncFromDevice();

@@ -1,0 +1,76 @@
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include <algorithm>
+
+namespace Lumenstation
+{
+
+class ManualTaskRunner::ManualTask : public TaskRunner::Task
+{
+public:
+    ManualTask (ManualTaskRunner& r, std::unique_ptr<TaskStepper> s) : runner (&r), stepper (std::move (s))
+    {
+        runner->live.push_back (this);
+    }
+
+    ~ManualTask() override { stop (0); }
+
+    void stop (int) override
+    {
+        running = false;
+        if (runner != nullptr)
+        {
+            auto& live = runner->live;
+            live.erase (std::remove (live.begin(), live.end(), this), live.end());
+            runner = nullptr;
+        }
+    }
+
+    bool isRunning() const override             { return running; }
+    TaskStepper& getStepper() noexcept override { return *stepper; }
+
+    void poll()
+    {
+        if (running && ! stepper->poll())
+            stop (0);
+    }
+
+    void detach() noexcept { runner = nullptr; }
+
+private:
+    ManualTaskRunner* runner;
+    std::unique_ptr<TaskStepper> stepper;
+    bool running = true;
+};
+
+ManualTaskRunner::~ManualTaskRunner()
+{
+    for (auto* task : live)
+        task->detach();
+}
+
+std::unique_ptr<TaskRunner::Task> ManualTaskRunner::start (const juce::String& title, bool,
+                                                           std::unique_ptr<TaskStepper> stepper)
+{
+    titles.add (title);
+    return std::make_unique<ManualTask> (*this, std::move (stepper));
+}
+
+bool ManualTaskRunner::pollAll()
+{
+    // A poll may end a task (and so change the list): poll a copy.
+    for (auto* task : std::vector<ManualTask*> (live))
+        if (std::find (live.begin(), live.end(), task) != live.end())
+            task->poll();
+    return ! live.empty();
+}
+
+void ManualTaskRunner::cancelAll()
+{
+    for (auto* task : std::vector<ManualTask*> (live))
+    {
+        task->getStepper().cancelled();
+        task->stop (0);
+    }
+}
+
+} // namespace Lumenstation

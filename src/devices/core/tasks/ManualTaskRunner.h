@@ -1,0 +1,36 @@
+#pragma once
+
+#include "devices/core/tasks/TaskRunner.h"
+#include <vector>
+
+namespace Lumenstation
+{
+
+/** A runner for tests: nothing runs until the test polls. A task runs until its stepper ends or
+    it is stopped; the runner only remembers the tasks, their owners delete them. */
+class ManualTaskRunner : public TaskRunner
+{
+public:
+    ~ManualTaskRunner() override;
+
+    std::unique_ptr<Task> start (const juce::String& title, bool cancellable,
+                                 std::unique_ptr<TaskStepper> stepper) override;
+
+    /** Polls every running task once. Returns whether any task still runs. */
+    bool pollAll();
+
+    /** Cancels the running tasks as the Cancel button would. */
+    void cancelAll();
+
+    /** The titles of the tasks started so far, oldest first. */
+    const juce::StringArray& getTitles() const noexcept { return titles; }
+
+private:
+    class ManualTask;
+    friend class ManualTask;
+
+    std::vector<ManualTask*> live;
+    juce::StringArray titles;
+};
+
+} // namespace Lumenstation

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "devices/core/tasks/TaskStepper.h"
+#include <functional>
+#include <memory>
+
+namespace Lumenstation
+{
+
+/** Runs worker steppers. Device implementations are handed a runner and start their syncs,
+    firmware transfers and bootloader requests through it, so family code neither opens windows
+    nor asks whether the system has a display: the program's runner (WindowedTaskRunner) shows a
+    progress window, ThreadTaskRunner runs plain threads, ManualTaskRunner lets a test poll by hand. */
+class TaskRunner
+{
+public:
+    static constexpr int destructorStopMs = 2000;
+    static constexpr int windowStopMs = 10000;
+
+    /** A running piece of work. Its owner deletes it; deleting it stops the work, waiting at most
+        destructorStopMs. */
+    class Task
+    {
+    public:
+        virtual ~Task() = default;
+        /** Asks the work to end and waits up to the bound. */
+        virtual void stop (int timeoutMs) = 0;
+        virtual bool isRunning() const = 0;
+        virtual TaskStepper& getStepper() noexcept = 0;
+    };
+
+    virtual ~TaskRunner() = default;
+
+    /** Starts polling the stepper. title names the work (the window title, the thread name);
+        cancellable gives the window a Cancel button. */
+    virtual std::unique_ptr<Task> start (const juce::String& title, bool cancellable,
+                                         std::unique_ptr<TaskStepper> stepper) = 0;
+
+    /** The poll loop every thread-based runner shares: wait the poll interval (an exit request
+        ends the wait), take the message-manager lock (give up when it is refused), poll the
+        stepper, report, repeat until the stepper ends or the thread is asked to exit. */
+    static void runPollLoop (juce::Thread& thread, TaskStepper& stepper, const std::function<void()>& afterPoll);
+};
+
+} // namespace Lumenstation

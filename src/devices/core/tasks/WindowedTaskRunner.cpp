@@ -1,0 +1,72 @@
+#include "devices/core/tasks/WindowedTaskRunner.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Lumenstation
+{
+
+namespace
+{
+    /** A stepper on a thread with a progress window. */
+    class WindowTask : public juce::ThreadWithProgressWindow,
+                       public TaskRunner::Task
+    {
+    public:
+        WindowTask (const juce::String& title, bool cancellable, std::unique_ptr<TaskStepper> s)
+            : juce::ThreadWithProgressWindow (title, true, cancellable, TaskRunner::windowStopMs),
+              stepper (std::move (s)) {}
+
+        ~WindowTask() override { stopThread (TaskRunner::destructorStopMs); }
+
+        void stop (int timeoutMs) override              { stopThread (timeoutMs); }
+        bool isRunning() const override                 { return isThreadRunning(); }
+        TaskStepper& getStepper() noexcept override     { return *stepper; }
+
+        void run() override
+        {
+            setProgress (stepper->getProgress());
+            TaskRunner::runPollLoop (*this, *stepper, [this]
+            {
+                setProgress (stepper->getProgress());
+                setStatusMessage (stepper->getStatusText());
+            });
+        }
+
+        void threadComplete (bool userPressedCancel) override
+        {
+            if (userPressedCancel)
+                stepper->cancelled();
+        }
+
+    private:
+        std::unique_ptr<TaskStepper> stepper;
+    };
+
+    bool hasDisplay()
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
+            || juce::SystemStats::getEnvironmentVariable ("WAYLAND_DISPLAY", {}).isNotEmpty();
+       #else
+        return true;
+       #endif
+    }
+}
+
+std::unique_ptr<TaskRunner::Task> WindowedTaskRunner::start (const juce::String& title, bool cancellable,
+                                                             std::unique_ptr<TaskStepper> stepper)
+{
+    if (! hasDisplay())
+        return ThreadTaskRunner::start (title, cancellable, std::move (stepper));
+
+    auto task = std::make_unique<WindowTask> (title, cancellable, std::move (stepper));
+    task->launchThread();
+    return task;
+}
+
+WindowedTaskRunner& WindowedTaskRunner::getInstance()
+{
+    static WindowedTaskRunner runner;
+    return runner;
+}
+
+} // namespace Lumenstation
