@@ -7,7 +7,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$source_dir/build-bench}
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEN_BENCH=ON > /dev/null
-cmake --build "$build_dir" -j3 --target bench_midi_flood LumenStation
+cmake --build "$build_dir" -j"$(nproc)" --target bench_midi_flood LumenStation
 
 "$build_dir/bench/bench_midi_flood" 2
 "$source_dir/bench/idle-wakeups.sh" "$build_dir/LumenStation_artefacts/Release/Lumenstation" all 3

@@ -15,3 +15,6 @@ cmake -S . -B build-asan -G Ninja -DLUMEN_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 (cd build-asan && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" --timeout 600)
+
+# Benchmarks: a Release build, each run once briefly (they print figures, assert no times).
+bash bench/run-all.sh

@@ -270,8 +270,9 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
     const auto* d = message.getSysExData();
     const int n = message.getSysExDataSize();
 
-    // Nothing is read before the length is known to hold the tag and the command.
-    if (d == nullptr || n < 6 || d[0] != 0x00 || d[1] != 0x20 || d[2] != 0x32 || d[4] != family.tag)
+    // The family's frame checks the header (tag included) and that a command follows it before
+    // anything else is read.
+    if (d == nullptr || ! family.frame.parse (d, n))
         return;
 
     const int command = d[5];
