@@ -145,7 +145,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             break;
 
         case FIRMWARE_UPDATE_FAILED:
-            host.showStatusBox (true, "Cannot Update Firmware", "Device upgrade failed, please try again.");
+            host.showStatusBox (true, updateFailedTitle, updateFailedText);
             host.restartTicks();
             device.setPageEnabled (true);
             device.setStatus (DEVICE_READY);

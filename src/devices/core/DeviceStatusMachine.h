@@ -54,6 +54,11 @@ public:
     /** The tick interval in ms, which the firmware time-outs are divided by. */
     static constexpr int tickInterval = 500;
 
+    /** The box of a firmware update that did not complete (a failed transfer or a device lost
+        during it). */
+    static constexpr const char* updateFailedTitle = "Cannot Update Firmware";
+    static constexpr const char* updateFailedText = "Device upgrade failed, please try again.";
+
     explicit DeviceStatusMachine (Host& h) : host (h) {}
 
     /** One tick for the current record; nothing when it has no device. */

@@ -215,7 +215,7 @@ void LumenstationComponent::deviceLost (int registryIndex)
             // A device that goes away in the middle of a firmware transfer has not been updated.
             const int status = device->getStatus();
             if (status >= DeviceStatus::FIRMWARE_UPDATING_READY && status <= DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
-                showBox (true, "Cannot Update Firmware", "Device upgrade failed, please try again.", "OK");
+                showBox (true, DeviceStatusMachine::updateFailedTitle, DeviceStatusMachine::updateFailedText, "OK");
 
             device->setStatus (DeviceStatus::DEVICE_INIT);
             device->setBootloaderState (0);
