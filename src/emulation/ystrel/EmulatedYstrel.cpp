@@ -263,8 +263,9 @@ void EmulatedYstrel::takeBlock (uint8_t command, const uint8_t* packed, size_t p
     else
         reply (command, { 0x01 });
 
+    // The new firmware starts once the acknowledgement is on its way.
     if (finished)
-        leaveBootloader();   // the new firmware starts
+        schedule (20, [this] { leaveBootloader(); });
 }
 
 } // namespace Lumenstation
