@@ -1,24 +1,12 @@
-#include "YstrelTestSupport.h"
-#include "devices/core/tasks/ManualTaskRunner.h"
-#include "devices/ystrel/YstrelDevice.h"
-#include "devices/ystrel/YstrelDeviceImpl.h"
-#include "platform/ScriptedDialogLayer.h"
+#include "KeyboardFixture.h"
 
 using namespace Lumenstation;
 using namespace YstrelTest;
 
 namespace
 {
-    struct ProjectFixture : ::testing::Test
+    struct ProjectFixture : KeyboardFixture
     {
-        ProjectFixture()
-        {
-            auto i = std::make_unique<YstrelDeviceImpl> (&sender);
-            i->setTaskRunner (runner);
-            imp = i.get();
-            device = std::make_unique<YstrelDevice> (std::move (i));
-        }
-
         juce::ValueTree saved (bool defaults = false)
         {
             juce::ValueTree tree ("root");
@@ -36,12 +24,6 @@ namespace
         }
 
         int value (const char* name) { return imp->getState().getValue (Ystrel::parameterTable().indexOfKey (name)); }
-
-        ScriptedDialogLayer dialogs;
-        RecordingSender sender;
-        ManualTaskRunner runner;
-        YstrelDeviceImpl* imp = nullptr;
-        std::unique_ptr<YstrelDevice> device;
     };
 }
 

@@ -1,30 +1,14 @@
-#include "YstrelTestSupport.h"
-#include "devices/core/DeviceStatus.h"
-#include "devices/core/tasks/ManualTaskRunner.h"
-#include "devices/ystrel/YstrelDevice.h"
-#include "devices/ystrel/YstrelDeviceImpl.h"
-#include "platform/ScriptedDialogLayer.h"
+#include "KeyboardFixture.h"
 
 using namespace Lumenstation;
 using namespace YstrelTest;
 
 namespace
 {
-    /** The keyboard's device and implementation with a recording sender and a runner the test
-        polls by hand (one poll is one 20 ms tick). */
-    struct SyncFixture : ::testing::Test
+    /** One poll is one 20 ms tick of the sync. */
+    struct SyncFixture : KeyboardFixture
     {
-        SyncFixture()
-        {
-            auto i = std::make_unique<YstrelDeviceImpl> (&sender);
-            i->setTaskRunner (runner);
-            imp = i.get();
-            device = std::make_unique<YstrelDevice> (std::move (i));
-            device->setStatus (DeviceStatus::DEVICE_READY);
-        }
-
-        /** Feeds one message from the keyboard through the device. */
-        void receive (const juce::MidiMessage& m) { device->receiveMidiMessages ({ m }); }
+        SyncFixture() { device->setStatus (DeviceStatus::DEVICE_READY); }
 
         void poll (int n = 1)
         {
@@ -32,7 +16,7 @@ namespace
                 runner.pollAll();
         }
 
-        /** Answers every Get the sender recorded since `from` with the Set form of the given value. */
+        /** Answers the last Get with every value of its command set to the given value. */
         void answerLastGet (int value)
         {
             const auto& last = sender.sent.back().message;
@@ -47,11 +31,6 @@ namespace
             receive (juce::MidiMessage::createSysExMessage (body.data(), (int) body.size()));
         }
 
-        ScriptedDialogLayer dialogs;
-        RecordingSender sender;
-        ManualTaskRunner runner;
-        YstrelDeviceImpl* imp = nullptr;
-        std::unique_ptr<YstrelDevice> device;
         int requests = 0;
     };
 }

@@ -1,5 +1,6 @@
 #include "YstrelDeviceImpl.h"
 #include "YstrelBootloaderThread.h"
+#include "YstrelDeviceSettings.h"
 #include "YstrelProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -56,6 +57,10 @@ juce::Component* YstrelDeviceImpl::getPage (int index)
 {
     if (index != 0)
         return nullptr;
+
+    // The page shows what the state holds: the values are there before any page is opened.
+    if (settingsPage == nullptr && device != nullptr)
+        settingsPage = std::make_unique<YstrelDeviceSettings> (*sender, *device, state);
     return settingsPage.get();
 }
 
