@@ -1,0 +1,32 @@
+// A Ystrel project file: the shell's bounded check and value-tree reader, then the keyboard's
+// check and load of the tree.
+
+#include "FuzzSupport.h"
+#include "app/ProjectFile.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include "devices/ystrel/YstrelDevice.h"
+#include "devices/ystrel/YstrelDeviceImpl.h"
+#include "platform/ScriptedDialogLayer.h"
+
+using namespace Lumenstation;
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    fuzz::initialise();
+    static auto* dialogs = new ScriptedDialogLayer();
+    static auto* environment = new AppEnvironment();
+    static auto* runner = new ManualTaskRunner();
+    static auto* device = []
+    {
+        auto imp = std::make_unique<YstrelDeviceImpl> (environment);
+        imp->setTaskRunner (*runner);
+        return new YstrelDevice (std::move (imp));
+    }();
+
+    if (ProjectFile::checkTreeData (data, size).wasOk())
+        device->loadState (juce::ValueTree::readFromData (data, size));
+
+    dialogs->clear();
+    return 0;
+}
