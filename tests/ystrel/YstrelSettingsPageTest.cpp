@@ -85,8 +85,8 @@ TEST_F (PageFixture, EveryChangeIsSentAndRepliesAreShownWithoutSendingBack)
 TEST_F (PageFixture, FavouriteButtonsSendTheChosenSlotAndTheResetAsksFirst)
 {
     control<juce::ComboBox> (1, Ystrel::favouriteIndex)->setSelectedId (3, juce::sendNotificationSync);   // "Favourite 3"
-    page->favouriteRead();
-    page->favouriteSend();
+    find<juce::Button> (1, "Read")->onClick();
+    find<juce::Button> (1, "Send")->onClick();
     ASSERT_EQ (sender.sent.size(), 2u);
     EXPECT_EQ (bytesOf (sender.sent[0].message), message ({ 0x42, 0x02, 0xf7 }));
     EXPECT_EQ (sender.sent[0].description, "Favourite Read");
@@ -143,6 +143,30 @@ TEST_F (PageFixture, RulesFollowTheControllingParameter)
     state.setValue (Ystrel::internalSounds, 1);
     EXPECT_FALSE (bank->isEnabled());
     EXPECT_TRUE (filter->isVisible() && find (4, "EffectFilter")->isVisible());
+}
+
+TEST_F (PageFixture, RulesSeeAChangeBeforeTheControlsShowIt)
+{
+    // A page whose coordinator the test can watch: its relayout runs while the rules are applied.
+    struct WatchedPage : YstrelDeviceSettings
+    {
+        using YstrelDeviceSettings::YstrelDeviceSettings;
+        using YstrelDeviceSettings::coordinator;
+    };
+
+    device->getPage (0);
+    device->setFirmwareVersion (2);   // drops the fixture's page: one page listens at a time
+    WatchedPage watched (sender, *device, imp->getState());
+    auto* mode = dynamic_cast<juce::ComboBox*> (watched.getSection (4)->findChildWithID (juce::String (Ystrel::joystickXMode)));
+    ASSERT_NE (mode, nullptr);
+
+    int shownDuringRules = -1;
+    auto relayout = watched.coordinator.relayout;
+    watched.coordinator.relayout = [&] { shownDuringRules = mode->getSelectedId(); relayout(); };
+
+    imp->getState().setValue (Ystrel::joystickXMode, 1);
+    EXPECT_EQ (shownDuringRules, 1);           // still "Pitch Bend" while the rules ran
+    EXPECT_EQ (mode->getSelectedId(), 2);      // then the binder showed "Single CC"
 }
 
 TEST_F (PageFixture, SectionsWrapTheirRowsToTheWidth)
