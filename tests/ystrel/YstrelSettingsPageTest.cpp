@@ -50,6 +50,19 @@ TEST_F (PageFixture, IsOneTabbedPageThatTheImplementationKeepsPerFirmwareVersion
     EXPECT_EQ (page->getTabs().getTabNames(), juce::StringArray ({ "Global", "Favourite", "Arpeggiator", "Pads", "Knobs" }));
     EXPECT_EQ (page->getSection (5), nullptr);
 
+    // The device list's and the side panel's pictures.
+    for (auto [kind, w, h] : { std::tuple { 0, 640, 360 }, std::tuple { 2, 904, 424 } })
+    {
+        int size = 0;
+        const auto* data = device->getPicture (kind, size);
+        const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        EXPECT_EQ (image.getWidth(), w);
+        EXPECT_EQ (image.getHeight(), h);
+    }
+    int size = 1;
+    EXPECT_EQ (device->getPicture (1, size), nullptr);
+    EXPECT_EQ (size, 0);
+
     device->setFirmwareVersion (0x010203);
     auto* fresh = device->getPage (0);
     device->setFirmwareVersion (0x010203);

@@ -1,4 +1,5 @@
 #include "YstrelDevice.h"
+#include "YstrelPictures.h"
 #include "YstrelProtocol.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -22,6 +23,11 @@ juce::String YstrelDevice::getMidiOutputName()       { return YstrelProtocol::de
 juce::String YstrelDevice::getMidiInputIdentifier()  { return YstrelProtocol::descriptor().usbIdPattern; }
 juce::String YstrelDevice::getMidiOutputIdentifier() { return YstrelProtocol::descriptor().usbIdPattern; }
 juce::String YstrelDevice::getProjectFileExtension() { return YstrelProtocol::descriptor().fileExtension; }
+
+const char* YstrelDevice::getPicture (int kind, int& size)
+{
+    return YstrelPictures::get (kind, size);
+}
 
 void YstrelDevice::initDefaultProject (juce::ValueTree& tree)
 {

@@ -23,6 +23,7 @@ public:
     juce::String getMidiOutputIdentifier() override;
     juce::String getProjectFileExtension() override;
     int getPictureMode() override { return 2; }
+    const char* getPicture (int kind, int& size) override;
     int getCurrentSlot() override { return 0; }
     void initDefaultProject (juce::ValueTree& tree) override;
 
