@@ -1,4 +1,5 @@
 #include "YstrelTestSupport.h"
+#include "devices/core/DeviceIdentity.h"
 #include "devices/core/DeviceRegistry.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/LumenstationComponent.h"
@@ -138,4 +139,26 @@ TEST_F (KeyboardOnTheDeviceManager, AFavouriteReadMakesTheProgramReadTheKeyboard
     ASSERT_TRUE (tickUntil ([this] { return device->getStatus() == DeviceStatus::DEVICE_BUSY; }));
     ASSERT_TRUE (tickUntil ([this] { return synced(); }));
     EXPECT_EQ (imp().getState().getValue (12), 7);
+}
+
+TEST_F (KeyboardOnTheDeviceManager, AFirmwareUpdateAsksTheKeyboardIntoItsBootloaderUntilItLeaves)
+{
+    ASSERT_TRUE (tickUntil ([this] { return synced(); }));
+    const auto bootloaderEntry = DeviceRegistry::getEntries()[12];
+    ASSERT_EQ (juce::String (bootloaderEntry.usbIdPattern), "pid_1299");
+
+    const auto firmware = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("lumen-ystrel-update.bin");
+    firmware.replaceWithText ("firmware");
+    device->startFirmwareUpdate (firmware);
+    EXPECT_EQ (device->getStatus(), DeviceStatus::FIRMWARE_UPDATING_READY);
+    EXPECT_TRUE (imp().isBootloaderRequestRunning());
+
+    // The request restarts the keyboard as its bootloader: the application device is lost (which
+    // stops the request) and the bootloader's registry entry is connected instead.
+    ASSERT_TRUE (tickUntil ([this] { return keyboard.isInBootloader(); }));
+    ASSERT_TRUE (tickUntil ([this] { return manager->getCurrentDevice() != nullptr
+                                            && manager->getCurrentDevice()->device == manager->getRegistryDevice (12); }));
+    EXPECT_FALSE (imp().isBootloaderRequestRunning());
+    EXPECT_EQ (device->getStatus(), DeviceStatus::DEVICE_INIT);
+    EXPECT_EQ (ystrelFirmwarePath, firmware.getFullPathName());
 }
