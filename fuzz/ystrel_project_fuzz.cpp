@@ -4,8 +4,6 @@
 #include "FuzzSupport.h"
 #include "app/ProjectFile.h"
 #include "devices/core/AppEnvironment.h"
-#include "devices/core/tasks/ManualTaskRunner.h"
-#include "devices/ystrel/YstrelDevice.h"
 #include "devices/ystrel/YstrelDeviceImpl.h"
 #include "platform/ScriptedDialogLayer.h"
 
@@ -16,16 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     fuzz::initialise();
     static auto* dialogs = new ScriptedDialogLayer();
     static auto* environment = new AppEnvironment();
-    static auto* runner = new ManualTaskRunner();
-    static auto* device = []
-    {
-        auto imp = std::make_unique<YstrelDeviceImpl> (environment);
-        imp->setTaskRunner (*runner);
-        return new YstrelDevice (std::move (imp));
-    }();
+    static auto* keyboard = new YstrelDeviceImpl (environment);
 
     if (ProjectFile::checkTreeData (data, size).wasOk())
-        device->loadState (juce::ValueTree::readFromData (data, size));
+        keyboard->loadState (juce::ValueTree::readFromData (data, size));
 
     dialogs->clear();
     return 0;
