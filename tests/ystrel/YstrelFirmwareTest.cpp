@@ -217,3 +217,18 @@ TEST (YstrelBootloaderRequest, TheKeyboardComesBackAsItsBootloader)
     EXPECT_TRUE (keyboard.getPortIdentifier().contains ("PID_1299"));
     hub.waitUntilIdle();
 }
+
+TEST (YstrelFactoryReset, TheKeyboardRestoresItsFactoryValues)
+{
+    EmulatedMidiHub hub;
+    auto& keyboard = hub.add<EmulatedYstrel>();
+    const int factoryOctave = keyboard.getValue (0x1a);
+    keyboard.setValue (0x1a, -1, 0, factoryOctave + 2);
+    {
+        RecordingSender sender (hub, keyboard.getPortIdentifier());
+        sender.sendToMidiOutputs (YstrelProtocol::ystrelFactoryReset(), "Factory Reset");
+        hub.waitUntilIdle();
+    }
+    EXPECT_EQ (keyboard.getNumFactoryResets(), 1);
+    EXPECT_EQ (keyboard.getValue (0x1a), factoryOctave);
+}
