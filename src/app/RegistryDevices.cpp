@@ -12,6 +12,9 @@
 #include "devices/versioned/core/TarvikDeviceImpV010000.h"
 #include "devices/versioned/core/ZorvinDevice.h"
 #include "devices/versioned/core/ZorvinDeviceImpV010000.h"
+#include "devices/ystrel/YstrelDevice.h"
+#include "devices/ystrel/YstrelDeviceImpl.h"
+#include "devices/ystrel/YstrelProtocol.h"
 
 namespace Lumenstation
 {
@@ -41,6 +44,7 @@ namespace
             { OrvaneDeviceImpV010000::descriptor(), makeDevice<OrvaneDevice, OrvaneDeviceImpV010000> },
             { TarvikDeviceImpV010000::descriptor(), makeDevice<TarvikDevice, TarvikDeviceImpV010000> },
             { ZorvinDeviceImpV010000::descriptor(), makeDevice<ZorvinDevice, ZorvinDeviceImpV010000> },
+            { YstrelProtocol::descriptor(), makeDevice<YstrelDevice, YstrelDeviceImpl> },
         };
 
         const auto& entry = DeviceRegistry::getEntries()[(size_t) registryIndex];

@@ -4,6 +4,7 @@
 #include "versioned/EmulatedOrvane.h"
 #include "versioned/EmulatedTarvik.h"
 #include "versioned/EmulatedZorvin.h"
+#include "ystrel/EmulatedYstrel.h"
 
 namespace Lumenstation
 {
@@ -75,8 +76,8 @@ namespace
             { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true },
             { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false },
             { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true },
-            { "Ystrel",            "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, false },
-            { "YstrelBootloader",  "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, true },
+            { "Ystrel",            "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, false, createFull<EmulatedYstrel> },
+            { "YstrelBootloader",  "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, true, createFull<EmulatedYstrel> },
             { "Castel",            "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, false },
             { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true },
             { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false },
@@ -109,7 +110,12 @@ std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::Strin
             continue;
 
         if (p.createFull != nullptr)
-            return p.createFull (unit);
+        {
+            auto device = p.createFull (unit);
+            if (p.startInBootloader)
+                device->enterBootloader();
+            return device;
+        }
 
         auto device = std::make_unique<ProductInfoDevice> (p.portName, makePortIdentifier (p.productId, unit),
                                                            p.application, p.bootloader);

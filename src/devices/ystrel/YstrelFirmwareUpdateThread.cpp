@@ -1,0 +1,110 @@
+#include "YstrelFirmwareUpdateThread.h"
+#include "YstrelProtocol.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+YstrelFirmwareUpdateThread::YstrelFirmwareUpdateThread (AppEnvironment& s, Device& d, const juce::File& f)
+    : sender (s), device (d), file (f)
+{
+}
+
+std::unique_ptr<FirmwareTransferStepper> makeYstrelFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile)
+{
+    return std::make_unique<YstrelFirmwareUpdateThread> (sender, device, firmwareFile);
+}
+
+bool YstrelFirmwareUpdateThread::fail()
+{
+    juce::Logger::writeToLog ("YstrelFirmwareUpdateThread::poll : cannot read " + file.getFullPathName());
+    input.reset();
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    ended = true;
+    return false;
+}
+
+bool YstrelFirmwareUpdateThread::poll()
+{
+    if (ended)
+        return false;
+
+    // The bootloader implementation refused a block.
+    if (device.getStatus() == DeviceStatus::FIRMWARE_UPDATE_FAILED)
+    {
+        ended = true;
+        return false;
+    }
+
+    if (waitingForAnswer)
+        return true;
+
+    switch (step)
+    {
+        case Step::start:
+            if (! file.existsAsFile())
+                return fail();
+            input = file.createInputStream();
+            if (input == nullptr || ! input->openedOk())
+                return fail();
+            length = input->getTotalLength();
+            sendBlock (Step::start);
+            return true;
+
+        case Step::data:
+        case Step::end:
+            sendBlock (step);
+            return true;
+
+        case Step::done:
+            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+            ended = true;
+            return false;
+    }
+
+    return false;
+}
+
+void YstrelFirmwareUpdateThread::sendBlock (Step current)
+{
+    const int n = input->read (block.data(), (int) block.size());
+    const int count = juce::jmax (0, n);
+    sentBytes += count;
+    const auto remaining = input->getNumBytesRemaining();
+
+    switch (current)
+    {
+        case Step::start:
+            sender.sendToMidiOutputs (YstrelProtocol::ystrelFirmwareStart (block.data(), count), "FW UPDATE START");
+            step = remaining <= 0 ? Step::end : Step::data;
+            break;
+        case Step::data:
+            sender.sendToMidiOutputs (YstrelProtocol::ystrelFirmwareData (block.data(), count), "FW UPDATE");
+            step = remaining <= (juce::int64) block.size() ? Step::end : Step::data;
+            break;
+        case Step::end:
+        case Step::done:
+            sender.sendToMidiOutputs (YstrelProtocol::ystrelFirmwareEnd (block.data(), count), "FW UPDATE END");
+            step = Step::done;
+            break;
+    }
+
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+    waitingForAnswer = true;
+}
+
+void YstrelFirmwareUpdateThread::cancelled()
+{
+    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+    ended = true;
+}
+
+double YstrelFirmwareUpdateThread::getProgress() const
+{
+    return length <= 0 ? 0.0 : juce::jlimit (0.0, 1.0, (double) sentBytes / (double) length);
+}
+
+} // namespace Lumenstation

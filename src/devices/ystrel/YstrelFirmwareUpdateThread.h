@@ -1,0 +1,49 @@
+#pragma once
+
+#include "devices/core/bootloader/FirmwareTransfer.h"
+#include <array>
+
+namespace Lumenstation
+{
+
+/** The keyboard's firmware transfer, run by its bootloader-mode device: the file goes out in
+    512-byte blocks, 7-bit packed, as a start block, data blocks and an end block (the end block
+    may be empty), one block per acknowledgement (flag hand-shake: the bootloader implementation
+    clears waitingForAnswer on each acknowledgement and sets FIRMWARE_UPDATE_FAILED (14) on a
+    refusal, which ends the transfer). Status 12 while a block waits; 13 once the end block was
+    acknowledged; 14 when the file is missing or unreadable. */
+class YstrelFirmwareUpdateThread : public FirmwareTransferStepper
+{
+public:
+    static constexpr int pollMs = 50;
+
+    YstrelFirmwareUpdateThread (AppEnvironment& sender, Device& device, const juce::File& firmware);
+
+    bool poll() override;
+    void cancelled() override;
+
+    double getProgress() const override;
+    juce::String getStatusText() const override { return {}; }
+    int getPollInterval() const override        { return pollMs; }
+
+private:
+    enum class Step { start, data, end, done };
+
+    bool fail();
+    void sendBlock (Step step);
+
+    AppEnvironment& sender;
+    Device& device;
+    const juce::File file;
+    std::unique_ptr<juce::FileInputStream> input;
+    std::array<juce::uint8, 512> block {};
+    Step step = Step::start;
+    juce::int64 length = 0, sentBytes = 0;
+    bool ended = false;
+};
+
+/** The factory the bootloader-mode device's implementation is given. */
+std::unique_ptr<FirmwareTransferStepper> makeYstrelFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile);
+
+} // namespace Lumenstation

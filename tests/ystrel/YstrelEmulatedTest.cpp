@@ -1,0 +1,164 @@
+#include "YstrelTestSupport.h"
+#include "devices/core/DeviceIdentity.h"
+#include "devices/core/DeviceRegistry.h"
+#include "devices/core/DeviceStatus.h"
+#include "devices/core/LumenstationComponent.h"
+#include "devices/ystrel/YstrelDevice.h"
+#include "devices/ystrel/YstrelDeviceImpl.h"
+#include "emulation/EmulatedDevices.h"
+#include "emulation/ystrel/EmulatedYstrel.h"
+#include "platform/MidiDeviceRestarter.h"
+#include "platform/ScriptedDialogLayer.h"
+
+using namespace Lumenstation;
+using namespace YstrelTest;
+
+namespace
+{
+    /** The real device manager over an emulated hub with one emulated keyboard; the keyboard's
+        registry entry holds its device, the other entries stay empty. The manager's timer is
+        stopped: the test ticks it, while the sync runs on a plain thread. */
+    struct KeyboardOnTheDeviceManager : ::testing::Test
+    {
+        struct QuietOwner : LumenstationComponent::Owner
+        {
+            void writeToFileLog (const juce::String&) override {}
+            void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
+        };
+
+        struct NoRestart : MidiDeviceRestarter
+        {
+            bool restartMidiDevices() override { return true; }
+        };
+
+        KeyboardOnTheDeviceManager()
+        {
+            manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [] (AppEnvironment& sender)
+            {
+                return DeviceRegistry::create (sender, [] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
+                {
+                    const auto& entry = DeviceRegistry::getEntries()[(size_t) index];
+                    if (juce::String (entry.usbIdPattern) == "pid_129A")
+                        return std::make_unique<YstrelDevice> (std::make_unique<YstrelDeviceImpl> (&s));
+                    return nullptr;
+                });
+            });
+            manager->stopTimer();
+            device = dynamic_cast<YstrelDevice*> (manager->getRegistryDevice (manager->findRegistryIndex ("YSTREL")));
+        }
+
+        ~KeyboardOnTheDeviceManager() override
+        {
+            manager.reset();
+            hub.waitUntilIdle();
+        }
+
+        YstrelDeviceImpl& imp() { return *static_cast<YstrelDeviceImpl*> (device->getImplementation()); }
+
+        bool tickUntil (const std::function<bool()>& condition, int maxTicks = 80)
+        {
+            for (int i = 0; i < maxTicks; ++i)
+            {
+                if (condition())
+                    return true;
+                manager->timerCallback();
+                manager->stopTimer();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+                manager->stopTimer();
+            }
+            return condition();
+        }
+
+        bool synced()
+        {
+            return device->isSyncedFromDevice() && device->getStatus() == DeviceStatus::DEVICE_READY;
+        }
+
+        /** Every mapped parameter of the state against the emulated keyboard's memory. */
+        void expectStateEqualsKeyboard()
+        {
+            for (const auto& mapping : Ystrel::commandMap())
+                for (size_t p = 0; p < mapping.parameters.size(); ++p)
+                {
+                    const int index = mapping.prefix.empty() ? -1 : mapping.prefix[0];
+                    EXPECT_EQ (imp().getState().getValue (mapping.parameters[p]), keyboard.getValue (mapping.command, index, p))
+                        << Ystrel::parameterTable()[mapping.parameters[p]].key;
+                }
+        }
+
+        ScriptedDialogLayer dialogs;
+        QuietOwner owner;
+        NoRestart restarter;
+        EmulatedMidiHub hub;
+        EmulatedYstrel& keyboard { hub.add<EmulatedYstrel>() };
+        std::unique_ptr<LumenstationComponent> manager;
+        YstrelDevice* device = nullptr;
+    };
+}
+
+TEST_F (KeyboardOnTheDeviceManager, IsRecognisedAskedForItsVersionsAndRead)
+{
+    ASSERT_NE (device, nullptr);
+    keyboard.setVersions (1, 0x010203);
+    keyboard.setValue (0x40, 9, 1, 99);    // Pad2BankBCC
+    keyboard.setValue (0x41, 1, 0, 2);     // JoystickYMode
+
+    ASSERT_TRUE (tickUntil ([this] { return synced(); }));
+
+    ASSERT_NE (manager->getCurrentDevice(), nullptr);
+    EXPECT_EQ (manager->getCurrentDevice()->device, device);
+    EXPECT_EQ (manager->getCurrentDevice()->firmwareVersion, 0x010203);
+    EXPECT_EQ (manager->getCurrentDevice()->productVersion, 1);
+    EXPECT_EQ (imp().getFirmwareVersion(), 0x010203);
+    expectStateEqualsKeyboard();
+    EXPECT_EQ (imp().getState().getValue (Ystrel::arpTempo), 120);   // a wide value, as the keyboard keeps it
+}
+
+TEST_F (KeyboardOnTheDeviceManager, AWritePassPutsTheStateOnTheKeyboard)
+{
+    ASSERT_TRUE (tickUntil ([this] { return synced(); }));
+
+    auto& state = imp().getState();
+    for (int i = 0; i < Ystrel::numProjectParameters; ++i)
+        state.setValue (i, Ystrel::parameterTable()[i].maximum - i % 2);
+
+    device->startSendToDevice();
+    ASSERT_TRUE (tickUntil ([this] { return device->isSentToDevice() && device->getStatus() == DeviceStatus::DEVICE_READY; }));
+    EXPECT_EQ (keyboard.getValue (0x16), 300);
+    EXPECT_EQ (keyboard.getValue (0x4b), 254);
+    expectStateEqualsKeyboard();
+}
+
+TEST_F (KeyboardOnTheDeviceManager, AFavouriteReadMakesTheProgramReadTheKeyboardAgain)
+{
+    ASSERT_TRUE (tickUntil ([this] { return synced(); }));
+    keyboard.setValue (0x1a, -1, 0, 7);    // the recalled favourite's octave
+
+    keyboard.sendToProgram (juce::MidiMessage::createSysExMessage (
+        std::vector<juce::uint8> { 0x00, 0x20, 0x32, 0x00, 0x01, 0x45, 0x7f, 0x42, 0x02 }.data(), 9));
+    ASSERT_TRUE (tickUntil ([this] { return device->getStatus() == DeviceStatus::DEVICE_BUSY; }));
+    ASSERT_TRUE (tickUntil ([this] { return synced(); }));
+    EXPECT_EQ (imp().getState().getValue (12), 7);
+}
+
+TEST_F (KeyboardOnTheDeviceManager, AFirmwareUpdateAsksTheKeyboardIntoItsBootloaderUntilItLeaves)
+{
+    ASSERT_TRUE (tickUntil ([this] { return synced(); }));
+    const auto bootloaderEntry = DeviceRegistry::getEntries()[12];
+    ASSERT_EQ (juce::String (bootloaderEntry.usbIdPattern), "pid_1299");
+
+    const auto firmware = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("lumen-ystrel-update.bin");
+    firmware.replaceWithText ("firmware");
+    device->startFirmwareUpdate (firmware);
+    EXPECT_EQ (device->getStatus(), DeviceStatus::FIRMWARE_UPDATING_READY);
+    EXPECT_TRUE (imp().isBootloaderRequestRunning());
+
+    // The request restarts the keyboard as its bootloader: the application device is lost (which
+    // stops the request) and the bootloader's registry entry is connected instead.
+    ASSERT_TRUE (tickUntil ([this] { return keyboard.isInBootloader(); }));
+    ASSERT_TRUE (tickUntil ([this] { return manager->getCurrentDevice() != nullptr
+                                            && manager->getCurrentDevice()->device == manager->getRegistryDevice (12); }));
+    EXPECT_FALSE (imp().isBootloaderRequestRunning());
+    EXPECT_EQ (device->getStatus(), DeviceStatus::DEVICE_INIT);
+    EXPECT_EQ (ystrelFirmwarePath, firmware.getFullPathName());
+}
