@@ -48,6 +48,33 @@ struct RecordingSender : Lumenstation::AppEnvironment
     std::function<void (int)> onVersions;
 };
 
+/** A Kelpin device that remembers every status it was given, in order. */
+struct TrailKelpinDevice : Lumenstation::KelpinDevice
+{
+    using KelpinDevice::KelpinDevice;
+
+    void setStatus (int status) override
+    {
+        {
+            const juce::ScopedLock sl (trailLock);
+            if (trail.empty() || trail.back() != status)
+                trail.push_back (status);
+        }
+        KelpinDevice::setStatus (status);
+    }
+
+    std::vector<int> getTrail() const { const juce::ScopedLock sl (trailLock); return trail; }
+    void clearTrail()                 { const juce::ScopedLock sl (trailLock); trail.clear(); }
+    bool sawStatus (int status) const
+    {
+        const auto t = getTrail();
+        return std::find (t.begin(), t.end(), status) != t.end();
+    }
+
+    juce::CriticalSection trailLock;
+    std::vector<int> trail;
+};
+
 /** A Kelpin device on a recording sender, its tasks polled by hand. */
 struct KelpinOnASender
 {
@@ -66,7 +93,7 @@ struct KelpinOnASender
 
     RecordingSender sender;
     Lumenstation::ManualTaskRunner runner;
-    Lumenstation::KelpinDevice device;
+    TrailKelpinDevice device;
 };
 
 /** The real device manager over an emulated hub holding one emulated Kelpin; the registry's
@@ -93,12 +120,12 @@ struct KelpinOnTheDeviceManager
             return DeviceRegistry::create (sender, [] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
             {
                 if (juce::String (DeviceRegistry::getEntries()[(size_t) index].modelName) == "Kelpin")
-                    return std::make_unique<KelpinDevice> (std::make_unique<KelpinDeviceImpV010100> (&s));
+                    return std::make_unique<TrailKelpinDevice> (std::make_unique<KelpinDeviceImpV010100> (&s));
                 return nullptr;
             });
         });
         manager->stopTimer();
-        device = dynamic_cast<KelpinDevice*> (manager->getRegistryDevice (manager->findRegistryIndex ("Kelpin")));
+        device = dynamic_cast<TrailKelpinDevice*> (manager->getRegistryDevice (manager->findRegistryIndex ("Kelpin")));
     }
 
     ~KelpinOnTheDeviceManager()
@@ -150,7 +177,7 @@ struct KelpinOnTheDeviceManager
     Lumenstation::EmulatedMidiHub hub;
     Lumenstation::EmulatedKelpin& emulated;
     std::unique_ptr<Lumenstation::LumenstationComponent> manager;
-    Lumenstation::KelpinDevice* device = nullptr;
+    TrailKelpinDevice* device = nullptr;
 };
 
 } // namespace KelpinTest

@@ -403,7 +403,7 @@ juce::String KelpinDeviceImpV010100::saveJson (juce::DynamicObject& document, co
             juce::DynamicObject::Ptr note (new juce::DynamicObject());
             note->setProperty ("note", 127 - n.row);
             note->setProperty ("beat", (double) n.start);
-            note->setProperty ("velocity", (int) (n.level * 127.0f));
+            note->setProperty ("velocity", KelpinSequences::velocityOf (n.level));
             note->setProperty ("attribute", KelpinSequences::stateName (n.state));
             notes.add (note.get());
         }

@@ -119,7 +119,7 @@ void KelpinSequences::fillStepRecord (int seq, int step, juce::uint8* record) co
     {
         const auto& n = notes[(size_t) indices[slot]];
         record[slot] = (juce::uint8) juce::jlimit (0, 127, 127 - n.row);
-        record[8 + slot] = (juce::uint8) juce::jlimit (0, 127, (int) (n.level * 127.0f));
+        record[8 + slot] = (juce::uint8) velocityOf (n.level);
         record[16 + slot] = (juce::uint8) juce::jlimit (0, 127, n.state);
         record[24] = (juce::uint8) juce::jlimit (0, 127, n.stepValue);
     }

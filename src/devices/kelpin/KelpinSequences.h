@@ -47,6 +47,8 @@ public:
     };
 
     static bool isValidGate (int gate) noexcept;
+    /** The velocity of a level: level x 127, truncated (a level read as v / 127 gives v back). */
+    static int velocityOf (float level) noexcept { return juce::jlimit (0, 127, (int) (level * 127.0f + 1.0e-3f)); }
     /** "Legato", "Standard", "TieStart", "TieContinue", "TieEnd", or "" for another state. */
     static juce::String stateName (int state);
     /** "Seq1" to "Seq8". */
