@@ -1,5 +1,6 @@
 #include "KelpinTestSupport.h"
 #include "devices/kelpin/KelpinFirmwareTransfer.h"
+#include "devices/core/DeviceStatusMachine.h"
 
 using namespace Lumenstation;
 using namespace KelpinTest;
@@ -211,4 +212,25 @@ TEST (KelpinFirmware, AnUnansweredDataBlockFails)
     ASSERT_TRUE (m.tickUntil ([&m] { return m.device->sawStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED); }, 60));
     EXPECT_FALSE (m.device->sawStatus (DeviceStatus::FIRMWARE_UPDATE_DONE));
     EXPECT_FALSE (m.emulated.isFirmwareComplete());
+}
+
+TEST (KelpinFirmware, AKeyboardUnpluggedMidTransferIsReportedNotUpdated)
+{
+    KelpinOnTheDeviceManager m;
+    m.emulated.setBootloaderModeInPlace (true);
+    ASSERT_TRUE (m.tickUntil ([&m] { return m.device->getBootloaderState() == 1
+                                            && m.device->getStatus() == DeviceStatus::DEVICE_READY; }));
+    juce::TemporaryFile temp (".bin");
+    m.emulated.unplugAfterMessages (2);   // the start block and one data block arrive
+    m.device->startFirmwareUpdate (firmwareFile (temp, 300));
+    ASSERT_TRUE (m.tickUntil ([&m]
+    {
+        for (auto& box : m.dialogs.getMessageBoxes())
+            if (box.title == DeviceStatusMachine::updateFailedTitle)
+                return true;
+        return false;
+    }, 40));
+    EXPECT_FALSE (m.device->sawStatus (DeviceStatus::FIRMWARE_UPDATE_DONE));
+    EXPECT_FALSE (m.emulated.isFirmwareComplete());
+    EXPECT_EQ (m.device->getStatus(), DeviceStatus::DEVICE_INIT);
 }

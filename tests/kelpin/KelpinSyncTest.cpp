@@ -219,3 +219,21 @@ TEST (KelpinSync, CancelClearsTheFlagAndReportsIt)
     EXPECT_EQ (k.device.getStatus(), DeviceStatus::OPERATION_CANCELLED);
     EXPECT_FALSE (k.device.isSentToDevice());
 }
+
+TEST (KelpinSync, ShortAnswersAreNotTakenForValues)
+{
+    KelpinOnTheDeviceManager m;
+    ASSERT_TRUE (m.connectAndSync());
+    const int before = m.imp().getSettings().getParameterValue (0x16);
+
+    // Every answer loses its last byte: the bootloader status never arrives whole, so the
+    // keyboard counts as not responding, and no shortened answer is taken for a value.
+    m.emulated.setSetting (0x16, before == 7 ? 8 : 7);
+    m.emulated.setAnswerLengthError (-1);
+    m.device->clearTrail();
+    m.device->startSyncFromDevice();
+    ASSERT_TRUE (m.tickUntil ([&m] { return m.device->sawStatus (DeviceStatus::DEVICE_NOT_RESPONDING); }, 120));
+    EXPECT_EQ (m.imp().getSettings().getParameterValue (0x16), before);
+    EXPECT_FALSE (m.device->isSyncedFromDevice());
+    EXPECT_FALSE (m.device->sawStatus (DeviceStatus::DEVICE_IN_BOOTLOADER_MODE));
+}

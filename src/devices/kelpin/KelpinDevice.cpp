@@ -86,9 +86,9 @@ void KelpinDevice::setFirmwareVersion (int version)
         imp->setTaskRunner (*runner);
 
     // The old implementation may be inside its own message handler (the versions it reported
-    // caused this call): it is deleted once the hand-over has returned.
-    if (handlingMessages)
-        retired.push_back (std::move (old));
+    // caused this call), and the shell may still show its page until it fetches the new one:
+    // it is deleted after the next hand-over of messages has returned.
+    retired.push_back (std::move (old));
 }
 
 juce::String KelpinDevice::saveJson (const juce::ValueTree& settings)

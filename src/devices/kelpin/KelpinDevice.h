@@ -10,8 +10,8 @@ namespace Lumenstation
 /** The registry's device for the Kelpin keyboard, in application and bootloader mode alike: it
     gives the family's identity, makes the status hand-offs of sync, send and firmware update,
     and forwards everything else to its implementation. Any reported firmware version other than
-    1.1.0 gets a new 1.1.0 implementation; the replaced one is deleted only once the incoming
-    message that caused the replacement has been handled. */
+    1.1.0 gets a new 1.1.0 implementation; the replaced one stops its tasks at once and is deleted
+    only once the incoming messages that caused the replacement have been handled. */
 class KelpinDevice : public Device
 {
 public:
@@ -63,7 +63,7 @@ public:
 
 private:
     std::unique_ptr<KelpinDeviceImp> imp;
-    std::vector<std::unique_ptr<KelpinDeviceImp>> retired;   // replaced while a message was handled
+    std::vector<std::unique_ptr<KelpinDeviceImp>> retired;   // replaced, deleted after the next hand-over
     bool handlingMessages = false;
     TaskRunner* runner = nullptr;
 };
