@@ -92,4 +92,10 @@ TEST (KelpinDevice, RecognisedAndAskedForItsVersionsThroughTheDeviceManager)
     ASSERT_NE (record, nullptr);
     EXPECT_EQ (record->firmwareVersion, 0x10100);
     EXPECT_EQ (m.device->getBootloaderState(), 2);
+
+    // The keyboard's own read-outs: clock source and BPM, packed.
+    m.emulated.sendClockSource (3);
+    m.emulated.sendBpm (120.0f);
+    ASSERT_TRUE (m.tickUntil ([&m] { return m.imp().getSettings().getBpmText() == "120.0"; }, 10));
+    EXPECT_EQ (m.imp().getSettings().getSyncModeText(), "USB");
 }

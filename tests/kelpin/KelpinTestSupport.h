@@ -27,6 +27,7 @@ inline std::vector<int> bytesOf (const juce::MidiMessage& m)
 inline juce::MidiMessage sysEx (std::vector<int> data)
 {
     std::vector<juce::uint8> bytes (data.begin(), data.end());
+    bytes.reserve (1);   // a valid pointer for an empty message too
     return juce::MidiMessage::createSysExMessage (bytes.data(), (int) bytes.size());
 }
 
