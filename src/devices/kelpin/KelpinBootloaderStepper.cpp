@@ -7,7 +7,7 @@ namespace Lumenstation
 {
 
 KelpinBootloaderStepper::KelpinBootloaderStepper (AppEnvironment& s, Device& d)
-    : KelpinStepper (s, d, DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED)
+    : DeviceStatusStepper (s, d, DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KelpinStepper.h"
+#include "devices/core/tasks/DeviceStatusStepper.h"
 
 namespace Lumenstation
 {
@@ -9,7 +9,7 @@ namespace Lumenstation
     sends the bootloader-mode request (77), then polls the bootloader status (74, status 8 while
     waiting) until the device reports 1 and sets BOOTLOADER_MODE_CONFIRMED (9). An answer of 0
     sends the request again; three unanswered polls in a row give DEVICE_NOT_RESPONDING (17). */
-class KelpinBootloaderStepper : public KelpinStepper
+class KelpinBootloaderStepper : public DeviceStatusStepper
 {
 public:
     KelpinBootloaderStepper (AppEnvironment& sender, Device& device);

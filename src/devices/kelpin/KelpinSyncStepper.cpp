@@ -15,7 +15,7 @@ namespace
 }
 
 KelpinSyncStepper::KelpinSyncStepper (AppEnvironment& s, Device& d, KelpinDeviceImp& i, Mode m, int sequence)
-    : KelpinStepper (s, d, DeviceStatus::DEVICE_BUSY), imp (i), mode (m),
+    : DeviceStatusStepper (s, d, DeviceStatus::DEVICE_BUSY), imp (i), mode (m),
       stage (m == Mode::singleSequence ? 2 : 0),
       sequenceIndex (m == Mode::singleSequence ? juce::jlimit (0, 7, sequence) : 0),
       total ((int) kelpinSettingsSyncOrder().size() + 10)
@@ -28,7 +28,7 @@ void KelpinSyncStepper::cancelled()
         device.setSyncedFromDevice (false);
     else
         device.setSentToDevice (false);
-    KelpinStepper::cancelled();
+    DeviceStatusStepper::cancelled();
 }
 
 void KelpinSyncStepper::noteSequenceInfo (int seq, int length) noexcept

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KelpinStepper.h"
+#include "devices/core/tasks/DeviceStatusStepper.h"
 #include <array>
 
 namespace Lumenstation
@@ -21,7 +21,7 @@ class KelpinDeviceImp;
 
     When a sequence-info or step request goes unanswered three times the read ends with status
     DEVICE_READY but not synced, and says so in its status text and the log. */
-class KelpinSyncStepper : public KelpinStepper
+class KelpinSyncStepper : public DeviceStatusStepper
 {
 public:
     enum class Mode { read, write, singleSequence };

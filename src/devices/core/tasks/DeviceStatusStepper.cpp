@@ -1,4 +1,4 @@
-#include "KelpinStepper.h"
+#include "DeviceStatusStepper.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
@@ -6,25 +6,25 @@
 namespace Lumenstation
 {
 
-KelpinStepper::KelpinStepper (AppEnvironment& s, Device& d, int status)
+DeviceStatusStepper::DeviceStatusStepper (AppEnvironment& s, Device& d, int status)
     : sender (s), device (d), workStatus (status)
 {
 }
 
-bool KelpinStepper::poll()
+bool DeviceStatusStepper::poll()
 {
     if (! finished && device.getStatus() == workStatus)
         step();
     return ! finished;
 }
 
-void KelpinStepper::cancelled()
+void DeviceStatusStepper::cancelled()
 {
     device.setStatus (DeviceStatus::OPERATION_CANCELLED);
     finished = true;
 }
 
-void KelpinStepper::send (const juce::MidiMessage& message, const juce::String& description)
+void DeviceStatusStepper::send (const juce::MidiMessage& message, const juce::String& description)
 {
     sender.sendToMidiOutputs (message, description);
 }

@@ -9,15 +9,16 @@ namespace Lumenstation
 class AppEnvironment;
 class Device;
 
-/** The body of a Kelpin worker task, one poll every 100 ms: it acts only while the device status
-    is its working status, so the incoming handler and the device manager's timer hand control
-    back through the status. */
-class KelpinStepper : public TaskStepper
+/** The body of a worker task that hands over through the device status, one poll every 100 ms:
+    it acts only while the device status is its working status, so the reply parser and the
+    device manager's timer hand control back through the status. A family's sync, bootloader
+    request or firmware transfer derives from it and does one step in step(). */
+class DeviceStatusStepper : public TaskStepper
 {
 public:
     static constexpr int pollIntervalMs = 100;
 
-    KelpinStepper (AppEnvironment& sender, Device& device, int workStatus);
+    DeviceStatusStepper (AppEnvironment& sender, Device& device, int workStatus);
 
     bool poll() override;
     /** Cancel: status OPERATION_CANCELLED (15). */
@@ -42,7 +43,7 @@ private:
     const int workStatus;
     bool finished = false;
 
-    JUCE_DECLARE_NON_COPYABLE (KelpinStepper)
+    JUCE_DECLARE_NON_COPYABLE (DeviceStatusStepper)
 };
 
 } // namespace Lumenstation
