@@ -1,5 +1,7 @@
 #include "RegistryDevices.h"
 #include "devices/core/DeviceRegistry.h"
+#include "devices/kelpin/KelpinDevice.h"
+#include "devices/kelpin/KelpinDeviceImpV010100.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/DovrinDeviceImpV010000.h"
 #include "devices/versioned/core/HalvoDevice.h"
@@ -40,6 +42,7 @@ namespace
     std::unique_ptr<Device> createFamilyDevice (int registryIndex, AppEnvironment& sender)
     {
         static const DescribedFamily families[] {
+            { KelpinDeviceImpV010100::descriptor(), makeDevice<KelpinDevice, KelpinDeviceImpV010100> },
             { DovrinDeviceImpV010000::descriptor(), makeDevice<DovrinDevice, DovrinDeviceImpV010000> },
             { OrvaneDeviceImpV010000::descriptor(), makeDevice<OrvaneDevice, OrvaneDeviceImpV010000> },
             { TarvikDeviceImpV010000::descriptor(), makeDevice<TarvikDevice, TarvikDeviceImpV010000> },

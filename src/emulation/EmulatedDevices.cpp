@@ -1,5 +1,6 @@
 #include "EmulatedDevices.h"
 #include "ProductInfoDevice.h"
+#include "kelpin/EmulatedKelpin.h"
 #include "versioned/EmulatedDovrin.h"
 #include "versioned/EmulatedOrvane.h"
 #include "versioned/EmulatedTarvik.h"
@@ -65,7 +66,7 @@ namespace
         // their product ids here are placeholders that no registry entry asks for.
         static const std::vector<Preset> table
         {
-            { "Kelpin",            "Dalvester Kelpin", "7001", nullptr, nullptr, shortForm (0x7f, 0x42), shortForm (0x7f, 0x42), 0x010100, false },
+            { "Kelpin",            "Dalvester Kelpin", "7001", nullptr, nullptr, shortForm (0x7f, 0x42), shortForm (0x7f, 0x42), 0x010100, false, createFull<EmulatedKelpin> },
             { "Dovrin",            "Dalvester Dovrin", "7002", nullptr, nullptr, shortForm (0x7f, 0x48), shortForm (0x7f, 0x48), 0x010000, false, createFull<EmulatedDovrin> },
             { "Orvane",            "Dalvester Orvane", "7003", nullptr, nullptr, shortForm (0x7f, 0x47), shortForm (0x7f, 0x47), 0x010000, false, createFull<EmulatedOrvane> },
             { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false, createFull<EmulatedTarvik> },

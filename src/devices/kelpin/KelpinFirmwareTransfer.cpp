@@ -1,0 +1,102 @@
+#include "KelpinFirmwareTransfer.h"
+#include "KelpinBuilders.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+KelpinFirmwareTransfer::KelpinFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& file)
+    : sender (s), device (d), firmwarePath (file.getFullPathName())
+{
+}
+
+bool KelpinFirmwareTransfer::open()
+{
+    const juce::File file (juce::File::isAbsolutePath (firmwarePath) ? juce::File (firmwarePath) : juce::File());
+    if (file.existsAsFile())
+        stream = file.createInputStream();
+
+    if (stream == nullptr || ! stream->openedOk() || stream->getTotalLength() <= 0)
+    {
+        juce::Logger::writeToLog ("KelpinFirmwareUpdateThreadV010000::run : cannot send firmware file \"" + firmwarePath + "\"");
+        stream.reset();
+        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+        finished = true;
+        return false;
+    }
+
+    blockTotal = juce::jmax (1, (int) (stream->getTotalLength() / (juce::int64) block.size()));
+    return true;
+}
+
+void KelpinFirmwareTransfer::sendBlock (int command, const juce::String& description, int nextStatus)
+{
+    block.fill (0);
+    const auto wanted = (int) juce::jmin ((juce::int64) block.size(), stream->getNumBytesRemaining());
+    if (wanted > 0)
+        stream->read (block.data(), wanted);
+
+    const auto message = command == 0x01 ? KelpinBuilders::buildFirmwareUpdateStart (block.data(), (int) block.size())
+                       : command == 0x02 ? KelpinBuilders::buildFirmwareUpdateBlock (block.data(), (int) block.size())
+                                         : KelpinBuilders::buildFirmwareUpdateEnd (block.data(), (int) block.size());
+    sender.sendToMidiOutputs (message, description);
+    waitingForAnswer = true;
+    device.setStatus (nextStatus);
+
+    ++blocksSent;
+    progress = juce::jmin (1.0, blocksSent / (double) blockTotal);
+}
+
+bool KelpinFirmwareTransfer::poll()
+{
+    if (finished || device.getStatus() != DeviceStatus::FIRMWARE_UPDATING_READY)
+        return ! finished;
+
+    waitingForAnswer = false;
+    const auto blockSize = (juce::int64) block.size();
+
+    switch (phase)
+    {
+        case 0:
+            if (! open())
+                return false;
+            sendBlock (0x01, "FW UPDATE START", DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE);
+            phase = stream->getNumBytesRemaining() > 0 ? 1 : 2;
+            break;
+
+        case 1:
+            sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            phase = stream->getNumBytesRemaining() <= blockSize ? 2 : 1;
+            break;
+
+        case 2:
+            sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            phase = 3;
+            break;
+
+        default:
+            stream.reset();
+            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+            progress = 1.0;
+            finished = true;
+            break;
+    }
+
+    return ! finished;
+}
+
+void KelpinFirmwareTransfer::cancelled()
+{
+    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+    finished = true;
+}
+
+std::unique_ptr<FirmwareTransferStepper> makeKelpinFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile)
+{
+    return std::make_unique<KelpinFirmwareTransfer> (sender, device, firmwareFile);
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "devices/core/bootloader/FirmwareTransfer.h"
+#include <juce_core/juce_core.h>
+#include <array>
+
+namespace Lumenstation
+{
+
+/** The Kelpin's firmware transfer: the file goes out as a start block (01), data blocks (02) and
+    an end block (03) of 56 bytes each, zero-filled after the end of the file and 7-bit packed,
+    one block each time the status is FIRMWARE_UPDATING_READY (10). It sets 11 after the start
+    block and 12 after each later one (and raises waitingForAnswer); the incoming handler sets 10
+    again on the device's acknowledgement. After the end block is acknowledged: FIRMWARE_UPDATE_DONE
+    (13). A missing, unreadable or empty file sends nothing and gives FIRMWARE_UPDATE_FAILED (14). */
+class KelpinFirmwareTransfer : public FirmwareTransferStepper
+{
+public:
+    static constexpr int pollIntervalMs = 100;
+
+    KelpinFirmwareTransfer (AppEnvironment& sender, Device& device, const juce::File& file);
+
+    bool poll() override;
+    void cancelled() override;
+    double getProgress() const override          { return progress; }
+    juce::String getStatusText() const override  { return statusText; }
+    int getPollInterval() const override         { return pollIntervalMs; }
+
+private:
+    bool open();
+    void sendBlock (int command, const juce::String& description, int nextStatus);
+
+    AppEnvironment& sender;
+    Device& device;
+    const juce::String firmwarePath;
+    std::unique_ptr<juce::FileInputStream> stream;
+    std::array<juce::uint8, 56> block {};
+    int phase = 0;
+    int blocksSent = 0, blockTotal = 1;
+    bool finished = false;
+    double progress = 0.0;
+    juce::String statusText { "Firmware Update" };
+};
+
+/** The factory the bootloader machinery and the Kelpin implementation start transfers with. */
+std::unique_ptr<FirmwareTransferStepper> makeKelpinFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile);
+
+} // namespace Lumenstation

@@ -1,0 +1,231 @@
+#include "KelpinSequences.h"
+#include "KelpinParameterDescriptors.h"
+
+namespace Lumenstation
+{
+
+namespace
+{
+    constexpr int lengthNumber = 107, swingNumber = 108, gateNumber = 109;
+
+    juce::String gateText (int gate) { return juce::String (gate) + "%"; }
+
+    /** The number a gate text holds ("75%" gives 75); -1 when it is not a gate. */
+    int gateFromText (const juce::var& v)
+    {
+        const auto text = v.toString().trim();
+        if (! text.endsWithChar ('%') || ! text.dropLastCharacters (1).containsOnly ("0123456789") || text.length() < 2)
+            return -1;
+        const int gate = text.dropLastCharacters (1).getIntValue();
+        return KelpinSequences::isValidGate (gate) ? gate : -1;
+    }
+
+    bool isWholeNumber (const juce::var& v) { return (v.isInt() || v.isInt64() || v.isDouble()) && (double) v == std::floor ((double) v); }
+    bool isNumber (const juce::var& v)      { return v.isInt() || v.isInt64() || v.isDouble(); }
+}
+
+bool KelpinSequences::isValidGate (int gate) noexcept
+{
+    return gate == 10 || gate == 25 || gate == 50 || gate == 75 || gate == 90;
+}
+
+juce::String KelpinSequences::stateName (int state)
+{
+    static const char* names[] { "Legato", "Standard", "TieStart", "TieContinue", "TieEnd" };
+    return juce::isPositiveAndBelow (state - 2, 5) ? names[state - 2] : "";
+}
+
+int KelpinSequences::getProperty (int seq, int number) const
+{
+    const auto& s = sequences[(size_t) seq];
+    return number == lengthNumber ? s.length : number == swingNumber ? s.swing : number == gateNumber ? s.gate : 0;
+}
+
+bool KelpinSequences::setProperty (int seq, int number, int value)
+{
+    auto& s = sequences[(size_t) seq];
+    if (number == lengthNumber && juce::isPositiveAndNotGreaterThan (value, maxSteps))
+        s.length = value;
+    else if (number == swingNumber && value >= 50 && value <= 75)
+        s.swing = value;
+    else if (number == gateNumber && isValidGate (value))
+        s.gate = value;
+    else
+        return false;
+    return true;
+}
+
+bool KelpinSequences::addNote (int seq, Note note)
+{
+    auto& notes = sequences[(size_t) seq].notes;
+    if ((int) notes.size() >= maxNotesPerSequence
+        || (int) noteIndicesAtStep (seq, (int) note.start).size() >= maxNotesPerStep)
+        return false;
+
+    if (note.state == 4 || note.state == 5)
+        note.length = 1.0f;
+    notes.push_back (note);
+    return true;
+}
+
+std::vector<int> KelpinSequences::noteIndicesAtStep (int seq, int step) const
+{
+    std::vector<int> indices;
+    const auto& notes = sequences[(size_t) seq].notes;
+    for (int i = (int) notes.size(); --i >= 0;)
+        if ((int) notes[(size_t) i].start == step)
+            indices.push_back (i);
+    return indices;
+}
+
+void KelpinSequences::removeNotesAtStep (int seq, int step)
+{
+    auto& notes = sequences[(size_t) seq].notes;
+    notes.erase (std::remove_if (notes.begin(), notes.end(), [step] (const Note& n) { return (int) n.start == step; }),
+                 notes.end());
+}
+
+bool KelpinSequences::removeNoteAt (int seq, int row, int step)
+{
+    auto& notes = sequences[(size_t) seq].notes;
+    for (auto it = notes.begin(); it != notes.end(); ++it)
+    {
+        if (it->row == row && (int) it->start == step)
+        {
+            notes.erase (it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KelpinSequences::clearNotes()
+{
+    for (auto& s : sequences)
+        s.notes.clear();
+}
+
+void KelpinSequences::resetToDefaults()
+{
+    for (auto& s : sequences)
+        s = Sequence();
+}
+
+void KelpinSequences::fillStepRecord (int seq, int step, juce::uint8* record) const
+{
+    const auto& notes = sequences[(size_t) seq].notes;
+    const auto indices = noteIndicesAtStep (seq, step);
+    for (size_t slot = 0; slot < indices.size() && slot < (size_t) maxNotesPerStep; ++slot)
+    {
+        const auto& n = notes[(size_t) indices[slot]];
+        record[slot] = (juce::uint8) juce::jlimit (0, 127, 127 - n.row);
+        record[8 + slot] = (juce::uint8) velocityOf (n.level);
+        record[16 + slot] = (juce::uint8) juce::jlimit (0, 127, n.state);
+        record[24] = (juce::uint8) juce::jlimit (0, 127, n.stepValue);
+    }
+}
+
+void KelpinSequences::applyStepRecord (int seq, int step, int ratchet, const juce::uint8* noteNumbers,
+                                       const juce::uint8* velocities, const juce::uint8* attributes, int slots)
+{
+    auto& s = sequences[(size_t) seq];
+    if (s.length < step + 1)
+        s.length = step + 1;
+
+    removeNotesAtStep (seq, step);
+    for (int i = 0; i < juce::jmin (slots, (int) maxNotesPerStep); ++i)
+    {
+        const int state = attributes[i];
+        if (state < 2 || state > 6)
+            continue;
+
+        Note n;
+        n.row = 127 - juce::jlimit (0, 127, (int) noteNumbers[i]);
+        n.start = (float) step;
+        n.length = (float) s.gate / 100.0f;
+        n.level = (float) juce::jlimit (0, 127, (int) velocities[i]) / 127.0f;
+        n.state = state;
+        n.stepValue = juce::jlimit (1, 4, ratchet);
+        addNote (seq, n);
+    }
+}
+
+juce::ValueTree KelpinSequences::defaultTree (int seq)
+{
+    juce::ValueTree child (juce::Identifier (sequenceName (seq)));
+    for (int number : kelpinSequenceParameterNumbers())
+    {
+        const auto& d = kelpinDescriptorAt (kelpinSequenceParameters(), number);
+        child.setProperty (d.parameterId, d.getDefaultValue(), nullptr);
+    }
+    child.setProperty ("name", sequenceName (seq), nullptr);
+    return child;
+}
+
+juce::ValueTree KelpinSequences::toTree (int seq) const
+{
+    const auto& s = sequences[(size_t) seq];
+    juce::ValueTree child (juce::Identifier (sequenceName (seq)));
+    child.setProperty ("Kelpin-0048", (double) s.length, nullptr);
+    child.setProperty ("Kelpin-0049", (double) s.swing, nullptr);
+    child.setProperty ("Kelpin-0050", gateText (s.gate), nullptr);
+    child.setProperty ("name", sequenceName (seq), nullptr);
+
+    if (! s.notes.empty())
+    {
+        juce::Array<juce::var> notes;
+        for (const auto& n : s.notes)
+            notes.add (juce::Array<juce::var> { n.row, (double) n.start, (double) n.level, n.state, n.stepValue });
+        child.setProperty ("notes", notes, nullptr);
+    }
+    return child;
+}
+
+void KelpinSequences::fromTree (int seq, const juce::ValueTree& child)
+{
+    auto& s = sequences[(size_t) seq];
+    s = Sequence();
+
+    const auto length = child.getProperty ("Kelpin-0048");
+    if (isNumber (length))
+        setProperty (seq, lengthNumber, (int) (double) length);
+    const auto swing = child.getProperty ("Kelpin-0049");
+    if (isNumber (swing))
+        setProperty (seq, swingNumber, (int) (double) swing);
+    const int gate = gateFromText (child.getProperty ("Kelpin-0050"));
+    s.gate = gate > 0 ? gate : defaultGate;
+
+    const auto* notes = child.getProperty ("notes").getArray();
+    if (notes == nullptr)
+        return;
+
+    for (const auto& element : *notes)
+    {
+        const auto* a = element.getArray();
+        if (a == nullptr || a->size() != 5)
+            continue;
+        const auto& row = a->getReference (0);
+        const auto& start = a->getReference (1);
+        const auto& level = a->getReference (2);
+        const auto& state = a->getReference (3);
+        const auto& stepValue = a->getReference (4);
+        if (! isWholeNumber (row) || ! isWholeNumber (start) || ! isNumber (level)
+            || ! isWholeNumber (state) || ! isWholeNumber (stepValue))
+            continue;
+        if (! juce::isPositiveAndBelow ((int) row, 128) || ! juce::isPositiveAndBelow ((int) (double) start, maxSteps)
+            || (double) level < 0.0 || (double) level > 1.0 || (int) state < 2 || (int) state > 6
+            || (int) stepValue < 1 || (int) stepValue > 4)
+            continue;
+
+        Note n;
+        n.row = (int) row;
+        n.start = (float) (double) start;
+        n.level = (float) (double) level;
+        n.state = (int) state;
+        n.stepValue = (int) stepValue;
+        n.length = (float) s.gate / 100.0f;
+        addNote (seq, n);
+    }
+}
+
+} // namespace Lumenstation

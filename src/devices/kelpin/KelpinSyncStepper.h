@@ -1,0 +1,73 @@
+#pragma once
+
+#include "devices/core/tasks/DeviceStatusStepper.h"
+#include <array>
+
+namespace Lumenstation
+{
+
+class KelpinDeviceImp;
+
+/** Moves the Kelpin's 47 settings and eight sequences between the device and the editor, one
+    step per poll while the status is DEVICE_BUSY (4). A request that expects an answer sets
+    WAITING_ANSWER_OR_CONTINUE (6); the incoming handler stores the answer here and sets 4 again,
+    or the device manager does so after its time-out, and marks set before each request tell the
+    two apart.
+
+    Read: status check (74), settings requests, eight sequence-info requests (6F), step requests
+    (71) for each step below the length the device reported. Write: status check, settings,
+    then per sequence clear (73), sequence info (6F) and one step record (71) per step below its
+    length. Single sequence: only the clear, info and step records of one sequence.
+
+    When a sequence-info or step request goes unanswered three times the read ends with status
+    DEVICE_READY but not synced, and says so in its status text and the log. */
+class KelpinSyncStepper : public DeviceStatusStepper
+{
+public:
+    enum class Mode { read, write, singleSequence };
+
+    static constexpr int retries = 3;
+    static constexpr juce::uint8 unanswered = 0xff;
+
+    KelpinSyncStepper (AppEnvironment& sender, Device& device, KelpinDeviceImp& imp, Mode mode, int sequence = 0);
+
+    void cancelled() override;
+
+    // Written by the incoming handler (message thread) for the running sync.
+    void noteBootloaderStatus (juce::uint8 value) noexcept { replyBuffer[0] = value; }
+    void noteSequenceInfo (int seq, int length) noexcept;
+    void noteStepRecord (int seq) noexcept;
+
+    Mode getMode() const noexcept { return mode; }
+    bool failed() const noexcept { return failure; }
+
+private:
+    struct SequenceInfo { juce::uint8 answerMark = 0, deviceLength = 0, pageLength = 0; };
+
+    void step() override;
+    void checkStatus();
+    void transferSetting();
+    void readSequenceInfo();
+    void writeSequenceInfo();
+    void readNotes();
+    void writeNotes();
+    void finishSync (bool ok);
+    void askAndWait (const juce::MidiMessage& request, const juce::String& description);
+    int totalSteps() const;
+
+    KelpinDeviceImp& imp;
+    const Mode mode;
+    std::array<SequenceInfo, 8> sequenceInfo {};
+    std::array<juce::uint8, 25> replyBuffer {};
+    int stage;                  // 0 status check, 1 settings, 2 sequence info, 3 notes, 4 closing
+    int sequenceIndex;
+    size_t settingIndex = 0;
+    int k = 0;                  // step within the current sequence
+    int budget = retries;
+    bool waiting = false;
+    bool failure = false;
+    int pauseCycles = 0;        // cycles to let pass after a sequence was cleared
+    int count = 0, total;
+};
+
+} // namespace Lumenstation
