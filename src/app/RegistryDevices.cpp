@@ -2,6 +2,8 @@
 #include "devices/core/DeviceRegistry.h"
 #include "devices/kelpin/KelpinDevice.h"
 #include "devices/kelpin/KelpinDeviceImpV010100.h"
+#include "devices/core/bootloader/BootloaderDevices.h"
+#include "devices/core/bootloader/HalvoFirmwareTransfer.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/DovrinDeviceImpV010000.h"
 #include "devices/versioned/core/HalvoDevice.h"
@@ -27,6 +29,14 @@ namespace
     std::unique_ptr<Device> makeDevice (AppEnvironment& sender)
     {
         return std::make_unique<Facade> (std::make_unique<Imp> (&sender));
+    }
+
+    // A bootloader-mode device with its family's firmware transfer; a family whose transfer is
+    // not built yet gets none, and its Update then fails with a log line.
+    template <typename Facade, typename Imp>
+    std::unique_ptr<Device> makeBootloaderDevice (AppEnvironment& sender, FirmwareTransferFactory transfer = {})
+    {
+        return std::make_unique<Facade> (std::make_unique<Imp> (&sender, std::move (transfer)));
     }
 
     /** A family described by its descriptor: the registry entry with the descriptor's model name
@@ -60,6 +70,13 @@ namespace
         {
             case 5:  return makeDevice<HalvoDevice, HalvoDeviceImpV010400> (sender);
             case 7:  return makeDevice<MerrowDevice, MerrowDeviceImpV010800> (sender);
+            case 6:  return makeBootloaderDevice<HalvoBootloaderDevice, HalvoBootloaderDeviceImpV010400> (sender, makeHalvoFirmwareTransfer);
+            case 8:  return makeBootloaderDevice<MerrowBootloaderDevice, MerrowBootloaderDeviceImpV010800> (sender, makeMerrowFirmwareTransfer);
+            case 10: return makeBootloaderDevice<QuentaDeviceBootloader, QuentaBootloaderDeviceImpl> (sender);
+            case 12: return makeBootloaderDevice<YstrelBootloaderDevice, YstrelBootloaderDeviceImpl> (sender);
+            case 14: return makeBootloaderDevice<CastelBootloaderDevice, CastelBootloaderDeviceImpl> (sender);
+            case 16: return makeBootloaderDevice<BriselBootloaderDevice, BriselBootloaderDeviceImpl> (sender);
+            case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender);
             default:
                 return nullptr;
         }

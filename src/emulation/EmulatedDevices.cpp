@@ -1,6 +1,7 @@
 #include "EmulatedDevices.h"
 #include "ProductInfoDevice.h"
 #include "kelpin/EmulatedKelpin.h"
+#include "bootloader/EmulatedBootloaderDevice.h"
 #include "versioned/EmulatedDovrin.h"
 #include "versioned/EmulatedOrvane.h"
 #include "versioned/EmulatedTarvik.h"
@@ -31,6 +32,9 @@ namespace
 
     template <typename DeviceType>
     std::unique_ptr<EmulatedDevice> createFull (int unit) { return std::make_unique<DeviceType> (unit); }
+
+    template <EmulatedFamily (*bootloader)()>
+    std::unique_ptr<EmulatedDevice> createBootloader (int unit) { return std::make_unique<EmulatedBootloaderDevice> (bootloader(), unit); }
 
     // The 14-byte product-info exchange shared by most families:
     // F0 00 20 32 00 01 <tag> 7F 00 F7 -> 00 20 32 00 01 <tag> 7F 00 P P P F F F
@@ -72,9 +76,9 @@ namespace
             { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false, createFull<EmulatedTarvik> },
             { "Zorvin",            "Dalvester Zorvin", "7005", nullptr, nullptr, shortForm (0x7f, 0x46), shortForm (0x7f, 0x46), 0x010000, false, createFull<EmulatedZorvin> },
             { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false },
-            { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true },
+            { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true, createBootloader<EmulatedBootloaderDevice::halvo> },
             { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false },
-            { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true },
+            { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true, createBootloader<EmulatedBootloaderDevice::merrow> },
             { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false },
             { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true },
             { "Ystrel",            "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, false, createFull<EmulatedYstrel> },

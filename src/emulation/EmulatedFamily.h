@@ -31,6 +31,8 @@ struct EmulatedFamily
     bool wideValues = false;                        // settings values of 16 bits, packed from 128 up
     SevenBitOrder bitOrder = SevenBitOrder::lowFirst;
     size_t blockSize = 56;                          // firmware bytes per block
+    bool exactBlocks = false;                       // blocks carry only the file's bytes (up to blockSize,
+                                                    // the end block possibly none) instead of whole blocks
     std::vector<std::pair<uint8_t, int>> settings;  // command and factory value
     juce::String portName, productId;
     int firmwareVersion = 0x010000;

@@ -200,11 +200,17 @@ void FamilyEmulatedDevice::handleFirmwareBlock (uint8_t command, const uint8_t* 
             fault = it->second;
 
         // A block outside a transfer or of the wrong size is refused, and so is a last block
-        // that would leave the image short of a block that went missing.
-        const bool imageWhole = image.size() == (size_t) blocksReceived * family.blockSize;
-        if (fault == BlockFault::none
-             && (! transferStarted || data.size() != family.blockSize
-                  || (command == family.commands.firmwareEnd && ! imageWhole)))
+        // that would leave the image short of a block that went missing. Where blocks carry only
+        // the file's bytes, a short block ends the file: only an empty end block may follow it.
+        const size_t wholeSize = (size_t) blocksReceived * family.blockSize;
+        const bool imageWhole = image.size() == wholeSize;
+        const bool lastBlockShort = blocksReceived > 0 && image.size() < wholeSize
+                                      && image.size() > wholeSize - family.blockSize;
+        const bool fits = family.exactBlocks
+                            ? data.size() <= family.blockSize
+                                && (imageWhole || (command == family.commands.firmwareEnd && data.empty() && lastBlockShort))
+                            : data.size() == family.blockSize && (command != family.commands.firmwareEnd || imageWhole);
+        if (fault == BlockFault::none && (! transferStarted || ! fits))
             fault = BlockFault::refuse;
 
         ++blocksReceived;

@@ -161,19 +161,24 @@ inline juce::String usbIdentifier (const char* productId, int unit = 1)
     recorded dialogs, log and monitor. Its timer is stopped: tests tick by hand. */
 struct DeviceManagerFixture : ::testing::Test
 {
-    DeviceManagerFixture()
+    DeviceManagerFixture() : DeviceManagerFixture ([this] (AppEnvironment& sender)
     {
-        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [this] (AppEnvironment& sender)
+        std::vector<std::unique_ptr<Device>> devices;
+        for (auto& e : DeviceRegistry::getEntries())
         {
-            std::vector<std::unique_ptr<Device>> devices;
-            for (auto& e : DeviceRegistry::getEntries())
-            {
-                auto d = std::make_unique<ScriptedDevice> (e, sender);
-                scripted.push_back (d.get());
-                devices.push_back (std::move (d));
-            }
-            return devices;
-        });
+            auto d = std::make_unique<ScriptedDevice> (e, sender);
+            scripted.push_back (d.get());
+            devices.push_back (std::move (d));
+        }
+        return devices;
+    })
+    {
+    }
+
+    /** A device manager with the registry this factory makes. */
+    explicit DeviceManagerFixture (const LumenstationComponent::RegistryFactory& makeRegistry)
+    {
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, makeRegistry);
         manager->stopTimer();
     }
 

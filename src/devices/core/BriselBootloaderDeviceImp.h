@@ -2,8 +2,5 @@
 
 #include "BootloaderIDeviceImp.h"
 
-/** Interface of the Brisel bootloader implementation (the operations of
-    BootloaderIDeviceImp). It lives outside the Lumenstation namespace. */
-class BriselBootloaderDeviceImp : public Lumenstation::BootloaderIDeviceImp
-{
-};
+/** Interface of the Brisel bootloader implementation. It lives outside the Lumenstation namespace. */
+using BriselBootloaderDeviceImp = Lumenstation::BootloaderDeviceImp;

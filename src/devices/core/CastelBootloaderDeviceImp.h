@@ -1,13 +1,11 @@
 #pragma once
 
-#include "IDeviceImp.h"
+#include "BootloaderIDeviceImp.h"
 
 namespace Lumenstation
 {
 
-/** Interface of the Castel bootloader implementation (the operations of IDeviceImp). */
-class CastelBootloaderDeviceImp : public IDeviceImp
-{
-};
+/** Interface of the Castel bootloader implementation. */
+using CastelBootloaderDeviceImp = BootloaderDeviceImp;
 
 } // namespace Lumenstation

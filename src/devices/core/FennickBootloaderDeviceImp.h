@@ -1,13 +1,11 @@
 #pragma once
 
-#include "IDeviceImp.h"
+#include "BootloaderIDeviceImp.h"
 
 namespace Lumenstation
 {
 
-/** Interface of the Fennick bootloader implementation (the operations of IDeviceImp). */
-class FennickBootloaderDeviceImp : public IDeviceImp
-{
-};
+/** Interface of the Fennick bootloader implementation. */
+using FennickBootloaderDeviceImp = BootloaderDeviceImp;
 
 } // namespace Lumenstation

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "IDeviceImp.h"
+#include "BootloaderIDeviceImp.h"
 
 namespace Lumenstation
 {
 
-/** Interface of the Halvo bootloader implementation (the operations of IDeviceImp). */
-class HalvoBootloaderIDeviceImp : public IDeviceImp
-{
-};
+/** Interface of the Halvo and Merrow bootloader implementations. */
+using HalvoBootloaderIDeviceImp = BootloaderDeviceImp;
 
 } // namespace Lumenstation

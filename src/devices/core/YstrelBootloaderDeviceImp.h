@@ -1,13 +1,11 @@
 #pragma once
 
-#include "IDeviceImp.h"
+#include "BootloaderIDeviceImp.h"
 
 namespace Lumenstation
 {
 
-/** Interface of the Ystrel bootloader implementation (the operations of IDeviceImp). */
-class YstrelBootloaderDeviceImp : public IDeviceImp
-{
-};
+/** Interface of the Ystrel bootloader implementation. */
+using YstrelBootloaderDeviceImp = BootloaderDeviceImp;
 
 } // namespace Lumenstation

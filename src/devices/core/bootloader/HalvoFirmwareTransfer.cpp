@@ -1,0 +1,140 @@
+#include "HalvoFirmwareTransfer.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+const HalvoFirmwareTransfer::Format& HalvoFirmwareTransfer::halvoFormat()
+{
+    static const Format f { SysExFrame { 0x00, 0x20, 0x32, 0x00, 0x01, 0x40, 0x7f },
+                            DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, "HalvoFirmwareUpdateThreadV010400" };
+    return f;
+}
+
+const HalvoFirmwareTransfer::Format& HalvoFirmwareTransfer::merrowFormat()
+{
+    static const Format f { SysExFrame { 0x00, 0x20, 0x32, 0x00, 0x01, 0x41, 0x7f },
+                            DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE, "MerrowFirmwareUpdateThreadV010800" };
+    return f;
+}
+
+HalvoFirmwareTransfer::HalvoFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& f, const Format& fmt)
+    : sender (s), device (d), file (f), format (fmt), block ((size_t) blockSize, 0)
+{
+}
+
+HalvoFirmwareTransfer::~HalvoFirmwareTransfer() = default;
+
+void HalvoFirmwareTransfer::fail (const juce::String& reason)
+{
+    juce::Logger::writeToLog (juce::String (format.logName) + "::run : " + reason + " " + file.getFullPathName());
+    stream.reset();
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    phase = Phase::done;
+}
+
+bool HalvoFirmwareTransfer::open()
+{
+    if (! file.existsAsFile())
+    {
+        fail ("firmware file not found");
+        return false;
+    }
+
+    stream = file.createInputStream();
+    if (stream == nullptr || ! stream->openedOk())
+    {
+        fail ("cannot read firmware file");
+        return false;
+    }
+
+    if (stream->getTotalLength() <= 0)
+    {
+        fail ("empty firmware file");
+        return false;
+    }
+
+    blocks = stream->getTotalLength() / blockSize;
+    return true;
+}
+
+void HalvoFirmwareTransfer::sendBlock (juce::uint8 command, const juce::String& description, int nextStatus)
+{
+    const auto wanted = (int) juce::jmin ((juce::int64) blockSize, stream->getNumBytesRemaining());
+    const int got = wanted > 0 ? stream->read (block.data(), wanted) : 0;
+
+    // The status goes first: the answer may arrive before the send returns.
+    device.setStatus (nextStatus);
+    sender.sendToMidiOutputs (format.frame.buildPayload (command, block.data(), juce::jmax (0, got)), description);
+}
+
+bool HalvoFirmwareTransfer::poll()
+{
+    if (phase == Phase::done)
+        return false;
+
+    if (device.getStatus() != DeviceStatus::FIRMWARE_UPDATING_READY)
+        return true;
+
+    switch (phase)
+    {
+        case Phase::first:
+            if (! open())
+                return false;
+            sendBlock (0x01, "FW UPDATE START", format.statusAfterFirst);
+            statusText = "Erasing Flash...";
+            progress = 0.0;
+            phase = stream->getNumBytesRemaining() == 0 ? Phase::last : Phase::middle;
+            break;
+
+        case Phase::middle:
+            sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            statusText = "Updating...";
+            ++count;
+            phase = stream->getNumBytesRemaining() <= blockSize ? Phase::last : Phase::middle;
+            break;
+
+        case Phase::last:
+            sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            stream.reset();
+            phase = Phase::awaitEnd;
+            break;
+
+        case Phase::awaitEnd:
+            // The bootloader answered the end block.
+            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+            progress = 1.0;
+            phase = Phase::done;
+            return false;
+
+        case Phase::done:
+            return false;
+    }
+
+    if (blocks > 0)
+        progress = juce::jlimit (0.0, 1.0, count / (double) blocks);
+
+    return true;
+}
+
+void HalvoFirmwareTransfer::cancelled()
+{
+    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+    phase = Phase::done;
+}
+
+std::unique_ptr<FirmwareTransferStepper> makeHalvoFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                    const juce::File& firmwareFile)
+{
+    return std::make_unique<HalvoFirmwareTransfer> (sender, device, firmwareFile, HalvoFirmwareTransfer::halvoFormat());
+}
+
+std::unique_ptr<FirmwareTransferStepper> makeMerrowFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile)
+{
+    return std::make_unique<HalvoFirmwareTransfer> (sender, device, firmwareFile, HalvoFirmwareTransfer::merrowFormat());
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The bootloader display end to end: the program starts under Xvfb with an
+# emulated Halvo that runs its bootloader, finds it on the bootloader's port,
+# reads its versions and shows the bootloader display with its Update button.
+# Takes a screenshot and checks the display is on screen.
+#   bootloader_page.sh <program> <screenshot folder>
+set -u
+app=${1:?program}; shots=${2:?screenshot folder}; name=bootloader_page
+source "$(dirname "$0")/lib/common.bash"
+xvfb_wrap "$@"
+mkdir -p "$shots"
+
+start_app HalvoBootloader 15000
+wait_for_send "f0 00 20 32 00 01 40 7f 00 f7"
+sleep 3
+repaint_window
+
+capture "$win" "$shots/bootloader_page.png"
+cp "$shots/bootloader_page.png" "$home/window.png"
+
+finish_app
+
+[ -f "$log" ] || fail "no log"
+grep -q "HalvoBootloaderDeviceImpV010400::processIncomingMidi : Product Info Response" "$log" \
+    || fail "the bootloader's versions were not read"
+grep -q "HalvoDeviceBootloader::getPage" "$log" || fail "the bootloader display was never asked for"
+
+# The display fills the content area (270,140 in this window) with its grey; its
+# texts start 40 pixels in, and its Update button (80 x 40) lies under them.
+$IM "$home/window.png" -crop 80x40+310+280 +repage "$home/button.png"
+background=$(colour_share "$home/window.png" '#333333')
+button=$(colour_share "$home/button.png" '#505050')
+text=$(bright_pixels "$home/window.png" 80% "700x100+300+180")
+echo "$name: background share $background, button share $button, bright text pixels $text"
+awk -v b="$background" -v u="$button" -v t="$text" 'BEGIN { exit !(b > 0.3 && u > 0.5 && t > 200) }' \
+    || fail "the bootloader display is not on screen"
+echo "$name: ok"
