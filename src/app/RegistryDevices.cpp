@@ -18,6 +18,7 @@
 #include "devices/versioned/core/ZorvinDeviceImpV010000.h"
 #include "devices/ystrel/YstrelDevice.h"
 #include "devices/ystrel/YstrelDeviceImpl.h"
+#include "devices/ystrel/YstrelFirmwareUpdateThread.h"
 #include "devices/ystrel/YstrelProtocol.h"
 
 namespace Lumenstation
@@ -73,7 +74,7 @@ namespace
             case 6:  return makeBootloaderDevice<HalvoBootloaderDevice, HalvoBootloaderDeviceImpV010400> (sender, makeHalvoFirmwareTransfer);
             case 8:  return makeBootloaderDevice<MerrowBootloaderDevice, MerrowBootloaderDeviceImpV010800> (sender, makeMerrowFirmwareTransfer);
             case 10: return makeBootloaderDevice<QuentaDeviceBootloader, QuentaBootloaderDeviceImpl> (sender);
-            case 12: return makeBootloaderDevice<YstrelBootloaderDevice, YstrelBootloaderDeviceImpl> (sender);
+            case 12: return makeBootloaderDevice<YstrelBootloaderDevice, YstrelBootloaderDeviceImpl> (sender, makeYstrelFirmwareTransfer);
             case 14: return makeBootloaderDevice<CastelBootloaderDevice, CastelBootloaderDeviceImpl> (sender);
             case 16: return makeBootloaderDevice<BriselBootloaderDevice, BriselBootloaderDeviceImpl> (sender);
             case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender);
