@@ -1,5 +1,7 @@
 #include "RegistryDevices.h"
 #include "devices/core/DeviceRegistry.h"
+#include "devices/fennick/FennickDevice.h"
+#include "devices/fennick/FennickDeviceImpl.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/DovrinDeviceImpV010000.h"
 #include "devices/versioned/core/HalvoDevice.h"
@@ -53,6 +55,7 @@ namespace
         {
             case 5:  return makeDevice<HalvoDevice, HalvoDeviceImpV010400> (sender);
             case 7:  return makeDevice<MerrowDevice, MerrowDeviceImpV010800> (sender);
+            case 17: return makeDevice<FennickDevice, FennickDeviceImpl> (sender);
             default:
                 return nullptr;
         }

@@ -1,5 +1,6 @@
 #include "EmulatedDevices.h"
 #include "ProductInfoDevice.h"
+#include "fennick/EmulatedFennick.h"
 #include "versioned/EmulatedDovrin.h"
 #include "versioned/EmulatedOrvane.h"
 #include "versioned/EmulatedTarvik.h"
@@ -81,7 +82,7 @@ namespace
             { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true },
             { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false },
             { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true },
-            { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false },
+            { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false, createFull<EmulatedFennick> },
             { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true },
         };
         return table;
