@@ -55,6 +55,17 @@ EmulatedFennick::EmulatedFennick (int unit)
 {
     setBootloaderIdentity ("FENNICK", EmulatedDevices::makePortIdentifier ("1292", unit));
     restoreFactoryValues();
+
+    // A unit as it comes from use, so that a read shows values other than the factory ones.
+    setBlockValues (2, { 1, 2, 4 });                       // count in 1 bar
+    setBlockValues (3, { 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 127, 0 });   // exp. after touch, MIDI out 2 as thru
+    setBlockValues (5, { 2 });                             // clock from USB
+    setBlockValues (6, { 1, 0, 0 });                       // MIDI to USB
+    setBlockValues (7, { 2, 0, 0 });                       // brightness high
+    setBlockValues (11, { 110, 100, 90, 80, 70, 60, 50 }); // volumes
+    setBlockValues (14, { 3 });                            // global channel 4
+    setBlockValues (25, { 0, 1, 2, 0, 1, 2, 0, 1 });       // bank A knob ports
+    setBlockValues (29, { 10, 11, 12, 13, 14, 15, 16, 17 }); // bank A knob CCs (block indices count from 0)
 }
 
 int EmulatedFennick::numBlocks() { return (int) deviceBlocks().size(); }

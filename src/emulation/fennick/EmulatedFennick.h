@@ -34,7 +34,7 @@ public:
     /** The values of one block, in payload order (after its fixed bytes). */
     std::vector<uint8_t> getBlockValues (int block) const;
     void setBlockValues (int block, const std::vector<uint8_t>& values);
-    /** Puts every block back to its factory values. */
+    /** Puts every block back to its factory values (a new unit starts with some values of its own). */
     void restoreFactoryValues();
 
     void setFirmwareVersion (int version)       { firmwareVersion = version; }
