@@ -31,6 +31,13 @@ namespace
     template <typename DeviceType>
     std::unique_ptr<EmulatedDevice> createFull (int unit) { return std::make_unique<DeviceType> (unit); }
 
+    std::unique_ptr<EmulatedDevice> createFennickInBootloader (int unit)
+    {
+        auto device = std::make_unique<EmulatedFennick> (unit);
+        device->enterBootloader();
+        return device;
+    }
+
     // The 14-byte product-info exchange shared by most families:
     // F0 00 20 32 00 01 <tag> 7F 00 F7 -> 00 20 32 00 01 <tag> 7F 00 P P P F F F
     ProductInfoDevice::ProductInfoFormat longForm (uint8_t tag)
@@ -83,7 +90,7 @@ namespace
             { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false },
             { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true },
             { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false, createFull<EmulatedFennick> },
-            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true },
+            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true, createFennickInBootloader },
         };
         return table;
     }

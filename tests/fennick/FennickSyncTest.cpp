@@ -140,6 +140,10 @@ TEST (FennickParamSync, AnUnansweredBlockIsAskedFourTimesAndTheReadIsAFailure)
     EXPECT_NE (setup.device->getStatus(), DeviceStatus::DEVICE_READY);
     EXPECT_EQ (setup.device->getStatus(), DeviceStatus::OPERATION_CANCELLED);
     EXPECT_FALSE (setup.device->isSyncedFromDevice());
+    const auto boxes = setup.dialogs.getMessageBoxes();
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0].icon, DialogLayer::Icon::warning);
+    EXPECT_TRUE (boxes[0].text.startsWith ("1 of 35 settings requests were not answered"));
 }
 
 TEST (FennickParamSync, ResendsComeEveryFivePolls)

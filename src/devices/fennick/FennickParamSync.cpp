@@ -3,6 +3,7 @@
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
+#include "platform/DialogLayer.h"
 
 namespace Lumenstation
 {
@@ -97,8 +98,10 @@ void FennickParamSync::finish (bool success)
 
     if (success && givenUp > 0)
     {
-        juce::Logger::writeToLog ("FennickParamSync::finish : " + juce::String (givenUp)
-                                  + " settings blocks were not answered; the device was not read");
+        const auto text = juce::String (givenUp) + " of " + juce::String ((int) blockList.size())
+                        + " settings requests were not answered; the page does not show all of the device's settings.";
+        juce::Logger::writeToLog ("FennickParamSync::finish : " + text);
+        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Syncing...", text, "OK");
         success = false;
     }
 

@@ -17,8 +17,8 @@ class Device;
     resent every 5 polls ("Resend Settings Request") three times and then given up. Write: one
     set per poll, nothing awaited. The device is DEVICE_BUSY meanwhile; a complete sync leaves
     it DEVICE_READY and marks it synced (read) or sent (write). A read with blocks given up has
-    not read the device: it is logged and ends as OPERATION_CANCELLED without the synced mark, so
-    defaults are never taken for device values. Cancel ends with OPERATION_CANCELLED; abandon
+    not read the device: it is logged, a warning box says so, and it ends as OPERATION_CANCELLED
+    without the synced mark, so defaults are never taken for device values. Cancel ends with OPERATION_CANCELLED; abandon
     (the device is gone) ends without touching the status.
 
     Polls and replies both run on the message thread or under its lock. */
