@@ -50,6 +50,16 @@ TEST (FennickOnTheDeviceManager, ConnectsReportsItsVersionAndReadsEveryBlock)
     EXPECT_EQ (out[0], "Product Info Request");
     EXPECT_EQ (syncDescriptions (out, "Get "), expectedBlockNames ("Get "));
     EXPECT_FALSE (out.contains ("Resend Settings Request"));
+
+    // A product-info answer outside the version wait changes nothing: same version, same page, no read.
+    auto* page = setup.device->getPage (0);
+    const std::vector<juce::uint8> answer { 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x09, 0x00, 0x01, 0x00, 0x01 };
+    setup.emulated.sendToProgram (juce::MidiMessage::createSysExMessage (answer.data(), (int) answer.size()));
+    setup.tickUntil ([] { return false; }, 3);
+    EXPECT_EQ (setup.imp().getFirmwareVersion(), 0x010000);
+    EXPECT_EQ (setup.device->getPage (0), page);
+    EXPECT_EQ (setup.device->getStatus(), DeviceStatus::DEVICE_READY);
+    EXPECT_EQ (syncDescriptions (setup.owner.out, "Get ").size(), 35);
 }
 
 TEST (FennickOnTheDeviceManager, WriteSendsEveryBlockInOrderAndTheDeviceHoldsTheValues)
