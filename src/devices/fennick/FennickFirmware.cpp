@@ -3,6 +3,7 @@
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
+#include <array>
 
 namespace Lumenstation
 {

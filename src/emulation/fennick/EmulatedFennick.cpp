@@ -1,6 +1,8 @@
 #include "EmulatedFennick.h"
 #include "../EmulatedDevices.h"
 
+#include <algorithm>
+
 namespace Lumenstation
 {
 
