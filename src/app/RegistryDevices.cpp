@@ -4,6 +4,9 @@
 #include "devices/kelpin/KelpinDeviceImpV010100.h"
 #include "devices/core/bootloader/BootloaderDevices.h"
 #include "devices/core/bootloader/HalvoFirmwareTransfer.h"
+#include "devices/fennick/FennickDevice.h"
+#include "devices/fennick/FennickDeviceImpl.h"
+#include "devices/fennick/FennickFirmware.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/DovrinDeviceImpV010000.h"
 #include "devices/versioned/core/HalvoDevice.h"
@@ -77,7 +80,8 @@ namespace
             case 12: return makeBootloaderDevice<YstrelBootloaderDevice, YstrelBootloaderDeviceImpl> (sender, makeYstrelFirmwareTransfer);
             case 14: return makeBootloaderDevice<CastelBootloaderDevice, CastelBootloaderDeviceImpl> (sender);
             case 16: return makeBootloaderDevice<BriselBootloaderDevice, BriselBootloaderDeviceImpl> (sender);
-            case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender);
+            case 17: return makeDevice<FennickDevice, FennickDeviceImpl> (sender);
+            case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender, makeFennickFirmwareTransfer);
             default:
                 return nullptr;
         }

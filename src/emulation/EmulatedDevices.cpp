@@ -2,6 +2,7 @@
 #include "ProductInfoDevice.h"
 #include "kelpin/EmulatedKelpin.h"
 #include "bootloader/EmulatedBootloaderDevice.h"
+#include "fennick/EmulatedFennick.h"
 #include "versioned/EmulatedDovrin.h"
 #include "versioned/EmulatedOrvane.h"
 #include "versioned/EmulatedTarvik.h"
@@ -87,8 +88,8 @@ namespace
             { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true },
             { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false },
             { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true },
-            { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false },
-            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true },
+            { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false, createFull<EmulatedFennick> },
+            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true, createFull<EmulatedFennick> },
         };
         return table;
     }

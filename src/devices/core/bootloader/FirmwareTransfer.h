@@ -27,9 +27,10 @@ public:
         implementation on the answer. The stepper polls it from its worker thread. */
     std::atomic<bool> waitingForAnswer { false };
 
-    /** A bootloader answer the transfer reads itself (families whose transfer checks each answer's
-        content). Called on the message thread. */
-    virtual void handleDeviceAnswer (const juce::MidiMessage&) {}
+    /** A bootloader answer to the transfer's last message. By default it releases the next
+        message; a family whose transfer checks each answer's content reads it here. Called on the
+        message thread. */
+    virtual void handleDeviceAnswer (const juce::MidiMessage&) { waitingForAnswer = false; }
 };
 
 /** Makes a family's firmware transfer for one file. The bootloader implementation calls it when

@@ -1,0 +1,221 @@
+#include "FennickDeviceImpl.h"
+#include "FennickDevice.h"
+#include "FennickDeviceSettings.h"
+#include "FennickFirmware.h"
+#include "FennickProtocol.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/DeviceIdentity.h"
+#include "devices/core/DeviceStatus.h"
+#include "devices/core/tasks/WindowedTaskRunner.h"
+#include "platform/DialogLayer.h"
+
+namespace Lumenstation
+{
+
+FennickDeviceImpl::FennickDeviceImpl (AppEnvironment* s)
+    : FennickDeviceImp (s), runner (&WindowedTaskRunner::getInstance()), state (Fennick::parameterTable())
+{
+}
+
+FennickDeviceImpl::~FennickDeviceImpl()
+{
+    // The tasks use the state and the device: they stop first.
+    if (bootloaderTask != nullptr)
+        bootloaderTask->stop (TaskRunner::destructorStopMs);
+    bootloaderTask.reset();
+    if (sync != nullptr)
+        sync->abandon();
+    syncTask.reset();
+    sync = nullptr;
+    settingsPage.reset();
+}
+
+void FennickDeviceImpl::setFirmwareVersion (int version)
+{
+    if (version == firmwareVersion)
+        return;
+
+    firmwareVersion = version;
+    settingsPage.reset();
+}
+
+void FennickDeviceImpl::setPageEnabled (bool enabled)
+{
+    if (settingsPage != nullptr)
+        settingsPage->setEnabled (enabled);
+}
+
+juce::Component* FennickDeviceImpl::getPage (int index)
+{
+    if (index != 0 || sender == nullptr)
+        return nullptr;
+
+    if (settingsPage == nullptr)
+        settingsPage = std::make_unique<FennickDeviceSettings> (sender, device, &state);
+    return settingsPage.get();
+}
+
+juce::String FennickDeviceImpl::getPageName (int index)
+{
+    switch (index)
+    {
+        case 0:  return "Device Settings";
+        case 1:  return "Sequencer";
+        default: return "NoName";
+    }
+}
+
+FennickParamSync* FennickDeviceImpl::getRunningSync() const noexcept
+{
+    return syncTask != nullptr && syncTask->isRunning() && sync != nullptr && sync->isRunning() ? sync : nullptr;
+}
+
+void FennickDeviceImpl::startParamSync (FennickParamSync::Mode mode, const juce::String& title)
+{
+    if (sender == nullptr || device == nullptr || getRunningSync() != nullptr)
+        return;
+
+    syncTask.reset();
+    auto stepper = std::make_unique<FennickParamSync> (*sender, *device, state, mode);
+    sync = stepper.get();
+    device->setStatus (DeviceStatus::DEVICE_BUSY);
+    syncTask = runner->start (title, true, std::move (stepper));
+}
+
+void FennickDeviceImpl::startSyncFromDevice()
+{
+    if (device != nullptr)
+        device->setSyncedFromDevice (false);
+    startParamSync (FennickParamSync::Mode::read, "Syncing...");
+}
+
+void FennickDeviceImpl::startSendToDevice()
+{
+    if (device != nullptr)
+        device->setSentToDevice (false);
+    startParamSync (FennickParamSync::Mode::write, "Sending to device...");
+}
+
+void FennickDeviceImpl::stopSync()
+{
+    // Reached when the device is lost: the status the device manager set stays, and a factory
+    // restore that waits for the device's answer waits no longer.
+    if (sync != nullptr)
+        sync->abandon();
+    syncTask.reset();
+    sync = nullptr;
+    if (settingsPage != nullptr)
+        settingsPage->closeRestoreWaitWindow();
+}
+
+void FennickDeviceImpl::requestProductInfo()
+{
+    if (sender != nullptr)
+        sender->sendToMidiOutputs (Fennick::productInfoRequest(), "Product Info Request");
+}
+
+void FennickDeviceImpl::startFirmwareUpdate (const juce::File& file)
+{
+    if (sender == nullptr || device == nullptr)
+        return;
+
+    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+    fennickFirmwarePath = file.getFullPathName();
+    bootloaderTask.reset();
+    bootloaderTask = runner->start ("Fennick Booloader Mode...", true, std::make_unique<FennickBootloaderRequest> (*sender));
+}
+
+void FennickDeviceImpl::stopFirmwareUpdate()
+{
+    if (bootloaderTask == nullptr)
+        return;
+    bootloaderTask->stop (500);
+    bootloaderTask.reset();
+}
+
+void FennickDeviceImpl::resetToDefaults()
+{
+    state.resetToDefaults();
+}
+
+//==============================================================================
+void FennickDeviceImpl::saveState (juce::ValueTree& tree, bool defaults)
+{
+    tree.setProperty ("format", "FennickProject", nullptr);
+    tree.setProperty ("formatVersion", 1, nullptr);
+    tree.setProperty ("device", "Fennick", nullptr);
+
+    const auto& table = Fennick::parameterTable();
+    for (int p = 0; p < Fennick::reserveParameter; ++p)
+        tree.setProperty (table[p].key, defaults ? table[p].defaultValue : state.getValue (p), nullptr);
+}
+
+juce::String FennickDeviceImpl::checkSettingsTree (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return "That file could not be read.";
+    if (tree.getProperty ("format").toString() != "FennickProject" || tree.getProperty ("device").toString() != "Fennick")
+        return "That is not a FENNICK settings file.";
+    if ((int) tree.getProperty ("formatVersion", 0) >= 2)
+        return "That settings file was written by a newer version of this application.";
+    return {};
+}
+
+bool FennickDeviceImpl::loadState (const juce::ValueTree& tree)
+{
+    const auto problem = checkSettingsTree (tree);
+    if (problem.isNotEmpty())
+    {
+        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Open", problem, "OK");
+        return false;
+    }
+
+    const auto& table = Fennick::parameterTable();
+    for (int p = 0; p < Fennick::reserveParameter; ++p)
+    {
+        const auto* value = tree.getPropertyPointer (table[p].key);
+        if (value == nullptr || ! (value->isInt() || value->isInt64()))
+            continue;
+        const auto v = (juce::int64) *value;
+        state.setValue (p, (int) juce::jlimit ((juce::int64) table[p].minimum, (juce::int64) table[p].maximum, v));
+    }
+    return true;
+}
+
+//==============================================================================
+void FennickDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
+{
+    const auto msg = Fennick::parse (message);
+    if (! msg)
+        return;
+
+    const int version = Fennick::productInfoVersion (msg);
+    if (version >= 0)
+    {
+        if (sender != nullptr)
+            sender->setDeviceFirmwareVersion (version, version);
+    }
+    else if (device != nullptr)
+    {
+        const int status = device->getStatus();
+        if (status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE || status == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
+        {
+            device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+            if (sender != nullptr)
+                sender->resetTimeoutCounter();
+        }
+    }
+
+    if (msg.command == Fennick::acknowledgeCommand && settingsPage != nullptr && settingsPage->isRestorePending())
+    {
+        settingsPage->closeRestoreWaitWindow();
+        startSyncFromDevice();
+    }
+
+    Fennick::applyDeviceMessage (state, msg.command, msg.payload, msg.payloadSize);
+
+    if (auto* running = getRunningSync())
+        running->handleReply (msg.command, msg.payload, msg.payloadSize);
+}
+
+} // namespace Lumenstation

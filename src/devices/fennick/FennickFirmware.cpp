@@ -1,0 +1,145 @@
+#include "FennickFirmware.h"
+#include "FennickProtocol.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+#include <array>
+
+namespace Lumenstation
+{
+
+namespace
+{
+    /** The fixed key: a byte sequence of our own, every entry non-zero. */
+    const std::array<juce::uint8, 128>& key()
+    {
+        static const auto table = []
+        {
+            std::array<juce::uint8, 128> k {};
+            juce::uint32 x = 0x6b8b4567u;
+            for (auto& b : k)
+            {
+                x = x * 1103515245u + 12345u;
+                b = (juce::uint8) ((x >> 16) | 1u);
+            }
+            return k;
+        }();
+        return table;
+    }
+}
+
+void FennickFirmwareFile::applyKey (juce::uint8* bytes, size_t size) noexcept
+{
+    const auto& k = key();
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] ^= k[i % k.size()];
+}
+
+std::vector<juce::MidiMessage> FennickFirmwareFile::parseMessages (const juce::uint8* plain, size_t size)
+{
+    std::vector<juce::MidiMessage> list;
+    std::vector<juce::uint8> current;
+    bool inside = false;
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        const auto b = plain[i];
+        if (b == 0xf0)
+        {
+            current.assign (1, b);
+            inside = true;
+        }
+        else if (inside)
+        {
+            current.push_back (b);
+            if (b == 0xf7)
+            {
+                list.push_back (juce::MidiMessage (current.data(), (int) current.size(), 0.0));
+                inside = false;
+            }
+        }
+    }
+    return list;
+}
+
+std::vector<juce::MidiMessage> FennickFirmwareFile::loadFirmwareMessages (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return {};
+
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    applyKey (bytes, data.getSize());
+    return parseMessages (bytes, data.getSize());
+}
+
+//==============================================================================
+FennickFirmwareTransfer::FennickFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& file, int timeoutMs)
+    : sender (s), device (d), messages (FennickFirmwareFile::loadFirmwareMessages (file)),
+      answerTimeoutMs (juce::jmax (1, timeoutMs))
+{
+}
+
+bool FennickFirmwareTransfer::poll()
+{
+    if (messages.empty())
+    {
+        fail ("the file holds no firmware message");
+        return false;
+    }
+
+    if (waitingForAnswer)
+    {
+        if (juce::Time::getMillisecondCounter() - sentAt > (juce::uint32) answerTimeoutMs)
+        {
+            fail ("message " + juce::String ((int) sent) + " was not answered");
+            return false;
+        }
+        return true;
+    }
+
+    if (lastMessageSent)
+    {
+        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+        return false;
+    }
+
+    const auto n = messages.size();
+    sender.sendToMidiOutputs (messages[sent], "FW UPDATE " + juce::String ((int) sent + 1) + "/" + juce::String ((int) n));
+    sentAt = juce::Time::getMillisecondCounter();
+    waitingForAnswer = true;
+    lastMessageSent = ++sent == n;
+    return true;
+}
+
+void FennickFirmwareTransfer::fail (const juce::String& reason)
+{
+    juce::Logger::writeToLog ("FennickFirmwareTransfer::poll : " + reason);
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+}
+
+void FennickFirmwareTransfer::cancelled()
+{
+    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+}
+
+double FennickFirmwareTransfer::getProgress() const
+{
+    return messages.empty() ? 0.0 : (double) sent / (double) messages.size();
+}
+
+std::unique_ptr<FirmwareTransferStepper> makeFennickFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile)
+{
+    return std::make_unique<FennickFirmwareTransfer> (sender, device, firmwareFile, device.getResponseTimeout());
+}
+
+//==============================================================================
+bool FennickBootloaderRequest::poll()
+{
+    if (passes++ % 5 == 0)
+        sender.sendToMidiOutputs (Fennick::bootloaderRequest(), "RequestFennick  BootLoader Mode");
+    return true;
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "devices/core/bootloader/FirmwareTransfer.h"
+#include <vector>
+
+namespace Lumenstation
+{
+
+/** A ".fw" firmware file is the firmware's SysEx messages, scrambled byte by byte with a fixed
+    128-byte key (byte i XOR key[i mod 128]); the same XOR unscrambles it. */
+namespace FennickFirmwareFile
+{
+    /** Scrambles or unscrambles (the same operation) bytes that start at file position 0. */
+    void applyKey (juce::uint8* bytes, size_t size) noexcept;
+
+    /** The complete SysEx messages (F0 ... F7) of unscrambled file content, in order. Bytes
+        outside a message are skipped, a message cut by a new F0 or by the end is dropped. */
+    std::vector<juce::MidiMessage> parseMessages (const juce::uint8* plain, size_t size);
+
+    /** Reads and unscrambles a file and returns its messages; none for a missing file. */
+    std::vector<juce::MidiMessage> loadFirmwareMessages (const juce::File& file);
+}
+
+/** Sends the messages of a firmware file to the bootloader one per answer: a message goes out
+    ("FW UPDATE n/N") only when the previous one was answered (waitingForAnswer cleared by the
+    bootloader implementation), and one poll after the last answer the device is
+    FIRMWARE_UPDATE_DONE. A file without messages, or an answer that does not come within the
+    answer time-out, ends the transfer as FIRMWARE_UPDATE_FAILED; cancelling it ends it as
+    OPERATION_CANCELLED. Polls every 50 ms under the message-manager lock. */
+class FennickFirmwareTransfer : public FirmwareTransferStepper
+{
+public:
+    FennickFirmwareTransfer (AppEnvironment& sender, Device& device, const juce::File& firmwareFile,
+                             int answerTimeoutMs);
+
+    bool poll() override;
+    void cancelled() override;
+    double getProgress() const override;
+    juce::String getStatusText() const override { return {}; }
+    int getPollInterval() const override        { return 50; }
+
+    int getNumMessages() const noexcept         { return (int) messages.size(); }
+
+private:
+    void fail (const juce::String& reason);
+
+    AppEnvironment& sender;
+    Device& device;
+    std::vector<juce::MidiMessage> messages;
+    const int answerTimeoutMs;
+    size_t sent = 0;
+    bool lastMessageSent = false;
+    juce::uint32 sentAt = 0;
+};
+
+/** The factory the Fennick bootloader-mode device starts its transfers with; the answer time-out
+    is the device's response time-out. */
+std::unique_ptr<FirmwareTransferStepper> makeFennickFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile);
+
+/** Asks the application-mode device into its bootloader: every 5th poll of 100 ms (the first
+    at once) sends 03 30 ("RequestFennick  BootLoader Mode") until it is stopped. Cancelling it
+    only stops the requests. */
+class FennickBootloaderRequest : public TaskStepper
+{
+public:
+    explicit FennickBootloaderRequest (AppEnvironment& s) : sender (s) {}
+
+    bool poll() override;
+    void cancelled() override                   {}
+    double getProgress() const override         { return 1.01; }   // outside 0..1: an endless bar
+    juce::String getStatusText() const override { return "Request Fennick Bootloader Mode to Device"; }
+    int getPollInterval() const override        { return 100; }
+
+private:
+    AppEnvironment& sender;
+    int passes = 0;
+};
+
+} // namespace Lumenstation

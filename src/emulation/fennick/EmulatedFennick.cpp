@@ -1,0 +1,221 @@
+#include "EmulatedFennick.h"
+#include "../EmulatedDevices.h"
+
+#include <algorithm>
+
+namespace Lumenstation
+{
+
+namespace
+{
+    const std::vector<uint8_t> fennickHeader { 0x00, 0x20, 0x32, 0x00, 0x01, 0x42 };
+
+    /** The device's own table of its settings blocks: command, fixed bytes, factory values. */
+    struct DeviceBlock
+    {
+        uint8_t command;
+        std::vector<uint8_t> fixed;
+        std::vector<uint8_t> factory;
+    };
+
+    std::vector<uint8_t> repeat (uint8_t value, size_t n) { return std::vector<uint8_t> (n, value); }
+
+    const std::vector<DeviceBlock>& deviceBlocks()
+    {
+        static const std::vector<DeviceBlock> table {
+            { 0x74, { 0x10 }, repeat (0, 5) },          { 0x74, { 0x11 }, repeat (0, 5) },
+            { 0x74, { 0x12 }, { 0, 2, 4 } },
+            { 0x74, { 0x14 }, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 127, 0 } },
+            { 0x1a, {}, { 0 } },                        { 0x1b, {}, { 0 } },
+            { 0x28, {}, { 0, 0, 0 } },                  { 0x74, { 0x40 }, { 1, 0, 0 } },
+            { 0x74, { 0x22 }, repeat (0, 3) },          { 0x11, {}, { 0 } },
+            { 0x74, { 0x2a }, repeat (0, 4) },          { 0x74, { 0x2b }, repeat (127, 7) },
+            { 0x74, { 0x08 }, { 0 } },                  { 0x74, { 0x24 }, { 0 } },
+            { 0x74, { 0x25 }, { 16 } },                 { 0x74, { 0x41 }, repeat (0, 8) },
+            { 0x74, { 0x21 }, repeat (0, 12) },         { 0x74, { 0x15 }, repeat (0, 4) },
+            { 0x74, { 0x16 }, repeat (60, 4) },         { 0x74, { 0x17 }, repeat (0, 4) },
+            { 0x74, { 0x18 }, repeat (0, 4) },          { 0x74, { 0x19 }, repeat (0, 4) },
+            { 0x74, { 0x1a }, repeat (0, 4) },          { 0x74, { 0x1b }, { 0 } },
+            { 0x74, { 0x23 }, { 0 } },
+            { 0x74, { 0x1d, 0 }, repeat (2, 8) },       { 0x74, { 0x1d, 1 }, repeat (2, 8) },
+            { 0x74, { 0x1e, 0 }, repeat (16, 8) },      { 0x74, { 0x1e, 1 }, repeat (16, 8) },
+            { 0x74, { 0x1c, 0 }, repeat (0, 8) },       { 0x74, { 0x1c, 1 }, repeat (0, 8) },
+            { 0x74, { 0x1f, 0 }, repeat (0, 8) },       { 0x74, { 0x1f, 1 }, repeat (0, 8) },
+            { 0x74, { 0x20, 0 }, repeat (0, 8) },       { 0x74, { 0x20, 1 }, repeat (0, 8) },
+        };
+        return table;
+    }
+
+    bool isFennick (const std::vector<uint8_t>& body)
+    {
+        return body.size() >= 8 && std::equal (fennickHeader.begin(), fennickHeader.end(), body.begin());
+    }
+}
+
+EmulatedFennick::EmulatedFennick (int unit)
+    : EmulatedDevice ("FENNICK", EmulatedDevices::makePortIdentifier ("1293", unit))
+{
+    setBootloaderIdentity ("FENNICK", EmulatedDevices::makePortIdentifier ("1292", unit));
+    restoreFactoryValues();
+
+    // A unit as it comes from use, so that a read shows values other than the factory ones.
+    setBlockValues (2, { 1, 2, 4 });                       // count in 1 bar
+    setBlockValues (3, { 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 127, 0 });   // exp. after touch, MIDI out 2 as thru
+    setBlockValues (5, { 2 });                             // clock from USB
+    setBlockValues (6, { 1, 0, 0 });                       // MIDI to USB
+    setBlockValues (7, { 2, 0, 0 });                       // brightness high
+    setBlockValues (11, { 110, 100, 90, 80, 70, 60, 50 }); // volumes
+    setBlockValues (14, { 3 });                            // global channel 4
+    setBlockValues (25, { 0, 1, 2, 0, 1, 2, 0, 1 });       // bank A knob ports
+    setBlockValues (29, { 10, 11, 12, 13, 14, 15, 16, 17 }); // bank A knob CCs (block indices count from 0)
+}
+
+int EmulatedFennick::numBlocks() { return (int) deviceBlocks().size(); }
+
+int EmulatedFennick::findBlock (uint8_t command, const uint8_t* payload, size_t size)
+{
+    const auto& table = deviceBlocks();
+    for (size_t b = 0; b < table.size(); ++b)
+    {
+        const auto& block = table[b];
+        if (block.command == command && size >= block.fixed.size()
+            && std::equal (block.fixed.begin(), block.fixed.end(), payload))
+            return (int) b;
+    }
+    return -1;
+}
+
+std::vector<uint8_t> EmulatedFennick::getBlockValues (int block) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (block, (int) blocks.size()) ? blocks[(size_t) block] : std::vector<uint8_t>();
+}
+
+void EmulatedFennick::setBlockValues (int block, const std::vector<uint8_t>& values)
+{
+    const juce::ScopedLock sl (lock);
+    if (! juce::isPositiveAndBelow (block, (int) blocks.size()))
+        return;
+    auto& stored = blocks[(size_t) block];
+    for (size_t i = 0; i < stored.size() && i < values.size(); ++i)
+        stored[i] = (uint8_t) (values[i] & 0x7f);
+}
+
+void EmulatedFennick::restoreFactoryValues()
+{
+    const juce::ScopedLock sl (lock);
+    blocks.clear();
+    for (const auto& block : deviceBlocks())
+        blocks.push_back (block.factory);
+}
+
+std::vector<uint8_t> EmulatedFennick::getFirmwareImage() const
+{
+    const juce::ScopedLock sl (lock);
+    return image;
+}
+
+int EmulatedFennick::getNumFirmwareMessages() const
+{
+    const juce::ScopedLock sl (lock);
+    return firmwareMessages;
+}
+
+void EmulatedFennick::reply (uint8_t command, const std::vector<uint8_t>& payload)
+{
+    auto body = fennickHeader;
+    body.push_back (0x00);
+    body.push_back (command);
+    body.insert (body.end(), payload.begin(), payload.end());
+    sendSysEx (body);
+}
+
+void EmulatedFennick::handleMessage (const juce::MidiMessage& message)
+{
+    const auto body = sysExBody (message);
+    if (! isFennick (body))
+        return;
+
+    if (isInBootloader())
+        handleBootloader (message, body);
+    else
+        handleApplication (body);
+}
+
+void EmulatedFennick::handleApplication (const std::vector<uint8_t>& body)
+{
+    const uint8_t command = body[7];
+    const uint8_t* payload = body.data() + 8;
+    const size_t size = body.size() - 8;
+
+    if (command == 0x08)
+    {
+        const int v = firmwareVersion;
+        reply (0x09, { 0x00, (uint8_t) ((v >> 16) & 0x7f), (uint8_t) ((v >> 8) & 0x7f), (uint8_t) (v & 0x7f) });
+        return;
+    }
+
+    if (command == 0x7d && size == 0)
+    {
+        ++factoryRestores;
+        const int delay = restoreTimeMs;
+        if (delay < 0)
+            return;
+        schedule (delay, [this]
+        {
+            restoreFactoryValues();
+            reply (0x01, {});
+        });
+        return;
+    }
+
+    if (command == 0x03 && size == 1 && payload[0] == 0x30)
+    {
+        ++bootloaderRequests;
+        enterBootloader();
+        return;
+    }
+
+    const int b = findBlock (command, payload, size);
+    if (b < 0)
+        return;
+
+    const auto& block = deviceBlocks()[(size_t) b];
+    if (size == block.fixed.size())
+    {
+        if (b == refusedBlock.load())
+            return;
+        auto answer = block.fixed;
+        const auto values = getBlockValues (b);
+        answer.insert (answer.end(), values.begin(), values.end());
+        reply (command, answer);
+        return;
+    }
+
+    setBlockValues (b, std::vector<uint8_t> (payload + block.fixed.size(), payload + size));
+}
+
+void EmulatedFennick::handleBootloader (const juce::MidiMessage& message, const std::vector<uint8_t>& body)
+{
+    const uint8_t command = body[7];
+    if (command == 0x00 && body.size() == 8)
+    {
+        const int v = firmwareVersion;
+        reply (0x00, { 0x00, 0x00, 0x01,
+                       (uint8_t) ((v >> 16) & 0x7f), (uint8_t) ((v >> 8) & 0x7f), (uint8_t) (v & 0x7f) });
+        return;
+    }
+
+    int index = 0;
+    {
+        const juce::ScopedLock sl (lock);
+        index = firmwareMessages++;
+        if (index == refusedFirmwareMessage.load())
+            return;
+        auto* raw = message.getRawData();
+        image.insert (image.end(), raw, raw + message.getRawDataSize());
+    }
+    reply (0x01, {});
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include "devices/core/DeviceRegistry.h"
+#include "devices/core/DeviceStatus.h"
+#include "devices/core/LumenstationComponent.h"
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include "devices/fennick/FennickDevice.h"
+#include "devices/fennick/FennickDeviceImpl.h"
+#include "emulation/EmulatedMidiHub.h"
+#include "emulation/fennick/EmulatedFennick.h"
+#include "platform/MidiDeviceRestarter.h"
+#include "platform/ScriptedDialogLayer.h"
+
+namespace FennickTest
+{
+
+/** Runs the message loop until the condition holds or the time is up. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+inline std::vector<int> dataOf (const juce::MidiMessage& m)
+{
+    return m.isSysEx() ? std::vector<int> (m.getSysExData(), m.getSysExData() + m.getSysExDataSize()) : std::vector<int>();
+}
+
+/** The sender of a Fennick device outside the device manager: records what is sent and reported
+    and, when connected to an emulated device, sends to it and queues its answers into the device. */
+struct Sender : public Lumenstation::AppEnvironment,
+                private juce::MidiInputCallback
+{
+    struct Sent { juce::MidiMessage message; juce::String description; };
+
+    ~Sender() override { disconnect(); }
+
+    void connect (Lumenstation::EmulatedMidiHub& hub, const juce::String& identifier)
+    {
+        disconnect();
+        input = hub.openInput (identifier, this);
+        output = hub.openOutput (identifier);
+        if (input != nullptr)
+            input->start();
+    }
+
+    void disconnect()
+    {
+        if (input != nullptr)
+            input->stop();
+        input.reset();
+        output.reset();
+    }
+
+    void sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description) override
+    {
+        sent.push_back ({ message, description });
+        if (output != nullptr)
+            output->sendMessageNow (message);
+    }
+
+    void setDeviceFirmwareVersion (int product, int firmware) override { versions.push_back ({ product, firmware }); }
+    void resetTimeoutCounter() override                               { ++timeoutResets; }
+
+    juce::StringArray descriptions() const
+    {
+        juce::StringArray d;
+        for (auto& s : sent)
+            d.add (s.description);
+        return d;
+    }
+
+    Lumenstation::Device* device = nullptr;
+    std::vector<Sent> sent;
+    std::vector<std::pair<int, int>> versions;
+    int timeoutResets = 0;
+
+private:
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+    {
+        if (device != nullptr)
+            device->addMidiMessage (message);
+    }
+
+    std::unique_ptr<Lumenstation::MidiPortLayer::InputPort> input;
+    std::unique_ptr<Lumenstation::MidiPortLayer::OutputPort> output;
+};
+
+/** A Fennick device with its implementation on a test sender and a hand-polled task runner,
+    optionally talking to an emulated Fennick on a hub. */
+struct DirectFennick
+{
+    explicit DirectFennick (bool connected = true)
+        : emulated (hub.add<Lumenstation::EmulatedFennick>())
+    {
+        auto impl = std::make_unique<Lumenstation::FennickDeviceImpl> (&sender);
+        impl->setTaskRunner (runner);
+        device = std::make_unique<Lumenstation::FennickDevice> (std::move (impl));
+        sender.device = device.get();
+        if (connected)
+            sender.connect (hub, emulated.getPortIdentifier());
+    }
+
+    ~DirectFennick()
+    {
+        sender.disconnect();
+        device.reset();
+        hub.waitUntilIdle();
+    }
+
+    Lumenstation::FennickDeviceImpl& imp() { return *static_cast<Lumenstation::FennickDeviceImpl*> (device->getImplementation()); }
+    Lumenstation::ParameterState& state()  { return imp().getState(); }
+
+    /** Polls the running tasks and lets answers arrive until the condition holds. */
+    bool pollUntil (const std::function<bool()>& condition, int maxPolls = 2000)
+    {
+        for (int i = 0; i < maxPolls; ++i)
+        {
+            if (condition())
+                return true;
+            runner.pollAll();
+            hub.waitUntilIdle (200);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+        return condition();
+    }
+
+    /** Hands a Fennick message (data without F0/F7) to the device as if it had arrived. */
+    void receive (std::vector<juce::uint8> data)
+    {
+        device->receiveMidiMessages ({ juce::MidiMessage::createSysExMessage (data.data(), (int) data.size()) });
+    }
+
+    Lumenstation::ScriptedDialogLayer dialogs;
+    Lumenstation::EmulatedMidiHub hub;
+    Lumenstation::EmulatedFennick& emulated;
+    Lumenstation::ManualTaskRunner runner;
+    Sender sender;
+    std::unique_ptr<Lumenstation::FennickDevice> device;
+};
+
+/** The real device manager over an emulated hub with an emulated Fennick; the registry's
+    application-mode Fennick entry is the Fennick device. The manager's timer is stopped; the test
+    ticks it. */
+struct FennickOnManager
+{
+    struct QuietOwner : Lumenstation::LumenstationComponent::Owner
+    {
+        void writeToFileLog (const juce::String&) override {}
+        void addMidiMonitorRow (const juce::String& direction, const juce::String&, const juce::String& description) override
+        {
+            if (direction == "Out")
+                out.add (description);
+        }
+        juce::StringArray out;
+    };
+
+    struct NoRestart : Lumenstation::MidiDeviceRestarter
+    {
+        bool restartMidiDevices() override { return true; }
+    };
+
+    FennickOnManager() : emulated (hub.add<Lumenstation::EmulatedFennick>())
+    {
+        using namespace Lumenstation;
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [] (AppEnvironment& sender)
+        {
+            return DeviceRegistry::create (sender, [] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
+            {
+                const auto& entry = DeviceRegistry::getEntries()[(size_t) index];
+                if (juce::String (entry.modelName) == "Fennick" && juce::String (entry.usbIdPattern) == "pid_1293")
+                    return std::make_unique<FennickDevice> (std::make_unique<FennickDeviceImpl> (&s));
+                return nullptr;
+            });
+        });
+        manager->stopTimer();
+        device = manager->getRegistryDevice (17);
+    }
+
+    ~FennickOnManager()
+    {
+        manager.reset();
+        hub.waitUntilIdle();
+    }
+
+    Lumenstation::FennickDeviceImpl& imp()
+    {
+        return *static_cast<Lumenstation::FennickDeviceImpl*> (static_cast<Lumenstation::FennickDevice*> (device)->getImplementation());
+    }
+
+    /** Ticks the state machine and lets messages and threads run until the condition holds. */
+    bool tickUntil (const std::function<bool()>& condition, int maxTicks = 60)
+    {
+        for (int i = 0; i < maxTicks; ++i)
+        {
+            if (condition())
+                return true;
+            manager->timerCallback();
+            manager->stopTimer();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+            manager->stopTimer();
+        }
+        return condition();
+    }
+
+    bool connectAndSync()
+    {
+        return tickUntil ([this] { return device->isSyncedFromDevice() && device->getStatus() == Lumenstation::DeviceStatus::DEVICE_READY; });
+    }
+
+    Lumenstation::ScriptedDialogLayer dialogs;
+    QuietOwner owner;
+    NoRestart restarter;
+    Lumenstation::EmulatedMidiHub hub;
+    Lumenstation::EmulatedFennick& emulated;
+    std::unique_ptr<Lumenstation::LumenstationComponent> manager;
+    Lumenstation::Device* device = nullptr;
+};
+
+} // namespace FennickTest

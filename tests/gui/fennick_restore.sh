@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The Fennick factory restore end to end: with the settings page of an
+# emulated Fennick on screen, Restore asks for confirmation, sends the factory
+# restore, shows the "Waiting" window until the device reports that it is done
+# and then reads every settings block again. Screenshots of the confirmation
+# and of the page afterwards; the program must exit by itself with 0.
+#   fennick_restore.sh <program> <screenshot folder>
+set -u
+app=${1:?program}; shots=${2:?screenshot folder}; name=fennick_restore
+source "$(dirname "$0")/lib/common.bash"
+xvfb_wrap "$@"
+mkdir -p "$shots"
+
+last_get="f0 00 20 32 00 01 42 00 74 20 01 f7"
+start_app Fennick 40000
+wait_for_send "$last_get"
+sleep 2
+
+xdotool mousemove --window "$win" 1136 155 click 1 || fail "no click on Restore"
+find_window '^Restore$' "confirmation box"; box=$found
+capture root "$shots/fennick_restore_confirm.png" "confirmation screenshot"
+xdotool key --window "$box" Return || fail "the box took no key"
+
+wait_for_send "f0 00 20 32 00 01 42 00 7d f7"
+# The device answers, the wait ends and the settings are read again.
+for _ in $(seq 1 60); do
+    [ "$(grep -ci "sendToMidiOutputs : .*$last_get" "$log")" -ge 2 ] && break
+    sleep 0.5
+done
+[ "$(grep -ci "sendToMidiOutputs : .*$last_get" "$log")" -ge 2 ] || fail "the settings were not read again after the restore"
+sleep 2
+repaint_window
+capture "$win" "$shots/fennick_restore_after.png"
+
+finish_app
+echo "$name: ok"
