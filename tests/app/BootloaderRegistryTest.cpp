@@ -29,12 +29,17 @@ TEST (BootloaderRegistry, EveryBootloaderEntryIsABootloaderModeDeviceWithTheEntr
         EXPECT_EQ (device->getMidiInputIdentifier(), entry.usbIdPattern);
     }
 
-    // A family whose transfer is not part of the program fails its update cleanly.
-    ScriptedDialogLayer dialogs;
-    auto& fennick = dynamic_cast<BootloaderDevice&> (*registry[18]);
-    fennick.startUpdate();
-    EXPECT_EQ (fennick.getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
-    EXPECT_TRUE (dialogs.getChooserRequests().empty());
+    // Every family's bootloader-mode device has its transfer: Update asks for the firmware file
+    // (a family without one would fail at once, without asking).
+    for (int index : { 6, 8, 12, 18 })
+    {
+        SCOPED_TRACE (index);
+        ScriptedDialogLayer dialogs;
+        auto& device = dynamic_cast<BootloaderDevice&> (*registry[(size_t) index]);
+        device.startUpdate();
+        EXPECT_EQ (device.getStatus(), DeviceStatus::FIRMWARE_UPDATING_READY);
+        EXPECT_EQ (dialogs.getChooserRequests().size(), 1u);
+    }
 }
 
 } // namespace

@@ -208,3 +208,41 @@ TEST_F (PortScan, losingAnotherDeviceAlsoClearsTheSelection)
     EXPECT_EQ (manager->getCurrentDevice()->device, manager->getRegistryDevice (5));
     EXPECT_EQ (scripted[5]->count ("requestProductInfo"), 1);
 }
+
+TEST_F (PortScan, losingADeviceDuringAnUpdateReportsWhatBecameOfTheUpdate)
+{
+    struct Case { int status; const char* box; };
+    const Case cases[] {
+        { DeviceStatus::FIRMWARE_UPDATING_READY, nullptr },   // restarting into its bootloader
+        { DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, "Cannot Update Firmware" },
+        { DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE, "Cannot Update Firmware" },
+        { DeviceStatus::FIRMWARE_UPDATE_DONE, "Device Update Result" },
+    };
+
+    int unit = 1;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.status);
+        auto& device = addPreset ("Halvo", unit++);
+        tick();
+        ASSERT_NE (manager->getCurrentDevice(), nullptr);
+        scripted[5]->setStatus (c.status);
+        const auto before = dialogs.getMessageBoxes().size();
+
+        device.unplug();
+        settle();
+        tick();
+
+        const auto boxes = dialogs.getMessageBoxes();
+        if (c.box == nullptr)
+        {
+            EXPECT_EQ (boxes.size(), before);
+        }
+        else
+        {
+            ASSERT_EQ (boxes.size(), before + 1);
+            EXPECT_EQ (boxes.back().title, c.box);
+        }
+        EXPECT_EQ (scripted[5]->getStatus(), DeviceStatus::DEVICE_INIT);
+    }
+}

@@ -138,7 +138,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             break;
 
         case FIRMWARE_UPDATE_DONE:
-            host.showStatusBox (false, "Device Update Result", "Your Device is Up to date");
+            host.showStatusBox (false, updateDoneTitle, updateDoneText);
             host.restartTicks();
             device.setPageEnabled (false);
             device.setStatus (DEVICE_SETUP);

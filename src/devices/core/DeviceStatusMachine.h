@@ -58,6 +58,9 @@ public:
         during it). */
     static constexpr const char* updateFailedTitle = "Cannot Update Firmware";
     static constexpr const char* updateFailedText = "Device upgrade failed, please try again.";
+    /** The box of a firmware update that completed. */
+    static constexpr const char* updateDoneTitle = "Device Update Result";
+    static constexpr const char* updateDoneText = "Your Device is Up to date";
 
     explicit DeviceStatusMachine (Host& h) : host (h) {}
 

@@ -1,5 +1,6 @@
 #include "LumenstationComponent.h"
 #include "DeviceStatus.h"
+#include "bootloader/BootloaderDevice.h"
 
 namespace Lumenstation
 {
@@ -212,9 +213,17 @@ void LumenstationComponent::deviceLost (int registryIndex)
 
         if (auto* device = record->device)
         {
-            // A device that goes away in the middle of a firmware transfer has not been updated.
+            // A device that goes away in the middle of a firmware transfer has not been updated;
+            // one whose last block was acknowledged has, even when it restarts before the next
+            // tick reports it. An application-mode device that leaves at status 10 is restarting
+            // into its bootloader to be updated there: nothing has failed yet.
             const int status = device->getStatus();
-            if (status >= DeviceStatus::FIRMWARE_UPDATING_READY && status <= DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
+            const bool inBootloader = dynamic_cast<BootloaderDevice*> (device) != nullptr;
+            if (status == DeviceStatus::FIRMWARE_UPDATE_DONE)
+                showBox (false, DeviceStatusMachine::updateDoneTitle, DeviceStatusMachine::updateDoneText, "OK");
+            else if (status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE
+                     || status == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE
+                     || (inBootloader && status == DeviceStatus::FIRMWARE_UPDATING_READY))
                 showBox (true, DeviceStatusMachine::updateFailedTitle, DeviceStatusMachine::updateFailedText, "OK");
 
             device->setStatus (DeviceStatus::DEVICE_INIT);
