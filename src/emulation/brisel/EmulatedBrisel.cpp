@@ -142,7 +142,8 @@ void EmulatedBrisel::handleLayoutMessage (uint8_t command, const uint8_t* p, siz
         {
             auto& layout = layouts[(size_t) slot];
             ++layout.messages;
-            auto* pad = n >= 2 && p[1] < 64 ? &layout.pads[p[1]] : nullptr;
+            const bool padMessage = command == 0x11 || command == 0x12 || command == 0x13 || command == 0x16;
+            auto* pad = padMessage && n >= 2 && p[1] < 64 ? &layout.pads[p[1]] : nullptr;
             if (pad != nullptr)
                 ++pad->messages;
 
