@@ -95,12 +95,15 @@ juce::String BriselPresetFile::toText (const BriselDataAdapter& adapter)
     root->setProperty ("modes", modes);
     root->setProperty ("funcs", funcs);
 
-    const auto text = juce::JSON::toString (juce::var (root.get()), false, 15);
-    return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
+    // The multi-line writer ends its lines with the framework's new line, CR LF.
+    return juce::JSON::toString (juce::var (root.get()), false, 15);
 }
 
 bool BriselPresetFile::write (const BriselDataAdapter& adapter, const juce::File& file)
 {
+    if (! file.getParentDirectory().isDirectory())
+        return false;
+
     // replaceWithText writes a temporary sibling and moves it into place.
     return file.replaceWithText (toText (adapter), false, false, nullptr);
 }
