@@ -23,6 +23,7 @@ const EmulatedFamily& EmulatedBrisel::family()
         e.portName = "Brisel";
         e.productId = "12E0";
         e.firmwareVersion = 0x010203;
+        e.bootloaderReenumerates = true;
         return e;
     }();
     return f;
@@ -111,11 +112,7 @@ bool EmulatedBrisel::handleFamilyMessage (const std::vector<uint8_t>& body)
     }
 
     if (command == 0x77)
-    {
-        if (n == 0)
-            enterBootloader();
-        return true;
-    }
+        return n != 0;   // the shared handling re-enumerates as the bootloader
 
     if (command >= 0x11 && command <= 0x1d)
         handleLayoutMessage (command, p, n);
@@ -278,8 +275,9 @@ void EmulatedBrisel::handleFirmwareBlock (uint8_t command, const uint8_t* p, siz
         case BlockFault::noAnswer:     break;
     }
 
+    // The new firmware starts once the answer is out.
     if (finished)
-        leaveBootloader();   // the new firmware starts
+        schedule (50, [this] { leaveBootloader(); });
 }
 
 } // namespace Lumenstation
