@@ -220,20 +220,13 @@ TEST (BriselCustomSync, ProgressFollowsTheIndex)
 
 TEST (BriselCustomSync, TheEmulatedDeviceDecodesEveryPresetBackIntoItsLayout)
 {
-    ManagerWithBrisel fixture ([] (const juce::String& model, AppEnvironment& s) -> std::unique_ptr<Device>
-    {
-        if (model == "Brisel")
-            return std::make_unique<BriselDevice> (std::make_unique<BriselDeviceImpl> (&s));
-        return nullptr;
-    });
-
-    auto* device = dynamic_cast<BriselDevice*> (fixture.device ("Brisel"));
+    ManagerWithBrisel fixture;
+    auto* device = fixture.connect();
     ASSERT_NE (device, nullptr);
-    ASSERT_TRUE (fixture.tickUntil ([&] { return device->getStatus() == DeviceStatus::DEVICE_READY; }));
 
     for (int n = 0; n < 9; ++n)
     {
-        auto& imp = dynamic_cast<BriselDeviceImpl&> (device->getImplementation());
+        auto& imp = ManagerWithBrisel::implementationOf (*device);
         imp.getCustomSync().setShowsWindow (false);
         ASSERT_TRUE (imp.switchPreset (n));
         const int slot = n % 2, channelIndex = n;
@@ -281,17 +274,12 @@ TEST (BriselCustomSync, TheEmulatedDeviceDecodesEveryPresetBackIntoItsLayout)
 
 TEST (BriselCustomSync, ASilentDeviceStillGetsTheWholeLayout)
 {
-    ManagerWithBrisel fixture ([] (const juce::String& model, AppEnvironment& s) -> std::unique_ptr<Device>
-    {
-        if (model == "Brisel")
-            return std::make_unique<BriselDevice> (std::make_unique<BriselDeviceImpl> (&s));
-        return nullptr;
-    });
-    auto* device = dynamic_cast<BriselDevice*> (fixture.device ("Brisel"));
-    ASSERT_TRUE (fixture.tickUntil ([&] { return device->getStatus() == DeviceStatus::DEVICE_READY; }));
+    ManagerWithBrisel fixture;
+    auto* device = fixture.connect();
+    ASSERT_NE (device, nullptr);
 
     fixture.emulated.setLayoutReplies (EmulatedBrisel::LayoutReplies::silent);
-    auto& imp = dynamic_cast<BriselDeviceImpl&> (device->getImplementation());
+    auto& imp = ManagerWithBrisel::implementationOf (*device);
     imp.getCustomSync().setShowsWindow (false);
     imp.switchPreset (4);
     imp.startCustomSync (1, 0);

@@ -176,16 +176,9 @@ TEST (BriselDevice, AVersionReportFromInsideTheDispatchReplacesTheImplementation
 
 TEST (BriselDevice, IsRecognisedAndReportsItsVersionsThroughTheDeviceManager)
 {
-    ManagerWithBrisel fixture ([] (const juce::String& model, AppEnvironment& s) -> std::unique_ptr<Device>
-    {
-        if (model == "Brisel")
-            return makeBrisel (s);
-        return nullptr;
-    });
-
-    auto* device = fixture.device ("Brisel");
+    ManagerWithBrisel fixture;
+    Device* device = fixture.connect();
     ASSERT_NE (device, nullptr);
-    ASSERT_TRUE (fixture.tickUntil ([&] { return device->getStatus() == DeviceStatus::DEVICE_READY; }));
 
     auto record = fixture.manager->getCurrentDevice();
     ASSERT_NE (record, nullptr);

@@ -187,17 +187,9 @@ TEST (BriselFirmware, MissingFileFailsAndCancelIsReported)
 TEST (BriselFirmware, TheBootloaderRequestRepeatsUntilTheDeviceComesBackAsItsBootloader)
 {
     ManualTaskRunner runner;
-    ManagerWithBrisel fixture ([&runner] (const juce::String& model, AppEnvironment& s) -> std::unique_ptr<Device>
-    {
-        if (model != "Brisel")
-            return nullptr;
-        auto device = std::make_unique<BriselDevice> (std::make_unique<BriselDeviceImpl> (&s));
-        device->setTaskRunner (runner);
-        return device;
-    });
-
-    auto* device = dynamic_cast<BriselDevice*> (fixture.device ("Brisel"));
-    ASSERT_TRUE (fixture.tickUntil ([&] { return device->getStatus() == DeviceStatus::DEVICE_READY; }));
+    ManagerWithBrisel fixture (&runner);
+    auto* device = fixture.connect();
+    ASSERT_NE (device, nullptr);
     const auto identifier = fixture.emulated.getPortIdentifier();
     EXPECT_TRUE (identifier.contains ("PID_12E0"));
 
@@ -240,6 +232,6 @@ TEST (BriselFirmware, TheBootloaderRequestRepeatsUntilTheDeviceComesBackAsItsBoo
     EXPECT_TRUE (fixture.emulated.isInBootloader());
     EXPECT_TRUE (fixture.emulated.getPortIdentifier().contains ("PID_12E1"));
     EXPECT_EQ (fixture.emulated.getPortName(), "BriselBoot");
-    EXPECT_EQ (dynamic_cast<BriselDeviceImpl&> (device->getImplementation()).getBootloaderRequest(), nullptr);
+    EXPECT_EQ (ManagerWithBrisel::implementationOf (*device).getBootloaderRequest(), nullptr);
     EXPECT_FALSE (runner.pollAll());
 }

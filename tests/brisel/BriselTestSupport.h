@@ -1,6 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "devices/brisel/BriselDevice.h"
+#include "devices/brisel/BriselDeviceImpl.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceRegistry.h"
@@ -143,17 +145,21 @@ struct ManagerWithBrisel
         bool restartMidiDevices() override { return true; }
     };
 
-    using Factory = std::function<std::unique_ptr<Lumenstation::Device> (const juce::String& model, Lumenstation::AppEnvironment&)>;
-
-    explicit ManagerWithBrisel (Factory factory) : emulated (hub.add<Lumenstation::EmulatedBrisel>())
+    /** The registry's "Brisel" entry is the program's device (its tasks on the given runner). */
+    explicit ManagerWithBrisel (Lumenstation::TaskRunner* runner = nullptr) : emulated (hub.add<Lumenstation::EmulatedBrisel>())
     {
         using namespace Lumenstation;
         DialogLayer::set (&dialogs);
-        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [factory] (AppEnvironment& sender)
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [runner] (AppEnvironment& sender)
         {
-            return DeviceRegistry::create (sender, [factory] (int index, AppEnvironment& s)
+            return DeviceRegistry::create (sender, [runner] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
             {
-                return factory (DeviceRegistry::getEntries()[(size_t) index].modelName, s);
+                if (juce::String (DeviceRegistry::getEntries()[(size_t) index].modelName) != "Brisel")
+                    return nullptr;
+                auto device = std::make_unique<BriselDevice> (std::make_unique<BriselDeviceImpl> (&s));
+                if (runner != nullptr)
+                    device->setTaskRunner (*runner);
+                return device;
             });
         });
         manager->stopTimer();
@@ -169,6 +175,20 @@ struct ManagerWithBrisel
     Lumenstation::Device* device (const char* model) const
     {
         return manager->getRegistryDevice (manager->findRegistryIndex (model));
+    }
+
+    /** The program's device once it is connected and ready, else null. */
+    Lumenstation::BriselDevice* connect()
+    {
+        auto* brisel = dynamic_cast<Lumenstation::BriselDevice*> (device ("Brisel"));
+        if (brisel == nullptr || ! tickUntil ([brisel] { return brisel->getStatus() == Lumenstation::DeviceStatus::DEVICE_READY; }))
+            return nullptr;
+        return brisel;
+    }
+
+    static Lumenstation::BriselDeviceImpl& implementationOf (Lumenstation::BriselDevice& d)
+    {
+        return dynamic_cast<Lumenstation::BriselDeviceImpl&> (d.getImplementation());
     }
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 60)

@@ -1,5 +1,5 @@
 #include "BriselDeviceImpl.h"
-#include "BriselFirmwareTransfer.h"
+#include "BriselBootloaderRequest.h"
 #include "BriselPresetFile.h"
 #include "BriselPresetModes.h"
 #include "BriselProtocol.h"

@@ -98,17 +98,4 @@ std::unique_ptr<FirmwareTransferStepper> makeBriselFirmwareTransfer (AppEnvironm
     return std::make_unique<BriselFirmwareTransfer> (sender, device, firmwareFile);
 }
 
-//==============================================================================
-bool BriselBootloaderRequest::poll()
-{
-    if (pass++ % 5 == 0)
-        sender.sendToMidiOutputs (briselBootloaderModeRequest(), "RequestBrisel  BootLoader Mode");
-    return true;
-}
-
-void BriselBootloaderRequest::cancelled()
-{
-    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
-}
-
 } // namespace Lumenstation
