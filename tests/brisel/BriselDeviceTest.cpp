@@ -54,6 +54,16 @@ TEST (BriselDevice, Identity)
     EXPECT_EQ (d.getFirmwareFileFilter(), "*.bin");
     EXPECT_EQ (d.getResponseTimeout(), 5000);
     EXPECT_EQ (d.getPictureMode(), 2);
+    for (int kind : { 0, 1, 2, 3 })
+    {
+        int size = -1;
+        const char* picture = d.getPicture (kind, size);
+        const bool has = kind == 0 || kind == 2;
+        EXPECT_EQ (picture != nullptr, has) << kind;
+        EXPECT_EQ (size > 0, has) << kind;
+        if (has)
+            EXPECT_TRUE (juce::ImageFileFormat::loadFrom (picture, (size_t) size).isValid()) << kind;
+    }
     EXPECT_EQ (d.getImplementationVersion(), -1);
     EXPECT_EQ (impOf (d).getImplementationVersion(), 0x10000);
 

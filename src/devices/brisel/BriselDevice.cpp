@@ -1,5 +1,6 @@
 #include "BriselDevice.h"
 #include "BriselDeviceImpl.h"
+#include "BinaryData.h"
 
 namespace Lumenstation
 {
@@ -16,11 +17,15 @@ BriselDevice::~BriselDevice()
     retired.clear();
 }
 
-const char* BriselDevice::getPicture (int, int& size)
+const char* BriselDevice::getPicture (int kind, int& size)
 {
-    // The program has no pictures of this device yet.
-    size = 0;
-    return nullptr;
+    // The small picture of the device list and the large one of the side panel.
+    switch (kind)
+    {
+        case 0:  size = BinaryData::brisel_0_pngSize; return BinaryData::brisel_0_png;
+        case 2:  size = BinaryData::brisel_2_pngSize; return BinaryData::brisel_2_png;
+        default: size = 0; return nullptr;
+    }
 }
 
 void BriselDevice::setTaskRunner (TaskRunner& runnerToUse)
