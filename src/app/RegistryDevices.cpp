@@ -1,4 +1,7 @@
 #include "RegistryDevices.h"
+#include "devices/brisel/BriselDevice.h"
+#include "devices/brisel/BriselDeviceImpl.h"
+#include "devices/brisel/BriselProtocol.h"
 #include "devices/core/DeviceRegistry.h"
 #include "devices/kelpin/KelpinDevice.h"
 #include "devices/kelpin/KelpinDeviceImpV010100.h"
@@ -62,6 +65,7 @@ namespace
             { TarvikDeviceImpV010000::descriptor(), makeDevice<TarvikDevice, TarvikDeviceImpV010000> },
             { ZorvinDeviceImpV010000::descriptor(), makeDevice<ZorvinDevice, ZorvinDeviceImpV010000> },
             { YstrelProtocol::descriptor(), makeDevice<YstrelDevice, YstrelDeviceImpl> },
+            { briselDescriptor(), makeDevice<BriselDevice, BriselDeviceImpl> },
         };
 
         const auto& entry = DeviceRegistry::getEntries()[(size_t) registryIndex];

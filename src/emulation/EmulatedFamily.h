@@ -37,6 +37,9 @@ struct EmulatedFamily
     juce::String portName, productId;
     int firmwareVersion = 0x010000;
     Commands commands {};
+    /** The bootloader request makes the device drop its ports and come back under its
+        bootloader identity (else it changes mode on the same ports). */
+    bool bootloaderReenumerates = false;
 
     /** The family as its descriptor gives it (name, header, value width,
         bit order, block size, port name); each command of the descriptor's

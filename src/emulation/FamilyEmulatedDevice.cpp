@@ -143,6 +143,8 @@ void FamilyEmulatedDevice::switchToBootloader (uint8_t, const uint8_t*, size_t)
 {
     if (requestsToIgnore > 0)
         --requestsToIgnore;
+    else if (family.bootloaderReenumerates)
+        enterBootloader();
     else
         setBootloaderModeInPlace (true);
 }

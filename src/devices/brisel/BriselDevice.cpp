@@ -1,0 +1,71 @@
+#include "BriselDevice.h"
+#include "BriselDeviceImpl.h"
+#include "BinaryData.h"
+
+namespace Lumenstation
+{
+
+BriselDevice::BriselDevice (std::unique_ptr<BriselDeviceImp> implementation)
+    : imp (implementation != nullptr ? std::move (implementation) : std::make_unique<BriselDeviceImpl> (nullptr))
+{
+    imp->setDevice (this);
+}
+
+BriselDevice::~BriselDevice()
+{
+    imp.reset();
+    retired.clear();
+}
+
+const char* BriselDevice::getPicture (int kind, int& size)
+{
+    // The small picture of the device list and the large one of the side panel.
+    switch (kind)
+    {
+        case 0:  size = BinaryData::brisel_0_pngSize; return BinaryData::brisel_0_png;
+        case 2:  size = BinaryData::brisel_2_pngSize; return BinaryData::brisel_2_png;
+        default: size = 0; return nullptr;
+    }
+}
+
+void BriselDevice::setTaskRunner (TaskRunner& runnerToUse)
+{
+    runner = &runnerToUse;
+    imp->setTaskRunner (runnerToUse);
+}
+
+void BriselDevice::setFirmwareVersion (int)
+{
+    auto fresh = std::make_unique<BriselDeviceImpl> (imp->getSender());
+    fresh->setDevice (this);
+    if (runner != nullptr)
+        fresh->setTaskRunner (*runner);
+
+    // The old implementation may be the caller; its pages go with it once the dispatch is over.
+    imp->stopFirmwareUpdate();
+    imp->setPageEnabled (false);
+    retired.push_back (std::move (imp));
+    imp = std::move (fresh);
+
+    // Outside a dispatch the caller may still hold the old pages: they go on the next hand-over.
+    if (! dispatching)
+        triggerAsyncUpdate();
+}
+
+void BriselDevice::deleteRetired()
+{
+    retired.clear();
+}
+
+void BriselDevice::processIncomingMidi()
+{
+    {
+        const juce::ScopedValueSetter<bool> inDispatch (dispatching, true);
+        const juce::ScopedLock sl (queueLock);
+        for (const auto& message : processingMessages)
+            imp->processIncomingMidi (message);
+    }
+    deleteRetired();
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "BriselCustomSync.h"
+#include "BriselDeviceImp.h"
+#include "devices/core/tasks/TaskRunner.h"
+
+namespace Lumenstation
+{
+
+/** The pad controller's implementation: its three pages (custom mode, program mode, light
+    effects; placeholders until those pages are built), the current custom-mode layout with its
+    preset number and its transfer to the device, the preset file, the bootloader request, and
+    the dispatch of every message from the device. Message thread, apart from the request task. */
+class BriselDeviceImpl : public BriselDeviceImp
+{
+public:
+    explicit BriselDeviceImpl (AppEnvironment* sender);
+    ~BriselDeviceImpl() override;
+
+    int getImplementationVersion() override { return 0x10000; }
+    void setPageEnabled (bool enabled) override;
+    juce::Component* getPage (int index) override;
+    juce::String getPageName (int index) override;
+    int getNumPages() override { return 3; }
+    void requestProductInfo() override;
+    void startFirmwareUpdate (const juce::File& file) override;
+    void stopFirmwareUpdate() override;
+    void resetToDefaults() override {}
+    /** Writes the layout as a preset file; true even when the write failed (its box is shown). */
+    bool saveProject (const juce::File& file) override;
+    /** Reads a preset file into the current layout; true even when it was refused (box shown). */
+    bool loadProject (const juce::File& file) override;
+    void processIncomingMidi (const juce::MidiMessage& message) override;
+    void setTaskRunner (TaskRunner& runnerToUse) override { runner = &runnerToUse; }
+
+    //==============================================================================
+    /** The current layout (a Custom Mode one until a preset is chosen). */
+    BriselDataAdapter& getAdapter() noexcept { return *adapter; }
+    int getPresetNumber() const noexcept { return presetNumber; }
+    /** Replaces the layout by a new one of the preset number (0-8); false outside. */
+    bool switchPreset (int presetNumber);
+    bool hasUnsavedChanges() const noexcept { return unsavedChanges; }
+    void setUnsavedChanges (bool changed) noexcept { unsavedChanges = changed; }
+
+    /** Preset file operations without choosers: the box of a failure is shown here. */
+    bool exportPresetFile (const juce::File& file);
+    bool importPresetFile (const juce::File& file);
+
+    /** Sends the layout to user slot 0 or 1; channelIndex 0 "ALL" or 1-16. */
+    void startCustomSync (int slot, int channelIndex);
+    BriselCustomSync& getCustomSync() noexcept { return customSync; }
+    TaskRunner::Task* getBootloaderRequest() const noexcept { return bootloaderRequest.get(); }
+
+private:
+    std::unique_ptr<TaskRunner::Task> bootloaderRequest;
+    std::unique_ptr<juce::Component> pages[3];
+    std::unique_ptr<BriselDataAdapter> adapter;
+    int presetNumber = 0;
+    bool unsavedChanges = false;
+    BriselCustomSync customSync;
+    TaskRunner* runner;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BriselDeviceImpl)
+};
+
+} // namespace Lumenstation

@@ -1,0 +1,291 @@
+#include "BriselTestSupport.h"
+#include "devices/brisel/BriselCustomSync.h"
+#include "devices/brisel/BriselDevice.h"
+#include "devices/brisel/BriselDeviceImpl.h"
+#include "devices/brisel/BriselPresetModes.h"
+#include "devices/brisel/BriselProtocol.h"
+
+using namespace Lumenstation;
+using namespace BriselTest;
+
+namespace
+{
+    /** Command and payload of a layout message. */
+    Bytes body (const juce::MidiMessage& m)
+    {
+        auto d = dataOf (m);
+        return Bytes (d.begin() + 7, d.end());
+    }
+
+    struct Fixture
+    {
+        Fixture() { sync.setShowsWindow (false); }
+        ~Fixture() { sync.stop(); }
+
+        int sentCount() { return (int) sender.getSent().size(); }
+        void tick (int n = 1) { for (int i = 0; i < n; ++i) sync.timerCallback(); }
+
+        Sender sender;
+        BriselCustomSync sync { &sender };
+    };
+}
+
+TEST (BriselCustomSync, AnEmptyLayoutStillSendsEveryPad)
+{
+    const auto list = BriselCustomSync::buildPresetMessages (CustomMode(), 1, 0);
+    ASSERT_EQ (list.size(), 195u);
+
+    EXPECT_EQ (rawOf (list[0]), (Bytes { 0xF0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6D, 0x7F, 0x17, 0x01, 0xF7 }));
+    EXPECT_EQ (body (list[1]), (Bytes { 0x1A, 1, 0x03, 0x00, 0x00, 0x3D, 0x43, 0x40, 0x34, 0x4C, 0, 0x00 }));
+    for (int p = 0; p < 64; ++p)
+    {
+        EXPECT_EQ (body (list[(size_t) (2 + 3 * p)]), (Bytes { 0x16, 1, p, 0x00, 0x7F, 0x00 }));
+        EXPECT_EQ (body (list[(size_t) (3 + 3 * p)]), (Bytes { 0x12, 1, p, 0, 0, 0 }));
+        EXPECT_EQ (body (list[(size_t) (4 + 3 * p)]), (Bytes { 0x13, 1, p, 13, 0, 0, 0 }));
+    }
+    EXPECT_EQ (rawOf (list[194]), (Bytes { 0xF0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6D, 0x7F, 0x1D, 0x01, 0xF7 }));
+
+    // The header's flags come from mode buttons 0 and 2.
+    EXPECT_EQ (body (BriselCustomSync::buildPresetMessages (FactoryMode2(), 0, 0)[1])[10], 3);
+    EXPECT_EQ (body (BriselCustomSync::buildPresetMessages (LogicKeys(), 0, 0)[1])[10], 2);
+}
+
+TEST (BriselCustomSync, EachPadTypeAndTheChannelRule)
+{
+    using namespace Brisel;
+    struct Row
+    {
+        const char* what;
+        PadData pad;
+        int channelIndex;
+        Bytes second, third;   // the two messages after the pad's on colour
+    };
+
+    auto pad = [] (int type, int channel, int note, int octaves, int mode, int p1, int p2, juce::uint32 colour = 0xFF50B0FF)
+    {
+        PadData p;
+        p.enabled = true;
+        p.type = type;
+        p.colour = colour;
+        p.channel = (juce::uint8) channel;
+        p.note = (juce::uint8) note;
+        p.octaves = (juce::uint8) octaves;
+        p.mode = (juce::uint8) mode;
+        p.param1 = (juce::uint8) p1;
+        p.param2 = (juce::uint8) p2;
+        return p;
+    };
+
+    const Bytes colour { 0x12, 0, 9, 0x28, 0x58, 0x7F };   // 0xFF50B0FF in 7-bit components
+
+    const Row rows[] {
+        { "fader v",            pad (faderV, 3, 0, 0, 0, 74, 0), 0,    colour, { 0x13, 0, 9, 5, 3, 74, 0 } },
+        { "fader v bipolar",    pad (faderVBi, 3, 0, 0, 0, 74, 0), 0,  colour, { 0x13, 0, 9, 14, 3, 74, 0 } },
+        { "fader h",            pad (faderH, 3, 0, 0, 0, 74, 0), 0,    colour, { 0x13, 0, 9, 15, 3, 74, 0 } },
+        { "fader h bipolar",    pad (faderHBi, 3, 0, 0, 0, 74, 0), 0,  colour, { 0x13, 0, 9, 16, 3, 74, 0 } },
+        { "global under ALL",   pad (faderV, 16, 0, 0, 0, 74, 0), 0,   colour, { 0x13, 0, 9, 5, 0, 74, 0 } },
+        { "global under 5",     pad (faderV, 16, 0, 0, 0, 74, 0), 5,   colour, { 0x13, 0, 9, 5, 5, 74, 0 } },
+        { "own channel under 5", pad (faderV, 15, 0, 0, 0, 74, 0), 5,  colour, { 0x13, 0, 9, 5, 15, 74, 0 } },
+        { "cc button toggle",   pad (ccButton, 16, 0, 0, 4, 20, 99), 7, colour, { 0x13, 0, 9, 4, 7, 20, 99 } },
+        { "cc button mode 0",   pad (ccButton, 1, 0, 0, 0, 20, 99), 0, colour, { 0x13, 0, 9, 0, 1, 20, 99 } },
+        { "pc button",          pad (pcButton, 2, 0, 0, 0, 33, 9), 0,  colour, { 0x13, 0, 9, 3, 2, 33, 0 } },
+        { "key stroke",         pad (keyStroke, 9, 0, 0, 0, 0x3E, 3), 4, colour, { 0x13, 0, 9, 17, 0, 0x3E, 3 } },
+        { "ctrl alone",         pad (keyStroke, 0, 0, 0, 0, 0xE0, 0), 0, colour, { 0x13, 0, 9, 17, 0, 0, 0x01 } },
+        { "alt alone with shift", pad (keyStroke, 0, 0, 0, 0, 0xE2, 2), 0, colour, { 0x13, 0, 9, 17, 0, 0, 0x06 } },
+        { "right windows key",  pad (keyStroke, 0, 0, 0, 0, 0xE7, 0), 0, colour, { 0x13, 0, 9, 17, 0, 0, 0x08 } },
+        { "midi note",          pad (midiNote, 0, 4, 5, 0, 0, 0), 0,   { 0x11, 0, 9, 4, 5, 5 }, colour },
+        { "drum grid",          pad (drumGrid, 0, 0, 3, 0, 36, 0), 0,  { 0x11, 0, 9, 0, 3, 5 }, colour },
+        { "chromatic key",      pad (chromaticKeyboard, 0, 2, 4, 0, 8, 0), 0, { 0x11, 0, 9, 2, 4, 5 }, colour },
+        { "scale key, odd colour", pad (scaleKeyboard, 0, 14, 3, 2, 8, 0, 0xFF123456), 0,
+                                  { 0x11, 0, 9, 14, 3, 0 }, { 0x12, 0, 9, 0x09, 0x1A, 0x2B } },
+        { "inactive scale key", pad (scaleKeyboard, 0, 2, 4, 2, 8, 1), 0, { 0x12, 0, 9, 0, 0, 0 }, { 0x13, 0, 9, 13, 0, 0, 0 } },
+    };
+
+    for (const auto& row : rows)
+    {
+        CustomMode layout;
+        layout.getPad (9) = row.pad;
+        const auto list = BriselCustomSync::buildPresetMessages (layout, 0, row.channelIndex);
+        ASSERT_EQ (list.size(), 195u) << row.what;
+        const size_t first = 2 + 3 * 9;
+        EXPECT_EQ (body (list[first]), (Bytes { 0x16, 0, 9, 0x00, 0x7F, 0x00 })) << row.what;
+        EXPECT_EQ (body (list[first + 1]), row.second) << row.what;
+        EXPECT_EQ (body (list[first + 2]), row.third) << row.what;
+    }
+}
+
+TEST (BriselCustomSync, EveryPresetWithAnyFieldValuesStaysSevenBitClean)
+{
+    for (int n = 0; n < 9; ++n)
+    {
+        auto layout = BriselDataAdapter::createPreset (n);
+        for (int i = 0; i < 64; ++i)
+        {
+            auto& p = layout->getPad (i);
+            p.param1 = (juce::uint8) (0xE0 + i % 8);
+            p.param2 = 0x7F;
+            p.mode = 0x7F;
+            p.channel = (juce::uint8) (i % 17);
+            p.colour = 0xFFFFFFFF;
+            p.type = i % 12;
+        }
+        for (const auto& m : BriselCustomSync::buildPresetMessages (*layout, 1, 16))
+            for (int b : dataOf (m))
+                ASSERT_LT (b, 0x80) << "preset " << n;
+    }
+}
+
+TEST (BriselCustomSync, WithoutRepliesTheFirstThreeWaitThenOnePerTick)
+{
+    Fixture f;
+    CustomMode layout;
+    f.sync.start (&layout, 0, 0);
+    ASSERT_TRUE (f.sync.isRunning());
+    EXPECT_EQ (f.sentCount(), 0);   // the first message goes out on the first tick
+
+    std::vector<int> sentAtTick;
+    for (int tick = 1; tick <= 230 && f.sync.isRunning(); ++tick)
+    {
+        const int before = f.sentCount();
+        f.tick();
+        for (int i = before; i < f.sentCount(); ++i)
+            sentAtTick.push_back (tick);
+    }
+
+    ASSERT_EQ (sentAtTick.size(), 195u);
+    EXPECT_EQ (sentAtTick[0], 1);
+    EXPECT_EQ (sentAtTick[1], 11);
+    EXPECT_EQ (sentAtTick[2], 21);
+    EXPECT_EQ (sentAtTick[3], 31);
+    EXPECT_EQ (sentAtTick[4], 32);
+    EXPECT_EQ (sentAtTick[194], 222);
+    EXPECT_FALSE (f.sync.isRunning());
+    EXPECT_FALSE (f.sync.isWaitingForReplies());
+    for (const auto& s : f.sender.getSent())
+        EXPECT_EQ (s.description, "");
+}
+
+TEST (BriselCustomSync, RepliesPaceTheTransferAndResetTheMissCount)
+{
+    Fixture f;
+    CustomMode layout;
+    f.sync.start (&layout, 0, 0);
+    f.tick();
+    ASSERT_TRUE (f.sync.isWaitingForReply());
+
+    f.sync.handleAck();
+    EXPECT_EQ (f.sync.getNextIndex(), 1);
+    f.sync.handleAck();                      // not waiting: ignored
+    EXPECT_EQ (f.sync.getNextIndex(), 1);
+    EXPECT_EQ (f.sentCount(), 1);
+    f.tick();
+    EXPECT_EQ (f.sentCount(), 2);            // one message per tick
+
+    // Two misses, a reply, two misses: still waiting for replies.
+    f.tick (10); f.tick (10);
+    f.sync.handleAck();
+    f.tick (); f.tick (10); f.tick (10);
+    EXPECT_TRUE (f.sync.isWaitingForReplies());
+    f.tick (10);
+    EXPECT_FALSE (f.sync.isWaitingForReplies());
+
+    // A start while running is ignored; Cancel ends at once and drops what was left.
+    const int sent = f.sentCount();
+    f.sync.start (&layout, 1, 0);
+    f.tick();
+    EXPECT_EQ (body (f.sender.getSent().back().message)[1], 0);   // still slot 0
+    f.sync.cancel();
+    EXPECT_FALSE (f.sync.isRunning());
+    EXPECT_EQ (f.sync.getNumMessages(), 0);
+    f.tick (5);
+    EXPECT_EQ (f.sentCount(), sent + 1);
+}
+
+TEST (BriselCustomSync, ProgressFollowsTheIndex)
+{
+    Fixture f;
+    CustomMode layout;
+    f.sync.start (&layout, 0, 0);
+    EXPECT_EQ (f.sync.getProgress(), 0.0);
+    for (int i = 0; i < 39; ++i)
+    {
+        f.tick();
+        f.sync.handleAck();
+    }
+    EXPECT_NEAR (f.sync.getProgress(), 39.0 / 195.0, 1e-9);
+
+    f.sync.start (nullptr, 0, 0);   // no adapter: nothing
+    EXPECT_TRUE (f.sync.isRunning());
+}
+
+TEST (BriselCustomSync, TheEmulatedDeviceDecodesEveryPresetBackIntoItsLayout)
+{
+    ManagerWithBrisel fixture;
+    auto* device = fixture.connect();
+    ASSERT_NE (device, nullptr);
+
+    for (int n = 0; n < 9; ++n)
+    {
+        auto& imp = ManagerWithBrisel::implementationOf (*device);
+        imp.getCustomSync().setShowsWindow (false);
+        ASSERT_TRUE (imp.switchPreset (n));
+        const int slot = n % 2, channelIndex = n;
+        imp.getAdapter().getPad (5).channel = 16;   // the global channel
+        imp.startCustomSync (slot, channelIndex);
+        ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }, 20000));
+        EXPECT_TRUE (imp.getCustomSync().isWaitingForReplies()) << "the device replied to every message";
+
+        const auto stored = fixture.emulated.getLayout (slot);
+        EXPECT_TRUE (stored.complete) << n;
+        EXPECT_EQ (stored.messages, 195) << n;
+        const auto& a = imp.getAdapter();
+        EXPECT_EQ (stored.flags, (a.getModeButton (0).function > 0 ? 1 : 0) | (a.getModeButton (2).function > 0 ? 2 : 0));
+
+        for (int i = 0; i < 64; ++i)
+        {
+            const auto& p = a.getPad (i);
+            const auto& s = stored.pads[(size_t) i];
+            auto top7 = [] (juce::uint32 c) { return std::array<uint8_t, 3> { (uint8_t) (c >> 17 & 0x7F), (uint8_t) (c >> 9 & 0x7F), (uint8_t) (c >> 1 & 0x7F) }; };
+            const bool notePad = p.type == Brisel::midiNote || p.type == Brisel::drumGrid
+                                 || ((p.type == Brisel::chromaticKeyboard || p.type == Brisel::scaleKeyboard) && p.param2 == 0);
+            EXPECT_EQ (s.messages, 3) << n << " pad " << i;
+            EXPECT_EQ (s.onColour, top7 (p.onColour)) << n << " pad " << i;
+            EXPECT_EQ (s.hasNote, notePad) << n << " pad " << i;
+            if (notePad)
+            {
+                EXPECT_EQ (s.note, p.note);
+                EXPECT_EQ (s.octave, p.octaves);
+                EXPECT_EQ (s.colour, top7 (p.colour));
+                EXPECT_EQ (s.colourIndex, briselPadColourIndex (p.colour));
+                continue;
+            }
+
+            const int codes[] { 13, 5, 14, 15, 16, -1, -1, -1, -1, p.mode, 3, 17 };
+            const int channel = p.channel < 16 ? p.channel : channelIndex;
+            EXPECT_EQ (s.function, codes[p.type]) << n << " pad " << i;
+            EXPECT_EQ (s.colour, p.type == 0 ? (std::array<uint8_t, 3> {}) : top7 (p.colour)) << n << " pad " << i;
+            EXPECT_EQ (s.channel, p.type == 0 || p.type == Brisel::keyStroke ? 0 : channel) << n << " pad " << i;
+            EXPECT_EQ (s.value1, p.type == 0 ? 0 : p.param1) << n << " pad " << i;
+            EXPECT_EQ (s.value2, p.type == Brisel::ccButton || p.type == Brisel::keyStroke ? p.param2 : 0) << n << " pad " << i;
+        }
+    }
+    EXPECT_EQ (fixture.emulated.getNumBadFrames(), 0);
+}
+
+TEST (BriselCustomSync, ASilentDeviceStillGetsTheWholeLayout)
+{
+    ManagerWithBrisel fixture;
+    auto* device = fixture.connect();
+    ASSERT_NE (device, nullptr);
+
+    fixture.emulated.setLayoutReplies (EmulatedBrisel::LayoutReplies::silent);
+    auto& imp = ManagerWithBrisel::implementationOf (*device);
+    imp.getCustomSync().setShowsWindow (false);
+    imp.switchPreset (4);
+    imp.startCustomSync (1, 0);
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }, 20000));
+    EXPECT_FALSE (imp.getCustomSync().isWaitingForReplies());
+    fixture.hub.waitUntilIdle();
+    EXPECT_TRUE (fixture.emulated.getLayout (1).complete);
+    EXPECT_EQ (fixture.emulated.getLayout (1).pads[0].note, 2);
+}

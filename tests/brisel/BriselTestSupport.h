@@ -1,0 +1,216 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include "devices/brisel/BriselDevice.h"
+#include "devices/brisel/BriselDeviceImpl.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceRegistry.h"
+#include "devices/core/DeviceStatus.h"
+#include "devices/core/LumenstationComponent.h"
+#include "emulation/EmulatedMidiHub.h"
+#include "emulation/brisel/EmulatedBrisel.h"
+#include "platform/MidiDeviceRestarter.h"
+#include "platform/ScriptedDialogLayer.h"
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace BriselTest
+{
+
+using Bytes = std::vector<int>;
+
+/** The data bytes of a message between F0 and F7 (all bytes for other messages). */
+inline Bytes dataOf (const juce::MidiMessage& m)
+{
+    Bytes b;
+    if (m.isSysEx())
+        for (int i = 0; i < m.getSysExDataSize(); ++i)
+            b.push_back (m.getSysExData()[i]);
+    else
+        for (int i = 0; i < m.getRawDataSize(); ++i)
+            b.push_back (m.getRawData()[i]);
+    return b;
+}
+
+/** The whole message, F0 and F7 included. */
+inline Bytes rawOf (const juce::MidiMessage& m)
+{
+    return Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize());
+}
+
+inline juce::MidiMessage sysex (std::initializer_list<int> data)
+{
+    std::vector<juce::uint8> b;
+    for (int v : data)
+        b.push_back ((juce::uint8) v);
+    return juce::MidiMessage::createSysExMessage (b.data(), (int) b.size());
+}
+
+/** A sender that records what the program sends, and optionally passes it on to an emulated
+    device's ports, whose answers it hands to a device (or to a handler) as the device manager's
+    router would. */
+struct Sender : Lumenstation::AppEnvironment, private juce::MidiInputCallback
+{
+    struct Sent { juce::MidiMessage message; juce::String description; };
+
+    Sender() = default;
+    ~Sender() override { detach(); }
+
+    void connect (Lumenstation::EmulatedMidiHub& hub, const juce::String& identifier)
+    {
+        detach();
+        input = hub.openInput (identifier, this);
+        output = hub.openOutput (identifier);
+        if (input != nullptr)
+            input->start();
+    }
+
+    void detach()
+    {
+        if (input != nullptr)
+            input->stop();
+        input.reset();
+        output.reset();
+    }
+
+    void sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description) override
+    {
+        {
+            const std::lock_guard<std::mutex> g (lock);
+            sent.push_back ({ message, description });
+        }
+        if (output != nullptr)
+            output->sendMessageNow (message);
+    }
+
+    void setDeviceFirmwareVersion (int product, int firmware) override { versions.push_back ({ product, firmware }); }
+    void resetTimeoutCounter() override { ++timeoutResets; }
+
+    std::vector<Sent> getSent() { const std::lock_guard<std::mutex> g (lock); return sent; }
+    void clear() { const std::lock_guard<std::mutex> g (lock); sent.clear(); }
+
+    /** Runs the message loop until the condition holds or the time is up. */
+    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+        return true;
+    }
+
+    Lumenstation::Device* device = nullptr;
+    /** Called on the message thread for each answer when set (else the device gets it). */
+    std::function<void (const juce::MidiMessage&)> onAnswer;
+    std::vector<std::pair<int, int>> versions;
+    int timeoutResets = 0;
+
+private:
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+    {
+        if (onAnswer)
+        {
+            juce::MessageManager::callAsync ([this, message] { if (onAnswer) onAnswer (message); });
+            return;
+        }
+        if (device != nullptr)
+            device->addMidiMessage (message);
+    }
+
+    std::mutex lock;
+    std::vector<Sent> sent;
+    std::unique_ptr<Lumenstation::MidiPortLayer::InputPort> input;
+    std::unique_ptr<Lumenstation::MidiPortLayer::OutputPort> output;
+};
+
+/** The real device manager over an emulated hub with one emulated pad controller; the registry
+    entry "Brisel" is taken by the device the test makes, the others stay empty. The manager's
+    timer is stopped: the test ticks it. */
+struct ManagerWithBrisel
+{
+    struct QuietOwner : Lumenstation::LumenstationComponent::Owner
+    {
+        void writeToFileLog (const juce::String&) override {}
+        void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
+    };
+
+    struct NoRestart : Lumenstation::MidiDeviceRestarter
+    {
+        bool restartMidiDevices() override { return true; }
+    };
+
+    /** The registry's "Brisel" entry is the program's device (its tasks on the given runner). */
+    explicit ManagerWithBrisel (Lumenstation::TaskRunner* runner = nullptr) : emulated (hub.add<Lumenstation::EmulatedBrisel>())
+    {
+        using namespace Lumenstation;
+        DialogLayer::set (&dialogs);
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [runner] (AppEnvironment& sender)
+        {
+            return DeviceRegistry::create (sender, [runner] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
+            {
+                if (juce::String (DeviceRegistry::getEntries()[(size_t) index].modelName) != "Brisel")
+                    return nullptr;
+                auto device = std::make_unique<BriselDevice> (std::make_unique<BriselDeviceImpl> (&s));
+                if (runner != nullptr)
+                    device->setTaskRunner (*runner);
+                return device;
+            });
+        });
+        manager->stopTimer();
+    }
+
+    ~ManagerWithBrisel()
+    {
+        manager.reset();
+        hub.waitUntilIdle();
+        Lumenstation::DialogLayer::set (nullptr);
+    }
+
+    Lumenstation::Device* device (const char* model) const
+    {
+        return manager->getRegistryDevice (manager->findRegistryIndex (model));
+    }
+
+    /** The program's device once it is connected and ready, else null. */
+    Lumenstation::BriselDevice* connect()
+    {
+        auto* brisel = dynamic_cast<Lumenstation::BriselDevice*> (device ("Brisel"));
+        if (brisel == nullptr || ! tickUntil ([brisel] { return brisel->getStatus() == Lumenstation::DeviceStatus::DEVICE_READY; }))
+            return nullptr;
+        return brisel;
+    }
+
+    static Lumenstation::BriselDeviceImpl& implementationOf (Lumenstation::BriselDevice& d)
+    {
+        return dynamic_cast<Lumenstation::BriselDeviceImpl&> (d.getImplementation());
+    }
+
+    bool tickUntil (const std::function<bool()>& condition, int maxTicks = 60)
+    {
+        for (int i = 0; i < maxTicks; ++i)
+        {
+            if (condition())
+                return true;
+            manager->timerCallback();
+            manager->stopTimer();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            manager->stopTimer();
+        }
+        return condition();
+    }
+
+    Lumenstation::ScriptedDialogLayer dialogs;
+    QuietOwner owner;
+    NoRestart restarter;
+    Lumenstation::EmulatedMidiHub hub;
+    Lumenstation::EmulatedBrisel& emulated;
+    std::unique_ptr<Lumenstation::LumenstationComponent> manager;
+};
+
+} // namespace BriselTest
