@@ -408,8 +408,10 @@ juce::Result PluginGraph::restoreFromGraphXml (const juce::XmlElement& xml)
         if (auto r = readBusLayout (filter->getChildByName ("LAYOUT"), layout); r.failed())
             return r;
 
+        // A layout the plug-in no longer takes (or the I/O nodes of another device) keeps its own.
         if (layout != instance->getBusesLayout() && ! instance->setBusesLayout (layout))
-            DBG ("PluginGraph::restoreFromGraphXml : the layout of " + description.name + " is not supported");
+            juce::Logger::writeToLog ("PluginGraph::restoreFromGraphXml : the saved bus layout of \""
+                                      + description.name + "\" is not supported; its current one is kept");
 
         LoadedNode node { id, std::move (instance), {} };
         node.properties.set ("x", filter->getDoubleAttribute ("x"));
