@@ -227,7 +227,7 @@ std::unique_ptr<juce::XmlElement> PluginGraph::createNodeXml (juce::AudioProcess
         return {};
 
     auto xml = std::make_unique<juce::XmlElement> ("FILTER");
-    xml->setAttribute ("uid", (int) node.nodeID.uid);
+    xml->setAttribute ("uid", juce::String (node.nodeID.uid));
     xml->setAttribute ("x", node.properties["x"].toString());
     xml->setAttribute ("y", node.properties["y"].toString());
 
@@ -264,9 +264,9 @@ std::unique_ptr<juce::XmlElement> PluginGraph::createGraphXml() const
     for (const auto& connection : processorGraph->getConnections())
     {
         auto* e = xml->createNewChildElement ("CONNECTION");
-        e->setAttribute ("srcFilter", (int) connection.source.nodeID.uid);
+        e->setAttribute ("srcFilter", juce::String (connection.source.nodeID.uid));
         e->setAttribute ("srcChannel", connection.source.channelIndex);
-        e->setAttribute ("dstFilter", (int) connection.destination.nodeID.uid);
+        e->setAttribute ("dstFilter", juce::String (connection.destination.nodeID.uid));
         e->setAttribute ("dstChannel", connection.destination.channelIndex);
     }
 
@@ -413,9 +413,13 @@ juce::Result PluginGraph::restoreFromGraphXml (const juce::XmlElement& xml)
             juce::Logger::writeToLog ("PluginGraph::restoreFromGraphXml : the saved bus layout of \""
                                       + description.name + "\" is not supported; its current one is kept");
 
+        const auto x = filter->getDoubleAttribute ("x"), y = filter->getDoubleAttribute ("y");
+        if (! std::isfinite (x) || ! std::isfinite (y))
+            return juce::Result::fail (notAGraphFile);
+
         LoadedNode node { id, std::move (instance), {} };
-        node.properties.set ("x", filter->getDoubleAttribute ("x"));
-        node.properties.set ("y", filter->getDoubleAttribute ("y"));
+        node.properties.set ("x", x);
+        node.properties.set ("y", y);
 
         for (const auto& kind : windowKindNames())
         {

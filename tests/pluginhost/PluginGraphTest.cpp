@@ -253,6 +253,7 @@ TEST_F (PluginGraphTest, FilesThatAreNoGraphOrCannotBeRebuiltChangeNothing)
         { "state outside the alphabet", text.replace ("<STATE>0.", "<STATE>1.A="), "Not a valid mainProcessor file" },
         { "outside plug-in", text.replace ("format=\"Internal\" category=\"Effect\"", "format=\"VST3\" category=\"Effect\""), nullptr },
         { "unknown type", text.replace ("name=\"Reverb\"", "name=\"Reverb 9\""), nullptr },
+        { "position not a number", text.replace ("x=\"0.5\"", "x=\"nan\""), "Not a valid mainProcessor file" },
         { "duplicate uid", text.replace ("uid=\"2\"", "uid=\"1\""), "Not a valid mainProcessor file" },
         { "bad layout", text.replace ("layout=\"L R\"", "layout=\"nonsense\""), nullptr },
     };
