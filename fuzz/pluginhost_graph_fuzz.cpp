@@ -18,39 +18,34 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     fuzz::initialise();
 
-    struct Formats
-    {
-        Formats()
-        {
-            formats.addFormat (new InternalPluginFormat());
-            Lumenstation::DialogLayer::set (&dialogs);   // no real message boxes
-        }
-        juce::AudioPluginFormatManager formats;
-        Lumenstation::ScriptedDialogLayer dialogs;
-    };
+    static Lumenstation::ScriptedDialogLayer dialogs;   // no real message boxes
+    Lumenstation::DialogLayer::set (&dialogs);
 
-    struct Host : Formats
     {
+        juce::AudioPluginFormatManager formats;
+        formats.addFormat (new InternalPluginFormat());
         PluginGraph document { formats };
+
+        const auto file = fuzz::scratchFolder().getChildFile ("input.filtergraph");
+        file.replaceWithData (data, size);
+        document.loadDocument (file);
+        document.createGraphXml();
+        file.deleteFile();
+
+        const auto length = (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max());
+        readXmlStateBlock (data, length);
+
         MidiLoggerPluginDemoProcessor logger;
         JuceDemoPluginAudioProcessor demo;
         GainProcessor gain;
         NoiseGate gate;
-    };
-    static Host host;
+        for (juce::AudioProcessor* p : std::initializer_list<juce::AudioProcessor*> { &logger, &demo, &gain, &gate })
+            p->setStateInformation (data, length);
 
-    const auto file = fuzz::scratchFolder().getChildFile ("input.filtergraph");
-    file.replaceWithData (data, size);
-    host.document.loadDocument (file);
-    host.document.createGraphXml();
-    file.deleteFile();
+        // The document's posted functions and creation requests run before it goes.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
 
-    const auto length = (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max());
-    readXmlStateBlock (data, length);
-    for (juce::AudioProcessor* p : std::initializer_list<juce::AudioProcessor*> { &host.logger, &host.demo, &host.gain, &host.gate })
-        p->setStateInformation (data, length);
-
-    // Posted document functions and creation requests run here, not pile up.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    Lumenstation::DialogLayer::set (nullptr);
     return 0;
 }

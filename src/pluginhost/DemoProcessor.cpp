@@ -18,7 +18,15 @@ void DemoProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     for (auto* parameter : getParameters())
         if (auto* floatParameter = dynamic_cast<juce::AudioParameterFloat*> (parameter))
-            floatParameter->setValueNotifyingHost (floatParameter->convertTo0to1 (in.readFloat()));
+            floatParameter->setValueNotifyingHost (floatParameter->convertTo0to1 (limitToRange (*floatParameter, in.readFloat())));
+}
+
+float DemoProcessor::limitToRange (const juce::AudioParameterFloat& parameter, float value)
+{
+    // Saved states come from graph files: a value outside the range, or no number at all,
+    // would reach the audio thread as it stands.
+    const auto& range = parameter.getNormalisableRange();
+    return std::isfinite (value) ? range.getRange().clipValue (value) : range.start;
 }
 
 juce::AudioChannelSet mainChannelSet (const juce::AudioProcessor::BusesLayout& layout, bool isInput)

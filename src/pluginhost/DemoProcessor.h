@@ -29,6 +29,10 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
 protected:
+    /** A restored value within the parameter's range; a value that is no number reads as the
+        range's start. */
+    static float limitToRange (const juce::AudioParameterFloat&, float value);
+
     /** The text every program index answers with: "None" for most demos, empty for some. */
     juce::String programName { "None" };
 

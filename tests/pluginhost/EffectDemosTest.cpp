@@ -84,6 +84,12 @@ TEST (DemoState, RawFloatsInCreationOrderAndMissingOnesReadAsZero)
     EXPECT_FLOAT_EQ (gate.threshold().get(), 0.25f);
     EXPECT_FLOAT_EQ (gate.alpha().get(), 0.0f);
 
+    // Values from outside the range, or no number at all, are kept inside it.
+    setState (restored, { 0x00, 0x00, 0x20, 0x41 });   // 10.0
+    EXPECT_FLOAT_EQ (restored.gain().get(), 1.0f);
+    setState (restored, { 0x00, 0x00, 0xC0, 0x7F });   // NaN
+    EXPECT_FLOAT_EQ (restored.gain().get(), 0.0f);
+
     ReverbPlugin reverb;
     EXPECT_TRUE (stateBytes (reverb).empty());
 }
