@@ -90,6 +90,22 @@ TEST_F (PluginGraphTest, ANewDocumentHoldsTheMidiInputAndAudioOutputUnchanged)
     EXPECT_EQ (document.getDocumentTitle(), "Unnamed");
 }
 
+TEST_F (PluginGraphTest, GraphEditsMarkTheDocumentChangedParameterMovesDoNot)
+{
+    auto document = newDocument();
+    const auto gain = add (*document, "Gain PlugIn");
+    document->setChangedFlag (false);
+
+    dynamic_cast<InternalPlugin&> (*document->getGraph().getNodeForId (gain)->getProcessor())
+        .getWrappedProcessor().getParameters()[0]->setValueNotifyingHost (0.1f);
+    settle();
+    EXPECT_FALSE (document->hasChangedSinceSaved());
+
+    connect (*document, gain, 0, document->findNodeByName ("Audio Output")->nodeID, 0);
+    settle();
+    EXPECT_TRUE (document->hasChangedSinceSaved());
+}
+
 TEST_F (PluginGraphTest, APluginThatCannotBeMadeShowsTheErrorAndAddsNothing)
 {
     auto document = newDocument();
