@@ -1,4 +1,5 @@
 #include "InternalPlugin.h"
+#include "InternalPluginEditor.h"
 
 namespace Lumenstation::PluginHost
 {
@@ -52,6 +53,17 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
         inner->setProcessingPrecision (getProcessingPrecision());
 
     inner->prepareToPlay (sampleRate, blockSize);
+}
+
+juce::AudioProcessorEditor* InternalPlugin::createEditor()
+{
+    // The editor is the wrapped processor's own, made and tracked by it, inside a frame that
+    // this wrapper tracks.
+    if (! inner->hasEditor() || inner->getActiveEditor() != nullptr)
+        return nullptr;
+
+    auto* innerEditor = inner->createEditorIfNeeded();
+    return innerEditor != nullptr ? new InternalPluginEditor (*this, innerEditor) : nullptr;
 }
 
 void InternalPlugin::processorLayoutsChanged()

@@ -39,7 +39,7 @@ public:
     bool isMidiEffect() const override                                  { return inner->isMidiEffect(); }
     void reset() override                                               { inner->reset(); }
     void setNonRealtime (bool isNonRealtime) noexcept override          { inner->setNonRealtime (isNonRealtime); }
-    juce::AudioProcessorEditor* createEditor() override                 { return inner->createEditor(); }
+    juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override                                     { return inner->hasEditor(); }
     void refreshParameterList() override                                { inner->refreshParameterList(); }
     int getNumPrograms() override                                       { return inner->getNumPrograms(); }

@@ -145,3 +145,44 @@ TEST (InternalPlugin, TakesTheProcessorsBusesAndForwardsToIt)
 }
 
 } // namespace Lumenstation::PluginHost
+
+namespace Lumenstation::PluginHost
+{
+
+TEST (InternalPlugin, EditorsBelongToTheWrappedProcessorAndGoWithTheirFrame)
+{
+    InternalPluginFormat format;
+    juce::String error;
+    auto plugin = format.createInstanceFromDescription (format.getInternalTypes()[7], 44100.0, 512, error);   // MIDI Logger
+    ASSERT_NE (plugin, nullptr);
+    auto& inner = dynamic_cast<InternalPlugin&> (*plugin).getWrappedProcessor();
+
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> frame (plugin->createEditorIfNeeded());
+        ASSERT_NE (frame, nullptr);
+        EXPECT_EQ (plugin->getActiveEditor(), frame.get());
+        ASSERT_NE (inner.getActiveEditor(), nullptr);
+        EXPECT_EQ (inner.getActiveEditor()->getAudioProcessor(), &inner);
+        // The logger keeps its editor's size in its state: 500 x 300 at first, then as left.
+        EXPECT_EQ (frame->getBounds(), round == 0 ? juce::Rectangle<int> (0, 0, 500, 300)
+                                                  : juce::Rectangle<int> (0, 0, 520, 310));
+
+        // The inner editor's size follows the frame and the other way round.
+        frame->setSize (640, 480);
+        EXPECT_EQ (inner.getActiveEditor()->getBounds(), juce::Rectangle<int> (0, 0, 640, 480));
+        inner.getActiveEditor()->setSize (520, 310);
+        EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (0, 0, 520, 310));
+
+        plugin->editorBeingDeleted (frame.get());   // as a host does before deleting an editor
+        frame.reset();
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+        EXPECT_EQ (inner.getActiveEditor(), nullptr);
+    }
+
+    // A type without an editor gives none.
+    auto reverb = format.createInstanceFromDescription (format.getInternalTypes()[3], 44100.0, 512, error);
+    EXPECT_EQ (reverb->createEditorIfNeeded(), nullptr);
+}
+
+} // namespace Lumenstation::PluginHost
