@@ -352,4 +352,27 @@ TEST (JuceDemoPlugin, EditorShowsTheInitialPositionAndTheWindowColour)
     EXPECT_EQ ((int) p.parameterState.state.getChildWithName ("uiState")["width"], 700);
 }
 
+TEST (JuceDemoPlugin, TrackColourReachesTheOpenEditorLater)
+{
+    juce::AudioProcessor::TrackProperties red;
+    red.colour = juce::Colours::red;
+
+    JuceDemoPluginAudioProcessor p;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+    auto& demoEditor = dynamic_cast<JuceDemoPluginAudioProcessor::JuceDemoPluginAudioProcessorEditor&> (*editor);
+
+    p.updateTrackProperties (red);
+    EXPECT_NE (demoEditor.getBackdropColour(), red.colour.withAlpha (1.0f).withBrightness (0.266f));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (demoEditor.getBackdropColour(), juce::Colours::red.withAlpha (1.0f).withBrightness (0.266f));
+    p.editorBeingDeleted (editor.get());
+    editor.reset();
+
+    // A processor gone before the posted refresh runs is not touched.
+    auto gone = std::make_unique<JuceDemoPluginAudioProcessor>();
+    gone->updateTrackProperties (red);
+    gone.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
 } // namespace Lumenstation::PluginHost
