@@ -1,6 +1,7 @@
 #include "RegistryDevices.h"
 #include "devices/brisel/BriselDevice.h"
 #include "devices/brisel/BriselDeviceImpl.h"
+#include "devices/brisel/BriselFirmwareTransfer.h"
 #include "devices/brisel/BriselProtocol.h"
 #include "devices/core/DeviceRegistry.h"
 #include "devices/kelpin/KelpinDevice.h"
@@ -83,7 +84,7 @@ namespace
             case 10: return makeBootloaderDevice<QuentaDeviceBootloader, QuentaBootloaderDeviceImpl> (sender);
             case 12: return makeBootloaderDevice<YstrelBootloaderDevice, YstrelBootloaderDeviceImpl> (sender, makeYstrelFirmwareTransfer);
             case 14: return makeBootloaderDevice<CastelBootloaderDevice, CastelBootloaderDeviceImpl> (sender);
-            case 16: return makeBootloaderDevice<BriselBootloaderDevice, BriselBootloaderDeviceImpl> (sender);
+            case 16: return makeBootloaderDevice<BriselBootloaderDevice, BriselBootloaderDeviceImpl> (sender, makeBriselFirmwareTransfer);
             case 17: return makeDevice<FennickDevice, FennickDeviceImpl> (sender);
             case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender, makeFennickFirmwareTransfer);
             default:

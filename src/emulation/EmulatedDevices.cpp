@@ -37,13 +37,6 @@ namespace
 
     template <EmulatedFamily (*bootloader)()>
     std::unique_ptr<EmulatedDevice> createBootloader (int unit) { return std::make_unique<EmulatedBootloaderDevice> (bootloader(), unit); }
-    template <typename DeviceType>
-    std::unique_ptr<EmulatedDevice> createInBootloader (int unit)
-    {
-        auto device = std::make_unique<DeviceType> (unit);
-        device->enterBootloader();
-        return device;
-    }
 
     // The 14-byte product-info exchange shared by most families:
     // F0 00 20 32 00 01 <tag> 7F 00 F7 -> 00 20 32 00 01 <tag> 7F 00 P P P F F F
@@ -94,14 +87,10 @@ namespace
             { "YstrelBootloader",  "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, true, createFull<EmulatedYstrel> },
             { "Castel",            "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, false },
             { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true },
-            { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false },
-            { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true },
             { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false, createFull<EmulatedFennick> },
             { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true, createFull<EmulatedFennick> },
             { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false, createFull<EmulatedBrisel> },
-            { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true, createInBootloader<EmulatedBrisel> },
-            { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false },
-            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true },
+            { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true, createFull<EmulatedBrisel> },
         };
         return table;
     }
