@@ -4,6 +4,7 @@
 #include "versioned/EmulatedOrvane.h"
 #include "versioned/EmulatedTarvik.h"
 #include "versioned/EmulatedZorvin.h"
+#include "versioned/EmulatedSequencer.h"
 
 namespace Lumenstation
 {
@@ -69,9 +70,9 @@ namespace
             { "Orvane",            "Dalvester Orvane", "7003", nullptr, nullptr, shortForm (0x7f, 0x47), shortForm (0x7f, 0x47), 0x010000, false, createFull<EmulatedOrvane> },
             { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false, createFull<EmulatedTarvik> },
             { "Zorvin",            "Dalvester Zorvin", "7005", nullptr, nullptr, shortForm (0x7f, 0x46), shortForm (0x7f, 0x46), 0x010000, false, createFull<EmulatedZorvin> },
-            { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false },
+            { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false, createFull<EmulatedHalvo> },
             { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true },
-            { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false },
+            { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false, createFull<EmulatedMerrow> },
             { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true },
             { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false },
             { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true },
