@@ -21,7 +21,7 @@ public:
     static const FamilyDescriptor& descriptor() { return merrowDescriptor(); }
     static const PanelCatalogue* settingsCatalogue();
     static constexpr VersionedPageRules rules { false, juce::dontSendNotification, "Device Settings", "Sequencer", 2, 1,
-                                                0x10801, false, false };
+                                                0x10801, false, false, 20 };
 
     LUMEN_HALVO_SETTINGS (LUMEN_BYTE_BUILDER)
     LUMEN_HALVO_UNSYNCED (LUMEN_BYTE_BUILDER)

@@ -21,6 +21,7 @@ struct VersionedPageRules
     int implementationVersion = 0x10000;    // the firmware generation the implementation serves
     bool logsIncoming = true;               // a log line per incoming message
     bool settingsRepliesAcknowledgeBlocks = false; // a settings reply also acknowledges a firmware block
+    int syncPollIntervalMs = 100;           // how often the settings sync takes its next step
 };
 
 /** The implementation class of a family of the versioned generation, made from the family's
@@ -63,6 +64,7 @@ public:
             i.implementationVersion = r.implementationVersion;
             i.logsIncoming = r.logsIncoming;
             i.settingsRepliesAcknowledgeBlocks = r.settingsRepliesAcknowledgeBlocks;
+            i.syncPollIntervalMs = r.syncPollIntervalMs;
             return i;
         }();
         return info;

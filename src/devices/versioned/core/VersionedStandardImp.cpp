@@ -209,6 +209,7 @@ void VersionedStandardImp::startSync (bool readDirection)
         return;
 
     VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds, &valueReplies };
+    lists.pollIntervalMs = family.syncPollIntervalMs;
     addSyncItems (lists, readDirection);
     syncThread = start (readDirection ? "Syncing..." : "Loading", true,
                         std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));

@@ -35,6 +35,7 @@ struct VersionedFamilyInfo
     int implementationVersion = 0x10000;
     bool logsIncoming = true;
     bool settingsRepliesAcknowledgeBlocks = false;
+    int syncPollIntervalMs = 100;
 };
 
 /** The implementation of one firmware generation of a 5-byte-header family: it holds the

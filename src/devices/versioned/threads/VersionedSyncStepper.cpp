@@ -8,7 +8,7 @@ namespace Lumenstation
 {
 
 VersionedSyncStepper::VersionedSyncStepper (AppEnvironment& s, Device& d, VersionedSyncLists l, bool read)
-    : VersionedStepper (s, d, DeviceStatus::DEVICE_BUSY, pollIntervalMs),
+    : VersionedStepper (s, d, DeviceStatus::DEVICE_BUSY, l.pollIntervalMs),
       lists (std::move (l)),
       readDirection (read),
       total ((int) lists.settingsIds.size() + 10)

@@ -32,6 +32,7 @@ struct VersionedSyncLists
     /** Sent after the settings (and favourites), one per poll; in the read direction each waits
         for its answer like a settings request. */
     std::vector<VersionedSyncItem> extraItems {};
+    int pollIntervalMs = 100;
 };
 
 /** The settings sync of the 5-byte families, read direction ("Syncing...") or write direction
