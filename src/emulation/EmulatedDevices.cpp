@@ -70,9 +70,9 @@ namespace
             { "Orvane",            "Dalvester Orvane", "7003", nullptr, nullptr, shortForm (0x7f, 0x47), shortForm (0x7f, 0x47), 0x010000, false, createFull<EmulatedOrvane> },
             { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false, createFull<EmulatedTarvik> },
             { "Zorvin",            "Dalvester Zorvin", "7005", nullptr, nullptr, shortForm (0x7f, 0x46), shortForm (0x7f, 0x46), 0x010000, false, createFull<EmulatedZorvin> },
-            { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false, createFull<EmulatedHalvo> },
+            { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false },
             { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true },
-            { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false, createFull<EmulatedMerrow> },
+            { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false },
             { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true },
             { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false },
             { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true },
@@ -104,6 +104,12 @@ juce::StringArray EmulatedDevices::getPresetNames()
 
 std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::String& name, int unit)
 {
+    // The sequencers whose settings protocol is emulated in full, besides their product-info presets.
+    if (name.equalsIgnoreCase ("HalvoSettings"))
+        return createFull<EmulatedHalvo> (unit);
+    if (name.equalsIgnoreCase ("MerrowSettings"))
+        return createFull<EmulatedMerrow> (unit);
+
     for (auto& p : presets())
     {
         if (! name.equalsIgnoreCase (p.name))
