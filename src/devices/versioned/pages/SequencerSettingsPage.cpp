@@ -8,21 +8,22 @@ SequencerPageView::SequencerPageView (SettingsPage& pageToShow) : page (pageToSh
 
 SequencerPageView::~SequencerPageView()
 {
-    if (model != nullptr)
-    {
-        model->getState().removeListener (this);
-        model->onTempoChanged = nullptr;
-    }
+    release();
 }
 
-void SequencerPageView::follow()
+void SequencerPageView::release()
 {
     if (model != nullptr)
     {
         model->getState().removeListener (this);
         model->onTempoChanged = nullptr;
     }
+    model = nullptr;
+}
 
+void SequencerPageView::follow()
+{
+    release();
     model = dynamic_cast<SequencerSettingsModel*> (&page.getModel());
     if (model != nullptr)
     {

@@ -25,6 +25,8 @@ public:
 
     /** Follows the page's current model (call after the page bound itself to another). */
     void follow();
+    /** Lets go of the model it follows (call before the page lets go of that model). */
+    void release();
     /** Applies every rule and text once. */
     void refresh();
 
@@ -54,6 +56,7 @@ public:
 
     void bindTo (VersionedParameterModel& other) override
     {
+        view.release();   // the page's own model goes when it binds to the implementation's
         GeneratedSettingsPage<PanelType, SequencerSettingsCallbacks>::bindTo (other);
         view.follow();
     }
