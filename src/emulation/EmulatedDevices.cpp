@@ -9,6 +9,7 @@
 #include "versioned/EmulatedTarvik.h"
 #include "versioned/EmulatedZorvin.h"
 #include "ystrel/EmulatedYstrel.h"
+#include "versioned/EmulatedSequencer.h"
 
 namespace Lumenstation
 {
@@ -111,6 +112,12 @@ juce::StringArray EmulatedDevices::getPresetNames()
 
 std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::String& name, int unit)
 {
+    // The sequencers whose settings protocol is emulated in full, besides their product-info presets.
+    if (name.equalsIgnoreCase ("HalvoSettings"))
+        return createFull<EmulatedHalvo> (unit);
+    if (name.equalsIgnoreCase ("MerrowSettings"))
+        return createFull<EmulatedMerrow> (unit);
+
     for (auto& p : presets())
     {
         if (! name.equalsIgnoreCase (p.name))

@@ -14,7 +14,9 @@ struct EmulatedDevices
     /** The preset names, in registry order. */
     static juce::StringArray getPresetNames();
 
-    /** A new device for a preset name (ignoring case); null when unknown.
+    /** A new device for a preset name (ignoring case); null when unknown. Besides the listed
+        presets, "HalvoSettings" and "MerrowSettings" are a Halvo and a Merrow that answer their
+        whole settings protocol (knobs, presets, tempo, resets) on the same ports.
         Several units of one model differ by their unit number, which is part
         of their port identifiers. */
     static std::unique_ptr<EmulatedDevice> createPreset (const juce::String& name, int unit = 1);

@@ -5,15 +5,18 @@
 namespace Lumenstation
 {
 
-/** The four families with a five-byte header on the device side, each made
+/** The families of the versioned generation on the device side, each made
     from its descriptor (header, block size, sync order, port name) and the
-    factory values of its settings. */
+    factory values of its settings: the four with a five-byte header and the
+    two sequencers with their 8-byte prefix. */
 struct VersionedFamily : EmulatedFamily
 {
     static const VersionedFamily& tarvik();
     static const VersionedFamily& dovrin();
     static const VersionedFamily& orvane();
     static const VersionedFamily& zorvin();
+    static const VersionedFamily& halvo();
+    static const VersionedFamily& merrow();
 };
 
 } // namespace Lumenstation

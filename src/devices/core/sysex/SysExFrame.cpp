@@ -43,6 +43,18 @@ juce::MidiMessage SysExFrame::buildPayload (juce::uint8 command, const juce::uin
     return juce::MidiMessage::createSysExMessage (body, length + SysExSevenBit::pack (order, data, body + length, n));
 }
 
+juce::MidiMessage SysExFrame::buildRaw (juce::uint8 command, const juce::uint8* data, int n) const
+{
+    juce::uint8 body[maxBodySize] {};
+    const int length = format (body, command, 0, true);
+    n = data == nullptr ? 0 : juce::jlimit (0, maxBodySize - length, n);
+
+    for (int i = 0; i < n; ++i)
+        body[length + i] = (juce::uint8) (data[i] & 0x7f);
+
+    return juce::MidiMessage::createSysExMessage (body, length + n);
+}
+
 //==============================================================================
 SysExFrame::Parsed SysExFrame::parse (const juce::MidiMessage& message) const noexcept
 {

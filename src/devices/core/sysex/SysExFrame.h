@@ -65,6 +65,10 @@ public:
         the message body is cut to the whole bytes that fit. */
     juce::MidiMessage buildPayload (juce::uint8 command, const juce::uint8* data, int n) const;
 
+    /** A message whose payload is n data bytes as they are (each cut to 7 bits); a payload that
+        would not fit the message body is cut to the bytes that fit. */
+    juce::MidiMessage buildRaw (juce::uint8 command, const juce::uint8* data, int n) const;
+
     //==============================================================================
     /** A message taken apart. It points into the bytes it was parsed from, which must outlive it. */
     struct Parsed

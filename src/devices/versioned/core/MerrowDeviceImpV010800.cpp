@@ -1,23 +1,17 @@
 #include "MerrowDeviceImpV010800.h"
+#include "devices/versioned/merrow/MerrowDeviceSettingsV010800.h"
 
 namespace Lumenstation
 {
 
-MerrowDeviceImpV010800::MerrowDeviceImpV010800 (AppEnvironment* s)
-    : VersionedPrefixImp (s, familyInfo())
+const PanelCatalogue* MerrowDeviceImpV010800::settingsCatalogue()
 {
+    return &MerrowDevSetV010800Panel::getMerrowCatalogue();
 }
 
-const VersionedFrame& MerrowDeviceImpV010800::frame()
+std::unique_ptr<VersionedSettingsPage> MerrowDeviceImpV010800::createSettingsPage()
 {
-    static const VersionedFrame f { 0x00, 0x20, 0x32, 0x00, 0x01, 0x41, 0x7f };
-    return f;
-}
-
-const VersionedPrefixFamily& MerrowDeviceImpV010800::familyInfo()
-{
-    static const VersionedPrefixFamily f { "MerrowDeviceImpV010800", frame(), 0x10801, false, false };
-    return f;
+    return std::make_unique<MerrowDeviceSettingsV010800> (sender, device);
 }
 
 } // namespace Lumenstation

@@ -18,18 +18,23 @@ struct VersionedPageRules
     const char* otherPageName;              // title of every other index
     int numPages;
     int lastSecondPageIndex;                // highest index giving the second page (0: none)
+    int implementationVersion = 0x10000;    // the firmware generation the implementation serves
+    bool logsIncoming = true;               // a log line per incoming message
+    bool settingsRepliesAcknowledgeBlocks = false; // a settings reply also acknowledges a firmware block
+    int syncPollIntervalMs = 100;           // how often the settings sync takes its next step
 };
 
-/** The implementation class of a family of the 5-byte-header generation, made from the family's
+/** The implementation class of a family of the versioned generation, made from the family's
     descriptor (Self::descriptor()) and page rules (Self::rules): its frames, its VersionedFamilyInfo
     and the shared builders under the family's class name. Self adds its named builders, its pages
-    and its own replies. */
-template <typename Self>
-class VersionedFamilyImp : public VersionedStandardImp,
+    and its own replies. Base is the shared implementation it builds on: the 5-byte families'
+    VersionedStandardImp, or the sequencer families' VersionedSequencerImp. */
+template <typename Self, typename Base = VersionedStandardImp>
+class VersionedFamilyImp : public Base,
                            public VersionedCommonBuilders<Self>
 {
 public:
-    explicit VersionedFamilyImp (AppEnvironment* sender) : VersionedStandardImp (sender, familyInfo()) {}
+    explicit VersionedFamilyImp (AppEnvironment* sender) : Base (sender, familyInfo()) {}
 
     /** The frame 00 20 32 and the family address (the descriptor's). */
     static const VersionedFrame& frame()
@@ -52,10 +57,15 @@ public:
         {
             const auto& d = Self::descriptor();
             const auto& r = Self::rules;
-            return VersionedFamilyInfo { d.modelName, d.className, frame(), secondFrame(), d.frame.getHeader()[4],
-                                         d.commands, d.secondCommands, d.blockSize, r.acknowledgesAboveParameters,
-                                         r.replyNotification, r.firstPageName, r.otherPageName, r.numPages,
-                                         r.lastSecondPageIndex, Self::settingsCatalogue(), Self::secondCatalogue() };
+            VersionedFamilyInfo i { d.modelName, d.className, frame(), secondFrame(), d.frame.getHeader()[4],
+                                    d.commands, d.secondCommands, d.blockSize, r.acknowledgesAboveParameters,
+                                    r.replyNotification, r.firstPageName, r.otherPageName, r.numPages,
+                                    r.lastSecondPageIndex, Self::settingsCatalogue(), Self::secondCatalogue() };
+            i.implementationVersion = r.implementationVersion;
+            i.logsIncoming = r.logsIncoming;
+            i.settingsRepliesAcknowledgeBlocks = r.settingsRepliesAcknowledgeBlocks;
+            i.syncPollIntervalMs = r.syncPollIntervalMs;
+            return i;
         }();
         return info;
     }

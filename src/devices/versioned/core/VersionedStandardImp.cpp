@@ -34,14 +34,14 @@ std::unique_ptr<VersionedParameterModel> VersionedStandardImp::createSettingsMod
 {
     if (family.settingsCatalogue == nullptr)
         return nullptr;
-    return std::make_unique<SettingsModel> (*family.settingsCatalogue, sender);
+    return SettingsModel::create (*family.settingsCatalogue, sender);
 }
 
 std::unique_ptr<VersionedParameterModel> VersionedStandardImp::createSecondModel()
 {
     if (family.favouritesCatalogue == nullptr)
         return nullptr;
-    return std::make_unique<SettingsModel> (*family.favouritesCatalogue, sender);
+    return SettingsModel::create (*family.favouritesCatalogue, sender);
 }
 
 VersionedParameterModel* VersionedStandardImp::getModel (int section)
@@ -209,6 +209,8 @@ void VersionedStandardImp::startSync (bool readDirection)
         return;
 
     VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds, &valueReplies };
+    lists.pollIntervalMs = family.syncPollIntervalMs;
+    addSyncItems (lists, readDirection);
     syncThread = start (readDirection ? "Syncing..." : "Loading", true,
                         std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));
 }
@@ -250,6 +252,14 @@ void VersionedStandardImp::startFirmwareUpdate (const juce::String& path)
 void VersionedStandardImp::stopFirmwareUpdate() { stopAndDelete (firmwareThread, stopBoundMs); }
 
 //==============================================================================
+void VersionedStandardImp::passModeAnswer (juce::uint8 answer)
+{
+    for (auto* task : { syncThread.get(), bootloaderThread.get() })
+        if (task != nullptr)
+            if (auto* stepper = dynamic_cast<VersionedStepper*> (&task->getStepper()))
+                stepper->setAnswer (answer);
+}
+
 void VersionedStandardImp::releaseWaitingThread()
 {
     if (device == nullptr)
@@ -260,19 +270,27 @@ void VersionedStandardImp::releaseWaitingThread()
         device->setStatus (DeviceStatus::DEVICE_BUSY);
 }
 
-void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message)
+const juce::uint8* VersionedStandardImp::frameDataOf (const juce::MidiMessage& message, int& size) const
 {
-    juce::Logger::writeToLog (family.className + " processIncomingMidi " + message.getDescription());
+    if (family.logsIncoming)
+        juce::Logger::writeToLog (family.className + " processIncomingMidi " + message.getDescription());
 
     if (! message.isSysEx())
-        return;
+        return nullptr;
 
     const auto* d = message.getSysExData();
-    const int n = message.getSysExDataSize();
+    size = message.getSysExDataSize();
 
-    // The family's frame checks the header (tag included) and that a command follows it before
-    // anything else is read.
-    if (d == nullptr || ! family.frame.parse (d, n))
+    // The family's frame checks the header (the bytes it compares) and that a command follows it
+    // before anything else is read.
+    return d != nullptr && family.frame.parse (d, size) ? d : nullptr;
+}
+
+void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message)
+{
+    int n = 0;
+    const auto* d = frameDataOf (message, n);
+    if (d == nullptr)
         return;
 
     const int command = d[5];
@@ -312,10 +330,7 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
 
     if (n == 7 && command == 0x74)
     {
-        for (auto* task : { syncThread.get(), bootloaderThread.get() })
-            if (task != nullptr)
-                if (auto* stepper = dynamic_cast<VersionedStepper*> (&task->getStepper()))
-                    stepper->setAnswer (d[6]);
+        passModeAnswer (d[6]);
 
         releaseWaitingThread();
         if (device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)

@@ -11,8 +11,9 @@ namespace Lumenstation
 {
 class VersionedFrame;
 struct PanelCatalogue;
+struct VersionedSyncLists;
 
-/** What distinguishes one family of the 5-byte-header generation (Tarvik, Dovrin, Orvane, Zorvin). */
+/** What distinguishes one family of the versioned generation. */
 struct VersionedFamilyInfo
 {
     juce::String modelName;                 // "Tarvik": window titles, thread texts, JSON export
@@ -31,6 +32,10 @@ struct VersionedFamilyInfo
     int lastSecondPageIndex;                // highest index giving the second page (0: none)
     const PanelCatalogue* settingsCatalogue = nullptr;   // the settings page's table
     const PanelCatalogue* favouritesCatalogue = nullptr; // the second page's table (Zorvin)
+    int implementationVersion = 0x10000;
+    bool logsIncoming = true;
+    bool settingsRepliesAcknowledgeBlocks = false;
+    int syncPollIntervalMs = 100;
 };
 
 /** The implementation of one firmware generation of a 5-byte-header family: it holds the
@@ -67,7 +72,7 @@ public:
     void resetToDefaults() override;
     /** Shows the defaults and sends every setting's set message, so editor and device agree. */
     void startNewProject() override;
-    int getImplementationVersion() override { return 0x10000; }
+    int getImplementationVersion() override { return family.implementationVersion; }
     bool hasImplementation() override { return true; }
     void setDevice (Device* owner) override { device = owner; }
     juce::MidiMessage createCommand72Message() override;
@@ -98,6 +103,13 @@ protected:
     virtual std::unique_ptr<VersionedSettingsPage> createSecondPage() { return nullptr; }
     /** Replies longer than 7 bytes (monitor reports, packed values); data excludes F0 and F7. */
     virtual void handleLongReply (const juce::uint8* /*data*/, int /*size*/) {}
+    /** Adds what a family syncs after its settings lists (knob slots, channel presets). */
+    virtual void addSyncItems (VersionedSyncLists& /*lists*/, bool /*readDirection*/) {}
+    /** The data bytes of a message in the family's frame (logged first when the family logs what
+        comes in), with their count; null for any other message. */
+    const juce::uint8* frameDataOf (const juce::MidiMessage& message, int& size) const;
+    /** Hands a bootloader-status answer to the running sync and bootloader request. */
+    void passModeAnswer (juce::uint8 answer);
 
     VersionedSettingsPage* getSettingsPage() const noexcept { return settingsPage.get(); }
     VersionedParameterModel* getSettingsModel() { return getModel (0); }

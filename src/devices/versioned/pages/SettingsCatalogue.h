@@ -2,10 +2,24 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace Lumenstation
 {
+class AppEnvironment;
+class SettingsModel;
+
+/** Keeps a text made while a catalogue is built for as long as the program runs, so a catalogue
+    row can point at it. */
+inline const char* keepCatalogueText (const juce::String& text)
+{
+    static std::deque<juce::String> texts;
+    texts.push_back (text);
+    return texts.back().toRawUTF8();
+}
 
 /** Builds a family's set message for one control (or, with omitValue, the request for its value). */
 using SettingsMessageBuilder = juce::MidiMessage (*) (int value, bool omitValue);
@@ -28,7 +42,9 @@ juce::MidiMessage callBuilder (int value, bool omitValue)
 /** How one kind of control is set up and how much room the layout gives it. Several rows share one. */
 struct ControlLook
 {
-    enum class Type { slider, combo, keyboard };
+    /** display: a label showing a value the device reports; button: a text button whose text is
+        the control's name; spacer: an empty place of the control's size, without a component. */
+    enum class Type { slider, combo, keyboard, display, button, spacer };
 
     Type type = Type::slider;
 
@@ -47,6 +63,9 @@ struct ControlLook
     bool spansRow = false;
     float labelRoom = 30.0f;
     bool labelAttached = true;
+
+    /** Built but never shown, laid out or listened to (a setting the user cannot change). */
+    bool hidden = false;
 };
 
 /** One control of a generated settings panel: one device parameter.
@@ -66,7 +85,17 @@ struct ControlSpec
     double initialValue = 0.0;     // a slider's start value, which is also its default
     const char* items = "";        // a combo box's item texts, comma separated
     const char* values = "";       // a "combo_stringlist" box's device values, one per item
-    const char* defaultText = "";  // a combo box's start and default text
+    const char* defaultText = "";  // a combo box's start and default text; a display's start text
+
+    // Where a panel names its controls itself: the component name, the label's component name
+    // (the label is left out when `label` is null) and the text sent with its messages.
+    const char* name = nullptr;
+    const char* labelName = nullptr;
+    const char* description = nullptr;
+    /** A slider's default when it differs from its start value. */
+    std::optional<double> defaultNumber {};
+    /** Starts the second line of a row laid out as two lines. */
+    bool newLine = false;
 };
 
 struct RowSpec
@@ -94,11 +123,21 @@ struct PageRules
     bool readyFromStart = false;    // sends from the start (nothing fills it from defaults or files)
 };
 
-/** A family's whole panel: its sections in layout order and its rules. */
+/** A family's whole panel: its sections in layout order, its rules, how it is laid out and the
+    model that holds its values.
+
+    bands: section titles and rows as bands with margins, rows measured by their estimated wrap;
+    compact: titles 28 high, rows of a 180-pixel label and controls with 118 pixels of label room,
+    each row as high as its wrapped lines' tallest items together (SettingsPanel::measureWrappedHeight). */
 struct PanelCatalogue
 {
+    enum class Layout { bands, compact };
+
     std::vector<SectionSpec> sections;
     PageRules rules;
+    Layout layout = Layout::bands;
+    /** Makes the model of a family whose values need more than the generic model; null: generic. */
+    std::unique_ptr<SettingsModel> (*makeModel) (const PanelCatalogue&, AppEnvironment*) = nullptr;
 };
 
 } // namespace Lumenstation

@@ -31,7 +31,12 @@ namespace
     bool hasNoValue (const ControlSpec& spec)
     {
         const juce::String kind (spec.kind);
-        return kind == "keyboard" || kind == "label";
+        return kind == "keyboard" || kind == "label" || kind == "button" || kind == "spacer";
+    }
+
+    double defaultOf (const ControlSpec& spec)
+    {
+        return spec.defaultNumber.value_or (spec.initialValue);
     }
 
     ParameterRow makeRow (const ControlSpec& spec, const PageRules& rules)
@@ -54,7 +59,7 @@ namespace
             row.scale = look.interval > 0.0 && look.interval < 1.0 ? juce::roundToInt (1.0 / look.interval) : 1;
             row.minimum = (int) std::floor (look.minimum * row.scale);
             row.maximum = (int) std::ceil (look.maximum * row.scale);
-            row.defaultValue = row.clamp (juce::roundToInt (spec.initialValue * row.scale));
+            row.defaultValue = row.clamp (juce::roundToInt (defaultOf (spec) * row.scale));
             return row;
         }
 
@@ -127,14 +132,21 @@ std::vector<juce::uint8> SettingsModel::syncOrderOf (const PanelCatalogue& catal
     return order;
 }
 
+std::unique_ptr<SettingsModel> SettingsModel::create (const PanelCatalogue& catalogue, AppEnvironment* sender)
+{
+    if (catalogue.makeModel != nullptr)
+        return catalogue.makeModel (catalogue, sender);
+    return std::make_unique<SettingsModel> (catalogue, sender);
+}
+
 SettingsModel::SettingsModel (const PanelCatalogue& catalogueToUse, AppEnvironment* senderToUse)
     : catalogue (catalogueToUse), table (tableOf (catalogueToUse)), sender (senderToUse), state (table),
       ready (catalogueToUse.rules.readyFromStart)
 {
     forEachControl (catalogue, [this] (const SectionSpec& section, const RowSpec& row, const ControlSpec& spec)
     {
-        entries.push_back ({ &spec, juce::String (section.id) + "_" + row.id + "_" + spec.param,
-                             juce::String (row.id) + spec.param });
+        entries.push_back ({ &spec, spec.name != nullptr ? juce::String (spec.name) : juce::String (section.id) + "_" + row.id + "_" + spec.param,
+                             spec.description != nullptr ? juce::String (spec.description) : juce::String (row.id) + spec.param });
     });
     state.addListener (this);
 }
@@ -241,10 +253,11 @@ juce::var SettingsModel::treeValue (int index, bool wantDefault) const
     const auto& row = table[index];
 
     if (! isCombo (spec))
-        return wantDefault ? defaultNumber (spec.initialValue) : juce::var (sliderValueOf (index, state.getValue (index)));
+        return wantDefault ? defaultNumber (defaultOf (spec)) : juce::var (sliderValueOf (index, state.getValue (index)));
 
+    // A numbered list's default is its number; a text list's default is its text.
     if (wantDefault)
-        return juce::String (spec.defaultText);
+        return isNumberedList (spec) ? juce::var (juce::String (spec.defaultText).getIntValue()) : juce::var (juce::String (spec.defaultText));
 
     const auto value = state.getValue (index);
     const auto item = isNumberedList (spec) ? value + catalogue.rules.numlistOffset - 1 : row.itemIndexOf (value);

@@ -28,6 +28,9 @@ public:
     SettingsModel (const PanelCatalogue& catalogue, AppEnvironment* sender);
     ~SettingsModel() override;
 
+    /** The model a catalogue asks for: its own kind, or a generic one. */
+    static std::unique_ptr<SettingsModel> create (const PanelCatalogue& catalogue, AppEnvironment* sender);
+
     /** The table of a catalogue, built on first use and kept for the program's run. */
     static const ParameterTable& tableOf (const PanelCatalogue& catalogue);
     /** The commands of a catalogue's controls in table order: the family's sync order. */
@@ -37,6 +40,8 @@ public:
     const ParameterTable& getTable() const noexcept     { return table; }
     ParameterState& getState() noexcept                 { return state; }
     const ControlSpec& specOf (int index) const         { return *entries[(size_t) index].spec; }
+    /** The text sent with a row's messages. */
+    const juce::String& descriptionOf (int index) const { return entries[(size_t) index].description; }
 
     /** The value of a row as the device gets it: cut to the page's value width; 0 for display-only rows. */
     int deviceValue (int index) const;
@@ -56,6 +61,13 @@ public:
     bool holdsSettings() const override { return filled; }
     void sendAll() override;
 
+protected:
+    void parameterEdited (int index, int value) override;
+    void parameterChanged (int, int) override { filled = true; }
+    AppEnvironment* getSender() const noexcept { return sender; }
+    /** The row of a control number; -1 when the table has none. */
+    int indexOf (int number) const { return table.indexOfNumber (number); }
+
 private:
     struct Entry
     {
@@ -63,8 +75,6 @@ private:
         juce::String name, description;
     };
 
-    void parameterEdited (int index, int value) override;
-    void parameterChanged (int, int) override { filled = true; }
     bool isList (int index) const;
     juce::var treeValue (int index, bool wantDefault) const;
     void applyTreeValue (int index, const juce::var& value);

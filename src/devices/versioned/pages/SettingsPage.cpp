@@ -29,7 +29,7 @@ void SettingsPage::attach (SettingsPanel& panelToShow, finchwork::widgets::Panel
     viewport = &viewportToUse;
     callbacks = &callbacksToUse;
 
-    ownModel = std::make_unique<SettingsModel> (panel->getCatalogue(), sender);
+    ownModel = SettingsModel::create (panel->getCatalogue(), sender);
     model = ownModel.get();
     binder = std::make_unique<ParameterBinder> (model->getState());
     binder->onControlChange = [this] (int, int, juce::Component& component) { controlChanged (component); };
@@ -39,6 +39,10 @@ void SettingsPage::attach (SettingsPanel& panelToShow, finchwork::widgets::Panel
     {
         const auto& control = controls[(size_t) i];
         const auto& kind = juce::String (control.spec->kind);
+
+        // a control that is never shown takes no part: the user cannot change it
+        if (control.spec->look != nullptr && control.spec->look->hidden)
+            continue;
 
         if (control.slider != nullptr)
         {
@@ -182,11 +186,11 @@ juce::var SettingsPage::getWidgetValue (int index, bool wantDefault)
         return {};
 
     const auto& control = controls[(size_t) index - 1];
-    if (control.keyboard != nullptr)
+    if (control.slider == nullptr && control.combo == nullptr)
         return {};
 
     if (wantDefault)
-        return control.slider != nullptr ? defaultNumber (control.spec->initialValue)
+        return control.slider != nullptr ? defaultNumber (control.spec->defaultNumber.value_or (control.spec->initialValue))
                                          : juce::var (juce::String (control.spec->defaultText));
 
     if (control.slider != nullptr)

@@ -12,19 +12,35 @@ namespace
     const juce::Colour oddBand { 0xff716e6e };
 }
 
+juce::Component* SettingsPanel::Control::component() const
+{
+    if (slider != nullptr)   return slider;
+    if (combo != nullptr)    return combo;
+    if (keyboard != nullptr) return keyboard;
+    if (display != nullptr)  return display;
+    return button;
+}
+
 SettingsPanel::SettingsPanel (const PanelCatalogue& catalogueToUse, SettingsPage* ownerPage)
     : catalogue (catalogueToUse), owner (ownerPage)
 {
+    const bool compact = catalogue.layout == PanelCatalogue::Layout::compact;
+
     for (const auto& section : catalogue.sections)
     {
         Section builtSection;
         builtSection.title = addLabel (section.id, section.title);
+        if (compact)
+            builtSection.title->setFont (juce::Font (18.0f));
 
         for (const auto& row : section.rows)
         {
+            // a row whose controls are all hidden is hidden with its label
+            const bool rowShown = std::any_of (row.controls.begin(), row.controls.end(), [] (const ControlSpec& c)
+                                               { return c.look == nullptr || ! c.look->hidden; });
             Row builtRow;
             builtRow.spec = &row;
-            builtRow.label = addLabel (row.id, row.title);
+            builtRow.label = addLabel (row.id, row.title, rowShown);
 
             for (const auto& spec : row.controls)
             {
@@ -33,9 +49,13 @@ SettingsPanel::SettingsPanel (const PanelCatalogue& catalogueToUse, SettingsPage
                 Control control;
                 control.spec = &spec;
                 control.row = &row;
-                control.name = juce::String (section.id) + "_" + row.id + "_" + spec.param;
-                control.description = juce::String (row.id) + spec.param;
-                control.label = addLabel (control.name + "Label", spec.label);
+                control.name = spec.name != nullptr ? juce::String (spec.name)
+                                                    : juce::String (section.id) + "_" + row.id + "_" + spec.param;
+                control.description = spec.description != nullptr ? juce::String (spec.description)
+                                                                   : juce::String (row.id) + spec.param;
+                if (spec.label != nullptr && look.type != ControlLook::Type::spacer)
+                    control.label = addLabel (spec.labelName != nullptr ? juce::String (spec.labelName) : control.name + "Label",
+                                              spec.label, ! look.hidden);
 
                 std::unique_ptr<juce::Component> component;
 
@@ -65,37 +85,66 @@ SettingsPanel::SettingsPanel (const PanelCatalogue& catalogueToUse, SettingsPage
                     control.keyboard = keyboard.get();
                     component = std::move (keyboard);
                 }
-                else
+                else if (look.type == ControlLook::Type::display)
+                {
+                    auto display = std::make_unique<juce::Label>();
+                    display->setName (control.name);
+                    display->setText (spec.defaultText, juce::dontSendNotification);
+                    control.display = display.get();
+                    component = std::move (display);
+                }
+                else if (look.type == ControlLook::Type::button)
+                {
+                    // the button's text is its name; the parameter id is its tooltip
+                    auto button = std::make_unique<juce::TextButton> (control.name, spec.param);
+                    button->setColour (juce::TextButton::textColourOffId, juce::Colour (0xffffb608));
+                    button->setColour (juce::TextButton::textColourOnId, juce::Colour (0xffffb608));
+                    control.button = button.get();
+                    component = std::move (button);
+                }
+                else if (look.type == ControlLook::Type::combo)
                 {
                     auto combo = std::make_unique<juce::ComboBox>();
                     combo->setName (control.name);
                     combo->setVisible (true);
                     combo->setEnabled (look.enabled);
-                    setComboItems (*combo, spec.items, spec.defaultText);
 
-                    // A default that names no item stands for the item with that device value.
-                    if (combo->getSelectedItemIndex() < 0)
+                    // a hidden box is built without items: nothing can select anything on it
+                    if (! look.hidden)
                     {
-                        const auto index = SettingsValueConversion::defaultItemIndex (spec.items, spec.values, spec.defaultText);
-                        if (index >= 0)
-                            combo->setSelectedItemIndex (index, juce::dontSendNotification);
+                        setComboItems (*combo, spec.items, spec.defaultText);
+
+                        // A default that names no item stands for the item with that device value.
+                        if (combo->getSelectedItemIndex() < 0)
+                        {
+                            const auto index = SettingsValueConversion::defaultItemIndex (spec.items, spec.values, spec.defaultText);
+                            if (index >= 0)
+                                combo->setSelectedItemIndex (index, juce::dontSendNotification);
+                        }
                     }
 
                     control.combo = combo.get();
                     component = std::move (combo);
                 }
 
-                if (look.labelAttached)
-                    control.label->attachToComponent (component.get(), true);
+                if (component != nullptr)
+                {
+                    if (look.labelAttached && control.label != nullptr && ! look.hidden)
+                        control.label->attachToComponent (component.get(), true);
 
-                addAndMakeVisible (*component);
-                children.push_back (std::move (component));
+                    if (look.hidden)
+                        component->setVisible (false);
+                    else
+                        addAndMakeVisible (*component);
+                    children.push_back (std::move (component));
+                }
 
                 builtRow.controls.push_back (controls.size());
                 controls.push_back (control);
             }
 
-            builtSection.rows.push_back (builtRow);
+            if (rowShown)
+                builtSection.rows.push_back (builtRow);
         }
 
         sections.push_back (builtSection);
@@ -125,23 +174,31 @@ double SettingsPanel::valueFromText (const juce::String& text, const juce::Strin
     return isNumber ? t.getDoubleValue() : current;
 }
 
-juce::Label* SettingsPanel::addLabel (const juce::String& componentName, const juce::String& text)
+juce::Label* SettingsPanel::addLabel (const juce::String& componentName, const juce::String& text, bool shown)
 {
     auto label = std::make_unique<juce::Label>();
     label->setName (componentName);
     label->setText (text, juce::dontSendNotification);
-    addAndMakeVisible (*label);
+    if (shown)
+        addAndMakeVisible (*label);
+    else
+        label->setVisible (false);
     children.push_back (std::move (label));
     return static_cast<juce::Label*> (children.back().get());
 }
 
-void SettingsPanel::addControlListener (juce::Slider::Listener* sliderListener, juce::ComboBox::Listener* comboListener)
+void SettingsPanel::addControlListener (juce::Slider::Listener* sliderListener, juce::ComboBox::Listener* comboListener,
+                                        juce::Button::Listener* buttonListener)
 {
     for (auto& control : controls)
     {
-        if (control.slider != nullptr)
+        if (control.spec->look != nullptr && control.spec->look->hidden)
+            continue;
+        if (control.button != nullptr && buttonListener != nullptr)
+            control.button->addListener (buttonListener);
+        if (control.slider != nullptr && sliderListener != nullptr)
             control.slider->addListener (sliderListener);
-        if (control.combo != nullptr)
+        if (control.combo != nullptr && comboListener != nullptr)
             control.combo->addListener (comboListener);
     }
 }
@@ -220,7 +277,141 @@ int SettingsPanel::estimateRowHeight (const juce::FlexBox& controlsBox, double w
     return lineHeight + total;
 }
 
+float SettingsPanel::measureWrappedHeight (const juce::FlexBox& box, float availableWidth)
+{
+    float total = 0.0f, lineWidth = 0.0f, lineHeight = 0.0f;
+    bool lineOpen = false;
+
+    for (const auto& item : box.items)
+    {
+        const float outerWidth = item.margin.right + item.width + item.margin.left;
+        const float outerHeight = std::trunc (item.margin.top + item.height + item.margin.bottom);
+        const float candidate = outerWidth + lineWidth;
+
+        if (lineOpen && candidate <= availableWidth)
+        {
+            lineHeight = juce::jmax (lineHeight, outerHeight);
+            lineWidth = candidate;
+            continue;
+        }
+
+        // the item opens a line: the finished one counts with its tallest item
+        total += lineHeight;
+        lineHeight = outerHeight;
+        lineWidth = outerWidth;
+        lineOpen = true;
+    }
+
+    return total + lineHeight;
+}
+
 void SettingsPanel::resized()
+{
+    if (catalogue.layout == PanelCatalogue::Layout::compact)
+        layOutCompact();
+    else
+        layOutBands();
+}
+
+void SettingsPanel::layOutCompact()
+{
+    const auto W = (float) juce::jmax (0, getWidth() - 20);
+    const auto B = juce::jmax (W - rowLabelWidth, 220.0f);
+
+    mainBox.items.clear();
+    rowBoxes.clear();
+    mainBox.flexDirection = juce::FlexBox::Direction::column;
+    mainBox.flexWrap = juce::FlexBox::Wrap::noWrap;
+    mainBox.alignContent = juce::FlexBox::AlignContent::stretch;
+    mainBox.alignItems = juce::FlexBox::AlignItems::flexStart;
+    mainBox.justifyContent = juce::FlexBox::JustifyContent::flexStart;
+
+    auto fixed = [] (juce::FlexItem item, float width, float height)
+    {
+        item.flexGrow = 0.0f;
+        item.flexShrink = 0.0f;
+        return item.withWidth (width).withHeight (height);
+    };
+
+    auto newControlsBox = []
+    {
+        return std::make_unique<juce::FlexBox> (juce::FlexBox::Direction::row, juce::FlexBox::Wrap::wrap,
+                                                juce::FlexBox::AlignContent::stretch, juce::FlexBox::AlignItems::center,
+                                                juce::FlexBox::JustifyContent::flexStart);
+    };
+
+    for (auto& section : sections)
+    {
+        mainBox.items.add (fixed (juce::FlexItem (*section.title), W, 28.0f));
+
+        for (auto& row : section.rows)
+        {
+            // the controls, in lines (a row of two lines starts its second at the control that says so)
+            std::vector<std::unique_ptr<juce::FlexBox>> lines;
+            lines.push_back (newControlsBox());
+
+            for (auto index : row.controls)
+            {
+                const auto& control = controls[index];
+                const auto& look = control.spec->look != nullptr ? *control.spec->look : defaultLook;
+                if (look.hidden)
+                    continue;
+                if (control.spec->newLine && ! lines.back()->items.isEmpty())
+                    lines.push_back (newControlsBox());
+
+                auto* component = control.component();
+                juce::FlexItem item = component != nullptr ? juce::FlexItem (*component) : juce::FlexItem();
+                item.flexGrow = 0.0f;
+                item.flexShrink = 0.0f;
+                item.width = look.itemWidth;
+                item.height = look.itemHeight;
+                item.margin = juce::FlexItem::Margin (4.0f, 0.0f, 4.0f, look.labelRoom);
+                lines.back()->items.add (item);
+            }
+
+            auto rowBox = std::make_unique<juce::FlexBox> (juce::FlexBox::Direction::row, juce::FlexBox::Wrap::noWrap,
+                                                           juce::FlexBox::AlignContent::stretch,
+                                                           juce::FlexBox::AlignItems::flexStart,
+                                                           juce::FlexBox::JustifyContent::flexStart);
+            rowBox->items.add (juce::FlexItem (*row.label).withWidth (rowLabelWidth).withHeight (28.0f));
+
+            float H = 0.0f;
+            if (lines.size() == 1)
+            {
+                H = measureWrappedHeight (*lines[0], B);
+                rowBox->items.add (juce::FlexItem (*lines[0]).withWidth (B).withHeight (H));
+            }
+            else
+            {
+                // a column of lines, each measured on its own; the row is as high as twice its last line
+                auto column = std::make_unique<juce::FlexBox> (juce::FlexBox::Direction::column, juce::FlexBox::Wrap::noWrap,
+                                                               juce::FlexBox::AlignContent::stretch,
+                                                               juce::FlexBox::AlignItems::flexStart,
+                                                               juce::FlexBox::JustifyContent::center);
+                for (auto& line : lines)
+                {
+                    H = measureWrappedHeight (*line, B);
+                    column->items.add (juce::FlexItem (*line).withWidth (B).withHeight (H));
+                }
+                H *= (float) lines.size();
+                rowBox->items.add (juce::FlexItem (*column).withWidth (B).withHeight (H));
+                rowBoxes.push_back (std::move (column));
+            }
+
+            auto rowItem = fixed (juce::FlexItem (*rowBox), W, H);
+            rowItem.minHeight = H;
+            mainBox.items.add (rowItem);
+
+            for (auto& line : lines)
+                rowBoxes.push_back (std::move (line));
+            rowBoxes.push_back (std::move (rowBox));
+        }
+    }
+
+    mainBox.performLayout (juce::Rectangle<float> (10.0f, 10.0f, W, (float) juce::jmax (0, getHeight() - 20)));
+}
+
+void SettingsPanel::layOutBands()
 {
     const int innerWidth = juce::jmax (0, getWidth() - 20);
     const double wrapLimit = juce::jmax ((double) innerWidth - rowLabelWidth, 220.0);
@@ -270,10 +461,7 @@ void SettingsPanel::resized()
             {
                 const auto& control = controls[index];
                 const auto& look = control.spec->look != nullptr ? *control.spec->look : defaultLook;
-                auto* component = control.slider != nullptr ? static_cast<juce::Component*> (control.slider)
-                                : control.combo != nullptr  ? static_cast<juce::Component*> (control.combo)
-                                                            : static_cast<juce::Component*> (control.keyboard);
-                juce::FlexItem item (*component);
+                juce::FlexItem item (*control.component());
                 item.order = order++;
                 item.flexGrow = 0.0f;
                 item.flexShrink = 0.0f;

@@ -32,13 +32,20 @@ public:
         juce::Slider* slider = nullptr;
         juce::ComboBox* combo = nullptr;
         juce::MidiKeyboardComponent* keyboard = nullptr; // shows the panel's keyboard state; no value
+        juce::Label* display = nullptr;      // shows a value the device reports
+        juce::TextButton* button = nullptr;
+
+        /** The component laid out for the control; null for a spacer. */
+        juce::Component* component() const;
     };
 
     SettingsPanel (const PanelCatalogue& catalogue, SettingsPage* owner);
     ~SettingsPanel() override;
 
-    /** Registers the page's callbacks object as listener of every slider and combo box. */
-    void addControlListener (juce::Slider::Listener* sliderListener, juce::ComboBox::Listener* comboListener);
+    /** Registers the page's callbacks object as listener of every shown slider, combo box and
+        (when given) button. */
+    void addControlListener (juce::Slider::Listener* sliderListener, juce::ComboBox::Listener* comboListener,
+                             juce::Button::Listener* buttonListener = nullptr);
 
     const PanelCatalogue& getCatalogue() const noexcept { return catalogue; }
     SettingsPage* getOwner() const noexcept { return owner; }
@@ -61,6 +68,12 @@ public:
 
     /** Predicts the height of a row whose controls wrap at the width limit. */
     static int estimateRowHeight (const juce::FlexBox& controlsBox, double wrapLimit);
+
+    /** The height the items of a box need in lines that wrap at the available width: items are
+        taken in order, each with its width and its left and right margins (an item ending exactly
+        at the width still fits); the result is the sum over the lines of each line's tallest item
+        (its height and its top and bottom margins, cut to a whole number); 0 for no items. */
+    static float measureWrappedHeight (const juce::FlexBox& box, float availableWidth);
 
     const juce::FlexBox& getMainBox() const noexcept { return mainBox; }
 
@@ -92,7 +105,9 @@ private:
         std::vector<Row> rows;
     };
 
-    juce::Label* addLabel (const juce::String& componentName, const juce::String& text);
+    juce::Label* addLabel (const juce::String& componentName, const juce::String& text, bool shown = true);
+    void layOutBands();
+    void layOutCompact();
 
     const PanelCatalogue& catalogue;
     SettingsPage* owner;

@@ -8,7 +8,7 @@ namespace Lumenstation
 {
 
 VersionedSyncStepper::VersionedSyncStepper (AppEnvironment& s, Device& d, VersionedSyncLists l, bool read)
-    : VersionedStepper (s, d, DeviceStatus::DEVICE_BUSY, pollIntervalMs),
+    : VersionedStepper (s, d, DeviceStatus::DEVICE_BUSY, l.pollIntervalMs),
       lists (std::move (l)),
       readDirection (read),
       total ((int) lists.settingsIds.size() + 10)
@@ -56,6 +56,8 @@ void VersionedSyncStepper::step()
         stepList (lists.settingsIds, false);
     else if (phase == 2)
         stepList (lists.favouriteIds, true);
+    else if (phase == extrasPhase)
+        stepExtras();
     else if (phase < endPhase())
         ++phase;
     else
@@ -115,7 +117,55 @@ void VersionedSyncStepper::stepList (const std::vector<juce::uint8>& ids, bool f
     if (position >= ids.size())
     {
         position = 0;
-        phase = (! favourites && ! lists.favouriteIds.empty()) ? 2 : (favourites ? 3 : 4);
+        phase = phaseAfter (favourites ? 2 : 1);
+    }
+}
+
+int VersionedSyncStepper::phaseAfter (int finishedPhase) const
+{
+    if (finishedPhase == 1 && ! lists.favouriteIds.empty())
+        return 2;
+    if (finishedPhase != extrasPhase && ! lists.extraItems.empty())
+        return extrasPhase;
+    return endPhase() - 1;
+}
+
+void VersionedSyncStepper::stepExtras()
+{
+    if (position >= lists.extraItems.size())
+    {
+        position = 0;
+        phase = phaseAfter (extrasPhase);
+        return;
+    }
+
+    if (position == 0)
+    {
+        count = 0;
+        total = (int) lists.extraItems.size();
+    }
+
+    const auto& item = lists.extraItems[position];
+    statusText = item.statusText;
+
+    if (readDirection)
+    {
+        if (lists.valueReplies != nullptr)
+            lists.valueReplies->store (-1);
+        awaitedReply = item.replyKey;
+        send (item.message, item.description);
+        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+    }
+    else
+    {
+        send (item.message, item.description);
+    }
+
+    ++count;
+    if (++position >= lists.extraItems.size())
+    {
+        position = 0;
+        phase = phaseAfter (extrasPhase);
     }
 }
 

@@ -8,8 +8,18 @@ namespace Lumenstation
 {
 class VersionedFrame;
 
+/** One message a sync sends after the settings lists: a request (read direction) or a value
+    (write direction) of something that is no one-byte setting, such as a knob slot. */
+struct VersionedSyncItem
+{
+    juce::MidiMessage message;
+    juce::String statusText;     // the progress window's text while it is sent
+    juce::String description;    // sent with the message
+    int replyKey;                // what the reply parser notes when the answer arrived
+};
+
 /** What a family's settings sync walks: its frame, its settings ids in order and, for a family
-    with favourites, their frame and ids. */
+    with favourites, their frame and ids; then any further items. */
 struct VersionedSyncLists
 {
     const VersionedFrame& frame;
@@ -19,6 +29,10 @@ struct VersionedSyncLists
     /** Where the reply parser notes the last value reply it stored: the command, or 0x100 plus
         the id for a favourite. Null: the replies are not checked. */
     std::atomic<int>* valueReplies = nullptr;
+    /** Sent after the settings (and favourites), one per poll; in the read direction each waits
+        for its answer like a settings request. */
+    std::vector<VersionedSyncItem> extraItems {};
+    int pollIntervalMs = 100;
 };
 
 /** The settings sync of the 5-byte families, read direction ("Syncing...") or write direction
@@ -51,9 +65,14 @@ private:
     void step() override;
     void checkDevice();
     void stepList (const std::vector<juce::uint8>& ids, bool favourites);
+    void stepExtras();
+    /** The phase after a list: the favourites, the further items or the idle phase. */
+    int phaseAfter (int finishedPhase) const;
     void request (const VersionedFrame& frame, juce::uint8 id, int replyKey);
     bool lastRequestUnanswered();
     int endPhase() const noexcept { return lists.favouriteIds.empty() ? 5 : 4; }
+
+    static constexpr int extrasPhase = 7;
 
     const VersionedSyncLists lists;
     const bool readDirection;

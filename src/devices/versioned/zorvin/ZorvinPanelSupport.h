@@ -14,9 +14,7 @@ namespace Lumenstation::ZorvinPanelSupport
     row can point at it. */
 inline const char* keep (const juce::String& text)
 {
-    static std::deque<juce::String> texts;
-    texts.push_back (text);
-    return texts.back().toRawUTF8();
+    return keepCatalogueText (text);
 }
 
 /** The value-tree key of a Zorvin parameter: "Zorvin-" and the command as four upper-case

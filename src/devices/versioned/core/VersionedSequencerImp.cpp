@@ -1,0 +1,205 @@
+#include "VersionedSequencerImp.h"
+#include "devices/versioned/pages/SequencerSettingsModel.h"
+#include "devices/versioned/protocol/VersionedFrame.h"
+#include "devices/versioned/protocol/SevenBitCodec.h"
+#include "devices/versioned/threads/VersionedSyncStepper.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+#include <cmath>
+#include <cstring>
+
+namespace Lumenstation
+{
+
+namespace
+{
+    constexpr int prefixSize = 7;      // 00 20 32 00 01 <family> 7F; the command follows
+    constexpr int firstValue = prefixSize + 1;
+}
+
+VersionedSequencerImp::VersionedSequencerImp (AppEnvironment* s, const VersionedFamilyInfo& f)
+    : VersionedStandardImp (s, f)
+{
+}
+
+juce::String VersionedSequencerImp::getPageName (int index)
+{
+    VersionedStandardImp::getPageName (index);   // the log line
+    return index == 0 ? family.firstPageName : (index == 1 ? family.otherPageName : juce::String ("NoName"));
+}
+
+SequencerSettingsModel* VersionedSequencerImp::getSequencerModel()
+{
+    return dynamic_cast<SequencerSettingsModel*> (getSettingsModel());
+}
+
+void VersionedSequencerImp::moveStatus (int from, int to)
+{
+    if (device != nullptr && device->getStatus() == from)
+        device->setStatus (to);
+}
+
+int VersionedSequencerImp::tempoOfBlock (const juce::uint8* bytes, int size)
+{
+    // At most 27 packed bytes, giving at most 24; a longer block is none.
+    if (bytes == nullptr || size <= 0 || size > 27)
+        return -1;
+
+    juce::uint8 block[24] {};
+    const int unpacked = SevenBitCodec::unpack (bytes, size, block, (int) sizeof (block));
+    if (unpacked < 5 || block[0] != 4)
+        return -1;
+
+    // An IEEE-754 single, least significant byte first.
+    const juce::uint32 bits = (juce::uint32) block[1] | ((juce::uint32) block[2] << 8)
+                            | ((juce::uint32) block[3] << 16) | ((juce::uint32) block[4] << 24);
+    float bpm = 0.0f;
+    std::memcpy (&bpm, &bits, sizeof (bpm));
+
+    // Anything that is no tempo at all (not a number, negative, absurdly fast) is not shown.
+    if (! std::isfinite (bpm) || bpm < 0.0f || bpm >= 100000.0f)
+        return -1;
+
+    return (int) bpm;   // truncated towards zero; the whole number, also above 255
+}
+
+void VersionedSequencerImp::processIncomingMidi (const juce::MidiMessage& message)
+{
+    // The frame compares the prefix up to the family byte (the byte after it is not examined) and
+    // makes sure a command follows. Only the full 14-byte product-information reply is taken: a
+    // shorter form would have its second version read past the message's end.
+    int n = 0;
+    const auto* d = frameDataOf (message, n);
+    if (d == nullptr)
+        return;
+
+    const int command = d[prefixSize];
+    auto* model = getSequencerModel();
+
+    switch (command)
+    {
+        case 0x00:
+            if (n >= 14 && sender != nullptr)
+                sender->setDeviceFirmwareVersion (SevenBitCodec::read24 (d + 8), SevenBitCodec::read24 (d + 11));
+            return;
+
+        case 0x59: case 0x5a: case 0x5b: case 0x5c:
+        {
+            const bool banked = model != nullptr && model->getTables().banks > 1;
+            if (n < (banked ? 11 : 10))
+                return;
+
+            if (model != nullptr && model->handleKnobReply (command, d + firstValue, n - firstValue))
+                noteValueReply (knobReplyKey (command, banked ? d[8] : 0, banked ? d[9] : d[8]));
+
+            // a banked (Merrow) knob reply releases only a sync that may go on without it
+            if (! banked)
+                moveStatus (DeviceStatus::WAITING_ANSWER_OR_STOP, DeviceStatus::DEVICE_BUSY);
+            moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
+            return;
+        }
+
+        case 0x70:
+            if (n >= 14 && n <= 35)
+                if (const int tempo = tempoOfBlock (d + firstValue, n - firstValue); tempo >= 0 && model != nullptr)
+                    model->showTempo (tempo);
+            return;
+
+        case 0x74:
+            if (n >= 9)
+            {
+                passModeAnswer (d[8]);
+                moveStatus (DeviceStatus::WAITING_ANSWER_OR_STOP, DeviceStatus::DEVICE_BUSY);
+                moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
+                moveStatus (DeviceStatus::BOOTLOADER_STATUS_REQUESTED, DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
+            }
+            return;
+
+        case 0x76: case 0x7d:
+            // The device put its settings back: read them all again.
+            if (device != nullptr)
+                device->startSyncFromDevice();
+            return;
+
+        case 0x68: case 0x69: case 0x6a: case 0x6b: case 0x6c: case 0x6d: case 0x6e: case 0x6f: case 0x71:
+            return;   // sequence replies belong to the sequencer page
+
+        default:
+            break;
+    }
+
+    if (command == SequencerSettingsModel::presetCommand && model != nullptr && model->getTables().channelPresets)
+    {
+        if (n < 12)
+            return;
+        if (model->handlePresetReply (d + firstValue, n - firstValue))
+            noteValueReply (presetReplyKey (d[8] == 0 ? 0 : d[9], d[10]));
+        moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
+        return;
+    }
+
+    // A settings reply: shown without being sent back.
+    if (n >= 9)
+    {
+        if (model != nullptr)
+            model->updateParameter (command, d[8], juce::dontSendNotification);
+        noteValueReply (command);
+    }
+
+    moveStatus (DeviceStatus::WAITING_ANSWER_OR_STOP, DeviceStatus::DEVICE_BUSY);
+    moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
+
+    if (family.settingsRepliesAcknowledgeBlocks)
+    {
+        moveStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE, DeviceStatus::FIRMWARE_UPDATING_READY);
+        moveStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, DeviceStatus::FIRMWARE_UPDATING_READY);
+    }
+}
+
+void VersionedSequencerImp::addSyncItems (VersionedSyncLists& lists, bool readDirection)
+{
+    auto* model = getSequencerModel();
+    if (model == nullptr)
+        return;
+
+    const auto& tables = model->getTables();
+    const auto& frame = family.frame;
+
+    // Knob slots: Halvo 32 (n / 8 the byte, n mod 8 the slot), Merrow 64 (n / 16 the byte,
+    // n mod 2 the bank, (n mod 16) / 2 the slot).
+    const int perByte = tables.banks * SequencerSettingsModel::numSlots;
+    for (int n = 0; n < 4 * perByte; ++n)
+    {
+        const int attribute = n / perByte, bank = tables.banks > 1 ? n % 2 : 0;
+        const int slot = tables.banks > 1 ? (n % 16) / 2 : n % 8;
+        const auto command = (juce::uint8) (0x59 + attribute);
+
+        std::vector<juce::uint8> bytes;
+        if (tables.banks > 1)
+            bytes.push_back ((juce::uint8) bank);
+        bytes.push_back ((juce::uint8) slot);
+        if (! readDirection)
+            bytes.push_back ((juce::uint8) model->getKnobByte (bank, slot, attribute));
+
+        lists.extraItems.push_back ({ frame.buildRaw (command, bytes.data(), (int) bytes.size()), "Programmable Knobs",
+                                      "Programmable Knobs", knobReplyKey (command, bank, slot) });
+    }
+
+    if (! tables.channelPresets)
+        return;
+
+    // Channel presets: 144, the global row (address 00 01) then sequences 1-8 (address 01 row).
+    for (int j = 0; j < 144; ++j)
+    {
+        const int row = j / 16, channel = j % 16 + 1;
+        std::vector<juce::uint8> bytes { (juce::uint8) (row == 0 ? 0 : 1), (juce::uint8) (row == 0 ? 1 : row), (juce::uint8) channel };
+        if (! readDirection)
+            bytes.push_back ((juce::uint8) model->getPreset (row, channel));
+
+        lists.extraItems.push_back ({ frame.buildRaw (SequencerSettingsModel::presetCommand, bytes.data(), (int) bytes.size()),
+                                      "Channel Sound Presets", "Channel Sound Presets", presetReplyKey (row, channel) });
+    }
+}
+
+} // namespace Lumenstation

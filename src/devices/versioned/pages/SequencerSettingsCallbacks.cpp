@@ -1,0 +1,61 @@
+#include "devices/versioned/pages/SequencerSettingsCallbacks.h"
+#include "devices/versioned/pages/SettingsPage.h"
+#include "devices/core/AppEnvironment.h"
+#include "platform/DialogLayer.h"
+
+namespace Lumenstation
+{
+
+SequencerSettingsCallbacks::SequencerSettingsCallbacks (SettingsPage* ownerPage) : SettingsCallbacks (ownerPage) {}
+
+SequencerSettingsCallbacks::~SequencerSettingsCallbacks() = default;
+
+void SequencerSettingsCallbacks::comboBoxChanged (juce::ComboBox* combo)
+{
+    const auto* control = owner->getPanel().findControl (combo);
+    if (control == nullptr || control->spec->number != usbDetectionCommand || combo->getText() != "Host"
+        || ! owner->isReady() || deviceIsBusy())
+    {
+        SettingsCallbacks::comboBoxChanged (combo);
+        return;
+    }
+
+    // Host mode disconnects the device from the program: it is asked first. Until the answer
+    // the choice is only shown; a refusal sends "Auto" and the box shows what the device got.
+    owner->applyControl (*control, false);
+    DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, {},
+        "When the device enters the host mode, it will disconnect from the Lumenstation. Are you sure?",
+        "Yes", "No", nullptr,
+        [this, safe = alive] (bool yes)
+        {
+            if (safe == nullptr)
+                return;
+            auto& state = owner->getModel().getState();
+            state.edit (state.getTable().indexOfNumber (usbDetectionCommand), yes ? hostMode : 0);
+        });
+}
+
+void SequencerSettingsCallbacks::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+
+    const bool restore = button->getName() == "Restore Settings";
+    if (! restore && button->getName() != "Erase All Data")
+        return;
+
+    auto* makeMessage = restore ? restoreMessage : factoryResetMessage;
+    const auto text = restore
+        ? juce::String ("This will reset all settings to their default values without erasing sequences.\n\nAre you sure you want to proceed ? ")
+        : juce::String ("This will erase all sequences and settings on the device, restoring it to factory defaults.\nThis action cannot be undone.\n\nProceed? ");
+
+    DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, "Reset", text,
+                                             restore ? "Restore Settings" : "Factory Reset", "Cancel", nullptr,
+                                             [this, safe = alive, makeMessage] (bool ok)
+                                             {
+                                                 if (safe != nullptr && ok && makeMessage != nullptr && owner->getSender() != nullptr)
+                                                     owner->getSender()->sendToMidiOutputs (makeMessage (false), "Restore settings");
+                                             });
+}
+
+} // namespace Lumenstation
