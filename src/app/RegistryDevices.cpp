@@ -12,6 +12,7 @@
 #include "devices/versioned/core/TarvikDeviceImpV010000.h"
 #include "devices/versioned/core/ZorvinDevice.h"
 #include "devices/versioned/core/ZorvinDeviceImpV010000.h"
+#include "devices/quenta/QuentaDevice.h"
 
 namespace Lumenstation
 {
@@ -53,6 +54,7 @@ namespace
         {
             case 5:  return makeDevice<HalvoDevice, HalvoDeviceImpV010400> (sender);
             case 7:  return makeDevice<MerrowDevice, MerrowDeviceImpV010800> (sender);
+            case 9:  return std::make_unique<QuentaDevice> (std::make_unique<QuentaDeviceImpl> (sender));
             default:
                 return nullptr;
         }

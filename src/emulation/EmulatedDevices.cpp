@@ -1,5 +1,6 @@
 #include "EmulatedDevices.h"
 #include "ProductInfoDevice.h"
+#include "quenta/EmulatedQuenta.h"
 #include "versioned/EmulatedDovrin.h"
 #include "versioned/EmulatedOrvane.h"
 #include "versioned/EmulatedTarvik.h"
@@ -73,8 +74,8 @@ namespace
             { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true },
             { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false },
             { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true },
-            { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false },
-            { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true },
+            { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false, createFull<EmulatedQuenta> },
+            { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true, createFull<EmulatedQuenta> },
             { "Ystrel",            "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, false },
             { "YstrelBootloader",  "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, true },
             { "Castel",            "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, false },
@@ -109,7 +110,12 @@ std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::Strin
             continue;
 
         if (p.createFull != nullptr)
-            return p.createFull (unit);
+        {
+            auto device = p.createFull (unit);
+            if (p.startInBootloader)
+                device->enterBootloader();
+            return device;
+        }
 
         auto device = std::make_unique<ProductInfoDevice> (p.portName, makePortIdentifier (p.productId, unit),
                                                            p.application, p.bootloader);
