@@ -7,6 +7,7 @@
 #include "devices/core/LumenstationComponent.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 #include "devices/quenta/QuentaDevice.h"
+#include "devices/quenta/QuentaFirmwareTransfer.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "emulation/quenta/EmulatedQuenta.h"
 #include "platform/MidiDeviceRestarter.h"
@@ -30,6 +31,60 @@ inline juce::String hex (const Bytes& b)
 }
 
 inline juce::String hex (const juce::MidiMessage& m) { return hex (bytesOf (m)); }
+
+/** Stands in for the Quenta's bootloader-mode device (built elsewhere) with the answer
+    hand-shake a firmware transfer relies on: size answer (body of 7 bytes) and taken blocks set
+    status 10, a refused block 14, the end answer 13 and the firmware-done message. */
+struct BootloaderStandIn : Lumenstation::Device
+{
+    explicit BootloaderStandIn (Lumenstation::AppEnvironment& s) : sender (s) {}
+
+    juce::String getModelName() override            { return "Dalvester Quenta"; }
+    juce::String getMidiInputName() override        { return "Dalvester Quenta"; }
+    juce::String getMidiOutputName() override       { return "Dalvester Quenta"; }
+    juce::String getMidiInputIdentifier() override  { return "pid_12ce"; }
+    juce::String getMidiOutputIdentifier() override { return "pid_12ce"; }
+
+    void requestProductInfo() override
+    {
+        sender.sendToMidiOutputs (Lumenstation::quentaProductInfoRequest(), "Product Info Request");
+    }
+
+    void processIncomingMidi() override
+    {
+        using namespace Lumenstation;
+        for (auto& m : processingMessages)
+        {
+            const auto r = QuentaProtocol::read (m);
+            if (! r)
+                continue;
+            switch (r.command)
+            {
+                case 0x00:
+                    if (r.size == 6)
+                        sender.setDeviceFirmwareVersion (SysExSevenBit::read24 (r.data), SysExSevenBit::read24 (r.data + 3));
+                    break;
+                case 0x05:
+                    if (r.size == 1) { setStatus (DeviceStatus::FIRMWARE_UPDATING_READY); sender.resetTimeoutCounter(); }
+                    break;
+                case 0x01: case 0x02:
+                    if (r.data[0] != 1)
+                        setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+                    else if (getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE
+                             || getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
+                        setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+                    break;
+                case 0x03:
+                    setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+                    sender.sendToMidiOutputs (quentaFirmwareDoneMessage(), {});
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    Lumenstation::AppEnvironment& sender;
+};
 
 /** The real device manager over an emulated hub with one emulated Quenta; the registry's Quenta
     entry is a QuentaDevice whose passes run on a ManualTaskRunner. Nothing runs by itself: the
@@ -66,7 +121,14 @@ struct QuentaOnTheDeviceManager : ::testing::Test
         {
             return DeviceRegistry::create (sender, [this] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
             {
-                if (juce::String (DeviceRegistry::getEntries()[(size_t) index].usbIdPattern) != QuentaDevice::usbId)
+                const juce::String usbIdPattern (DeviceRegistry::getEntries()[(size_t) index].usbIdPattern);
+                if (usbIdPattern == "pid_12ce")
+                {
+                    auto standIn = std::make_unique<BootloaderStandIn> (s);
+                    bootloader = standIn.get();
+                    return standIn;
+                }
+                if (usbIdPattern != QuentaDevice::usbId)
                     return nullptr;
                 auto imp = std::make_unique<QuentaDeviceImpl> (s);
                 imp->setTaskRunners (runner, runner);
@@ -145,6 +207,7 @@ struct QuentaOnTheDeviceManager : ::testing::Test
     Lumenstation::EmulatedQuenta& emulated;
     std::unique_ptr<Lumenstation::LumenstationComponent> manager;
     Lumenstation::QuentaDevice* device = nullptr;
+    BootloaderStandIn* bootloader = nullptr;
 };
 
 } // namespace QuentaTest
