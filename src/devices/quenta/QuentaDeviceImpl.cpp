@@ -99,6 +99,8 @@ QuentaDeviceImpl::QuentaDeviceImpl (AppEnvironment& s)
 
 QuentaDeviceImpl::~QuentaDeviceImpl()
 {
+    presetTask.reset();
+    factoryResetTask.reset();
     if (bootloaderTask != nullptr)
         bootloaderTask->stop (bootloaderStopMs);
     bootloaderTask.reset();
@@ -239,6 +241,47 @@ void QuentaDeviceImpl::startFirmwareUpdate (const juce::File& firmware)
 }
 
 //==============================================================================
+void QuentaDeviceImpl::startFactoryReset()
+{
+    sender.sendToMidiOutputs (quentaFactoryResetMessage(), "Factory Reset");
+    factoryResetTask.reset();
+    auto stepper = std::make_unique<QuentaFactoryReset>();
+    factoryReset = stepper.get();
+    factoryResetTask = windowedRunner->start ("Factory Reset...", true, std::move (stepper));
+}
+
+bool QuentaDeviceImpl::isFactoryResetRunning() const
+{
+    return factoryResetTask != nullptr && factoryResetTask->isRunning();
+}
+
+bool QuentaDeviceImpl::startPresetTransfer (int mode, const juce::File& file, const juce::String& title)
+{
+    if (! juce::isPositiveAndBelow (mode, (int) importExportDone) || isPresetTransferRunning())
+        return false;
+
+    const bool isImport = mode >= importTrellonPresets;
+    if (isImport && ! file.existsAsFile())
+        return false;
+
+    if (QuentaPresetTransfer::kindOf (mode) == QuentaProtocol::trellonData)
+        sender.sendToMidiOutputs (quentaTrellonModeMessage(), "Trellon Mode");
+    else
+        sender.sendToMidiOutputs (quentaControllerModeMessage(), "Controller Mode");
+
+    presetTask.reset();
+    auto stepper = std::make_unique<QuentaPresetTransfer> (sender, mode, file, title);
+    presetTransfer = stepper.get();
+    presetTask = windowedRunner->start (title, true, std::move (stepper));
+    return true;
+}
+
+bool QuentaDeviceImpl::isPresetTransferRunning() const
+{
+    return presetTask != nullptr && presetTask->isRunning();
+}
+
+//==============================================================================
 void QuentaDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 {
     const auto reply = QuentaProtocol::read (message);
@@ -266,6 +309,8 @@ void QuentaDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
         }
 
         case QuentaProtocol::pageData:
+            if (isPresetTransferRunning())
+                presetTransfer->handlePresetReply (message);
             break;
 
         case QuentaProtocol::bootloaderStatus:
@@ -276,6 +321,8 @@ void QuentaDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
             break;
 
         case QuentaProtocol::factoryReset:
+            if (factoryReset != nullptr && isFactoryResetRunning())
+                factoryReset->answered = true;
             if (device != nullptr)
                 device->startSyncFromDevice();
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuentaParamSync.h"
+#include "QuentaPresetTransfer.h"
 #include "QuentaParameters.h"
 #include "QuentaProtocol.h"
 #include "devices/core/tasks/TaskRunner.h"
@@ -67,6 +68,17 @@ public:
     void startFirmwareUpdate (const juce::File& firmware);
     bool isBootloaderRequestRunning() const;
 
+    /** Sends the factory reset and keeps a busy window up until the device answers, the user
+        cancels or the time-out passes; the answer starts a full read. */
+    void startFactoryReset();
+    bool isFactoryResetRunning() const;
+
+    /** Sends the page's mode message (0x0B Trellon, 0x0C Controller) and starts an export to
+        the file (modes 0 to 5) or an import from it (6 and 7). False when nothing started. */
+    bool startPresetTransfer (int mode, const juce::File& file, const juce::String& title);
+    QuentaPresetTransfer* getPresetTransfer() const noexcept { return presetTransfer; }
+    bool isPresetTransferRunning() const;
+
     void processIncomingMidi (const juce::MidiMessage& message);
 
 private:
@@ -80,6 +92,10 @@ private:
     TaskRunner* silentRunner;
     std::unique_ptr<QuentaParamSync> sync;
     std::unique_ptr<TaskRunner::Task> bootloaderTask;
+    std::unique_ptr<TaskRunner::Task> factoryResetTask;
+    QuentaFactoryReset* factoryReset = nullptr;        // owned by factoryResetTask
+    std::unique_ptr<TaskRunner::Task> presetTask;
+    QuentaPresetTransfer* presetTransfer = nullptr;    // owned by presetTask
 
     JUCE_DECLARE_NON_COPYABLE (QuentaDeviceImpl)
 };
