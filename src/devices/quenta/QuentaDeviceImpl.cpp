@@ -1,4 +1,7 @@
 #include "QuentaDeviceImpl.h"
+#include "QuentaController.h"
+#include "QuentaDeviceSettings.h"
+#include "QuentaTrellon.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceIdentity.h"
@@ -128,10 +131,22 @@ juce::Component* QuentaDeviceImpl::getPage (int index)
         return nullptr;
 
     auto& page = pages[(size_t) index];
-    if (page == nullptr)
+    if (page == nullptr && device != nullptr)
     {
-        page = std::make_unique<juce::Component> (pageNames[index]);
-        page->setSize (800, 600);
+        if (index == 0)
+        {
+            page = std::make_unique<QuentaTrellon> (sender, *device, state, *this);
+        }
+        else if (index == 1)
+        {
+            auto controller = std::make_unique<QuentaController> (sender, *device, state, *this);
+            controller->readCallback = [this] (Quenta::Parameter first, int count) { return readRange (first, count); };
+            page = std::move (controller);
+        }
+        else
+        {
+            page = std::make_unique<QuentaDeviceSettings> (sender, *device, state, *this);
+        }
     }
     return page.get();
 }

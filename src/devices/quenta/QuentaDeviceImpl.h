@@ -87,7 +87,7 @@ private:
     AppEnvironment& sender;
     Device* device = nullptr;
     Quenta::ParameterState state;
-    std::array<std::unique_ptr<juce::Component>, (size_t) numPages> pages;
+    std::array<std::unique_ptr<juce::Component>, (size_t) numPages> pages;   // Trellon, Controller, Device Settings
     TaskRunner* windowedRunner;
     TaskRunner* silentRunner;
     std::unique_ptr<QuentaParamSync> sync;
