@@ -10,16 +10,21 @@ namespace Lumenstation
 class QuentaParamSync::Stepper : public TaskStepper
 {
 public:
-    explicit Stepper (QuentaParamSync& s) : sync (s) {}
+    Stepper (QuentaParamSync& s, int passNumber) : sync (s), pass (passNumber) {}
 
-    bool poll() override               { sync.step(); return sync.isRunning(); }
-    void cancelled() override          { sync.cancel(); }
+    // A stepper acts only on its own pass: a late Cancel of a window that belonged to an ended
+    // pass must not cancel the next one.
+    bool poll() override               { if (! isCurrent()) return false; sync.step(); return sync.isRunning(); }
+    void cancelled() override          { if (isCurrent()) sync.cancel(); }
     double getProgress() const override { return sync.getProgress(); }
     juce::String getStatusText() const override { return sync.getStatusText(); }
     int getPollInterval() const override { return QuentaParamSync::stepMs; }
 
 private:
+    bool isCurrent() const { return sync.pass == pass; }
+
     QuentaParamSync& sync;
+    const int pass;
 };
 
 QuentaParamSync::QuentaParamSync (AppEnvironment& s, Device& d, Quenta::ParameterState& st,
@@ -61,6 +66,7 @@ void QuentaParamSync::begin (bool writeDirection, std::vector<Quenta::Parameter>
     // A pass that ended earlier leaves its finished task behind.
     task.reset();
 
+    ++pass;
     write = writeDirection;
     list = std::move (rows);
     position = 0;
@@ -75,7 +81,7 @@ void QuentaParamSync::begin (bool writeDirection, std::vector<Quenta::Parameter>
     device.setStatus (DeviceStatus::DEVICE_BUSY);
 
     auto& runner = withWindow ? windowedRunner : silentRunner;
-    task = runner.start (title, withWindow, std::make_unique<Stepper> (*this));
+    task = runner.start (title, withWindow, std::make_unique<Stepper> (*this, pass));
 }
 
 void QuentaParamSync::step()

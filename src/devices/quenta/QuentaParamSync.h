@@ -75,6 +75,7 @@ private:
     size_t position = 0;
     bool write = false, running = false, showProgress = true, waiting = false;
     int phase = 0, ticks = 0, resends = 0, skipped = 0;
+    int pass = 0;   // numbers the passes, so a stepper acts only on its own
     int deviceMode = 255;
     double progress = 0.0;
     juce::String statusText;
