@@ -220,3 +220,40 @@ TEST_F (QuentaOnTheDeviceManager, ShortAndForeignMessagesChangeNothing)
     EXPECT_EQ (status(), DeviceStatus::WAITING_FIRMWARE_VERSION);
     EXPECT_EQ (imp().getState().getValue (Quenta::ledLuminosity), 15);
 }
+
+TEST (QuentaDevice, Identity)
+{
+    AppEnvironment sender;
+    QuentaDevice device (std::make_unique<QuentaDeviceImpl> (sender));
+    EXPECT_EQ (device.getModelName(), "Dalvester Quenta");
+    EXPECT_EQ (device.getProductName(), "Quenta");
+    EXPECT_EQ (device.getMidiInputName(), "Dalvester Quenta");
+    EXPECT_EQ (device.getMidiOutputIdentifier(), "pid_12cf");
+    EXPECT_EQ (device.getProjectFileExtension(), ".quenta");
+    EXPECT_EQ (device.getFirmwareFileFilter(), "*.bin");
+    EXPECT_EQ (device.getNumPages(), 3);
+    EXPECT_EQ (device.getPageName (0), "Trellon");
+    EXPECT_EQ (device.getPageName (1), "Controller");
+    EXPECT_EQ (device.getPageName (2), "Device Settings");
+    EXPECT_EQ (device.getPage (3), nullptr);
+    EXPECT_EQ (device.getImplementationVersion(), 0x10000);
+    EXPECT_TRUE (device.isSupportedFirmwareVersion (0x10000));
+    EXPECT_FALSE (device.isSupportedFirmwareVersion (0x10001));
+    EXPECT_EQ (hex (device.createCommand72Message()), "F00020327F647200F7");
+
+    juce::ValueTree project ("root");
+    device.initDefaultProject (project);
+    EXPECT_EQ (project["slot-0"].toString(), "Working Project");
+    EXPECT_EQ ((int) project["slots"], 1);
+
+    for (int kind : { 0, 2 })
+    {
+        int size = 0;
+        const auto* png = device.getPicture (kind, size);
+        ASSERT_NE (png, nullptr);
+        EXPECT_NE (juce::ImageFileFormat::loadFrom (png, (size_t) size).getWidth(), 0);
+    }
+    int size = -1;
+    EXPECT_EQ (device.getPicture (1, size), nullptr);
+    EXPECT_EQ (size, 0);
+}

@@ -1,4 +1,5 @@
 #include "QuentaDevice.h"
+#include "QuentaPictures.h"
 #include "devices/core/DeviceStatus.h"
 
 namespace Lumenstation
@@ -25,10 +26,9 @@ juce::Component* QuentaDevice::getPage (int index)   { return imp != nullptr ? i
 int QuentaDevice::getNumPages()                       { return imp != nullptr ? imp->getNumPages() : 0; }
 juce::String QuentaDevice::getPageName (int index)    { return imp != nullptr ? imp->getPageName (index) : juce::String ("NoName"); }
 
-const char* QuentaDevice::getPicture (int, int& size)
+const char* QuentaDevice::getPicture (int kind, int& size)
 {
-    size = 0;
-    return nullptr;
+    return QuentaPictures::get (kind, size);
 }
 
 void QuentaDevice::saveState (juce::ValueTree& tree, bool defaults) { if (imp != nullptr) imp->saveState (tree, defaults); }
