@@ -240,3 +240,32 @@ TEST (QuentaSection, RowsWrapInTheControlsArea)
     EXPECT_EQ (section.getControlsWidth(), 610.0f);
     EXPECT_EQ (section.getContentHeight(), 20 + 2 * 34 + 12);
 }
+
+TEST_F (QuentaPages, SettingsPageGuardAsksOnlyForAQuickSecondRequestOfAReadyDevice)
+{
+    ASSERT_TRUE (connectAndSync());
+    juce::int64 now = 1000;
+    std::vector<bool> answers;
+    int asked = 0;
+    imp().setGuard ([&] { return now; }, [&] { return answers[(size_t) asked++]; });
+    auto* trellon = device->getPage (0);
+    auto* settings = device->getPage (2);
+    owner.clear();
+
+    now += 10;
+    EXPECT_EQ (device->getPage (2), settings);      // 10 ms after the last: no question
+    now += 10;
+    EXPECT_EQ (device->getPage (2), settings);
+    EXPECT_EQ (asked, 0);
+
+    answers = { true, false };
+    now += 9;                                        // a second request within 10 ms
+    EXPECT_EQ (device->getPage (2), settings);       // OK: the page, and the play-state message
+    EXPECT_EQ (device->getPage (2), trellon);        // Cancel: the Trellon page instead
+    EXPECT_EQ (asked, 2);
+    EXPECT_EQ (owner.descriptions(), juce::StringArray ({ "Trellon Play state", "Trellon Mode" }));
+
+    device->setStatus (DeviceStatus::DEVICE_BUSY);   // only a ready device is guarded
+    EXPECT_EQ (device->getPage (2), settings);
+    EXPECT_EQ (asked, 2);
+}

@@ -98,6 +98,19 @@ private:
 QuentaDeviceImpl::QuentaDeviceImpl (AppEnvironment& s)
     : sender (s), windowedRunner (&WindowedTaskRunner::getInstance()), silentRunner (&plainRunner())
 {
+    guardClock = [] { return juce::Time::currentTimeMillis(); };
+    guardConfirm = []
+    {
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, {},
+                                                   "Please stop trellon in order to modify the device settings",
+                                                   "OK", "Cancel", nullptr, nullptr);
+    };
+}
+
+void QuentaDeviceImpl::setGuard (std::function<juce::int64()> clock, std::function<bool()> confirm)
+{
+    guardClock = std::move (clock);
+    guardConfirm = std::move (confirm);
 }
 
 QuentaDeviceImpl::~QuentaDeviceImpl()
@@ -148,7 +161,27 @@ juce::Component* QuentaDeviceImpl::getPage (int index)
             page = std::make_unique<QuentaDeviceSettings> (sender, *device, state, *this);
         }
     }
-    return page.get();
+
+    if (index != 2 || device == nullptr || device->getStatus() != DeviceStatus::DEVICE_READY)
+        return page.get();
+
+    // The shell asks for a page twice when it switches to it: a second request within 10 ms is
+    // the user opening the page, while the Trellon may be playing.
+    const auto now = guardClock();
+    if (now - lastSettingsPageRequest >= 10)
+    {
+        lastSettingsPageRequest = now;
+        return page.get();
+    }
+
+    if (guardConfirm())
+    {
+        sender.sendToMidiOutputs (quentaTrellonPlayStateMessage(), "Trellon Play state");
+        return page.get();
+    }
+
+    sender.sendToMidiOutputs (quentaTrellonModeMessage(), "Trellon Mode");
+    return getPage (0);
 }
 
 void QuentaDeviceImpl::setPageEnabled (bool enabled)

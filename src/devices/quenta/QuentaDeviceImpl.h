@@ -43,6 +43,10 @@ public:
     /** Stores the owning device and makes the parameter sync. */
     void setDevice (Device* owner);
 
+    /** The settings-page guard's clock (wall-clock milliseconds) and its question, which
+        returns true for OK; by default the system clock and a modal box. For tests. */
+    void setGuard (std::function<juce::int64()> clock, std::function<bool()> confirm);
+
     juce::String getPageName (int index) const;
     juce::Component* getPage (int index);
     int getNumPages() const { return numPages; }
@@ -91,6 +95,9 @@ private:
     TaskRunner* windowedRunner;
     TaskRunner* silentRunner;
     std::unique_ptr<QuentaParamSync> sync;
+    juce::int64 lastSettingsPageRequest = 0;
+    std::function<juce::int64()> guardClock;
+    std::function<bool()> guardConfirm;
     std::unique_ptr<TaskRunner::Task> bootloaderTask;
     std::unique_ptr<TaskRunner::Task> factoryResetTask;
     QuentaFactoryReset* factoryReset = nullptr;        // owned by factoryResetTask
