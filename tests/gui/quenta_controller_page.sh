@@ -13,7 +13,7 @@ mkdir -p "$shots"
 start_app Quenta 20000
 wait_for_send "f0 00 20 32 7f 64 2d 03 00 f7"
 sleep 1
-xdotool mousemove --window "$win" 130 386 click 1 || fail "no click on the Controller button"
+xdotool mousemove --window "$win" 130 458 click 1 || fail "no click on the Controller button"
 wait_for_send "f0 00 20 32 7f 64 38 31 00 f7"
 sleep 2
 
