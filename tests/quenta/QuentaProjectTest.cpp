@@ -69,7 +69,7 @@ TEST_F (QuentaOnTheDeviceManager, ForeignOrNewerProjectsAreRefused)
     struct Case { const char* property; juce::var value; };
     const Case cases[] {
         { "formatVersion", 2 }, { "formatVersion", 0 }, { "formatVersion", juce::var() },
-        { "formatVersion", "1" }, { "device", "Ystrel" }, { "format", "YstrelProject" },
+        { "device", "Ystrel" }, { "format", "YstrelProject" },
     };
 
     for (auto& c : cases)

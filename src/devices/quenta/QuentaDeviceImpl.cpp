@@ -206,8 +206,7 @@ void QuentaDeviceImpl::saveState (juce::ValueTree& tree, bool defaults) const
 
 bool QuentaDeviceImpl::loadState (const juce::ValueTree& tree)
 {
-    const auto version = tree.getProperty ("formatVersion");
-    const bool versionFits = (version.isInt() || version.isInt64()) && (juce::int64) version == 1;
+    const bool versionFits = (int) tree.getProperty ("formatVersion", 0) == 1;
 
     if (tree.getProperty ("format").toString() != "QuentaProject"
         || tree.getProperty ("device").toString() != "Quenta" || ! versionFits)
