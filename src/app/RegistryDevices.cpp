@@ -27,6 +27,7 @@
 #include "devices/ystrel/YstrelDeviceImpl.h"
 #include "devices/ystrel/YstrelFirmwareUpdateThread.h"
 #include "devices/ystrel/YstrelProtocol.h"
+#include "devices/quenta/QuentaDevice.h"
 
 namespace Lumenstation
 {
@@ -87,6 +88,7 @@ namespace
             case 16: return makeBootloaderDevice<BriselBootloaderDevice, BriselBootloaderDeviceImpl> (sender, makeBriselFirmwareTransfer);
             case 17: return makeDevice<FennickDevice, FennickDeviceImpl> (sender);
             case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender, makeFennickFirmwareTransfer);
+            case 9:  return std::make_unique<QuentaDevice> (std::make_unique<QuentaDeviceImpl> (sender));
             default:
                 return nullptr;
         }

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "devices/core/tasks/TaskStepper.h"
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace Lumenstation
+{
+
+class AppEnvironment;
+
+/** What a preset transfer does; 8 and 9 are its outcomes (done, failed). */
+enum ImportExportMode : int
+{
+    exportTrellonCurrentPreset = 0, exportTrellonCurrentPage = 1, exportTrellonAllPresets = 2,
+    exportTrellonGlobalData = 3, exportControllerCurrentPreset = 4, exportControllerAllPresets = 5,
+    importTrellonPresets = 6, importControllerPresets = 7,
+    importExportDone = 8, importExportFailed = 9
+};
+
+/** The complete SysEx messages (F0 .. F7) in a preset file, in file order: bytes outside such
+    runs are skipped, an F0 without a later F7 is dropped, and an F0 inside a run starts a new
+    one. Empty for a missing file. */
+std::vector<std::vector<juce::uint8>> parsePresetFile (const juce::File& file);
+std::vector<std::vector<juce::uint8>> parsePresetBytes (const juce::uint8* data, size_t size);
+
+/** Whether a preset message may go to the device in an import of this kind (0x0B Trellon,
+    0x0C Controller): a Quenta command-0x04 message of that kind, data bytes below 0x80, at most
+    1,024 bytes. */
+bool isImportablePresetMessage (const std::vector<juce::uint8>& message, juce::uint8 kind);
+
+/** Exports the device's presets to a ".syx" file or imports such a file, one message per device
+    answer. An export writes to a temporary sibling of the target, which replaces the target only
+    when the export has ended (normally or by the device's check byte); a cancelled or failed
+    export leaves the old target as it was. An import sends only the file's messages that are
+    presets of the page's kind and skips the rest; a file with none is refused. The outcome is
+    shown in a message box. */
+class QuentaPresetTransfer : public TaskStepper
+{
+public:
+    static constexpr int pollMs = 20;
+
+    QuentaPresetTransfer (AppEnvironment& sender, int mode, const juce::File& file, const juce::String& title);
+    ~QuentaPresetTransfer() override;
+
+    /** A command-0x04 answer of the device (message thread). */
+    void handlePresetReply (const juce::MidiMessage& message);
+
+    bool poll() override;
+    void cancelled() override;
+    double getProgress() const override;
+    juce::String getStatusText() const override { return title; }
+    int getPollInterval() const override { return pollMs; }
+
+    int getMode() const noexcept       { return mode; }
+    int getNumSent() const noexcept    { return position; }
+    int getNumSkipped() const noexcept { return skipped; }
+
+    /** The expected kind, request, description and count of a mode. */
+    static juce::uint8 kindOf (int mode) noexcept;
+    static int countOf (int mode) noexcept;
+    static juce::String descriptionOf (int mode);
+
+private:
+    bool isExport() const noexcept { return mode >= 0 && mode <= exportControllerAllPresets; }
+    bool prepare();
+    void end (int outcome, const juce::String& text);
+
+    AppEnvironment& sender;
+    int mode;
+    juce::File file;
+    juce::String title;
+    juce::uint8 kind;
+    int count = 0, position = 0, accepted = 0, skipped = 0;
+    bool prepared = false, waiting = false, finished = false;
+
+    std::vector<std::vector<juce::uint8>> messages;
+    std::unique_ptr<juce::TemporaryFile> temporary;
+    std::unique_ptr<juce::FileOutputStream> stream;
+
+    // The last answer handed over (command, kind, data 1 .. 4), cleared before each send.
+    std::array<juce::uint8, 6> reply {};
+    bool hasReply = false;
+};
+
+/** Keeps the busy window of a factory reset up until the device answers (stop), the user
+    cancels, or the time-out passes, which tells the user the device did not answer. */
+class QuentaFactoryReset : public TaskStepper
+{
+public:
+    static constexpr int pollMs = 100;
+    static constexpr int timeoutPolls = 150;   // 15 s
+
+    /** Set when the device answered the reset. */
+    std::atomic<bool> answered { false };
+
+    bool poll() override;
+    void cancelled() override { finished = true; }
+    double getProgress() const override { return -1.0; }
+    juce::String getStatusText() const override { return "Factory Reset..."; }
+    int getPollInterval() const override { return pollMs; }
+
+    bool hasTimedOut() const noexcept { return timedOut; }
+
+private:
+    int polls = 0;
+    bool finished = false, timedOut = false;
+};
+
+} // namespace Lumenstation

@@ -1,0 +1,271 @@
+#include "QuentaTestSupport.h"
+#include "devices/quenta/QuentaController.h"
+#include "devices/quenta/QuentaDeviceSettings.h"
+#include "devices/quenta/QuentaTrellon.h"
+
+using namespace Lumenstation;
+using namespace QuentaTest;
+
+namespace
+{
+    /** The first control of that type and name below root (labels share the names of their controls). */
+    template <typename Control>
+    Control* childNamed (juce::Component& root, const juce::String& name)
+    {
+        if (auto* c = dynamic_cast<Control*> (&root); c != nullptr && root.getName() == name)
+            return c;
+        for (auto* child : root.getChildren())
+            if (auto* found = childNamed<Control> (*child, name))
+                return found;
+        return nullptr;
+    }
+
+    juce::StringArray itemsOf (juce::ComboBox& box)
+    {
+        juce::StringArray items;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            items.add (box.getItemText (i));
+        return items;
+    }
+
+    /** The last message the program sent to the emulated device. */
+    juce::String lastSent (const EmulatedQuenta& e)
+    {
+        const auto m = e.getReceivedMessages();
+        return m.empty() ? juce::String() : hex (m.back());
+    }
+}
+
+struct QuentaPages : QuentaOnTheDeviceManager
+{
+    template <typename Page>
+    Page& page (int index) { return *dynamic_cast<Page*> (device->getPage (index)); }
+
+    template <typename Control>
+    Control& control (juce::Component& root, const juce::String& name)
+    {
+        auto* c = childNamed<Control> (root, name);
+        EXPECT_NE (c, nullptr) << name;
+        return *c;
+    }
+
+    void pick (juce::ComboBox& box, int item)
+    {
+        box.setSelectedItemIndex (item, juce::sendNotificationSync);
+        pump();
+    }
+};
+
+TEST_F (QuentaPages, ControlsSendTheirSetMessageWithTheParameterName)
+{
+    ASSERT_TRUE (connectAndSync());
+    auto& settings = page<QuentaDeviceSettings> (2);
+    auto& source = control<juce::ComboBox> (settings, "midi_throught_source");
+    auto& destination = control<juce::ComboBox> (settings, "midi_throught_destination");
+
+    // The destination list follows the source.
+    EXPECT_EQ (itemsOf (destination), juce::StringArray ({ "OFF" }));
+    owner.clear();
+    pick (source, 2);
+    EXPECT_EQ (lastSent (emulated), "F00020327F641E02F7");
+    EXPECT_EQ (itemsOf (destination), juce::StringArray::fromTokens ("OFF,F A,F B,F AB,A,B,AB", ",", {}));
+
+    // An item with its own value sends the value, not the index.
+    pick (destination, 4);
+    EXPECT_EQ (lastSent (emulated), "F00020327F641D09F7");
+    EXPECT_EQ (emulated.getParameter (0x1d), 9);
+    EXPECT_EQ (owner.descriptions(), juce::StringArray ({ "MidiThruSource", "MidiThruDest" }));
+
+    auto& luminosity = control<juce::Slider> (settings, "Luminosity");
+    luminosity.setValue (7, juce::sendNotificationSync);
+    pump();
+    EXPECT_EQ (lastSent (emulated), "F00020327F644007F7");
+    EXPECT_EQ (owner.descriptions()[2], "LedLuminosity");
+
+    // A value that no item carries leaves the selection as it was.
+    imp().getState().setValue (3, 4);
+    EXPECT_EQ (destination.getSelectedItemIndex(), 4);
+
+    // While the device is busy a change is neither stored nor sent.
+    device->setStatus (DeviceStatus::DEVICE_BUSY);
+    emulated.clearMessageLog();
+    pick (source, 0);
+    EXPECT_TRUE (emulated.getReceivedMessages().empty());
+    EXPECT_EQ (imp().getState().getValue (2), 2);
+    imp().getState().setValue (2, 2);
+    EXPECT_EQ (source.getSelectedItemIndex(), 2);
+}
+
+TEST_F (QuentaPages, TrellonTracksFollowTheOperatingModeAndTheirControllers)
+{
+    ASSERT_TRUE (connectAndSync());
+    auto& trellon = page<QuentaTrellon> (0);
+    auto& port = dynamic_cast<juce::ComboBox&> (trellon.getTrackControl (0, 1));
+    auto& ctrlA = dynamic_cast<juce::ComboBox&> (trellon.getTrackControl (0, 3));
+    auto& valueA = dynamic_cast<juce::Slider&> (trellon.getTrackControl (0, 4));
+
+    EXPECT_EQ (itemsOf (port), juce::StringArray ({ "U", "IN" }));
+    imp().getState().setValue (Quenta::operatingMode, 2);
+    EXPECT_EQ (port.getNumItems(), 8);
+    EXPECT_EQ (port.getSelectedItemIndex(), 0);           // "U" = 4, the stored value
+
+    EXPECT_FALSE (valueA.isEnabled());                    // OFF
+    owner.clear();
+    pick (ctrlA, 6);                                      // CC
+    EXPECT_TRUE (valueA.isEnabled());
+    EXPECT_EQ (lastSent (emulated), "F00020327F642C000000" "00F7");   // the value row (0) goes out
+    valueA.setValue (33, juce::sendNotificationSync);
+    pump();
+    EXPECT_EQ (lastSent (emulated), "F00020327F642C00002100F7");
+    EXPECT_EQ (owner.descriptions(), juce::StringArray ({ "Track1CtrlAlpha", "Track1CtrlAlphaValue" }));
+
+    pick (ctrlA, 0);                                      // DELAY
+    EXPECT_FALSE (valueA.isEnabled());
+    valueA.setValue (40, juce::sendNotificationSync);
+    pump();
+    EXPECT_EQ (lastSent (emulated), "F00020327F642C00017A00F7");      // the controller row's own message
+}
+
+TEST_F (QuentaPages, ControllerReadsEachTabOnceAndFollowsTheElementType)
+{
+    ASSERT_TRUE (connectAndSync());
+    auto& controller = page<QuentaController> (1);
+    owner.clear();
+    emulated.clearMessageLog();
+
+    juce::Component parent;
+    parent.addAndMakeVisible (controller);
+    EXPECT_EQ (owner.descriptions()[0], "Controller Mode");
+    EXPECT_TRUE (controller.wasVisited (0));
+    ASSERT_TRUE (imp().getSync()->isRunning());
+
+    // Switching tabs while the General read runs reads nothing and leaves the tab unvisited.
+    controller.getTabs().setCurrentTabIndex (1);
+    EXPECT_FALSE (controller.wasVisited (1));
+    ASSERT_TRUE (runUntil ([this] { return ! imp().getSync()->isRunning(); }, 4));
+    EXPECT_TRUE (owner.descriptions().contains ("Get Foot1Type"));
+    EXPECT_FALSE (owner.descriptions().contains ("Get Btn1Type"));
+
+    controller.getTabs().setCurrentTabIndex (0);
+    controller.getTabs().setCurrentTabIndex (1);
+    EXPECT_TRUE (controller.wasVisited (1));
+    ASSERT_TRUE (runUntil ([this] { return ! imp().getSync()->isRunning(); }, 8));
+    EXPECT_EQ (owner.descriptions().indexOf ("Get Btn1Type") >= 0, true);
+    EXPECT_TRUE (owner.descriptions().contains ("Get Btn16Display"));
+
+    // Back to General: nothing is read again.
+    owner.clear();
+    controller.getTabs().setCurrentTabIndex (0);
+    EXPECT_FALSE (imp().getSync()->isRunning());
+    EXPECT_TRUE (owner.descriptions().isEmpty());
+
+    // Enablement: Type CC enables all but Option; Mode INC enables Option.
+    auto& type = dynamic_cast<juce::ComboBox&> (controller.getElementControl (0, 0));
+    EXPECT_FALSE (controller.getElementControl (0, 1).isEnabled());
+    pick (type, 1);
+    EXPECT_EQ (lastSent (emulated), "F00020327F6431000200F7");
+    EXPECT_TRUE (controller.getElementControl (0, 2).isEnabled());
+    EXPECT_FALSE (controller.getElementControl (0, 6).isEnabled());
+    imp().getState().setValue (Quenta::firstElementSetting + 5, 2);
+    EXPECT_TRUE (controller.getElementControl (0, 6).isEnabled());
+
+    parent.removeChildComponent (&controller);
+}
+
+TEST_F (QuentaPages, EraseAndResetAskFirst)
+{
+    ASSERT_TRUE (connectAndSync());
+    auto& controller = page<QuentaController> (1);
+    auto& trellon = page<QuentaTrellon> (0);
+    auto& settings = page<QuentaDeviceSettings> (2);
+    owner.clear();
+
+    dialogs.addOkCancelAnswer (false);
+    controller.getPresetControls().eraseButton.triggerClick();
+    dialogs.addOkCancelAnswer (true);
+    controller.getPresetControls().eraseButton.triggerClick();
+    dialogs.addOkCancelAnswer (true);
+    trellon.getPresetControls().eraseButton.triggerClick();          // starts on "Global"
+    dialogs.addOkCancelAnswer (false);
+    settings.getFactoryResetButton().triggerClick();
+    pump();
+
+    EXPECT_EQ (owner.descriptions(), juce::StringArray ({ "Earse All Preset", "Earse Global" }));
+    const auto boxes = dialogs.getMessageBoxes();
+    ASSERT_EQ (boxes.size(), 4u);
+    EXPECT_EQ (boxes[0].text, "Are you sure you want to erase all preset?");
+    EXPECT_EQ (boxes[2].text, "Are you sure you want to erase global data?");
+    EXPECT_EQ (boxes[3].title, "Reset");
+    EXPECT_EQ (boxes[3].text, "Are you sure want to reset device to factory settings ?");
+    EXPECT_FALSE (imp().isFactoryResetRunning());
+}
+
+TEST (QuentaSection, RowsWrapInTheControlsArea)
+{
+    QuentaSettingsSection section;
+    std::vector<std::unique_ptr<juce::Label>> labels;
+    std::vector<std::unique_ptr<juce::ComboBox>> boxes;
+    juce::Label caption;
+    section.addChildComponent (caption);
+    std::vector<QuentaSettingsSection::Row> rows;
+    for (int i = 0; i < 4; ++i)
+    {
+        labels.push_back (std::make_unique<juce::Label>());
+        boxes.push_back (std::make_unique<juce::ComboBox>());
+        section.addAndMakeVisible (*boxes.back());
+        section.addChildComponent (*labels.back());
+        rows.push_back ({ labels.back().get(), boxes.back().get() });
+    }
+    juce::ComboBox hidden;
+    juce::Label hiddenCaption;
+    section.addChildComponent (hidden);
+    section.addChildComponent (hiddenCaption);
+    hiddenCaption.setVisible (true);
+
+    section.layoutCallback = [&] (QuentaSettingsSection& s)
+    {
+        s.addGroup (&caption, rows);
+        s.addGroup (&hiddenCaption, { { nullptr, &hidden } });
+    };
+
+    // 460 wide: the narrowest controls area (290), one labelled row (290 with margins) per line.
+    section.setSize (460, 10);
+    EXPECT_EQ (section.getControlsWidth(), 290.0f);
+    EXPECT_EQ (section.getContentHeight(), 20 + 4 * 34 + 12);
+    EXPECT_FALSE (hiddenCaption.isVisible());
+    EXPECT_EQ (section.getCards().size(), 1u);
+
+    // 780 wide: 610 for the controls, two rows per line.
+    section.setSize (780, 10);
+    EXPECT_EQ (section.getControlsWidth(), 610.0f);
+    EXPECT_EQ (section.getContentHeight(), 20 + 2 * 34 + 12);
+}
+
+TEST_F (QuentaPages, SettingsPageGuardAsksOnlyForAQuickSecondRequestOfAReadyDevice)
+{
+    ASSERT_TRUE (connectAndSync());
+    juce::int64 now = 1000;
+    std::vector<bool> answers;
+    int asked = 0;
+    imp().setGuard ([&] { return now; }, [&] { return answers[(size_t) asked++]; });
+    auto* trellon = device->getPage (0);
+    auto* settings = device->getPage (2);
+    owner.clear();
+
+    now += 10;
+    EXPECT_EQ (device->getPage (2), settings);      // 10 ms after the last: no question
+    now += 10;
+    EXPECT_EQ (device->getPage (2), settings);
+    EXPECT_EQ (asked, 0);
+
+    answers = { true, false };
+    now += 9;                                        // a second request within 10 ms
+    EXPECT_EQ (device->getPage (2), settings);       // OK: the page, and the play-state message
+    EXPECT_EQ (device->getPage (2), trellon);        // Cancel: the Trellon page instead
+    EXPECT_EQ (asked, 2);
+    EXPECT_EQ (owner.descriptions(), juce::StringArray ({ "Trellon Play state", "Trellon Mode" }));
+
+    device->setStatus (DeviceStatus::DEVICE_BUSY);   // only a ready device is guarded
+    EXPECT_EQ (device->getPage (2), settings);
+    EXPECT_EQ (asked, 2);
+}

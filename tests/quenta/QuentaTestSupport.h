@@ -1,0 +1,213 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "devices/core/DeviceRegistry.h"
+#include "devices/core/DeviceStatus.h"
+#include "devices/core/LumenstationComponent.h"
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include "devices/quenta/QuentaDevice.h"
+#include "devices/quenta/QuentaFirmwareTransfer.h"
+#include "emulation/EmulatedMidiHub.h"
+#include "emulation/quenta/EmulatedQuenta.h"
+#include "platform/MidiDeviceRestarter.h"
+#include "platform/ScriptedDialogLayer.h"
+
+#include <mutex>
+
+namespace QuentaTest
+{
+
+using Bytes = std::vector<juce::uint8>;
+
+inline Bytes bytesOf (const juce::MidiMessage& m)
+{
+    return Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize());
+}
+
+inline juce::String hex (const Bytes& b)
+{
+    return juce::String::toHexString (b.data(), (int) b.size(), 0).toUpperCase();
+}
+
+inline juce::String hex (const juce::MidiMessage& m) { return hex (bytesOf (m)); }
+
+/** Stands in for the Quenta's bootloader-mode device (built elsewhere) with the answer
+    hand-shake a firmware transfer relies on: size answer (body of 7 bytes) and taken blocks set
+    status 10, a refused block 14, the end answer 13 and the firmware-done message. */
+struct BootloaderStandIn : Lumenstation::Device
+{
+    explicit BootloaderStandIn (Lumenstation::AppEnvironment& s) : sender (s) {}
+
+    juce::String getModelName() override            { return "Dalvester Quenta"; }
+    juce::String getMidiInputName() override        { return "Dalvester Quenta"; }
+    juce::String getMidiOutputName() override       { return "Dalvester Quenta"; }
+    juce::String getMidiInputIdentifier() override  { return "pid_12ce"; }
+    juce::String getMidiOutputIdentifier() override { return "pid_12ce"; }
+
+    void requestProductInfo() override
+    {
+        sender.sendToMidiOutputs (Lumenstation::quentaProductInfoRequest(), "Product Info Request");
+    }
+
+    void processIncomingMidi() override
+    {
+        using namespace Lumenstation;
+        for (auto& m : processingMessages)
+        {
+            const auto r = QuentaProtocol::read (m);
+            if (! r)
+                continue;
+            switch (r.command)
+            {
+                case 0x00:
+                    if (r.size == 6)
+                        sender.setDeviceFirmwareVersion (SysExSevenBit::read24 (r.data), SysExSevenBit::read24 (r.data + 3));
+                    break;
+                case 0x05:
+                    if (r.size == 1) { setStatus (DeviceStatus::FIRMWARE_UPDATING_READY); sender.resetTimeoutCounter(); }
+                    break;
+                case 0x01: case 0x02:
+                    if (r.data[0] != 1)
+                        setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+                    else if (getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE
+                             || getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
+                        setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+                    break;
+                case 0x03:
+                    setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+                    sender.sendToMidiOutputs (quentaFirmwareDoneMessage(), {});
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    Lumenstation::AppEnvironment& sender;
+};
+
+/** The real device manager over an emulated hub with one emulated Quenta; the registry's Quenta
+    entry is a QuentaDevice whose passes run on a ManualTaskRunner. Nothing runs by itself: the
+    test ticks the manager and polls the runner. */
+struct QuentaOnTheDeviceManager : ::testing::Test
+{
+    struct RecordingOwner : Lumenstation::LumenstationComponent::Owner
+    {
+        void writeToFileLog (const juce::String&) override {}
+        void addMidiMonitorRow (const juce::String& direction, const juce::String&, const juce::String& description) override
+        {
+            const std::lock_guard<std::mutex> g (lock);
+            if (direction == "Out")
+                outDescriptions.add (description);
+        }
+        juce::StringArray descriptions() { const std::lock_guard<std::mutex> g (lock); return outDescriptions; }
+        void clear() { const std::lock_guard<std::mutex> g (lock); outDescriptions.clear(); }
+
+        std::mutex lock;
+        juce::StringArray outDescriptions;
+    };
+
+    struct NoRestart : Lumenstation::MidiDeviceRestarter
+    {
+        bool restartMidiDevices() override { return true; }
+    };
+
+    QuentaOnTheDeviceManager()
+        : emulated (hub.add<Lumenstation::EmulatedQuenta>())
+    {
+        using namespace Lumenstation;
+        Lumenstation::DialogLayer::set (&dialogs);
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [this] (AppEnvironment& sender)
+        {
+            return DeviceRegistry::create (sender, [this] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
+            {
+                const juce::String usbIdPattern (DeviceRegistry::getEntries()[(size_t) index].usbIdPattern);
+                if (usbIdPattern == "pid_12ce")
+                {
+                    auto standIn = std::make_unique<BootloaderStandIn> (s);
+                    bootloader = standIn.get();
+                    return standIn;
+                }
+                if (usbIdPattern != QuentaDevice::usbId)
+                    return nullptr;
+                auto imp = std::make_unique<QuentaDeviceImpl> (s);
+                imp->setTaskRunners (runner, runner);
+                return std::make_unique<QuentaDevice> (std::move (imp));
+            });
+        });
+        manager->stopTimer();
+        device = dynamic_cast<QuentaDevice*> (manager->getRegistryDevice (9));
+    }
+
+    ~QuentaOnTheDeviceManager() override
+    {
+        manager.reset();
+        hub.waitUntilIdle();
+        Lumenstation::DialogLayer::set (nullptr);
+    }
+
+    /** Lets the hub deliver its answers and the message thread hand them over. */
+    void pump()
+    {
+        hub.waitUntilIdle();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        hub.waitUntilIdle();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+
+    /** One step of every running pass (20 ms of the program's time), then the answers. */
+    void poll (int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            runner.pollAll();
+            pump();
+        }
+    }
+
+    /** One tick of the device manager's 500 ms timer. */
+    void tick()
+    {
+        manager->timerCallback();
+        manager->stopTimer();
+        pump();
+    }
+
+    /** Ticks the manager and polls the passes until the condition holds. */
+    bool runUntil (std::function<bool()> condition, int maxTicks = 20)
+    {
+        for (int t = 0; t < maxTicks; ++t)
+        {
+            for (int i = 0; i < 60; ++i)
+            {
+                if (condition())
+                    return true;
+                poll();
+            }
+            tick();
+        }
+        return condition();
+    }
+
+    int status() const { return device->getStatus(); }
+
+    /** Connects and waits until the first read is done. */
+    bool connectAndSync()
+    {
+        return runUntil ([this] { return device->isSyncedFromDevice() && status() == Lumenstation::DeviceStatus::DEVICE_READY; });
+    }
+
+    Lumenstation::QuentaDeviceImpl& imp() { return *device->getImplementation(); }
+
+    Lumenstation::ScriptedDialogLayer dialogs;
+    RecordingOwner owner;
+    NoRestart restarter;
+    Lumenstation::ManualTaskRunner runner;
+    Lumenstation::EmulatedMidiHub hub;
+    Lumenstation::EmulatedQuenta& emulated;
+    std::unique_ptr<Lumenstation::LumenstationComponent> manager;
+    Lumenstation::QuentaDevice* device = nullptr;
+    BootloaderStandIn* bootloader = nullptr;
+};
+
+} // namespace QuentaTest
