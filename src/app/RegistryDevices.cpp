@@ -1,4 +1,7 @@
 #include "RegistryDevices.h"
+#include "devices/castel/CastelDevice.h"
+#include "devices/castel/CastelDeviceImpl.h"
+#include "devices/castel/CastelProtocol.h"
 #include "devices/core/DeviceRegistry.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/DovrinDeviceImpV010000.h"
@@ -41,6 +44,7 @@ namespace
             { OrvaneDeviceImpV010000::descriptor(), makeDevice<OrvaneDevice, OrvaneDeviceImpV010000> },
             { TarvikDeviceImpV010000::descriptor(), makeDevice<TarvikDevice, TarvikDeviceImpV010000> },
             { ZorvinDeviceImpV010000::descriptor(), makeDevice<ZorvinDevice, ZorvinDeviceImpV010000> },
+            { Castel::descriptor(), makeDevice<CastelDevice, CastelDeviceImpl> },
         };
 
         const auto& entry = DeviceRegistry::getEntries()[(size_t) registryIndex];

@@ -4,6 +4,7 @@
 #include "versioned/EmulatedOrvane.h"
 #include "versioned/EmulatedTarvik.h"
 #include "versioned/EmulatedZorvin.h"
+#include "castel/EmulatedCastel.h"
 
 namespace Lumenstation
 {
@@ -77,8 +78,8 @@ namespace
             { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true },
             { "Ystrel",            "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, false },
             { "YstrelBootloader",  "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, true },
-            { "Castel",            "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, false },
-            { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true },
+            { "Castel",            "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, false, createFull<EmulatedCastel> },
+            { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true, createFull<EmulatedCastel> },
             { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false },
             { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true },
             { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false },
@@ -109,7 +110,12 @@ std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::Strin
             continue;
 
         if (p.createFull != nullptr)
-            return p.createFull (unit);
+        {
+            auto device = p.createFull (unit);
+            if (p.startInBootloader)
+                device->enterBootloader();
+            return device;
+        }
 
         auto device = std::make_unique<ProductInfoDevice> (p.portName, makePortIdentifier (p.productId, unit),
                                                            p.application, p.bootloader);
