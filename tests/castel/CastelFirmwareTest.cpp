@@ -72,9 +72,11 @@ namespace
         {
             for (int i = 0; i < maxPolls; ++i)
             {
+                const auto sentBefore = sender.sent.size();
                 if (! transfer->poll())
                     return true;
-                progress.push_back (transfer->getProgress());
+                if (sender.sent.size() != sentBefore)
+                    progress.push_back (transfer->getProgress());
                 pumpUntil ([this] { return ! transfer->waitingForAnswer.load(); }, 200);
             }
             return false;

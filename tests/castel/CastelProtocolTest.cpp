@@ -1,4 +1,5 @@
 #include "CastelTestSupport.h"
+#include "devices/castel/CastelDeviceSettings.h"
 #include "devices/castel/CastelProtocol.h"
 
 using namespace Lumenstation;
@@ -206,8 +207,16 @@ TEST_F (KeyboardFixture, TheDispatcherTakesVersionsFromTwelveBytesOnlyAndSurvive
     receive (fromKeyboard ({ 0x09, 0x00, 0x01, 0x02, 0x03, 0x04 }));
     EXPECT_EQ (sender.versions.size(), 1u);
 
-    std::vector<int> results;
-    imp->onFactoryResetResult = [&] (int r) { results.push_back (r); };
+    // A factory reset of all presets awaits its answer.
+    auto* page = dynamic_cast<CastelDeviceSettings*> (device->getPage (1));
+    ASSERT_NE (page, nullptr);
+    dialogs.addOkCancelAnswer (true);
+    page->getResetButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (page->isFactoryResetPending());
+    EXPECT_EQ (bytesOf (sender.sent.back().message), framed ({ 0x44, 0x0b }));
+    EXPECT_EQ (sender.sent.back().description, "Factory Reset");
+    const auto boxesBefore = dialogs.getMessageBoxes().size();
 
     // 7, 8 and 9 data bytes, a foreign maker, a non-SysEx message: nothing read beyond the end.
     receive (sysEx ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x6b, 0x00 }));
@@ -215,13 +224,21 @@ TEST_F (KeyboardFixture, TheDispatcherTakesVersionsFromTwelveBytesOnlyAndSurvive
     receive (fromKeyboard ({ 0x44, 0x0b }));
     receive (sysEx ({ 0x00, 0x20, 0x33, 0x00, 0x01, 0x6b, 0x00, 0x36, 0x00, 0x04 }));
     receive (juce::MidiMessage::controllerEvent (1, 7, 100));
-    EXPECT_TRUE (results.empty());
     EXPECT_EQ (value ("Knob1Mode"), 0);
 
-    // The seventh header byte is not compared; the result is the byte after the index.
+    // The seventh header byte is not compared; a parameter reply is no reset answer.
     receive (sysEx ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x6b, 0x55, 0x36, 0x00, 0x04 }));
     EXPECT_EQ (value ("Knob1Mode"), 4);
-    EXPECT_EQ (results, std::vector<int> { 4 });
+    EXPECT_EQ (dialogs.getMessageBoxes().size(), boxesBefore);
+
+    // The answer shows one box; a second answer within the time shows none.
+    receive (fromKeyboard ({ 0x44, 0x0b, 0x00 }));
+    receive (fromKeyboard ({ 0x44, 0x0b, 0x00 }));
+    const auto boxes = dialogs.getMessageBoxes();
+    ASSERT_EQ (boxes.size(), boxesBefore + 1);
+    EXPECT_EQ (boxes.back().title, "Device reset Successful");
+    EXPECT_EQ (boxes.back().text, "All presets are reseted");
+    EXPECT_FALSE (page->isFactoryResetPending());
 }
 
 TEST_F (KeyboardFixture, PagesAndVersionsFollowTheDevice)

@@ -1,4 +1,5 @@
 #include "CastelDeviceImpl.h"
+#include "CastelDeviceSettings.h"
 #include "CastelFirmware.h"
 #include "CastelProtocol.h"
 #include "devices/core/AppEnvironment.h"
@@ -52,14 +53,23 @@ void CastelDeviceImpl::setFirmwareVersion (int version)
 
 void CastelDeviceImpl::setPageEnabled (bool enabled)
 {
-    for (auto* page : { deviceMap.get(), settingsPage.get() })
+    for (auto* page : std::initializer_list<juce::Component*> { deviceMap.get(), settingsPage.get() })
         if (page != nullptr)
             page->setEnabled (enabled);
 }
 
 juce::Component* CastelDeviceImpl::getPage (int index)
 {
-    juce::ignoreUnused (index);
+    if (device == nullptr)
+        return nullptr;
+
+    // The pages show what the state holds: the values are there before any page is opened.
+    if (index == 1)
+    {
+        if (settingsPage == nullptr)
+            settingsPage = std::make_unique<CastelDeviceSettings> (*sender, *device, state, *this);
+        return settingsPage.get();
+    }
     return nullptr;
 }
 
@@ -156,8 +166,8 @@ void CastelDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
     Castel::castelDecodeParameterBlock (command, payload, payloadLength, state);
 
     // The factory-reset result is the byte after the block index; shorter messages carry none.
-    if (payloadLength >= 2 && onFactoryResetResult)
-        onFactoryResetResult (payload[1]);
+    if (payloadLength >= 2 && settingsPage != nullptr)
+        settingsPage->showFactoryResetResult (command, payload[1]);
 
     if (paramSync != nullptr)
         paramSync->handleReply (command, payload, payloadLength);

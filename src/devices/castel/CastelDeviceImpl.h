@@ -9,6 +9,7 @@
 namespace Lumenstation
 {
 class AppEnvironment;
+class CastelDeviceSettings;
 
 /** The keyboard's implementation: it holds the parameter state (so syncs and projects work
     before any page is opened), owns the pages, the parameter sync and the bootloader request,
@@ -47,10 +48,6 @@ public:
     CastelParamSync& getParamSync();
     bool isBootloaderRequestRunning() const;
 
-    /** Called with the result byte of every keyboard message long enough to carry one, for the
-        settings page's factory-reset answer. */
-    std::function<void (int result)> onFactoryResetResult;
-
     /** The check of a project tree: empty when it may be loaded, otherwise the message. */
     static juce::String checkProjectTree (const juce::ValueTree& tree);
 
@@ -59,7 +56,8 @@ private:
     TaskRunner* runner;
     ParameterState state { Castel::parameterTable() };
     int firmwareVersion = -1;
-    std::unique_ptr<juce::Component> deviceMap, settingsPage;
+    std::unique_ptr<juce::Component> deviceMap;
+    std::unique_ptr<CastelDeviceSettings> settingsPage;
     std::unique_ptr<TaskRunner::Task> bootloaderThread;
     std::unique_ptr<CastelParamSync> paramSync;
 
