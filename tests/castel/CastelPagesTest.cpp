@@ -1,4 +1,5 @@
 #include "CastelTestSupport.h"
+#include "devices/castel/CastelDeviceMap.h"
 #include "devices/castel/CastelDeviceSettings.h"
 #include "devices/castel/CastelEditDialog.h"
 
@@ -42,8 +43,10 @@ TEST_F (GlobalPageFixture, AControlChangeStoresItsValueAndSendsItsBlock)
 
 TEST_F (GlobalPageFixture, APresetChangeSendsItsSetAndReadsEverythingAgain)
 {
-    int selectionsCleared = 0;
-    page->onPresetChanged = [&] { ++selectionsCleared; };
+    auto* map = dynamic_cast<CastelDeviceMap*> (device->getPage (0));
+    map->setSize (800, 600);
+    map->selectControl (22);
+    ASSERT_EQ (map->getSelectedControl(), 22);
 
     combo ("PresetIndex").setSelectedItemIndex (3, juce::sendNotificationSync);   // "M 3"
     EXPECT_EQ (value ("PresetIndex"), 3);
@@ -51,7 +54,7 @@ TEST_F (GlobalPageFixture, APresetChangeSendsItsSetAndReadsEverythingAgain)
     EXPECT_EQ (sender.sent[0].message.getSysExData()[11], 3);
     EXPECT_EQ (device->getStatus(), DeviceStatus::DEVICE_BUSY);
     EXPECT_EQ (runner.getTitles(), juce::StringArray ("Syncing..."));
-    EXPECT_EQ (selectionsCleared, 1);
+    EXPECT_EQ (map->getSelectedControl(), -1);
     runner.pollAll();
     EXPECT_EQ (sender.sent.back().description, "Get Knob1Mode");
 }

@@ -1,4 +1,5 @@
 #include "CastelDeviceImpl.h"
+#include "CastelDeviceMap.h"
 #include "CastelDeviceSettings.h"
 #include "CastelFirmware.h"
 #include "CastelProtocol.h"
@@ -64,6 +65,12 @@ juce::Component* CastelDeviceImpl::getPage (int index)
         return nullptr;
 
     // The pages show what the state holds: the values are there before any page is opened.
+    if (index == 0)
+    {
+        if (deviceMap == nullptr)
+            deviceMap = std::make_unique<CastelDeviceMap> (*sender, *device, state);
+        return deviceMap.get();
+    }
     if (index == 1)
     {
         if (settingsPage == nullptr)

@@ -93,8 +93,6 @@ void CastelDeviceSettings::comboBoxChanged (juce::ComboBox* box)
     {
         applyControlValue (presetIndex, item);
         imp.startSyncFromDevice();
-        if (onPresetChanged)
-            onPresetChanged();
         return;
     }
 

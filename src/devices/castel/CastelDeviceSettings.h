@@ -27,9 +27,6 @@ public:
     /** A keyboard message's command and the byte after its block index. */
     void showFactoryResetResult (int command, int status);
 
-    /** Called after the user chose another preset (the device map clears its selection). */
-    std::function<void()> onPresetChanged;
-
     juce::ComboBox& getPresetChoice() noexcept  { return *presetChoice; }
     juce::Button& getResetButton() noexcept     { return *resetButton; }
     bool isFactoryResetPending() const noexcept { return pendingCode > 0; }

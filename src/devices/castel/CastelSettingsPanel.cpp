@@ -1,4 +1,5 @@
 #include "CastelSettingsPanel.h"
+#include "CastelColourBox.h"
 #include "CastelEditDialog.h"
 #include "devices/core/AppEnvironment.h"
 
@@ -148,11 +149,19 @@ juce::ComboBox* CastelSettingsPanel::addComboBox (Row& row, int index, const juc
 {
     auto* box = own (std::make_unique<juce::ComboBox> (caption + "Combo"));
     box->addItemList (juce::StringArray::fromTokens (items, ",", {}), 1);
-    addBoundComboControl (row, index, caption, box);
+    bindCombo (row, index, caption, box);
     return box;
 }
 
-void CastelSettingsPanel::addBoundComboControl (Row& row, int index, const juce::String& caption, juce::ComboBox* box)
+juce::ComboBox* CastelSettingsPanel::addColourBox (Row& row, int index, const juce::String& caption)
+{
+    auto* box = own (std::make_unique<CastelColourBox> (caption + "Colour"));
+    box->addItemList (castelColourNames(), 1);
+    bindCombo (row, index, caption, box);
+    return box;
+}
+
+void CastelSettingsPanel::bindCombo (Row& row, int index, const juce::String& caption, juce::ComboBox* box)
 {
     box->setComponentID (juce::String (index));
     box->addListener (this);

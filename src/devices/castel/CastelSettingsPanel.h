@@ -17,6 +17,8 @@ namespace Lumenstation::Castel
 
 /** Shows parameter values on controls, without notifications: combo boxes (item of the value,
     through the value list), sliders, and name buttons (the eight name characters as text). */
+class PanelRows;
+
 class ParameterUiBinder : public ParameterState::Listener
 {
 public:
@@ -88,8 +90,7 @@ protected:
     juce::TextButton* addNameButton (Row& row, int first, const juce::String& caption);
     juce::ComboBox* addChoiceBox (Row& row, const juce::String& caption, const juce::String& items, int selected);
     juce::TextButton* addTextButton (Row& row, const juce::String& caption, const juce::String& text);
-    /** Adds an already made control (colour box, for example) bound as a combo box. */
-    void addBoundComboControl (Row& row, int index, const juce::String& caption, juce::ComboBox* control);
+    juce::ComboBox* addColourBox (Row& row, int index, const juce::String& caption);
     void addRule (int index, int lowest, int highest, ParameterUiCoordinator::Action action, juce::Component* control);
 
     void comboBoxChanged (juce::ComboBox*) override;
@@ -112,6 +113,8 @@ protected:
     std::vector<juce::Rectangle<int>> cards;   // laid-out bounds of the shown rows
 
 private:
+    friend class PanelRows;
+    void bindCombo (Row& row, int index, const juce::String& caption, juce::ComboBox* control);
     void addPair (Row& row, const juce::String& caption, juce::Component* control);
     template <typename T> T* own (std::unique_ptr<T> c) { auto* p = c.get(); controls.push_back (std::move (c)); return p; }
 
