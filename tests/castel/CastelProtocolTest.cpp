@@ -255,6 +255,20 @@ TEST_F (KeyboardFixture, PagesAndVersionsFollowTheDevice)
     EXPECT_EQ (device->getFirmwareFileFilter(), "*.syx");
     EXPECT_EQ (device->getImplementationVersion(), 0x10000);
 
+    // Pictures: a small and a large PNG; no other kind.
+    for (auto [kind, width, height] : { std::tuple { 0, 720, 224 }, std::tuple { 2, 1920, 607 } })
+    {
+        int size = 0;
+        const char* data = device->getPicture (kind, size);
+        ASSERT_NE (data, nullptr);
+        const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        EXPECT_EQ (image.getWidth(), width);
+        EXPECT_EQ (image.getHeight(), height);
+    }
+    int size = 5;
+    EXPECT_EQ (device->getPicture (1, size), nullptr);
+    EXPECT_EQ (size, 0);
+
     device->stopSync();   // before any sync: nothing
     device->requestProductInfo();
     ASSERT_EQ (sender.sent.size(), 1u);

@@ -25,6 +25,7 @@ public:
     juce::String getProjectFileExtension() override;
     juce::String getFirmwareFileFilter() override { return "*.syx"; }
     int getPictureMode() override { return 1; }
+    const char* getPicture (int kind, int& size) override;
 
     juce::Component* getPage (int index) override                  { return imp->getPage (index); }
     int getNumPages() override                                     { return imp->getNumPages(); }
