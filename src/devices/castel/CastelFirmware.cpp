@@ -74,7 +74,7 @@ bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages)
     {
         int length = 0;
         const auto* data = Castel::castelData (m, length);
-        if (data == nullptr || data[Castel::headerSize - 1] != 0x00 || length < Castel::headerSize + 1)
+        if (data == nullptr || length < Castel::headerSize + 1)
             return false;
         for (int i = 0; i < length; ++i)
             if (data[i] >= 0x80)
