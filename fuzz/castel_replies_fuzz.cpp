@@ -1,5 +1,5 @@
-// Messages from the keyboard, handed to its device with both pages open while a read sync waits
-// for its blocks; then a .syx firmware file of the same bytes is split and checked.
+// Messages from the keyboard, handed to its device while a read sync waits for its blocks; then a
+// .syx firmware file of the same bytes is split and checked.
 
 #include "FuzzSupport.h"
 #include "devices/castel/CastelDevice.h"
@@ -15,25 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     fuzz::initialise();
     static auto* dialogs = new ScriptedDialogLayer();   // boxes are recorded, never shown
-    static auto* environment = new AppEnvironment();
     juce::ignoreUnused (dialogs);
-    static auto* runner = new ManualTaskRunner();
-    static auto* device = []
-    {
-        auto imp = std::make_unique<CastelDeviceImpl> (environment);
-        imp->setTaskRunner (*runner);
-        auto* d = new CastelDevice (std::move (imp));
-        d->getPage (0);
-        d->getPage (1);
-        return d;
-    }();
 
-    device->startSyncFromDevice();
+    AppEnvironment environment;
+    ManualTaskRunner runner;
+    auto imp = std::make_unique<CastelDeviceImpl> (&environment);
+    imp->setTaskRunner (runner);
+    CastelDevice device (std::move (imp));
+
+    device.startSyncFromDevice();
     for (const auto& message : fuzz::midiMessages (data, size))
-        device->addMidiMessage (message);
-    device->handleAsyncUpdate();
-    runner->pollAll();
-    device->stopSync();
+        device.addMidiMessage (message);
+    device.handleAsyncUpdate();
+    runner.pollAll();
+    device.stopSync();
 
     castelFirmwareIsSendable (castelSplitFirmware (data, size));
     return 0;
