@@ -3,6 +3,9 @@
 #include "devices/brisel/BriselDeviceImpl.h"
 #include "devices/brisel/BriselFirmwareTransfer.h"
 #include "devices/brisel/BriselProtocol.h"
+#include "devices/castel/CastelDevice.h"
+#include "devices/castel/CastelDeviceImpl.h"
+#include "devices/castel/CastelProtocol.h"
 #include "devices/core/DeviceRegistry.h"
 #include "devices/kelpin/KelpinDevice.h"
 #include "devices/kelpin/KelpinDeviceImpV010100.h"
@@ -68,6 +71,7 @@ namespace
             { ZorvinDeviceImpV010000::descriptor(), makeDevice<ZorvinDevice, ZorvinDeviceImpV010000> },
             { YstrelProtocol::descriptor(), makeDevice<YstrelDevice, YstrelDeviceImpl> },
             { briselDescriptor(), makeDevice<BriselDevice, BriselDeviceImpl> },
+            { Castel::descriptor(), makeDevice<CastelDevice, CastelDeviceImpl> },
         };
 
         const auto& entry = DeviceRegistry::getEntries()[(size_t) registryIndex];

@@ -11,6 +11,7 @@
 #include "versioned/EmulatedZorvin.h"
 #include "ystrel/EmulatedYstrel.h"
 #include "versioned/EmulatedSequencer.h"
+#include "castel/EmulatedCastel.h"
 
 namespace Lumenstation
 {
@@ -98,6 +99,12 @@ namespace
             { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true, createFull<EmulatedFennick> },
             { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false, createFull<EmulatedBrisel> },
             { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true, createFull<EmulatedBrisel> },
+            { "Castel",            "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, false, createFull<EmulatedCastel> },
+            { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true, createFull<EmulatedCastel> },
+            { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false },
+            { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true },
+            { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false },
+            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true },
         };
         return table;
     }

@@ -103,9 +103,20 @@ TEST (EmulatedDevices, ProductInfoAnswerCarriesTheVersionsInEachLayout)
     EXPECT_EQ (h.buildProductInfoAnswer (true),
                (std::vector<uint8_t> { 0, 0x20, 0x32, 0, 1, 0x40, 0x7f, 0, 0, 2, 3, 1, 2, 3 }));
 
-    auto& c = dynamic_cast<ProductInfoDevice&> (*castel);
-    EXPECT_EQ (c.buildProductInfoAnswer (false),
+    // The Castel preset is a fully emulated keyboard: its answer is read off the hub.
+    EmulatedMidiHub hub;
+    ASSERT_EQ (EmulatedDevices::addPresets (hub, "CASTEL"), 1);
+    CollectingCallback callback;
+    auto in = hub.openInput (hub.getDevice (0)->getPortIdentifier(), &callback);
+    auto out = hub.openOutput (hub.getDevice (0)->getPortIdentifier());
+    in->start();
+    out->sendMessageNow (messageOf ({ 0xf0, 0, 0x20, 0x32, 0, 1, 0x6b, 0, 8, 0, 0xf7 }));
+    hub.waitUntilIdle();
+    const auto got = callback.take();
+    ASSERT_EQ (got.size(), 1u);
+    EXPECT_EQ (EmulatedDevice::sysExBody (got[0]),
                (std::vector<uint8_t> { 0, 0x20, 0x32, 0, 1, 0x6b, 0, 9, 0, 1, 0, 0 }));
+    in->stop();
 }
 
 TEST (EmulatedDevices, ScriptedAnswersFollowTheMode)

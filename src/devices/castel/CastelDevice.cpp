@@ -1,0 +1,66 @@
+#include "CastelDevice.h"
+#include "CastelDeviceMap.h"
+#include "CastelProtocol.h"
+
+namespace Lumenstation
+{
+
+CastelDevice::CastelDevice (std::unique_ptr<CastelDeviceImp> implementation) : imp (std::move (implementation))
+{
+    tag = 0;
+    imp->setDevice (this);
+}
+
+CastelDevice::~CastelDevice()
+{
+    imp.reset();
+}
+
+juce::String CastelDevice::getModelName()            { return Castel::descriptor().modelName; }
+juce::String CastelDevice::getProductName()          { return Castel::descriptor().modelName; }
+juce::String CastelDevice::getMidiInputName()        { return Castel::descriptor().portNamePattern; }
+juce::String CastelDevice::getMidiOutputName()       { return Castel::descriptor().portNamePattern; }
+juce::String CastelDevice::getMidiInputIdentifier()  { return Castel::descriptor().usbIdPattern; }
+juce::String CastelDevice::getMidiOutputIdentifier() { return Castel::descriptor().usbIdPattern; }
+juce::String CastelDevice::getProjectFileExtension() { return Castel::descriptor().fileExtension; }
+
+namespace
+{
+    /** The keyboard's top view centred on a transparent image of that size, as PNG bytes. */
+    std::vector<char> drawPicture (int width, int height)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics g (image);
+            g.drawImageWithin (CastelDeviceMap::picture(), 0, 0, width, height, juce::RectanglePlacement::centred);
+        }
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        const auto* data = static_cast<const char*> (out.getData());
+        return std::vector<char> (data, data + out.getDataSize());
+    }
+}
+
+const char* CastelDevice::getPicture (int kind, int& size)
+{
+    size = 0;
+    if (kind != 0 && kind != 2)
+        return nullptr;
+
+    // Drawn once and kept until the program ends: the small one for the device list, the large
+    // one for the side panel.
+    static const std::vector<char> small = drawPicture (720, 224);
+    static const std::vector<char> large = drawPicture (1920, 607);
+    const auto& picture = kind == 0 ? small : large;
+    size = (int) picture.size();
+    return picture.data();
+}
+
+void CastelDevice::processIncomingMidi()
+{
+    const juce::ScopedLock sl (queueLock);
+    for (const auto& message : processingMessages)
+        imp->processIncomingMidi (message);
+}
+
+} // namespace Lumenstation

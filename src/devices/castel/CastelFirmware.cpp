@@ -1,0 +1,179 @@
+#include "CastelFirmware.h"
+#include "CastelProtocol.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+juce::String& castelFirmwarePath()
+{
+    static juce::String path;
+    return path;
+}
+
+//==============================================================================
+const juce::String CastelBootloaderThread::title ("Castel Booloader Mode...");
+
+bool CastelBootloaderThread::poll()
+{
+    if (polls++ % pollsPerRequest == 0)
+        sender.sendToMidiOutputs (Castel::castelBootloaderModeRequest(), "RequestCastel  BootLoader Mode");
+    return true;
+}
+
+void CastelBootloaderThread::cancelled()
+{
+    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+}
+
+//==============================================================================
+std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, size_t size)
+{
+    std::vector<juce::MidiMessage> list;
+    std::vector<juce::uint8> buffer;
+    bool inMessage = false;
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        const auto b = bytes[i];
+        if (b == 0xf0)
+        {
+            buffer.assign (1, b);
+            inMessage = true;
+        }
+        else if (b == 0xf7)
+        {
+            if (! inMessage)
+                continue;
+            buffer.push_back (b);
+            list.emplace_back (buffer.data(), (int) buffer.size(), 0.0);
+            buffer.clear();
+            inMessage = false;
+        }
+        else if (inMessage)
+        {
+            buffer.push_back (b);
+        }
+    }
+    return list;
+}
+
+std::vector<juce::MidiMessage> castelReadFirmwareFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return {};
+    return castelSplitFirmware (static_cast<const juce::uint8*> (data.getData()), data.getSize());
+}
+
+bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages)
+{
+    for (const auto& m : messages)
+    {
+        int length = 0;
+        const auto* data = Castel::castelData (m, length);
+        if (data == nullptr || length < Castel::headerSize + 1)
+            return false;
+        for (int i = 0; i < length; ++i)
+            if (data[i] >= 0x80)
+                return false;
+    }
+    return true;
+}
+
+//==============================================================================
+const juce::String CastelFirmwareUpdateThread::title ("Firmware Update");
+
+CastelFirmwareUpdateThread::CastelFirmwareUpdateThread (AppEnvironment& s, Device& d, const juce::File& f)
+    : sender (s), device (d), file (f)
+{
+}
+
+bool CastelFirmwareUpdateThread::fail (const juce::String& reason)
+{
+    juce::Logger::writeToLog ("CastelFirmwareUpdateThread::poll : " + reason);
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    waitingForAnswer = false;
+    ended = true;
+    return false;
+}
+
+bool CastelFirmwareUpdateThread::poll()
+{
+    if (ended)
+        return false;
+
+    if (! loaded)
+    {
+        loaded = true;
+        messages = castelReadFirmwareFile (file);
+        if (messages.empty())
+            return fail ("no firmware messages in " + file.getFullPathName());
+        if (! castelFirmwareIsSendable (messages))
+            return fail ("the file holds messages that are not firmware for this keyboard");
+    }
+
+    if (refused.load())
+        return fail ("the bootloader refused message " + juce::String ((int) sent));
+
+    if (waitingForAnswer.load())
+    {
+        if (++waitedPolls * pollMs >= answerTimeoutMs)
+            return fail ("no answer to message " + juce::String ((int) sent));
+        return true;
+    }
+
+    if (done)
+    {
+        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+        ended = true;
+        return false;
+    }
+
+    // The flag is set before the message goes out, so its answer can never be missed.
+    waitedPolls = 0;
+    waitingForAnswer = true;
+    const auto total = messages.size();
+    sender.sendToMidiOutputs (messages[sent], "FW UPDATE " + juce::String ((int) sent + 1) + "/" + juce::String ((int) total));
+    ++sent;
+    done = sent == total;
+    return true;
+}
+
+void CastelFirmwareUpdateThread::cancelled()
+{
+    if (! ended)
+        device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+    ended = true;
+}
+
+void CastelFirmwareUpdateThread::handleDeviceAnswer (const juce::MidiMessage& answer)
+{
+    int length = 0;
+    const auto* data = Castel::castelData (answer, length);
+    if (data == nullptr || ! waitingForAnswer.load())
+        return;
+
+    // A product-info reply only acknowledges; any other answer may carry a status byte after
+    // its command, 0 for accepted.
+    const bool productInfo = Castel::castelReadVersion (data, length) >= 0;
+    if (! productInfo && length > Castel::headerSize + 1 && data[Castel::headerSize + 1] != 0)
+        refused = true;
+
+    waitingForAnswer = false;
+}
+
+double CastelFirmwareUpdateThread::getProgress() const
+{
+    return messages.empty() ? 0.0 : juce::jlimit (0.0, 1.0, (double) sent / (double) messages.size());
+}
+
+std::unique_ptr<FirmwareTransferStepper> makeCastelFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile)
+{
+    return std::make_unique<CastelFirmwareUpdateThread> (sender, device, firmwareFile);
+}
+
+} // namespace Lumenstation

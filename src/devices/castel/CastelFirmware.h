@@ -1,0 +1,97 @@
+#pragma once
+
+#include "devices/core/bootloader/FirmwareTransfer.h"
+#include <vector>
+
+namespace Lumenstation
+{
+
+/** The firmware file chosen for the pending update: set by the implementation when the update
+    starts, taken (and cleared) by the bootloader-mode device when it starts the transfer. Empty
+    when no update is pending. Message thread only. */
+juce::String& castelFirmwarePath();
+
+/** Asks the keyboard, every 500 ms (the first time 100 ms after the start), to restart in its
+    bootloader, until it is stopped: the keyboard then comes back under its bootloader USB id,
+    which the bootloader-mode device serves. Polled every 100 ms under the message-manager lock.
+
+    The user's Cancel sets the device status to cancelled (15), which gives the device back to
+    ready instead of leaving it in "firmware update ready" (10), where no time-out runs. */
+class CastelBootloaderThread : public TaskStepper
+{
+public:
+    static constexpr int pollMs = 100;
+    static constexpr int pollsPerRequest = 5;
+    static const juce::String title;
+
+    CastelBootloaderThread (AppEnvironment& sender, Device& device) : sender (sender), device (device) {}
+
+    bool poll() override;
+    void cancelled() override;
+
+    double getProgress() const override         { return 1.01; }   // above 1: an endless busy bar
+    juce::String getStatusText() const override { return "Request Castel Bootloader Mode to Device"; }
+    int getPollInterval() const override        { return pollMs; }
+
+private:
+    AppEnvironment& sender;
+    Device& device;
+    int polls = 0;
+};
+
+/** The complete SysEx messages of a firmware file's bytes, in order, each with its F0 and F7. An F0
+    drops a message still open; bytes outside messages and an unterminated tail are ignored. */
+std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, size_t size);
+/** The messages of a firmware file; empty when it is missing or unreadable. */
+std::vector<juce::MidiMessage> castelReadFirmwareFile (const juce::File& file);
+/** Whether every message is one of the keyboard's: F0 00 20 32 00 01 6B ..., data bytes below
+    0x80, F7. Anything else must not reach the bootloader. */
+bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages);
+
+/** The keyboard's firmware transfer, run by its bootloader-mode device: the messages of the .syx
+    file go out as stored, one per answer from the bootloader, "FW UPDATE n/total". The status
+    stays 10 during the transfer and becomes 13 once the last message was acknowledged.
+
+    It fails with 14, sending nothing, when the file holds no complete message or any message that
+    is not the keyboard's; and with 14 when the bootloader refuses a message (an answer whose byte
+    after the command is not 0) or leaves one unanswered for answerTimeoutMs. */
+class CastelFirmwareUpdateThread : public FirmwareTransferStepper
+{
+public:
+    static constexpr int pollMs = 10;
+    static constexpr int answerTimeoutMs = 5000;
+    static const juce::String title;
+
+    CastelFirmwareUpdateThread (AppEnvironment& sender, Device& device, const juce::File& firmware);
+
+    bool poll() override;
+    void cancelled() override;
+    /** An answer from the bootloader (message thread): acknowledges the message waiting, or
+        refuses it. Messages that are not the keyboard's are ignored. */
+    void handleDeviceAnswer (const juce::MidiMessage& answer) override;
+
+    double getProgress() const override;
+    juce::String getStatusText() const override { return {}; }
+    int getPollInterval() const override        { return pollMs; }
+
+    int getNumSent() const noexcept  { return (int) sent; }
+    int getTotal() const noexcept    { return (int) messages.size(); }
+
+private:
+    bool fail (const juce::String& reason);
+
+    AppEnvironment& sender;
+    Device& device;
+    const juce::File file;
+    std::vector<juce::MidiMessage> messages;
+    bool loaded = false, done = false, ended = false;
+    size_t sent = 0;
+    int waitedPolls = 0;
+    std::atomic<bool> refused { false };
+};
+
+/** The factory the bootloader-mode device's implementation is given. */
+std::unique_ptr<FirmwareTransferStepper> makeCastelFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                                     const juce::File& firmwareFile);
+
+} // namespace Lumenstation

@@ -1,0 +1,160 @@
+#include "CastelTestSupport.h"
+#include "devices/core/DeviceRegistry.h"
+#include "devices/core/LumenstationComponent.h"
+#include "emulation/EmulatedDevices.h"
+#include "emulation/castel/EmulatedCastel.h"
+#include "platform/MidiDeviceRestarter.h"
+
+using namespace Lumenstation;
+using namespace CastelTest;
+
+namespace
+{
+    /** The real device manager over an emulated hub with one emulated keyboard; the keyboard's
+        registry entry holds its device, the other entries stay empty. The manager's timer is
+        stopped: the test ticks it, while the sync runs on a plain thread. */
+    struct KeyboardOnTheDeviceManager : ::testing::Test
+    {
+        struct QuietOwner : LumenstationComponent::Owner
+        {
+            void writeToFileLog (const juce::String&) override {}
+            void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
+        };
+
+        struct NoRestart : MidiDeviceRestarter
+        {
+            bool restartMidiDevices() override { return true; }
+        };
+
+        KeyboardOnTheDeviceManager()
+        {
+            manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [] (AppEnvironment& sender)
+            {
+                return DeviceRegistry::create (sender, [] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
+                {
+                    const auto& entry = DeviceRegistry::getEntries()[(size_t) index];
+                    if (juce::String (entry.usbIdPattern) == "pid_12DB")
+                        return std::make_unique<CastelDevice> (std::make_unique<CastelDeviceImpl> (&s));
+                    return nullptr;
+                });
+            });
+            manager->stopTimer();
+            device = dynamic_cast<CastelDevice*> (manager->getRegistryDevice (manager->findRegistryIndex ("Castel")));
+        }
+
+        ~KeyboardOnTheDeviceManager() override
+        {
+            manager.reset();
+            hub.waitUntilIdle();
+        }
+
+        CastelDeviceImpl& imp() { return *static_cast<CastelDeviceImpl*> (device->getImplementation()); }
+
+        bool tickUntil (const std::function<bool()>& condition, int maxTicks = 80)
+        {
+            for (int i = 0; i < maxTicks; ++i)
+            {
+                if (condition())
+                    return true;
+                manager->timerCallback();
+                manager->stopTimer();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+                manager->stopTimer();
+            }
+            return condition();
+        }
+
+        bool ready (bool synced = true)
+        {
+            return device->isSyncedFromDevice() == synced && device->getStatus() == DeviceStatus::DEVICE_READY;
+        }
+
+        /** Every parameter carried by a block, against the emulated keyboard's memory. */
+        void expectStateEqualsKeyboard()
+        {
+            const auto& blocks = Castel::blockTable();
+            for (int b = 0; b < Castel::numBlocks; ++b)
+                for (size_t j = 1; j < blocks[(size_t) b].items.size(); ++j)
+                {
+                    const int p = blocks[(size_t) b].items[j].number;
+                    if (p == Castel::reserve)
+                        continue;
+                    EXPECT_EQ (imp().getState().getValue (p), keyboard.getByte (blocks[(size_t) b].command, blocks[(size_t) b].items[0].number, (int) j))
+                        << Castel::parameterTable()[p].key;
+                }
+        }
+
+        ScriptedDialogLayer dialogs;
+        QuietOwner owner;
+        NoRestart restarter;
+        EmulatedMidiHub hub;
+        EmulatedCastel& keyboard { hub.add<EmulatedCastel>() };
+        std::unique_ptr<LumenstationComponent> manager;
+        CastelDevice* device = nullptr;
+    };
+}
+
+TEST_F (KeyboardOnTheDeviceManager, IsRecognisedAskedForItsVersionAndReadBlockByBlock)
+{
+    ASSERT_NE (device, nullptr);
+    keyboard.setVersion (0x010203);
+    keyboard.setByte (0x36, 0, 1, 3);      // Knob1Mode
+    keyboard.setByte (0x39, 15, 13, 7);    // Pad16MidiColor
+    keyboard.setByte (0x43, 19, 4, 99);    // Daw20MidiNote
+
+    ASSERT_TRUE (tickUntil ([this] { return ready(); }));
+
+    ASSERT_NE (manager->getCurrentDevice(), nullptr);
+    EXPECT_EQ (manager->getCurrentDevice()->device, device);
+    EXPECT_EQ (manager->getCurrentDevice()->firmwareVersion, 0x010203);
+    EXPECT_EQ (imp().getState().getValue (indexOf ("Knob1Mode")), 3);
+    EXPECT_EQ (imp().getState().getValue (indexOf ("Pad16MidiColor")), 7);
+    EXPECT_EQ (imp().getState().getValue (indexOf ("Daw20MidiNote")), 99);
+    EXPECT_EQ (Castel::nameText (imp().getState(), indexOf ("Fader3Char1")), "Fader 3");
+    expectStateEqualsKeyboard();
+}
+
+TEST_F (KeyboardOnTheDeviceManager, AWritePassPutsTheStateOnTheKeyboard)
+{
+    ASSERT_TRUE (tickUntil ([this] { return ready(); }));
+
+    auto& state = imp().getState();
+    state.setValue (indexOf ("Knob9Rel3CC"), 77);
+    state.setValue (indexOf ("RibbonThereminKeySpan"), 6);
+    state.setValue (indexOf ("PadLedBrightness"), 0);
+    Castel::setName (state, indexOf ("Part2Char1"), "Lead");
+
+    device->startSendToDevice();
+    ASSERT_TRUE (tickUntil ([this] { return device->isSentToDevice() && device->getStatus() == DeviceStatus::DEVICE_READY; }));
+    hub.waitUntilIdle();
+
+    EXPECT_EQ (keyboard.getByte (0x36, 8, 26), 77);
+    EXPECT_EQ (keyboard.getByte (0x3c, 0, 8), 6);
+    EXPECT_EQ (keyboard.getByte (0x42, 0, 7), 0);
+    EXPECT_EQ (keyboard.getByte (0x38, 1, 2), 'L');
+    expectStateEqualsKeyboard();
+}
+
+TEST_F (KeyboardOnTheDeviceManager, ASilentKeyboardIsNotReportedAsRead)
+{
+    ASSERT_TRUE (tickUntil ([this] { return ready(); }));
+    keyboard.setByte (0x36, 0, 1, 2);
+    keyboard.setSilent (true);
+
+    device->startSyncFromDevice();
+    ASSERT_TRUE (tickUntil ([this] { return device->getStatus() != DeviceStatus::DEVICE_BUSY; }, 400));
+    EXPECT_FALSE (device->isSyncedFromDevice() && device->getStatus() == DeviceStatus::DEVICE_READY);
+    EXPECT_EQ (imp().getParamSync().getSkipped(), 67);
+    EXPECT_EQ (imp().getState().getValue (indexOf ("Knob1Mode")), 0);
+}
+
+TEST (CastelEmulation, ThePresetsStartTheKeyboardInEitherMode)
+{
+    auto application = EmulatedDevices::createPreset ("Castel");
+    auto bootloader = EmulatedDevices::createPreset ("CastelBootloader");
+    ASSERT_NE (dynamic_cast<EmulatedCastel*> (application.get()), nullptr);
+    ASSERT_NE (dynamic_cast<EmulatedCastel*> (bootloader.get()), nullptr);
+    EXPECT_FALSE (application->isInBootloader());
+    EXPECT_TRUE (bootloader->isInBootloader());
+    EXPECT_TRUE (application->getPortIdentifier().containsIgnoreCase ("12DB"));
+}
