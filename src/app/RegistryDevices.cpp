@@ -5,15 +5,18 @@
 #include "devices/brisel/BriselProtocol.h"
 #include "devices/castel/CastelDevice.h"
 #include "devices/castel/CastelDeviceImpl.h"
+#include "devices/castel/CastelFirmware.h"
 #include "devices/castel/CastelProtocol.h"
 #include "devices/core/DeviceRegistry.h"
-#include "devices/kelpin/KelpinDevice.h"
-#include "devices/kelpin/KelpinDeviceImpV010100.h"
 #include "devices/core/bootloader/BootloaderDevices.h"
 #include "devices/core/bootloader/HalvoFirmwareTransfer.h"
 #include "devices/fennick/FennickDevice.h"
 #include "devices/fennick/FennickDeviceImpl.h"
 #include "devices/fennick/FennickFirmware.h"
+#include "devices/kelpin/KelpinDevice.h"
+#include "devices/kelpin/KelpinDeviceImpV010100.h"
+#include "devices/quenta/QuentaDevice.h"
+#include "devices/quenta/QuentaFirmwareTransfer.h"
 #include "devices/versioned/core/DovrinDevice.h"
 #include "devices/versioned/core/DovrinDeviceImpV010000.h"
 #include "devices/versioned/core/HalvoDevice.h"
@@ -30,7 +33,6 @@
 #include "devices/ystrel/YstrelDeviceImpl.h"
 #include "devices/ystrel/YstrelFirmwareUpdateThread.h"
 #include "devices/ystrel/YstrelProtocol.h"
-#include "devices/quenta/QuentaDevice.h"
 
 namespace Lumenstation
 {
@@ -83,16 +85,16 @@ namespace
         switch (registryIndex)
         {
             case 5:  return makeDevice<HalvoDevice, HalvoDeviceImpV010400> (sender);
-            case 7:  return makeDevice<MerrowDevice, MerrowDeviceImpV010800> (sender);
             case 6:  return makeBootloaderDevice<HalvoBootloaderDevice, HalvoBootloaderDeviceImpV010400> (sender, makeHalvoFirmwareTransfer);
+            case 7:  return makeDevice<MerrowDevice, MerrowDeviceImpV010800> (sender);
             case 8:  return makeBootloaderDevice<MerrowBootloaderDevice, MerrowBootloaderDeviceImpV010800> (sender, makeMerrowFirmwareTransfer);
-            case 10: return makeBootloaderDevice<QuentaDeviceBootloader, QuentaBootloaderDeviceImpl> (sender);
+            case 9:  return std::make_unique<QuentaDevice> (std::make_unique<QuentaDeviceImpl> (sender));
+            case 10: return makeBootloaderDevice<QuentaDeviceBootloader, QuentaBootloaderDeviceImpl> (sender, makeQuentaFirmwareTransfer);
             case 12: return makeBootloaderDevice<YstrelBootloaderDevice, YstrelBootloaderDeviceImpl> (sender, makeYstrelFirmwareTransfer);
-            case 14: return makeBootloaderDevice<CastelBootloaderDevice, CastelBootloaderDeviceImpl> (sender);
+            case 14: return makeBootloaderDevice<CastelBootloaderDevice, CastelBootloaderDeviceImpl> (sender, makeCastelFirmwareTransfer);
             case 16: return makeBootloaderDevice<BriselBootloaderDevice, BriselBootloaderDeviceImpl> (sender, makeBriselFirmwareTransfer);
             case 17: return makeDevice<FennickDevice, FennickDeviceImpl> (sender);
             case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender, makeFennickFirmwareTransfer);
-            case 9:  return std::make_unique<QuentaDevice> (std::make_unique<QuentaDeviceImpl> (sender));
             default:
                 return nullptr;
         }

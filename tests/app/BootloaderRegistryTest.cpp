@@ -31,7 +31,7 @@ TEST (BootloaderRegistry, EveryBootloaderEntryIsABootloaderModeDeviceWithTheEntr
 
     // Every family's bootloader-mode device has its transfer: Update asks for the firmware file
     // (a family without one would fail at once, without asking).
-    for (int index : { 6, 8, 12, 16, 18 })
+    for (int index : { 6, 8, 10, 12, 14, 16, 18 })
     {
         SCOPED_TRACE (index);
         ScriptedDialogLayer dialogs;
