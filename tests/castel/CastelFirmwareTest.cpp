@@ -203,7 +203,7 @@ TEST_F (KeyboardFixture, TheBootloaderRequestGoesOutEveryFivePollsUntilStopped)
     device->setStatus (DeviceStatus::DEVICE_READY);
     device->startFirmwareUpdate (juce::File ("/tmp/first.syx"));
     EXPECT_EQ (device->getStatus(), DeviceStatus::FIRMWARE_UPDATING_READY);
-    EXPECT_EQ (castelFirmwarePath(), "/tmp/first.syx");
+    EXPECT_EQ (castelFirmwarePath, "/tmp/first.syx");
     EXPECT_EQ (runner.getTitles(), juce::StringArray ("Castel Booloader Mode..."));
 
     for (int i = 0; i < 11; ++i)
@@ -214,13 +214,13 @@ TEST_F (KeyboardFixture, TheBootloaderRequestGoesOutEveryFivePollsUntilStopped)
 
     // A second start replaces the request and the path; a cancel gives the device back.
     device->startFirmwareUpdate (juce::File ("/tmp/second.syx"));
-    EXPECT_EQ (castelFirmwarePath(), "/tmp/second.syx");
+    EXPECT_EQ (castelFirmwarePath, "/tmp/second.syx");
     EXPECT_TRUE (imp->isBootloaderRequestRunning());
     runner.cancelAll();
     EXPECT_EQ (device->getStatus(), DeviceStatus::OPERATION_CANCELLED);
     device->stopFirmwareUpdate();
     EXPECT_FALSE (imp->isBootloaderRequestRunning());
-    castelFirmwarePath() = {};
+    castelFirmwarePath = {};
 }
 
 TEST (CastelEmulation, TheBootloaderRequestRestartsTheKeyboardUnderItsBootloaderId)

@@ -124,7 +124,7 @@ void CastelDeviceImpl::startSendToDevice()
 void CastelDeviceImpl::startFirmwareUpdate (const juce::String& path)
 {
     device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-    castelFirmwarePath() = path;
+    castelFirmwarePath = path;
 
     if (bootloaderThread != nullptr)
         bootloaderThread->stop (TaskRunner::destructorStopMs);

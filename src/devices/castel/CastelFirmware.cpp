@@ -7,12 +7,6 @@
 namespace Lumenstation
 {
 
-juce::String& castelFirmwarePath()
-{
-    static juce::String path;
-    return path;
-}
-
 //==============================================================================
 const juce::String CastelBootloaderThread::title ("Castel Booloader Mode...");
 

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "devices/core/DeviceIdentity.h"
 #include "devices/core/bootloader/FirmwareTransfer.h"
 #include <vector>
 
 namespace Lumenstation
 {
-
-/** The firmware file chosen for the pending update: set by the implementation when the update
-    starts, taken (and cleared) by the bootloader-mode device when it starts the transfer. Empty
-    when no update is pending. Message thread only. */
-juce::String& castelFirmwarePath();
 
 /** Asks the keyboard, every 500 ms (the first time 100 ms after the start), to restart in its
     bootloader, until it is stopped: the keyboard then comes back under its bootloader USB id,
