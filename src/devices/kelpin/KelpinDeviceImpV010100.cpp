@@ -5,6 +5,7 @@
 #include "KelpinSyncStepper.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
+#include "KelpinSettingsPage.h"
 #include "devices/core/DeviceMessagePage.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/tasks/WindowedTaskRunner.h"
@@ -67,8 +68,10 @@ juce::Component* KelpinDeviceImpV010100::getPage (int index)
     if (index == 0)
     {
         if (settingsPage == nullptr)
-            settingsPage = std::make_unique<DeviceMessagePage> ("Kelpin Settings",
-                                                                "The keyboard's settings are read from and written to the device.");
+        {
+            settingsPage = std::make_unique<KelpinSettingsPage> (sender, device, settings);
+            settingsPage->setSendEnabled (settingsLoaded);
+        }
         return settingsPage.get();
     }
 
@@ -85,7 +88,7 @@ juce::Component* KelpinDeviceImpV010100::getPage (int index)
 
 void KelpinDeviceImpV010100::setPageEnabled (bool enabled)
 {
-    for (auto* page : { settingsPage.get(), sequencePage.get() })
+    for (auto* page : { (juce::Component*) settingsPage.get(), (juce::Component*) sequencePage.get() })
         if (page != nullptr)
             page->setEnabled (enabled);
 }
@@ -118,6 +121,7 @@ void KelpinDeviceImpV010100::saveState (juce::ValueTree& tree, bool defaults)
 bool KelpinDeviceImpV010100::loadState (const juce::ValueTree& tree)
 {
     settings.setFromValueTree (tree);
+    settingsWereLoaded();
     for (int seq = 0; seq < KelpinSequences::numSequences; ++seq)
         sequences.fromTree (seq, tree.getChildWithProperty ("name", KelpinSequences::sequenceName (seq)));
     return true;
@@ -126,7 +130,15 @@ bool KelpinDeviceImpV010100::loadState (const juce::ValueTree& tree)
 void KelpinDeviceImpV010100::resetToDefaults()
 {
     settings.setDefaults();
+    settingsWereLoaded();
     sequences.resetToDefaults();
+}
+
+void KelpinDeviceImpV010100::settingsWereLoaded()
+{
+    settingsLoaded = true;
+    if (settingsPage != nullptr)
+        settingsPage->setSendEnabled (true);
 }
 
 void KelpinDeviceImpV010100::initialise (int scope)

@@ -11,6 +11,7 @@ namespace Lumenstation
 {
 
 class DeviceMessagePage;
+class KelpinSettingsPage;
 class KelpinSyncStepper;
 class KelpinBootloaderStepper;
 
@@ -75,12 +76,16 @@ private:
     void handOverStatus();
     static void stop (std::unique_ptr<TaskRunner::Task>& task, int timeoutMs);
     void startSync (int mode, int sequence);
+    /** The settings hold loaded values from now on: the settings page may send edits. */
+    void settingsWereLoaded();
 
     Device* device = nullptr;
     TaskRunner* runner;
     KelpinSettings settings;
     KelpinSequences sequences;
-    std::unique_ptr<DeviceMessagePage> settingsPage, sequencePage;
+    bool settingsLoaded = false;
+    std::unique_ptr<KelpinSettingsPage> settingsPage;
+    std::unique_ptr<DeviceMessagePage> sequencePage;
     std::unique_ptr<TaskRunner::Task> syncTask, firmwareTask, bootloaderTask;
 };
 
