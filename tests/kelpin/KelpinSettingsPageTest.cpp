@@ -96,13 +96,6 @@ namespace
 
         KelpinSettingsPage* page = nullptr;
     };
-
-    juce::MidiMessage kelpin (std::vector<int> tail)
-    {
-        std::vector<int> data { 0x00, 0x20, 0x32, 0x7f, 0x42 };
-        data.insert (data.end(), tail.begin(), tail.end());
-        return sysEx (data);
-    }
 }
 
 TEST (KelpinSettingsPanel, BuildsEveryChildAsTheTableSays)

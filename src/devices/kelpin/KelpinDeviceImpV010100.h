@@ -10,8 +10,8 @@
 namespace Lumenstation
 {
 
-class DeviceMessagePage;
 class KelpinSettingsPage;
+class KelpinSequencePage;
 class KelpinSyncStepper;
 class KelpinBootloaderStepper;
 
@@ -78,6 +78,8 @@ private:
     void startSync (int mode, int sequence);
     /** The settings hold loaded values from now on: the settings page may send edits. */
     void settingsWereLoaded();
+    /** Shows a sequence (-1: all) on the sequence page again after the device or a file changed it. */
+    void sequencesChanged (int seq);
 
     Device* device = nullptr;
     TaskRunner* runner;
@@ -85,7 +87,7 @@ private:
     KelpinSequences sequences;
     bool settingsLoaded = false;
     std::unique_ptr<KelpinSettingsPage> settingsPage;
-    std::unique_ptr<DeviceMessagePage> sequencePage;
+    std::unique_ptr<KelpinSequencePage> sequencePage;
     std::unique_ptr<TaskRunner::Task> syncTask, firmwareTask, bootloaderTask;
 };
 
