@@ -1,5 +1,5 @@
 #include "KelpinTestSupport.h"
-#include "devices/kelpin/KelpinSequencePage.h"
+#include "devices/kelpin/KelpinDeviceSeqV010100.h"
 
 using namespace Lumenstation;
 using namespace KelpinTest;
@@ -15,10 +15,10 @@ namespace
         OpenSequencePage()
         {
             imp().resetToDefaults();
-            page = dynamic_cast<KelpinSequencePage*> (imp().getPage (1));
+            page = dynamic_cast<KelpinDeviceSeqV010100*> (imp().getPage (1));
         }
 
-        KelpinSequenceGrid& grid (int seq) { return page->getGrid (seq); }
+        KelpinSeqGridV010100& grid (int seq) { return page->getGrid (seq); }
         finchwork::widgets::PianoGrid& piano (int seq) { return grid (seq).getPianoGrid(); }
 
         /** Sets a sequence's length as the user does, then forgets what was sent. */
@@ -53,11 +53,11 @@ namespace
             return out;
         }
 
-        KelpinSequencePage* page = nullptr;
+        KelpinDeviceSeqV010100* page = nullptr;
     };
 }
 
-TEST (KelpinSequencePage, EightTabsShowTheStoredSequences)
+TEST (KelpinDeviceSeqV010100, EightTabsShowTheStoredSequences)
 {
     OpenSequencePage k;
     ASSERT_NE (k.page, nullptr);
@@ -88,7 +88,7 @@ TEST (KelpinSequencePage, EightTabsShowTheStoredSequences)
     EXPECT_EQ (k.takeSent(), (Bytes { { 0x6b, 0x01, 0x14 } }));
 }
 
-TEST (KelpinSequencePage, TabBarControlsSendTheirProperty)
+TEST (KelpinDeviceSeqV010100, TabBarControlsSendTheirProperty)
 {
     OpenSequencePage k;
     auto& bar = k.grid (2).getTabBar();
@@ -102,7 +102,7 @@ TEST (KelpinSequencePage, TabBarControlsSendTheirProperty)
     EXPECT_EQ (k.imp().getParameterValue (3, 109), juce::var (25));
 }
 
-TEST (KelpinSequencePage, NoteEditsSendTheirMessages)
+TEST (KelpinDeviceSeqV010100, NoteEditsSendTheirMessages)
 {
     OpenSequencePage k;
     k.setLength (0, 16);
@@ -152,7 +152,7 @@ TEST (KelpinSequencePage, NoteEditsSendTheirMessages)
     EXPECT_TRUE (k.grid (0).keyPressed (juce::KeyPress ('a'), &k.grid (0)));   // every key stays in the grid
 }
 
-TEST (KelpinSequencePage, StepAndSequenceLimitsHoldForInsertsAndMoves)
+TEST (KelpinDeviceSeqV010100, StepAndSequenceLimitsHoldForInsertsAndMoves)
 {
     OpenSequencePage k;
     k.setLength (0, 64);
@@ -182,7 +182,7 @@ TEST (KelpinSequencePage, StepAndSequenceLimitsHoldForInsertsAndMoves)
     EXPECT_TRUE (k.takeSent().empty());
 }
 
-TEST (KelpinSequencePage, MovedNotesAreResentAndShareTheirNewStepsRatchet)
+TEST (KelpinDeviceSeqV010100, MovedNotesAreResentAndShareTheirNewStepsRatchet)
 {
     OpenSequencePage k;
     k.setLength (0, 16);
@@ -206,7 +206,7 @@ TEST (KelpinSequencePage, MovedNotesAreResentAndShareTheirNewStepsRatchet)
     EXPECT_EQ (note->getStepValue(), 3);
 }
 
-TEST (KelpinSequencePage, TiesMakeOrChainTheNextStepsNote)
+TEST (KelpinDeviceSeqV010100, TiesMakeOrChainTheNextStepsNote)
 {
     OpenSequencePage k;
     k.setLength (0, 16);
@@ -243,7 +243,7 @@ TEST (KelpinSequencePage, TiesMakeOrChainTheNextStepsNote)
     EXPECT_TRUE (k.takeSent().empty());
 }
 
-TEST (KelpinSequencePage, HelpTextIsPainted)
+TEST (KelpinDeviceSeqV010100, HelpTextIsPainted)
 {
     OpenSequencePage k;
     auto& bar = k.grid (0).getTabBar();

@@ -1,5 +1,5 @@
 #include "KelpinTestSupport.h"
-#include "devices/kelpin/KelpinSettingsPage.h"
+#include "devices/kelpin/KelpinDeviceSettingsV010100.h"
 
 using namespace Lumenstation;
 using namespace KelpinTest;
@@ -86,21 +86,21 @@ namespace
         {
             if (loaded)
                 imp().resetToDefaults();
-            page = dynamic_cast<KelpinSettingsPage*> (imp().getPage (0));
+            page = dynamic_cast<KelpinDeviceSettingsV010100*> (imp().getPage (0));
         }
 
-        KelpinSettingsPanel& panel() { return page->getPanel(); }
+        KpDevSetV010100Panel& panel() { return page->getPanel(); }
         juce::ComboBox& combo (const char* name) { return *panel().findControl (juce::String (name))->combo; }
         juce::Slider& slider (const char* name)  { return *panel().findControl (juce::String (name))->slider; }
         juce::Component& child (const char* name) { return *panel().findChild (name); }
 
-        KelpinSettingsPage* page = nullptr;
+        KelpinDeviceSettingsV010100* page = nullptr;
     };
 }
 
-TEST (KelpinSettingsPanel, BuildsEveryChildAsTheTableSays)
+TEST (KpDevSetV010100Panel, BuildsEveryChildAsTheTableSays)
 {
-    KelpinSettingsPanel panel;
+    KpDevSetV010100Panel panel;
     const auto& children = panel.getChildrenInOrder();
     ASSERT_EQ (children.size(), 124u);
 
@@ -200,22 +200,22 @@ TEST (KelpinSettingsPanel, BuildsEveryChildAsTheTableSays)
     EXPECT_EQ (names[70], "Bb3");
 }
 
-TEST (KelpinSettingsPanel, ComboItemsSelectOnlyAnExactInitialText)
+TEST (KpDevSetV010100Panel, ComboItemsSelectOnlyAnExactInitialText)
 {
     juce::ComboBox box;
-    KelpinSettingsPanel::setComboItems (box, "a,b,\"c,d\"", "b");
+    KpDevSetV010100Panel::setComboItems (box, "a,b,\"c,d\"", "b");
     EXPECT_EQ (box.getNumItems(), 3);
     EXPECT_EQ (box.getItemText (2), "\"c,d\"");
     EXPECT_EQ (box.getSelectedId(), 2);
 
     juce::ComboBox other;
-    KelpinSettingsPanel::setComboItems (other, "Off,On", "on");
+    KpDevSetV010100Panel::setComboItems (other, "Off,On", "on");
     EXPECT_EQ (other.getSelectedId(), 0);
 }
 
-TEST (KelpinSettingsPanel, LaysRowsOutByTheWidthAndMeasuresThem)
+TEST (KpDevSetV010100Panel, LaysRowsOutByTheWidthAndMeasuresThem)
 {
-    KelpinSettingsPanel panel;
+    KpDevSetV010100Panel panel;
     EXPECT_EQ (panel.calculateSize(), 0);   // nothing laid out yet: the preferred size stays
     EXPECT_EQ (panel.getRequiredWidth(), 200);
     EXPECT_EQ (panel.getRequiredHeight(), 200);
@@ -232,7 +232,7 @@ TEST (KelpinSettingsPanel, LaysRowsOutByTheWidthAndMeasuresThem)
 
     // The CV row at 840 pixels: 3 + 3 + 2 controls; the slider on the second line is 62 pixels
     // high once it has been laid out.
-    KelpinSettingsPanel fresh;
+    KpDevSetV010100Panel fresh;
     fresh.setSize (860, 2000);
     EXPECT_EQ (fresh.getMainBox().items[19].currentBounds.getHeight(), 84.0f);
     EXPECT_EQ (fresh.findControl ("Pitch_Range")->slider->getHeight(), 62);
@@ -253,9 +253,9 @@ TEST (KelpinSettingsPanel, LaysRowsOutByTheWidthAndMeasuresThem)
     EXPECT_TRUE (fresh.findChild ("SeqArp")->getBounds().isEmpty());
 }
 
-TEST (KelpinSettingsPanel, PaintsAlternatingBandsOverTheBackground)
+TEST (KpDevSetV010100Panel, PaintsAlternatingBandsOverTheBackground)
 {
-    KelpinSettingsPanel panel;
+    KpDevSetV010100Panel panel;
     panel.setSize (880, 1400);
     const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
 
@@ -271,7 +271,7 @@ TEST (KelpinSettingsPanel, PaintsAlternatingBandsOverTheBackground)
     }
 }
 
-TEST (KelpinSettingsPage, BuildingAndUnloadedEditsSendNothing)
+TEST (KelpinDeviceSettingsV010100, BuildingAndUnloadedEditsSendNothing)
 {
     OpenSettingsPage k (false);
     ASSERT_NE (k.page, nullptr);
@@ -287,7 +287,7 @@ TEST (KelpinSettingsPage, BuildingAndUnloadedEditsSendNothing)
     EXPECT_EQ (k.sender.sent.size(), 1u);
 }
 
-TEST (KelpinSettingsPage, EveryControlSendsItsSetMessageAndDescription)
+TEST (KelpinDeviceSettingsV010100, EveryControlSendsItsSetMessageAndDescription)
 {
     struct Case { const char* name; int command; const char* description; int choice; int value; };
     // Combo boxes: choice is the item id chosen; sliders: the value set.
@@ -374,7 +374,7 @@ TEST (KelpinSettingsPage, EveryControlSendsItsSetMessageAndDescription)
     EXPECT_EQ (k.imp().getSettings().getParameterValue (0x57), 30);
 }
 
-TEST (KelpinSettingsPage, CvNoteAndTransportControlsFollowTheirModes)
+TEST (KelpinDeviceSettingsV010100, CvNoteAndTransportControlsFollowTheirModes)
 {
     OpenSettingsPage k;
     k.device.setStatus (DeviceStatus::DEVICE_BUSY);
@@ -408,7 +408,7 @@ TEST (KelpinSettingsPage, CvNoteAndTransportControlsFollowTheirModes)
     EXPECT_TRUE (k.sender.sent.empty());
 }
 
-TEST (KelpinSettingsPage, DeviceValuesAndReadoutsAreShownNotEchoed)
+TEST (KelpinDeviceSettingsV010100, DeviceValuesAndReadoutsAreShownNotEchoed)
 {
     OpenSettingsPage k;
     k.device.setStatus (DeviceStatus::DEVICE_READY);

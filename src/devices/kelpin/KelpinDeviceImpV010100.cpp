@@ -5,8 +5,8 @@
 #include "KelpinSyncStepper.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
-#include "KelpinSequencePage.h"
-#include "KelpinSettingsPage.h"
+#include "KelpinDeviceSeqV010100.h"
+#include "KelpinDeviceSettingsV010100.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/tasks/WindowedTaskRunner.h"
 #include <cstring>
@@ -69,7 +69,7 @@ juce::Component* KelpinDeviceImpV010100::getPage (int index)
     {
         if (settingsPage == nullptr)
         {
-            settingsPage = std::make_unique<KelpinSettingsPage> (sender, device, settings);
+            settingsPage = std::make_unique<KelpinDeviceSettingsV010100> (sender, device, settings);
             settingsPage->setSendEnabled (settingsLoaded);
         }
         return settingsPage.get();
@@ -78,7 +78,7 @@ juce::Component* KelpinDeviceImpV010100::getPage (int index)
     if (index == 1)
     {
         if (sequencePage == nullptr)
-            sequencePage = std::make_unique<KelpinSequencePage> (sender, device, sequences,
+            sequencePage = std::make_unique<KelpinDeviceSeqV010100> (sender, device, sequences,
                                                                  [this] (int seq) { updateSequence (seq); });
         return sequencePage.get();
     }

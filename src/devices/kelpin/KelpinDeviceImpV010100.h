@@ -10,8 +10,8 @@
 namespace Lumenstation
 {
 
-class KelpinSettingsPage;
-class KelpinSequencePage;
+class KelpinDeviceSettingsV010100;
+class KelpinDeviceSeqV010100;
 class KelpinSyncStepper;
 class KelpinBootloaderStepper;
 
@@ -86,8 +86,8 @@ private:
     KelpinSettings settings;
     KelpinSequences sequences;
     bool settingsLoaded = false;
-    std::unique_ptr<KelpinSettingsPage> settingsPage;
-    std::unique_ptr<KelpinSequencePage> sequencePage;
+    std::unique_ptr<KelpinDeviceSettingsV010100> settingsPage;
+    std::unique_ptr<KelpinDeviceSeqV010100> sequencePage;
     std::unique_ptr<TaskRunner::Task> syncTask, firmwareTask, bootloaderTask;
 };
 

@@ -1,4 +1,4 @@
-#include "KelpinSequencePage.h"
+#include "KelpinDeviceSeqV010100.h"
 #include "KelpinBuilders.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -19,10 +19,10 @@ namespace
 }
 
 //==============================================================================
-KelpinSequenceTabBar::KelpinSequenceTabBar (KelpinSequencePage& p, finchwork::widgets::PianoGrid& g, int s)
+KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSeqV010100& p, finchwork::widgets::PianoGrid& g, int s)
     : page (p), grid (g), seq (s)
 {
-    juce::Logger::writeToLog ("[KelpinSequenceTabBar] create " + juce::String (seq));
+    juce::Logger::writeToLog ("[KelpinSeqTabBarComponentV010100] create " + juce::String (seq));
 
     auto setUpLabel = [this] (juce::Label& label, const juce::String& text)
     {
@@ -73,12 +73,12 @@ KelpinSequenceTabBar::KelpinSequenceTabBar (KelpinSequencePage& p, finchwork::wi
     lengthSlider.setValue (1.0, juce::dontSendNotification);
     setSize (600, 400);
     gateComboBox.setSelectedItemIndex (4, juce::dontSendNotification);
-    juce::Logger::writeToLog ("[KelpinSequenceTabBar] done " + juce::String (seq));
+    juce::Logger::writeToLog ("[KelpinSeqTabBarComponentV010100] done " + juce::String (seq));
 }
 
-KelpinSequenceTabBar::~KelpinSequenceTabBar() = default;
+KelpinSeqTabBarComponentV010100::~KelpinSeqTabBarComponentV010100() = default;
 
-void KelpinSequenceTabBar::show (const KelpinSequences::Sequence& sequence)
+void KelpinSeqTabBarComponentV010100::show (const KelpinSequences::Sequence& sequence)
 {
     lengthSlider.setValue (sequence.length, juce::dontSendNotification);
     grid.setNumSteps (sequence.length);
@@ -88,7 +88,7 @@ void KelpinSequenceTabBar::show (const KelpinSequences::Sequence& sequence)
         gateComboBox.setSelectedItemIndex (item, juce::dontSendNotification);
 }
 
-void KelpinSequenceTabBar::resized()
+void KelpinSeqTabBarComponentV010100::resized()
 {
     lengthLabel.setBounds (64, 0, 100, 30);
     swingLabel.setBounds (184, 0, 120, 30);
@@ -100,7 +100,7 @@ void KelpinSequenceTabBar::resized()
     exportButton.setBounds (400, 24, 60, 24);
 }
 
-void KelpinSequenceTabBar::paint (juce::Graphics& g)
+void KelpinSeqTabBarComponentV010100::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff605e5f));
     g.setColour (juce::Colours::white);
@@ -119,9 +119,9 @@ void KelpinSequenceTabBar::paint (juce::Graphics& g)
         g.drawText (line.text, line.x, line.y, 200, 14, juce::Justification::centredLeft, true);
 }
 
-void KelpinSequenceTabBar::sliderValueChanged (juce::Slider* slider)
+void KelpinSeqTabBarComponentV010100::sliderValueChanged (juce::Slider* slider)
 {
-    juce::Logger::writeToLog ("KelpinSequenceTabBar sliderValueChanged idx = " + slider->getName());
+    juce::Logger::writeToLog ("KelpinSeqTabBarComponentV010100 sliderValueChanged idx = " + slider->getName());
     auto& sequences = page.getSequences();
     const int value = (int) slider->getValue();
 
@@ -138,9 +138,9 @@ void KelpinSequenceTabBar::sliderValueChanged (juce::Slider* slider)
     }
 }
 
-void KelpinSequenceTabBar::comboBoxChanged (juce::ComboBox* combo)
+void KelpinSeqTabBarComponentV010100::comboBoxChanged (juce::ComboBox* combo)
 {
-    juce::Logger::writeToLog ("KelpinSequenceTabBar comboBoxThatHasChanged idx = " + combo->getName());
+    juce::Logger::writeToLog ("KelpinSeqTabBarComponentV010100 comboBoxThatHasChanged idx = " + combo->getName());
     if (combo != &gateComboBox)
         return;
 
@@ -151,7 +151,7 @@ void KelpinSequenceTabBar::comboBoxChanged (juce::ComboBox* combo)
     page.send (KelpinBuilders::buildSequencerGate (value, seq, false));
 }
 
-void KelpinSequenceTabBar::buttonClicked (juce::Button* button)
+void KelpinSeqTabBarComponentV010100::buttonClicked (juce::Button* button)
 {
     const bool exporting = button == &exportButton;
     chooser = std::make_unique<juce::FileChooser> (juce::translate (exporting ? "Choose a Sequence to export ..."
@@ -159,7 +159,7 @@ void KelpinSequenceTabBar::buttonClicked (juce::Button* button)
                                                    juce::File::getCurrentWorkingDirectory(), page.getFilePattern(), true);
     const int flags = exporting ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
                                 : juce::FileBrowserComponent::openMode;
-    juce::Component::SafePointer<KelpinSequenceTabBar> self (this);
+    juce::Component::SafePointer<KelpinSeqTabBarComponentV010100> self (this);
     chooser->launchAsync (flags | juce::FileBrowserComponent::canSelectFiles, [self, exporting] (const juce::FileChooser& fc)
     {
         if (self == nullptr || fc.getResult() == juce::File())
@@ -172,9 +172,9 @@ void KelpinSequenceTabBar::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
-KelpinSequenceGrid::KelpinSequenceGrid (KelpinSequencePage& p, int s) : page (p), seq (s)
+KelpinSeqGridV010100::KelpinSeqGridV010100 (KelpinDeviceSeqV010100& p, int s) : page (p), seq (s)
 {
-    tabBar = std::make_unique<KelpinSequenceTabBar> (page, pianoRoll.getGrid(), seq);
+    tabBar = std::make_unique<KelpinSeqTabBarComponentV010100> (page, pianoRoll.getGrid(), seq);
     addAndMakeVisible (*tabBar);
     addAndMakeVisible (pianoRoll);
 
@@ -197,13 +197,13 @@ KelpinSequenceGrid::KelpinSequenceGrid (KelpinSequencePage& p, int s) : page (p)
     setSize (600, 400);
 }
 
-KelpinSequenceGrid::~KelpinSequenceGrid()
+KelpinSeqGridV010100::~KelpinSeqGridV010100()
 {
     removeKeyListener (this);
     pianoRoll.getGrid().setListener (nullptr);
 }
 
-void KelpinSequenceGrid::show()
+void KelpinSeqGridV010100::show()
 {
     auto& grid = pianoRoll.getGrid();
     const auto& sequence = page.getSequences()[seq];
@@ -214,19 +214,19 @@ void KelpinSequenceGrid::show()
     grid.repaint();
 }
 
-void KelpinSequenceGrid::paint (juce::Graphics& g)
+void KelpinSeqGridV010100::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff605e5f));
 }
 
-void KelpinSequenceGrid::resized()
+void KelpinSeqGridV010100::resized()
 {
     auto area = getLocalBounds();
     tabBar->setBounds (area.removeFromTop (juce::jmin (60, area.getHeight())));
     pianoRoll.setBounds (area.reduced (5));
 }
 
-KelpinSequences::Note* KelpinSequenceGrid::modelNote (int row, float start)
+KelpinSequences::Note* KelpinSeqGridV010100::modelNote (int row, float start)
 {
     for (auto& n : page.getSequences()[seq].notes)
         if (n.row == row && stepOf (n.start) == stepOf (start))
@@ -234,7 +234,7 @@ KelpinSequences::Note* KelpinSequenceGrid::modelNote (int row, float start)
     return nullptr;
 }
 
-void KelpinSequenceGrid::sendNote (int row, int step, int state, float level, int stepValue)
+void KelpinSeqGridV010100::sendNote (int row, int step, int state, float level, int stepValue)
 {
     page.send (KelpinBuilders::buildSeqNoteAdd (noteOf (row), step, seq, false));
     page.send (KelpinBuilders::buildSeqNoteAttribute (seq, step, noteOf (row), state & 0xff, false));
@@ -242,13 +242,13 @@ void KelpinSequenceGrid::sendNote (int row, int step, int state, float level, in
     page.send (KelpinBuilders::buildSeqStepRatchet (seq, step, stepValue & 0xff, false));
 }
 
-void KelpinSequenceGrid::sendAttribute (const PianoGridNote& note)
+void KelpinSeqGridV010100::sendAttribute (const PianoGridNote& note)
 {
     page.send (KelpinBuilders::buildSeqNoteAttribute (seq, stepOf (note.getStart()), noteOf (note.getRow()),
                                                       note.getState() & 0xff, false));
 }
 
-bool KelpinSequenceGrid::canAddNote (PianoGridNote* note)
+bool KelpinSeqGridV010100::canAddNote (PianoGridNote* note)
 {
     const auto& grid = pianoRoll.getGrid();
     return note != nullptr
@@ -256,7 +256,7 @@ bool KelpinSequenceGrid::canAddNote (PianoGridNote* note)
         && grid.getNumItems() < KelpinSequences::maxNotesPerSequence;
 }
 
-bool KelpinSequenceGrid::noteAdded (int row, float start, float length, float level, float stepValue, int state)
+bool KelpinSeqGridV010100::noteAdded (int row, float start, float length, float level, float stepValue, int state)
 {
     KelpinSequences::Note n;
     n.row = row;
@@ -272,14 +272,14 @@ bool KelpinSequenceGrid::noteAdded (int row, float start, float length, float le
     return true;
 }
 
-bool KelpinSequenceGrid::noteRemoved (int row, float start, float, int)
+bool KelpinSeqGridV010100::noteRemoved (int row, float start, float, int)
 {
     page.getSequences().removeNoteAt (seq, row, stepOf (start));
     page.send (KelpinBuilders::buildSeqNoteDelete (stepOf (start), seq, noteOf (row), false));
     return true;
 }
 
-bool KelpinSequenceGrid::noteMoved (int oldRow, float oldStart, int newRow, float newStart, float length, float level,
+bool KelpinSeqGridV010100::noteMoved (int oldRow, float oldStart, int newRow, float newStart, float length, float level,
                                     int state, int stepValue)
 {
     auto& grid = pianoRoll.getGrid();
@@ -314,7 +314,7 @@ bool KelpinSequenceGrid::noteMoved (int oldRow, float oldStart, int newRow, floa
     return true;
 }
 
-bool KelpinSequenceGrid::tie (PianoGridNote& note, bool extend)
+bool KelpinSeqGridV010100::tie (PianoGridNote& note, bool extend)
 {
     auto& grid = pianoRoll.getGrid();
     const float next = note.getStart() + 1.0f;
@@ -358,7 +358,7 @@ bool KelpinSequenceGrid::tie (PianoGridNote& note, bool extend)
     return true;
 }
 
-bool KelpinSequenceGrid::noteAction (int kind, int, PianoGridNote* note)
+bool KelpinSeqGridV010100::noteAction (int kind, int, PianoGridNote* note)
 {
     if (note == nullptr)
         return false;
@@ -403,7 +403,7 @@ bool KelpinSequenceGrid::noteAction (int kind, int, PianoGridNote* note)
     }
 }
 
-bool KelpinSequenceGrid::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+bool KelpinSeqGridV010100::keyPressed (const juce::KeyPress& key, juce::Component* origin)
 {
     if (key.getKeyCode() == juce::KeyPress::deleteKey && origin == this)
         pianoRoll.getGrid().deleteSelectedItems();
@@ -411,39 +411,41 @@ bool KelpinSequenceGrid::keyPressed (const juce::KeyPress& key, juce::Component*
 }
 
 //==============================================================================
-KelpinSequencePage::KelpinSequencePage (AppEnvironment* s, Device* d, KelpinSequences& seqs,
+KelpinDeviceSeqV010100::KelpinDeviceSeqV010100 (AppEnvironment* s, Device* d, KelpinSequences& seqs,
                                         std::function<void (int)> update)
     : sender (s), device (d), sequences (seqs), updateSequence (std::move (update))
 {
+    juce::Logger::writeToLog ("[KelpinSeqTabbedComponentV010100] creating component");
     tabs.setTabBarDepth (30);
     const auto colour = findColour (juce::ResizableWindow::backgroundColourId);
     for (int i = 0; i < KelpinSequences::numSequences; ++i)
-        tabs.addTab (juce::String (i + 1), colour, new KelpinSequenceGrid (*this, i), true);
+        tabs.addTab (juce::String (i + 1), colour, new KelpinSeqGridV010100 (*this, i), true);
     addAndMakeVisible (tabs);
+    juce::Logger::writeToLog ("[KelpinSeqTabbedComponentV010100] done");
     showAll();
     setSize (1200, 1000);
 }
 
-KelpinSequencePage::~KelpinSequencePage() = default;
+KelpinDeviceSeqV010100::~KelpinDeviceSeqV010100() = default;
 
-KelpinSequenceGrid& KelpinSequencePage::getGrid (int seq)
+KelpinSeqGridV010100& KelpinDeviceSeqV010100::getGrid (int seq)
 {
-    return *dynamic_cast<KelpinSequenceGrid*> (tabs.getTabContentComponent (seq));
+    return *dynamic_cast<KelpinSeqGridV010100*> (tabs.getTabContentComponent (seq));
 }
 
-void KelpinSequencePage::showSequence (int seq)
+void KelpinDeviceSeqV010100::showSequence (int seq)
 {
     if (juce::isPositiveAndBelow (seq, KelpinSequences::numSequences))
         getGrid (seq).show();
 }
 
-void KelpinSequencePage::showAll()
+void KelpinDeviceSeqV010100::showAll()
 {
     for (int i = 0; i < KelpinSequences::numSequences; ++i)
         showSequence (i);
 }
 
-void KelpinSequencePage::send (const juce::MidiMessage& message)
+void KelpinDeviceSeqV010100::send (const juce::MidiMessage& message)
 {
     if (sender == nullptr)
         return;
@@ -451,12 +453,12 @@ void KelpinSequencePage::send (const juce::MidiMessage& message)
     sender->setSettingsChanged (true);
 }
 
-juce::String KelpinSequencePage::getFilePattern() const
+juce::String KelpinDeviceSeqV010100::getFilePattern() const
 {
     return "*" + (device != nullptr ? device->getProjectFileExtension() : juce::String (".Kelpin")) + "seq";
 }
 
-juce::String KelpinSequencePage::exportSequence (int seq, const juce::File& file)
+juce::String KelpinDeviceSeqV010100::exportSequence (int seq, const juce::File& file)
 {
     juce::ValueTree tree ("Sequence");
     tree.copyPropertiesFrom (sequences.toTree (seq), nullptr);
@@ -476,13 +478,13 @@ juce::String KelpinSequencePage::exportSequence (int seq, const juce::File& file
     }
     if (! written || ! temp.overwriteTargetFileWithTemporary())
     {
-        juce::Logger::writeToLog ("KelpinSequencePage::exportSequence : cannot write " + file.getFullPathName());
+        juce::Logger::writeToLog ("KelpinDeviceSeqV010100::exportSequence : cannot write " + file.getFullPathName());
         return "The sequence could not be written to " + file.getFullPathName();
     }
     return {};
 }
 
-juce::String KelpinSequencePage::importSequence (int seq, const juce::File& file)
+juce::String KelpinDeviceSeqV010100::importSequence (int seq, const juce::File& file)
 {
     juce::FileInputStream in (file);
     if (! in.openedOk())
@@ -491,7 +493,7 @@ juce::String KelpinSequencePage::importSequence (int seq, const juce::File& file
     const auto tree = juce::ValueTree::readFromStream (in);
     if (! tree.isValid() || ! tree.hasType ("Sequence") || ! tree.hasProperty ("Kelpin-0048"))
     {
-        juce::Logger::writeToLog ("KelpinSequencePage::importSequence : not a sequence file " + file.getFullPathName());
+        juce::Logger::writeToLog ("KelpinDeviceSeqV010100::importSequence : not a sequence file " + file.getFullPathName());
         return "The file " + file.getFullPathName() + " holds no sequence.";
     }
 
@@ -502,12 +504,12 @@ juce::String KelpinSequencePage::importSequence (int seq, const juce::File& file
     return {};
 }
 
-void KelpinSequencePage::paint (juce::Graphics& g)
+void KelpinDeviceSeqV010100::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff323e44));
 }
 
-void KelpinSequencePage::resized()
+void KelpinDeviceSeqV010100::resized()
 {
     tabs.setBounds (getLocalBounds());
 }

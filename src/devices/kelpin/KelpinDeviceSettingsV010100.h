@@ -21,7 +21,7 @@ class Device;
     slider or a read-out label). Every text, selection and value is set without notification, so
     building the panel sends nothing. It lays its titles and rows out in one column (each row a
     180-pixel title beside a wrapping box of its controls) and paints a band behind each. */
-class KelpinSettingsPanel : public juce::Component,
+class KpDevSetV010100Panel : public juce::Component,
                             public finchwork::widgets::PanelWidget
 {
 public:
@@ -42,8 +42,8 @@ public:
         juce::Component* component() const;
     };
 
-    KelpinSettingsPanel();
-    ~KelpinSettingsPanel() override;
+    KpDevSetV010100Panel();
+    ~KpDevSetV010100Panel() override;
 
     /** Every child in construction order (titles, row titles, labels and controls). */
     const std::vector<std::unique_ptr<juce::Component>>& getChildrenInOrder() const noexcept { return children; }
@@ -79,7 +79,7 @@ private:
     std::vector<std::unique_ptr<juce::Component>> children;  // deleted in reverse order
     std::vector<Control> controls;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinSettingsPanel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KpDevSetV010100Panel)
 };
 
 /** The Kelpin's "Settings" page: the panel in a scrolling viewport, its controls bound to the
@@ -90,14 +90,14 @@ private:
     Values from the device, a file or the defaults are shown without being sent back; the
     rules that enable the CV note controls and show the transport controls follow the stored
     values, whoever set them. */
-class KelpinSettingsPage : public juce::Component,
+class KelpinDeviceSettingsV010100 : public juce::Component,
                            private ParameterState::Listener
 {
 public:
-    KelpinSettingsPage (AppEnvironment* sender, Device* device, KelpinSettings& settings);
-    ~KelpinSettingsPage() override;
+    KelpinDeviceSettingsV010100 (AppEnvironment* sender, Device* device, KelpinSettings& settings);
+    ~KelpinDeviceSettingsV010100() override;
 
-    KelpinSettingsPanel& getPanel() noexcept { return panel; }
+    KpDevSetV010100Panel& getPanel() noexcept { return panel; }
 
     /** While false (from construction until the settings were first loaded) nothing is sent. */
     void setSendEnabled (bool enabled) noexcept { sendEnabled = enabled; }
@@ -117,12 +117,12 @@ private:
     AppEnvironment* sender;
     Device* device;
     KelpinSettings& settings;
-    KelpinSettingsPanel panel;
+    KpDevSetV010100Panel panel;
     finchwork::widgets::PanelViewport viewport;
     ParameterBinder binder;
     bool sendEnabled = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinSettingsPage)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinDeviceSettingsV010100)
 };
 
 } // namespace Lumenstation

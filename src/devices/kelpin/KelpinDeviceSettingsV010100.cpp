@@ -1,4 +1,4 @@
-#include "KelpinSettingsPage.h"
+#include "KelpinDeviceSettingsV010100.h"
 #include "KelpinBuilders.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -9,7 +9,7 @@ namespace Lumenstation
 
 namespace
 {
-    using Kind = KelpinSettingsPanel::Kind;
+    using Kind = KpDevSetV010100Panel::Kind;
 
     /** A control of the table. Combo boxes take their items and start item from the settings
         catalogue (by name); sliders carry their range and start value here. */
@@ -151,7 +151,7 @@ namespace
     constexpr float controlSlot = 220.0f;   // a control and its label's room
 }
 
-juce::Component* KelpinSettingsPanel::Control::component() const
+juce::Component* KpDevSetV010100Panel::Control::component() const
 {
     if (combo != nullptr)
         return combo;
@@ -161,7 +161,7 @@ juce::Component* KelpinSettingsPanel::Control::component() const
 }
 
 //==============================================================================
-KelpinSettingsPanel::KelpinSettingsPanel()
+KpDevSetV010100Panel::KpDevSetV010100Panel()
 {
     for (const auto& section : sections())
     {
@@ -236,7 +236,7 @@ KelpinSettingsPanel::KelpinSettingsPanel()
     }
 }
 
-KelpinSettingsPanel::~KelpinSettingsPanel()
+KpDevSetV010100Panel::~KpDevSetV010100Panel()
 {
     for (auto& c : controls)
         c.label->attachToComponent (nullptr, false);
@@ -244,7 +244,7 @@ KelpinSettingsPanel::~KelpinSettingsPanel()
         children.pop_back();
 }
 
-juce::Label& KelpinSettingsPanel::addLabel (const juce::String& name, const juce::String& text, bool add)
+juce::Label& KpDevSetV010100Panel::addLabel (const juce::String& name, const juce::String& text, bool add)
 {
     auto* label = new juce::Label();
     children.emplace_back (label);
@@ -255,7 +255,7 @@ juce::Label& KelpinSettingsPanel::addLabel (const juce::String& name, const juce
     return *label;
 }
 
-const KelpinSettingsPanel::Control* KelpinSettingsPanel::findControl (int number) const
+const KpDevSetV010100Panel::Control* KpDevSetV010100Panel::findControl (int number) const
 {
     for (const auto& c : controls)
         if (c.number == number)
@@ -263,7 +263,7 @@ const KelpinSettingsPanel::Control* KelpinSettingsPanel::findControl (int number
     return nullptr;
 }
 
-const KelpinSettingsPanel::Control* KelpinSettingsPanel::findControl (const juce::String& name) const
+const KpDevSetV010100Panel::Control* KpDevSetV010100Panel::findControl (const juce::String& name) const
 {
     for (const auto& c : controls)
         if (c.name == name)
@@ -271,7 +271,7 @@ const KelpinSettingsPanel::Control* KelpinSettingsPanel::findControl (const juce
     return nullptr;
 }
 
-juce::Component* KelpinSettingsPanel::findChild (const juce::String& componentName) const
+juce::Component* KpDevSetV010100Panel::findChild (const juce::String& componentName) const
 {
     for (const auto& child : children)
         if (child->getName() == componentName)
@@ -279,7 +279,7 @@ juce::Component* KelpinSettingsPanel::findChild (const juce::String& componentNa
     return nullptr;
 }
 
-std::vector<juce::Component*> KelpinSettingsPanel::transportControls() const
+std::vector<juce::Component*> KpDevSetV010100Panel::transportControls() const
 {
     std::vector<juce::Component*> result;
     for (const auto& c : controls)
@@ -288,7 +288,7 @@ std::vector<juce::Component*> KelpinSettingsPanel::transportControls() const
     return result;
 }
 
-void KelpinSettingsPanel::setComboItems (juce::ComboBox& combo, const juce::String& itemText, const juce::String& initialText)
+void KpDevSetV010100Panel::setComboItems (juce::ComboBox& combo, const juce::String& itemText, const juce::String& initialText)
 {
     juce::StringArray items;
     items.addTokens (itemText, ",", "\"");
@@ -299,7 +299,7 @@ void KelpinSettingsPanel::setComboItems (juce::ComboBox& combo, const juce::Stri
 }
 
 //==============================================================================
-void KelpinSettingsPanel::resized()
+void KpDevSetV010100Panel::resized()
 {
     const auto local = getLocalBounds();
     const float width = (float) juce::jmax (local.getWidth() - 20, 0);
@@ -413,7 +413,7 @@ void KelpinSettingsPanel::resized()
     mainFlexBox.performLayout (juce::Rectangle<float> ((float) local.getX() + 10.0f, (float) local.getY() + 10.0f, width, height));
 }
 
-int KelpinSettingsPanel::calculateSize()
+int KpDevSetV010100Panel::calculateSize()
 {
     if (mainFlexBox.items.isEmpty())
         return 0;
@@ -430,7 +430,7 @@ int KelpinSettingsPanel::calculateSize()
     return panelHeight;
 }
 
-void KelpinSettingsPanel::paint (juce::Graphics& g)
+void KpDevSetV010100Panel::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xff605e5f));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f);
@@ -447,7 +447,7 @@ void KelpinSettingsPanel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-KelpinSettingsPage::KelpinSettingsPage (AppEnvironment* s, Device* d, KelpinSettings& settingsToShow)
+KelpinDeviceSettingsV010100::KelpinDeviceSettingsV010100 (AppEnvironment* s, Device* d, KelpinSettings& settingsToShow)
     : sender (s), device (d), settings (settingsToShow), viewport (&panel, {}), binder (settings.getState())
 {
     const auto& table = KelpinSettings::table();
@@ -472,24 +472,24 @@ KelpinSettingsPage::KelpinSettingsPage (AppEnvironment* s, Device* d, KelpinSett
     setSize (600, 400);
 }
 
-KelpinSettingsPage::~KelpinSettingsPage()
+KelpinDeviceSettingsV010100::~KelpinDeviceSettingsV010100()
 {
     settings.onReadoutsChanged = nullptr;
     settings.getState().removeListener (this);
 }
 
-void KelpinSettingsPage::resized()
+void KelpinDeviceSettingsV010100::resized()
 {
     viewport.setBounds (getLocalBounds());
 }
 
-void KelpinSettingsPage::showReadouts()
+void KelpinDeviceSettingsV010100::showReadouts()
 {
     panel.findControl ("Status_SynchMode")->readout->setText (settings.getSyncModeText(), juce::dontSendNotification);
     panel.findControl ("Status_BPM")->readout->setText (settings.getBpmText(), juce::dontSendNotification);
 }
 
-void KelpinSettingsPage::applyRules()
+void KelpinDeviceSettingsV010100::applyRules()
 {
     // Hertz per volt uses the 1 V note, volts per octave the 0 V note.
     const bool hertzPerVolt = settings.getParameterValue (0x46) == 1;
@@ -503,14 +503,14 @@ void KelpinSettingsPage::applyRules()
         c->setVisible (showTransport);
 }
 
-void KelpinSettingsPage::parameterChanged (int index, int)
+void KelpinDeviceSettingsV010100::parameterChanged (int index, int)
 {
     const int number = KelpinSettings::table()[index].number;
     if (number == 0x46 || number == 0x60)
         applyRules();
 }
 
-void KelpinSettingsPage::parameterEdited (int index, int value)
+void KelpinDeviceSettingsV010100::parameterEdited (int index, int value)
 {
     if (device != nullptr && device->getStatus() == DeviceStatus::DEVICE_BUSY)
         return;

@@ -12,7 +12,7 @@ namespace Lumenstation
 
 class AppEnvironment;
 class Device;
-class KelpinSequencePage;
+class KelpinDeviceSeqV010100;
 
 /** The strip above a sequence's grid: its length, swing and gate, import and export of sequence
     files, and a help text that lists the grid's mouse gestures.
@@ -20,14 +20,14 @@ class KelpinSequencePage;
     A control the user changes stores the property in the sequences and sends its message at
     once; a value shown from the device or a file (show) is set without notification, so it is
     never sent back. */
-class KelpinSequenceTabBar : public juce::Component,
+class KelpinSeqTabBarComponentV010100 : public juce::Component,
                              private juce::Slider::Listener,
                              private juce::ComboBox::Listener,
                              private juce::Button::Listener
 {
 public:
-    KelpinSequenceTabBar (KelpinSequencePage& page, finchwork::widgets::PianoGrid& grid, int seq);
-    ~KelpinSequenceTabBar() override;
+    KelpinSeqTabBarComponentV010100 (KelpinDeviceSeqV010100& page, finchwork::widgets::PianoGrid& grid, int seq);
+    ~KelpinSeqTabBarComponentV010100() override;
 
     /** Shows the sequence's length, swing and gate and gives the grid its number of steps. */
     void show (const KelpinSequences::Sequence& sequence);
@@ -44,7 +44,7 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
     void buttonClicked (juce::Button*) override;
 
-    KelpinSequencePage& page;
+    KelpinDeviceSeqV010100& page;
     finchwork::widgets::PianoGrid& grid;
     const int seq;
     juce::Label lengthLabel, swingLabel, gateLabel;
@@ -53,22 +53,22 @@ private:
     juce::TextButton importButton, exportButton;
     std::unique_ptr<juce::FileChooser> chooser;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinSequenceTabBar)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinSeqTabBarComponentV010100)
 };
 
 /** One sequence on a piano-roll grid of 128 rows by its length in steps. Every edit on the grid
     is stored in the sequences and sent to the device at once. At most eight notes start on one
     step and a sequence holds at most 512 notes; a move onto a full step is refused too. */
-class KelpinSequenceGrid : public juce::Component,
+class KelpinSeqGridV010100 : public juce::Component,
                            public finchwork::widgets::PianoGridListener,
                            private juce::KeyListener
 {
 public:
-    KelpinSequenceGrid (KelpinSequencePage& page, int seq);
-    ~KelpinSequenceGrid() override;
+    KelpinSeqGridV010100 (KelpinDeviceSeqV010100& page, int seq);
+    ~KelpinSeqGridV010100() override;
 
     finchwork::widgets::PianoGrid& getPianoGrid() noexcept { return pianoRoll.getGrid(); }
-    KelpinSequenceTabBar& getTabBar() noexcept             { return *tabBar; }
+    KelpinSeqTabBarComponentV010100& getTabBar() noexcept             { return *tabBar; }
 
     /** Shows the sequence as the sequences hold it, without sending anything. */
     void show();
@@ -95,26 +95,26 @@ private:
     KelpinSequences::Note* modelNote (int row, float start);
     bool tie (finchwork::widgets::PianoGridNote& note, bool extend);
 
-    KelpinSequencePage& page;
+    KelpinDeviceSeqV010100& page;
     const int seq;
     finchwork::widgets::PianoRollComponent pianoRoll;
-    std::unique_ptr<KelpinSequenceTabBar> tabBar;
+    std::unique_ptr<KelpinSeqTabBarComponentV010100> tabBar;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinSequenceGrid)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinSeqGridV010100)
 };
 
 /** The Kelpin's "Sequences" page: eight tabs "1" to "8", each a sequence's tab bar over its
     grid. The notes and properties live in the implementation's KelpinSequences; the page shows
     them (show) and stores and sends what the user changes. */
-class KelpinSequencePage : public juce::Component
+class KelpinDeviceSeqV010100 : public juce::Component
 {
 public:
     /** updateSequence writes one sequence to the device (after an import). */
-    KelpinSequencePage (AppEnvironment* sender, Device* device, KelpinSequences& sequences,
+    KelpinDeviceSeqV010100 (AppEnvironment* sender, Device* device, KelpinSequences& sequences,
                         std::function<void (int)> updateSequence);
-    ~KelpinSequencePage() override;
+    ~KelpinDeviceSeqV010100() override;
 
-    KelpinSequenceGrid& getGrid (int seq);
+    KelpinSeqGridV010100& getGrid (int seq);
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
     KelpinSequences& getSequences() noexcept  { return sequences; }
 
@@ -144,7 +144,7 @@ private:
     std::function<void (int)> updateSequence;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinSequencePage)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinDeviceSeqV010100)
 };
 
 } // namespace Lumenstation
