@@ -82,6 +82,15 @@ TEST (KelpinDeviceSeqV010100, EightTabsShowTheStoredSequences)
     EXPECT_EQ (k.piano (1).getNote (0)->getRow(), 67);
     EXPECT_TRUE (k.sender.sent.empty());
 
+    // A note the device adds far along is scrolled into view, not past.
+    k.receive (kelpin ({ 0x68, 0x01, 0x0e, 0x3c }));
+    const auto noteX = k.piano (1).getNote (1)->getX();
+    const auto view = k.grid (1).getPianoGrid().getParentComponent()->getParentComponent();   // the roll's viewport
+    ASSERT_NE (dynamic_cast<juce::Viewport*> (view), nullptr);
+    const auto area = dynamic_cast<juce::Viewport*> (view)->getViewArea();
+    EXPECT_TRUE (area.getX() <= noteX && noteX < area.getRight()) << area.toString() << " " << noteX;
+    EXPECT_GT (area.getX(), 0);
+
     // A report equal to what is shown changes nothing and swallows no later edit.
     k.receive (kelpin ({ 0x6b, 0x01, 0x10 }));
     k.grid (1).getTabBar().getLengthSlider().setValue (20, juce::sendNotificationSync);

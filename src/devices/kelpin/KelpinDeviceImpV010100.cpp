@@ -287,6 +287,8 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
                 sequences.setProperty (seq, lengthId, step + 1);
         }
         sequencesChanged (seq);
+        if (sequencePage != nullptr)
+            sequencePage->scrollToStep (seq, step);
     }
     else if (length == 10 && command == 0x6f && s[6] < KelpinSequences::numSequences)
     {

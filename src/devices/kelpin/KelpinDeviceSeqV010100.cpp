@@ -214,6 +214,19 @@ void KelpinSeqGridV010100::show()
     grid.repaint();
 }
 
+void KelpinSeqGridV010100::scrollToStep (int step)
+{
+    auto& grid = pianoRoll.getGrid();
+    auto& view = pianoRoll.getViewport();
+    const int shown = juce::jlimit (0, juce::jmax (0, grid.getNumSteps() - 1), step);
+    PianoGridNote probe (&grid);   // where a note on that step would be drawn
+    probe.setNote (0, (float) shown, 1.0f, 1.0f);
+    const int x = grid.getNoteBounds (probe).getX();
+    const auto visible = view.getViewArea();
+    if (x < visible.getX() || x + 80 > visible.getRight())
+        view.setViewPosition (x, visible.getY());
+}
+
 void KelpinSeqGridV010100::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff605e5f));
@@ -437,6 +450,12 @@ void KelpinDeviceSeqV010100::showSequence (int seq)
 {
     if (juce::isPositiveAndBelow (seq, KelpinSequences::numSequences))
         getGrid (seq).show();
+}
+
+void KelpinDeviceSeqV010100::scrollToStep (int seq, int step)
+{
+    if (juce::isPositiveAndBelow (seq, KelpinSequences::numSequences))
+        getGrid (seq).scrollToStep (step);
 }
 
 void KelpinDeviceSeqV010100::showAll()

@@ -72,6 +72,8 @@ public:
 
     /** Shows the sequence as the sequences hold it, without sending anything. */
     void show();
+    /** Scrolls the grid sideways so that the step (kept within the sequence) is in view. */
+    void scrollToStep (int step);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -121,6 +123,7 @@ public:
     /** Shows one sequence again from the sequences (after the device or a file changed it). */
     void showSequence (int seq);
     void showAll();
+    void scrollToStep (int seq, int step);
 
     /** Sends one message with an empty description and marks the settings changed. */
     void send (const juce::MidiMessage& message);
