@@ -7,13 +7,6 @@ using namespace KelpinTest;
 
 namespace
 {
-    juce::MidiMessage kelpin (std::vector<int> tail)
-    {
-        std::vector<int> data { 0x00, 0x20, 0x32, 0x7f, 0x42 };
-        data.insert (data.end(), tail.begin(), tail.end());
-        return sysEx (data);
-    }
-
     /** A step-record answer of n slots: seq, step, ratchet, notes, velocities, attributes. */
     juce::MidiMessage record (int seq, int step, int ratchet, std::vector<int> notes, std::vector<int> velocities,
                               std::vector<int> attributes)

@@ -31,6 +31,14 @@ inline juce::MidiMessage sysEx (std::vector<int> data)
     return juce::MidiMessage::createSysExMessage (bytes.data(), (int) bytes.size());
 }
 
+/** A Kelpin message from its command and the bytes after it. */
+inline juce::MidiMessage kelpin (std::vector<int> tail)
+{
+    std::vector<int> data { 0x00, 0x20, 0x32, 0x7f, 0x42 };
+    data.insert (data.end(), tail.begin(), tail.end());
+    return sysEx (data);
+}
+
 /** Records what is sent and the versions reported. */
 struct RecordingSender : Lumenstation::AppEnvironment
 {

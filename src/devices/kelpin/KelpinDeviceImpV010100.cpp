@@ -5,7 +5,8 @@
 #include "KelpinSyncStepper.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
-#include "devices/core/DeviceMessagePage.h"
+#include "KelpinDeviceSeqV010100.h"
+#include "KelpinDeviceSettingsV010100.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/tasks/WindowedTaskRunner.h"
 #include <cstring>
@@ -67,16 +68,18 @@ juce::Component* KelpinDeviceImpV010100::getPage (int index)
     if (index == 0)
     {
         if (settingsPage == nullptr)
-            settingsPage = std::make_unique<DeviceMessagePage> ("Kelpin Settings",
-                                                                "The keyboard's settings are read from and written to the device.");
+        {
+            settingsPage = std::make_unique<KelpinDeviceSettingsV010100> (sender, device, settings);
+            settingsPage->setSendEnabled (settingsLoaded);
+        }
         return settingsPage.get();
     }
 
     if (index == 1)
     {
         if (sequencePage == nullptr)
-            sequencePage = std::make_unique<DeviceMessagePage> ("Kelpin Sequences",
-                                                                "The keyboard's eight step sequences are read from and written to the device.");
+            sequencePage = std::make_unique<KelpinDeviceSeqV010100> (sender, device, sequences,
+                                                                 [this] (int seq) { updateSequence (seq); });
         return sequencePage.get();
     }
 
@@ -85,7 +88,7 @@ juce::Component* KelpinDeviceImpV010100::getPage (int index)
 
 void KelpinDeviceImpV010100::setPageEnabled (bool enabled)
 {
-    for (auto* page : { settingsPage.get(), sequencePage.get() })
+    for (auto* page : { (juce::Component*) settingsPage.get(), (juce::Component*) sequencePage.get() })
         if (page != nullptr)
             page->setEnabled (enabled);
 }
@@ -118,21 +121,45 @@ void KelpinDeviceImpV010100::saveState (juce::ValueTree& tree, bool defaults)
 bool KelpinDeviceImpV010100::loadState (const juce::ValueTree& tree)
 {
     settings.setFromValueTree (tree);
+    settingsWereLoaded();
     for (int seq = 0; seq < KelpinSequences::numSequences; ++seq)
         sequences.fromTree (seq, tree.getChildWithProperty ("name", KelpinSequences::sequenceName (seq)));
+    sequencesChanged (-1);
     return true;
 }
 
 void KelpinDeviceImpV010100::resetToDefaults()
 {
     settings.setDefaults();
+    settingsWereLoaded();
     sequences.resetToDefaults();
+    sequencesChanged (-1);
+}
+
+void KelpinDeviceImpV010100::sequencesChanged (int seq)
+{
+    if (sequencePage == nullptr)
+        return;
+    if (seq < 0)
+        sequencePage->showAll();
+    else
+        sequencePage->showSequence (seq);
+}
+
+void KelpinDeviceImpV010100::settingsWereLoaded()
+{
+    settingsLoaded = true;
+    if (settingsPage != nullptr)
+        settingsPage->setSendEnabled (true);
 }
 
 void KelpinDeviceImpV010100::initialise (int scope)
 {
     if (scope == -1 || scope == 1)
+    {
         sequences.clearNotes();
+        sequencesChanged (-1);
+    }
 }
 
 juce::var KelpinDeviceImpV010100::getParameterValue (int section, int parameter)
@@ -237,6 +264,7 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
     {
         const int number = lengthId + (command - 0x6b);
         sequences.setProperty (s[6], number, number == lengthId ? juce::jmin ((int) s[7], KelpinSequences::maxSteps) : s[7]);
+        sequencesChanged (s[6]);
     }
     else if (length == 9 && (command == 0x68 || command == 0x6a)
              && s[6] < KelpinSequences::numSequences && s[7] < KelpinSequences::maxSteps)
@@ -258,6 +286,9 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
             if (sequences[seq].length < step + 1)
                 sequences.setProperty (seq, lengthId, step + 1);
         }
+        sequencesChanged (seq);
+        if (sequencePage != nullptr)
+            sequencePage->scrollToStep (seq, step);
     }
     else if (length == 10 && command == 0x6f && s[6] < KelpinSequences::numSequences)
     {
@@ -268,10 +299,12 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         sequences.setProperty (seq, lengthId, reportedLength);
         sequences.setProperty (seq, swingId, s[9]);
         sequences.setProperty (seq, gateId, s[8]);
+        sequencesChanged (seq);
     }
     else if (length >= 11 && command == 0x71)
     {
         handlePageData (0x71, s + 6, length - 6, true);
+        sequencesChanged (s[6]);
         if (auto* sync = getRunningSync())
             sync->noteStepRecord (s[6]);
     }

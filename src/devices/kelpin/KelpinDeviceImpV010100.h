@@ -10,7 +10,8 @@
 namespace Lumenstation
 {
 
-class DeviceMessagePage;
+class KelpinDeviceSettingsV010100;
+class KelpinDeviceSeqV010100;
 class KelpinSyncStepper;
 class KelpinBootloaderStepper;
 
@@ -75,12 +76,18 @@ private:
     void handOverStatus();
     static void stop (std::unique_ptr<TaskRunner::Task>& task, int timeoutMs);
     void startSync (int mode, int sequence);
+    /** The settings hold loaded values from now on: the settings page may send edits. */
+    void settingsWereLoaded();
+    /** Shows a sequence (-1: all) on the sequence page again after the device or a file changed it. */
+    void sequencesChanged (int seq);
 
     Device* device = nullptr;
     TaskRunner* runner;
     KelpinSettings settings;
     KelpinSequences sequences;
-    std::unique_ptr<DeviceMessagePage> settingsPage, sequencePage;
+    bool settingsLoaded = false;
+    std::unique_ptr<KelpinDeviceSettingsV010100> settingsPage;
+    std::unique_ptr<KelpinDeviceSeqV010100> sequencePage;
     std::unique_ptr<TaskRunner::Task> syncTask, firmwareTask, bootloaderTask;
 };
 

@@ -212,6 +212,7 @@ void KelpinSettings::setDefaults()
     state.resetToDefaults();
     syncModeText = "--";
     bpmText = "--";
+    readoutsChanged();
 }
 
 int KelpinSettings::convertWidgetValueToDevice (const juce::var& controlValue, const juce::String& kind,

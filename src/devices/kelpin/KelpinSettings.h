@@ -2,6 +2,7 @@
 
 #include "devices/core/params/ParameterState.h"
 #include <juce_data_structures/juce_data_structures.h>
+#include <functional>
 
 namespace Lumenstation
 {
@@ -53,8 +54,11 @@ public:
     // The read-outs of the sync section: the clock source and the BPM the device reports.
     juce::String getSyncModeText() const { return syncModeText; }
     juce::String getBpmText() const      { return bpmText; }
-    void setSyncModeText (const juce::String& t) { syncModeText = t; }
-    void setBpm (double bpm)                     { bpmText = juce::String (bpm, 1); }
+    void setSyncModeText (const juce::String& t) { syncModeText = t; readoutsChanged(); }
+    void setBpm (double bpm)                     { bpmText = juce::String (bpm, 1); readoutsChanged(); }
+
+    /** Called when a read-out changed (the settings page shows them). */
+    std::function<void()> onReadoutsChanged;
 
     static int convertWidgetValueToDevice (const juce::var& controlValue, const juce::String& kind,
                                            const juce::String& itemTexts, const juce::String& itemValues);
@@ -62,6 +66,8 @@ public:
                                                  const juce::String& itemTexts, const juce::String& itemValues);
 
 private:
+    void readoutsChanged() { if (onReadoutsChanged) onReadoutsChanged(); }
+
     /** The device value a stored property names for a row; -1 when it names none. */
     static int valueFromStored (const Row& row, const juce::var& stored);
 

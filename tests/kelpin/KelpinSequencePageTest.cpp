@@ -1,0 +1,349 @@
+#include "KelpinTestSupport.h"
+#include "devices/kelpin/KelpinDeviceSeqV010100.h"
+
+using namespace Lumenstation;
+using namespace KelpinTest;
+using finchwork::widgets::PianoGridNote;
+
+namespace
+{
+    using Bytes = std::vector<std::vector<int>>;
+
+    /** A Kelpin whose sequence page is open. */
+    struct OpenSequencePage : KelpinOnASender
+    {
+        OpenSequencePage()
+        {
+            imp().resetToDefaults();
+            page = dynamic_cast<KelpinDeviceSeqV010100*> (imp().getPage (1));
+        }
+
+        KelpinSeqGridV010100& grid (int seq) { return page->getGrid (seq); }
+        finchwork::widgets::PianoGrid& piano (int seq) { return grid (seq).getPianoGrid(); }
+
+        /** Sets a sequence's length as the user does, then forgets what was sent. */
+        void setLength (int seq, int steps)
+        {
+            grid (seq).getTabBar().getLengthSlider().setValue (steps, juce::sendNotificationSync);
+            sender.sent.clear();
+        }
+
+        /** Draws a note as the user does (the grid asks the page first). */
+        PianoGridNote* insert (int seq, int row, float start, float level = 1.0f)
+        {
+            auto* note = new PianoGridNote (&piano (seq));
+            note->setNote (row, start, 0.9f, level);
+            if (piano (seq).addNoteItem (note))
+                return note;
+            delete note;
+            return nullptr;
+        }
+
+        /** What was sent after the header: command and data bytes, and forgets it. */
+        Bytes takeSent()
+        {
+            Bytes out;
+            for (auto& s : sender.sent)
+            {
+                auto b = bytesOf (s.message);
+                EXPECT_TRUE (s.description.isEmpty());
+                out.push_back (std::vector<int> (b.begin() + 6, b.end() - 1));
+            }
+            sender.sent.clear();
+            return out;
+        }
+
+        KelpinDeviceSeqV010100* page = nullptr;
+    };
+}
+
+TEST (KelpinDeviceSeqV010100, EightTabsShowTheStoredSequences)
+{
+    OpenSequencePage k;
+    ASSERT_NE (k.page, nullptr);
+    ASSERT_EQ (k.page->getTabs().getNumTabs(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (k.page->getTabs().getTabNames()[i], juce::String (i + 1));
+
+    auto& bar = k.grid (2).getTabBar();
+    EXPECT_EQ (bar.getSwingSlider().getValue(), 50.0);
+    EXPECT_EQ (bar.getGateComboBox().getText(), "90%");
+    EXPECT_EQ (bar.getLengthSlider().getMaximum(), 64.0);
+    EXPECT_EQ (bar.getGateComboBox().getNumItems(), 5);
+
+    // Properties and notes from the device are shown and not sent back.
+    k.receive (kelpin ({ 0x6f, 0x01, 0x10, 0x4b, 0x32 }));
+    EXPECT_EQ (k.grid (1).getTabBar().getLengthSlider().getValue(), 16.0);
+    EXPECT_EQ (k.piano (1).getNumSteps(), 16);
+    EXPECT_EQ (k.grid (1).getTabBar().getSwingSlider().getValue(), 50.0);
+    EXPECT_EQ (k.grid (1).getTabBar().getGateComboBox().getText(), "75%");
+    k.receive (kelpin ({ 0x68, 0x01, 0x03, 0x3c }));
+    ASSERT_EQ (k.piano (1).getNumItems(), 1);
+    EXPECT_EQ (k.piano (1).getNote (0)->getRow(), 67);
+    EXPECT_TRUE (k.sender.sent.empty());
+
+    // A note the device adds far along is scrolled into view, not past.
+    k.receive (kelpin ({ 0x68, 0x01, 0x0e, 0x3c }));
+    const auto noteX = k.piano (1).getNote (1)->getX();
+    const auto view = k.grid (1).getPianoGrid().getParentComponent()->getParentComponent();   // the roll's viewport
+    ASSERT_NE (dynamic_cast<juce::Viewport*> (view), nullptr);
+    const auto area = dynamic_cast<juce::Viewport*> (view)->getViewArea();
+    EXPECT_TRUE (area.getX() <= noteX && noteX < area.getRight()) << area.toString() << " " << noteX;
+    EXPECT_GT (area.getX(), 0);
+
+    // A report equal to what is shown changes nothing and swallows no later edit.
+    k.receive (kelpin ({ 0x6b, 0x01, 0x10 }));
+    k.grid (1).getTabBar().getLengthSlider().setValue (20, juce::sendNotificationSync);
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x6b, 0x01, 0x14 } }));
+}
+
+TEST (KelpinDeviceSeqV010100, TabBarControlsSendTheirProperty)
+{
+    OpenSequencePage k;
+    auto& bar = k.grid (2).getTabBar();
+    bar.getLengthSlider().setValue (16, juce::sendNotificationSync);
+    EXPECT_EQ (k.piano (2).getNumSteps(), 16);
+    bar.getSwingSlider().setValue (60, juce::sendNotificationSync);
+    bar.getGateComboBox().setSelectedId (2, juce::sendNotificationSync);   // "25%"
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x6b, 0x02, 0x10 }, { 0x6c, 0x02, 0x3c }, { 0x6d, 0x02, 0x19 } }));
+    EXPECT_EQ (k.imp().getParameterValue (3, 107), juce::var (16));
+    EXPECT_EQ (k.imp().getParameterValue (3, 108), juce::var (60));
+    EXPECT_EQ (k.imp().getParameterValue (3, 109), juce::var (25));
+}
+
+TEST (KelpinDeviceSeqV010100, NoteEditsSendTheirMessages)
+{
+    OpenSequencePage k;
+    k.setLength (0, 16);
+
+    // Insert: add, attribute, velocity, ratchet; top and bottom rows; level 0.5.
+    ASSERT_NE (k.insert (0, 67, 0.0f), nullptr);
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x68, 0, 0, 0x3c }, { 0x6e, 0, 0, 0x3c, 3 }, { 0x69, 0, 0, 0x3c, 0x7f }, { 0x58, 0, 0, 1 } }));
+    k.insert (0, 0, 1.0f, 0.5f);
+    k.insert (0, 127, 1.0f);
+    const auto sent = k.takeSent();
+    ASSERT_EQ (sent.size(), 8u);
+    EXPECT_EQ (sent[0], (std::vector<int> { 0x68, 0, 1, 127 }));
+    EXPECT_EQ (sent[2], (std::vector<int> { 0x69, 0, 1, 127, 63 }));
+    EXPECT_EQ (sent[4], (std::vector<int> { 0x68, 0, 1, 0 }));
+
+    // Legato and back.
+    auto* note = k.piano (0).getNote (0);
+    k.grid (0).noteAction (2, 0, note);
+    k.grid (0).noteAction (3, 0, note);
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x6e, 0, 0, 0x3c, 2 }, { 0x6e, 0, 0, 0x3c, 3 } }));
+
+    // Velocity.
+    note->setLevel (0.5f);
+    k.grid (0).noteAction (8, 0, note);
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x69, 0, 0, 0x3c, 63 } }));
+    EXPECT_EQ (k.imp().getSequences()[0].notes[0].level, 0.5f);
+
+    // Ratchet: every note of the step takes it, one message.
+    auto* other = k.piano (0).getNote (1);
+    other->setStepValue (3);
+    k.grid (0).noteAction (7, 3, other);
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x58, 0, 1, 3 } }));
+    EXPECT_EQ (k.piano (0).getNote (2)->getStepValue(), 3);
+
+    // Remove.
+    k.piano (0).removeItem (note, true);
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x6a, 0, 0, 0x3c } }));
+    EXPECT_EQ (k.imp().getSequences()[0].notes.size(), 2u);
+
+    // Delete with the selected notes: one removal each.
+    k.piano (0).selectItem (k.piano (0).getNote (0), true);
+    k.piano (0).selectItem (k.piano (0).getNote (1), false);
+    EXPECT_TRUE (k.grid (0).keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &k.grid (0)));
+    k.piano (0).sendPendingRemovals();
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x6a, 0, 1, 127 }, { 0x6a, 0, 1, 0 } }));
+    EXPECT_TRUE (k.imp().getSequences()[0].notes.empty());
+    EXPECT_TRUE (k.grid (0).keyPressed (juce::KeyPress ('a'), &k.grid (0)));   // every key stays in the grid
+}
+
+TEST (KelpinDeviceSeqV010100, StepAndSequenceLimitsHoldForInsertsAndMoves)
+{
+    OpenSequencePage k;
+    k.setLength (0, 64);
+    for (int row = 0; row < 8; ++row)
+        ASSERT_NE (k.insert (0, row, 2.0f), nullptr);
+    k.takeSent();
+    EXPECT_EQ (k.insert (0, 8, 2.0f), nullptr);   // a ninth note on the step
+    EXPECT_TRUE (k.takeSent().empty());
+
+    // A note moved onto the full step stays where it is (nothing sent).
+    auto* loose = k.insert (0, 20, 5.0f);
+    k.takeSent();
+    k.piano (0).moveNote (loose, 20, 2.0f);
+    EXPECT_EQ (loose->getStart(), 5.0f);
+    EXPECT_TRUE (k.takeSent().empty());
+
+    // 512 notes fill a sequence (eight on each of its 64 steps): the next is refused.
+    auto& seq = k.imp().getSequences()[1];
+    seq.length = 64;
+    for (int step = 0; step < 64; ++step)
+        for (int row = 0; row < 8; ++row)
+            seq.notes.push_back ({ row, (float) step, 0.9f, 1.0f, 3, 1 });
+    k.page->showSequence (1);
+    ASSERT_EQ (k.piano (1).getNumItems(), 512);
+    EXPECT_EQ (k.insert (1, 101, 63.0f), nullptr);
+    EXPECT_EQ (k.piano (1).getNumItems(), 512);
+    EXPECT_TRUE (k.takeSent().empty());
+}
+
+TEST (KelpinDeviceSeqV010100, MovedNotesAreResentAndShareTheirNewStepsRatchet)
+{
+    OpenSequencePage k;
+    k.setLength (0, 16);
+    auto* note = k.insert (0, 60, 2.0f);
+    k.takeSent();
+    k.piano (0).moveNote (note, 58, 5.0f);
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x6a, 0, 2, 67 }, { 0x68, 0, 5, 69 }, { 0x6e, 0, 5, 69, 3 },
+                                      { 0x69, 0, 5, 69, 0x7f }, { 0x58, 0, 5, 1 } }));
+    EXPECT_EQ (note->getStart(), 5.0f);
+    EXPECT_EQ (k.imp().getSequences()[0].notes[0].row, 58);
+
+    // Onto a step whose notes ratchet 3 times: the moved note does too.
+    auto* there = k.insert (0, 10, 8.0f);
+    there->setStepValue (3);
+    k.grid (0).noteAction (7, 3, there);
+    k.takeSent();
+    k.piano (0).moveNote (note, 58, 8.0f);
+    const auto sent = k.takeSent();
+    ASSERT_EQ (sent.size(), 5u);
+    EXPECT_EQ (sent[4], (std::vector<int> { 0x58, 0, 8, 3 }));
+    EXPECT_EQ (note->getStepValue(), 3);
+}
+
+TEST (KelpinDeviceSeqV010100, TiesMakeOrChainTheNextStepsNote)
+{
+    OpenSequencePage k;
+    k.setLength (0, 16);
+    auto* note = k.insert (0, 67, 3.0f);
+    k.takeSent();
+
+    ASSERT_TRUE (k.grid (0).noteAction (4, 0, note));
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x68, 0, 4, 0x3c }, { 0x6e, 0, 4, 0x3c, 6 }, { 0x69, 0, 4, 0x3c, 0x7f },
+                                      { 0x58, 0, 4, 1 }, { 0x6e, 0, 3, 0x3c, 4 }, { 0x6e, 0, 4, 0x3c, 6 } }));
+    ASSERT_EQ (k.piano (0).getNumItems(), 2);
+    EXPECT_EQ (note->getState(), 4);
+    EXPECT_EQ (k.piano (0).getNote (1)->getState(), 6);
+
+    // A note already on the next step joins the chain: two attribute messages only.
+    auto* standard = k.insert (0, 30, 6.0f);
+    auto* next = k.insert (0, 30, 7.0f);
+    k.takeSent();
+    ASSERT_TRUE (k.grid (0).noteAction (4, 0, standard));
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x6e, 0, 6, 97, 4 }, { 0x6e, 0, 7, 97, 6 } }));
+    EXPECT_EQ (next->getState(), 6);
+
+    // Extending the tie end; nothing at the last step.
+    ASSERT_TRUE (k.grid (0).noteAction (6, 0, next));
+    const auto sent = k.takeSent();
+    ASSERT_EQ (sent.size(), 6u);
+    EXPECT_EQ (sent[4], (std::vector<int> { 0x6e, 0, 7, 97, 5 }));
+    EXPECT_EQ (sent[5], (std::vector<int> { 0x6e, 0, 8, 97, 6 }));
+
+    auto* last = k.insert (0, 40, 15.0f);
+    k.takeSent();
+    EXPECT_FALSE (k.grid (0).noteAction (4, 0, last));
+    EXPECT_FALSE (k.grid (0).noteAction (6, 0, last));
+    EXPECT_EQ (last->getState(), 3);
+    EXPECT_TRUE (k.takeSent().empty());
+}
+
+TEST (KelpinDeviceSeqV010100, HelpTextIsPainted)
+{
+    OpenSequencePage k;
+    auto& bar = k.grid (0).getTabBar();
+    bar.setSize (1100, 60);
+    const auto image = bar.createComponentSnapshot (bar.getLocalBounds(), true, 1.0f);
+    int white = 0, background = 0;
+    for (int y = 12; y < 54; ++y)
+        for (int x = 500; x < 1100; ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            white += c.getBrightness() > 0.9f;
+            background += c.getARGB() == 0xff605e5fu;
+        }
+    EXPECT_GT (white, 300);
+    EXPECT_GT (background, white);
+}
+
+TEST (KelpinSequenceFiles, ExportedSequenceImportsIntoAnotherTab)
+{
+    OpenSequencePage k;
+    k.device.setStatus (DeviceStatus::DEVICE_READY);
+    EXPECT_EQ (k.page->getFilePattern(), "*.Kelpinseq");
+
+    k.setLength (0, 16);
+    k.grid (0).getTabBar().getSwingSlider().setValue (66, juce::sendNotificationSync);
+    k.insert (0, 67, 0.0f);
+    k.insert (0, 50, 3.0f, 0.5f);
+    k.takeSent();
+
+    juce::TemporaryFile dir;
+    dir.getFile().createDirectory();
+    const auto file = dir.getFile().getChildFile ("one.Kelpinseq");
+    file.replaceWithText ("an older file, longer than the sequence it is replaced by ......................................"
+                          "..........................................................................................");
+    ASSERT_EQ (k.page->exportSequence (0, file), "");
+    EXPECT_EQ (dir.getFile().getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    juce::FileInputStream in (file);
+    const auto tree = juce::ValueTree::readFromStream (in);
+    EXPECT_TRUE (tree.hasType ("Sequence"));
+    EXPECT_EQ (tree.getProperty ("name"), juce::var ("SeqExp"));
+    EXPECT_EQ (tree.getProperty ("Kelpin-0048"), juce::var (16.0));
+    EXPECT_EQ (in.getTotalLength(), in.getPosition());   // nothing of the older file is left
+
+    ASSERT_EQ (k.page->importSequence (4, file), "");
+    const auto& seqs = k.imp().getSequences();
+    EXPECT_EQ (seqs[4].notes, seqs[0].notes);
+    EXPECT_EQ (seqs[4].length, 16);
+    EXPECT_EQ (seqs[4].swing, 66);
+    EXPECT_EQ (k.piano (4).getNumItems(), 2);
+    EXPECT_EQ (k.grid (4).getTabBar().getLengthSlider().getValue(), 16.0);
+    EXPECT_EQ (k.device.getStatus(), DeviceStatus::DEVICE_BUSY);   // the sequence is being written
+    EXPECT_TRUE (k.sender.sent.empty());   // nothing sent by the page itself
+
+    // An empty sequence has no notes property and empties the target.
+    const auto empty = dir.getFile().getChildFile ("empty.Kelpinseq");
+    ASSERT_EQ (k.page->exportSequence (7, empty), "");
+    juce::FileInputStream emptyIn (empty);
+    EXPECT_FALSE (juce::ValueTree::readFromStream (emptyIn).hasProperty ("notes"));
+    ASSERT_EQ (k.page->importSequence (4, empty), "");
+    EXPECT_TRUE (seqs[4].notes.empty());
+}
+
+TEST (KelpinSequenceFiles, ForeignOrBrokenFilesAreRefused)
+{
+    OpenSequencePage k;
+    k.setLength (2, 8);
+    k.insert (2, 10, 1.0f);
+    k.takeSent();
+    const auto before = k.imp().getSequences()[2].notes;
+
+    juce::TemporaryFile dir;
+    dir.getFile().createDirectory();
+    juce::MemoryOutputStream project;
+    juce::ValueTree ("root").setProperty ("Kelpin-0048", 4, nullptr).writeToStream (project);
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> files {
+        { "project", project.getMemoryBlock() },
+        { "text", juce::MemoryBlock ("hello, not a tree", 17) },
+        { "empty", juce::MemoryBlock() },
+    };
+    for (const auto& [name, content] : files)
+    {
+        const auto file = dir.getFile().getChildFile (name);
+        file.replaceWithData (content.getData(), content.getSize());
+        EXPECT_TRUE (k.page->importSequence (2, file).isNotEmpty()) << name;
+    }
+    EXPECT_TRUE (k.page->importSequence (2, dir.getFile().getChildFile ("missing")).isNotEmpty());
+    EXPECT_EQ (k.imp().getSequences()[2].notes, before);
+    EXPECT_EQ (k.imp().getSequences()[2].length, 8);
+    EXPECT_NE (k.device.getStatus(), DeviceStatus::DEVICE_BUSY);
+
+    // A write that cannot be made is reported.
+    EXPECT_TRUE (k.page->exportSequence (2, dir.getFile().getChildFile ("no/such/folder/x.Kelpinseq")).isNotEmpty());
+}
