@@ -78,6 +78,9 @@ public:
 
     void advanceBy (double ms) { advanceTo (time + ms); }
 
+    /** Sets the time without firing anything, for driving the timer's callback by hand. */
+    void setTime (double t) { time = t; }
+
     /** Fires the next tick, whenever it is; false when the timer is stopped. */
     bool tick()
     {
