@@ -2,6 +2,7 @@
 
 #include "LightSignal.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -114,6 +115,17 @@ public:
     std::function<void()> onActivity;
     std::function<void (SignalList)> onEntry;
 };
+
+/** Keeps the signals that pass (the test may also change them), in order and in place, and
+    passes the list on as data; a list left empty is dropped. */
+template <typename Test>
+void passFiltered (Device& d, SignalList list, Test passes)
+{
+    auto& v = list.signals;
+    v.erase (std::remove_if (v.begin(), v.end(), [&passes] (Signal& s) { return ! passes (s); }), v.end());
+    list.reset = false;
+    d.invokeOutput (std::move (list));
+}
 
 } // namespace Brisel
 } // namespace Lumenstation
