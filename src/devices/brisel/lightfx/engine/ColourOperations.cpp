@@ -8,6 +8,17 @@ namespace Lumenstation
 namespace Brisel
 {
 
+namespace
+{
+    /** fmod (x, 360), without the library call for the usual 0 <= x < 720 (where x - 360 is exact). */
+    double wrapDegrees (double x) noexcept
+    {
+        if (x >= 0.0 && x < 720.0)
+            return x >= 360.0 ? x - 360.0 : x;
+        return std::fmod (x, 360.0);
+    }
+}
+
 void Paint::process (SignalList list)
 {
     for (auto& s : list.signals)
@@ -25,7 +36,7 @@ void Tone::process (SignalList list)
         const auto hsv = rgbToHsv (s.color);
         const double sat = satLow + hsv.saturation * (satHigh - satLow);
         const double val = valLow + hsv.value * (valHigh - valLow);
-        s.color = hsvToRgb (std::fmod (hsv.hue + hue + 360.0, 360.0), sat, val);
+        s.color = hsvToRgb (wrapDegrees (hsv.hue + hue + 360.0), sat, val);
     }
     invokeOutput (std::move (list));
 }
@@ -33,7 +44,7 @@ void Tone::process (SignalList list)
 bool ColorFilter::passes (Color c) const noexcept
 {
     const auto hsv = rgbToHsv (c);
-    const double h0 = std::fmod (hue + 360.0, 360.0);
+    const double h0 = wrapDegrees (hue + 360.0);
     const double hueDistance = (180.0 - std::abs (std::abs (hsv.hue - h0) - 180.0)) / 180.0;
     return hueT >= hueDistance && satT >= std::abs (hsv.saturation - saturation) && valT >= std::abs (hsv.value - value);
 }

@@ -132,13 +132,21 @@ Color hsvToRgb (double hue, double saturation, double value) noexcept
 {
     const double h = hue / 60.0;
     const double i = std::floor (h);
-    int sector = (int) std::fmod (i, 6.0);
-    if (sector < 0)
-        sector += 6;
+    int sector;
+    if (std::abs (i) < 1e9)
+        sector = (((int) i % 6) + 6) % 6;
+    else
+        sector = std::isfinite (i) ? (((int) std::fmod (i, 6.0)) + 6) % 6 : 0;
     const double f = h - i;
     const double v = value * 63.0;
 
-    auto level = [] (double x) { return (int) Color::clampChannel ((int) std::round (std::max (-1.0, std::min (64.0, x)))); };
+    // Rounded half away from zero; the limits first, so that no value is out of int range.
+    auto level = [] (double x)
+    {
+        if (! (x > 0.0))
+            return 0;
+        return x >= 63.0 ? 63 : (int) std::round (x);
+    };
     const int top = level (v);
     const int p = level ((1.0 - saturation) * v);
     const int q = level ((1.0 - f * saturation) * v);
