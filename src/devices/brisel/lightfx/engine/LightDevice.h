@@ -58,9 +58,6 @@ public:
         value or the device is reset or destroyed. */
     void scheduleRepeating (double firstTime, std::function<double()> step);
 
-    /** Whether callbacks scheduled since the last reset may still be waiting. */
-    bool hasLiveCallbacks() const noexcept { return firstLiveId < nextId; }
-
     juce::String typeId, name;
     Chain* chain = nullptr;
     int index = -1;

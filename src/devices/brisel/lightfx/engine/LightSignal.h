@@ -97,6 +97,7 @@ struct SignalList
 
     SignalList() = default;
     explicit SignalList (const Signal& s) : signals { s } {}
+    explicit SignalList (Signal&& s) { signals.push_back (std::move (s)); }
     explicit SignalList (std::vector<Signal>&& v) noexcept : signals (std::move (v)) {}
 
     static SignalList makeReset() { SignalList l; l.reset = true; return l; }
