@@ -160,6 +160,20 @@ void benchRender (int frames)
     runFrames (true, "all change");
     runFrames (false, "no change");
     std::printf ("render messages sent %lld, bytes %lld\n", sender.messages, sender.bytes);
+
+    // Compose and diff of one screen alone, nothing changed (two layers on every pad).
+    std::vector<double> times;
+    times.reserve ((size_t) frames);
+    const auto a0 = allocations.load();
+    for (int f = 0; f < frames; ++f)
+    {
+        const auto t0 = Clock::now();
+        project.output.screen.render();
+        times.push_back (microseconds (Clock::now() - t0));
+    }
+    const auto fig = summarise (times, allocations.load() - a0, 0);
+    std::printf ("compose+diff of one unchanged screen  median %5.2f us  p99 %5.2f us  allocations %.2f\n",
+                 fig.median, fig.p99, fig.allocationsPerFrame);
 }
 
 void benchChain (const char* label, const std::function<std::unique_ptr<Device> (int)>& make, int rounds)
