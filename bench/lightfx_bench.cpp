@@ -4,8 +4,8 @@
 // scheduler to the hardware output and drawn into 4 preview screens, composed, diffed and
 // turned into LED messages: time per frame (median, p99), allocations per frame, bytes out;
 // then the same frame again with nothing changed, and one unchanged screen's compose and diff on
-// its own. Operations: a chain of 100 operations of one
-// kind (and one of all kinds mixed) runs one signal: steps per second and allocations per step.
+// its own. Operations: a chain of 100 operations of one kind (and one of all kinds mixed) runs
+// one signal: steps per second and allocations per step.
 
 #include "devices/brisel/lightfx/engine/ColourOperations.h"
 #include "devices/brisel/lightfx/engine/FilterOperations.h"
