@@ -11,3 +11,4 @@ cmake --build "$build_dir" -j"$(nproc)" --target bench_midi_flood LumenStation
 
 "$build_dir/bench/bench_midi_flood" 2
 "$source_dir/bench/idle-wakeups.sh" "$build_dir/LumenStation_artefacts/Release/Lumenstation" all 3
+cmake --build "$build_dir" -j"$(nproc)" --target bench_lightfx > /dev/null && "$build_dir/bench/bench_lightfx" 200

@@ -1,0 +1,167 @@
+#include "LightSignal.h"
+#include "devices/brisel/BriselProtocol.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace Lumenstation
+{
+namespace Brisel
+{
+
+Signal Signal::withPad (int position) const
+{
+    Signal s (*this);
+    s.hasPad = true;
+    if ((unsigned) position <= 100u)
+        s.pad = (std::uint8_t) position;
+    return s;
+}
+
+Signal Signal::withPad (int position, Color colour) const
+{
+    auto s = withPad (position);
+    s.color = colour;
+    return s;
+}
+
+bool Signal::operator== (const Signal& o) const noexcept
+{
+    if (output != o.output)
+        return false;
+    if (hasPad && o.hasPad && pad != o.pad)
+        return false;
+    if (color != o.color || macros != o.macros || layer != o.layer || blending != o.blending)
+        return false;
+    if (routeStack.empty() || o.routeStack.empty())
+        return routeStack.empty() == o.routeStack.empty();
+    return routeStack.back() == o.routeStack.back();
+}
+
+std::uint64_t hashSignal (const Signal& s) noexcept
+{
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto pointer = (std::uint64_t) reinterpret_cast<std::uintptr_t> (s.output);
+    for (int i = 0; i < 8; ++i)
+    {
+        h ^= (pointer >> (8 * i)) & 0xff;
+        h *= 0x100000001b3ull;
+    }
+
+    auto combine = [&h] (std::uint64_t v) { h ^= (h << 6) + v + 0x9e3779b97f4a7c15ull + (h >> 2); };
+    auto signedValue = [] (int v) { return (std::uint64_t) (std::int64_t) v; };
+
+    if (s.hasPad)
+        combine (s.pad);
+    combine (((std::uint64_t) s.color.r << 16) | ((std::uint64_t) s.color.g << 8) | s.color.b);
+    combine (signedValue (s.layer));
+    combine (signedValue (s.blending));
+    for (int m : s.macros)
+        combine (signedValue (m));
+    if (! s.routeStack.empty())
+        for (int v : s.routeStack.back())
+            combine (signedValue (v));
+    return h;
+}
+
+//==============================================================================
+int nearestPaletteIndex (juce::Colour colour)
+{
+    double best = 1e18;
+    int result = 0;
+    for (int i = 0; i < 128; ++i)
+    {
+        const auto p = briselPaletteColour (i);
+        const double dg = (double) colour.getGreen() - p.getGreen();
+        const double dr = (double) colour.getRed() - p.getRed();
+        const double db = (double) colour.getBlue() - p.getBlue();
+        const double d = dg * dg + dr * dr + db * db;
+        if (d < best)
+        {
+            best = d;
+            result = i;
+        }
+    }
+    return result;
+}
+
+const std::array<int, 128>& paletteDisplayOrder()
+{
+    static const std::array<int, 128> order = []
+    {
+        std::array<int, 128> o;
+        std::iota (o.begin(), o.end(), 0);
+        std::stable_sort (o.begin(), o.end(), [] (int ia, int ib)
+        {
+            const auto a = briselPaletteColour (ia), b = briselPaletteColour (ib);
+            const bool greyA = a.getSaturation() < 0.15f, greyB = b.getSaturation() < 0.15f;
+            if (greyA != greyB)
+                return greyA;
+            if (! greyA && a.getHue() != b.getHue())
+                return a.getHue() < b.getHue();
+            return a.getBrightness() < b.getBrightness();
+        });
+        return o;
+    }();
+    return order;
+}
+
+//==============================================================================
+Hsv rgbToHsv (Color c) noexcept
+{
+    const double r = c.r / 63.0, g = c.g / 63.0, b = c.b / 63.0;
+    const double mx = std::max ({ r, g, b }), mn = std::min ({ r, g, b }), d = mx - mn;
+
+    Hsv out;
+    out.value = mx;
+    out.saturation = mx <= 0.0 ? 0.0 : d / mx;
+    if (d <= 0.0)
+        out.hue = 0.0;
+    else if (mx == r)
+        out.hue = 60.0 * ((g - b) / d + (b > g ? 6.0 : 0.0));
+    else if (mx == g)
+        out.hue = 60.0 * ((b - r) / d + 2.0);
+    else
+        out.hue = 60.0 * ((r - g) / d + 4.0);
+    return out;
+}
+
+Color hsvToRgb (double hue, double saturation, double value) noexcept
+{
+    const double h = hue / 60.0;
+    const double i = std::floor (h);
+    int sector;
+    if (std::abs (i) < 1e9)
+        sector = (((int) i % 6) + 6) % 6;
+    else
+        sector = std::isfinite (i) ? (((int) std::fmod (i, 6.0)) + 6) % 6 : 0;
+    const double f = h - i;
+    const double v = value * 63.0;
+
+    // Rounded half away from zero; the limits first, so that no value is out of int range.
+    auto level = [] (double x)
+    {
+        if (! (x > 0.0))
+            return 0;
+        return x >= 63.0 ? 63 : (int) std::round (x);
+    };
+    const int top = level (v);
+    const int p = level ((1.0 - saturation) * v);
+    const int q = level ((1.0 - f * saturation) * v);
+    const int t = level ((1.0 - (1.0 - f) * saturation) * v);
+
+    switch (sector)
+    {
+        case 0:  return { top, t, p };
+        case 1:  return { q, top, p };
+        case 2:  return { p, top, t };
+        case 3:  return { p, q, top };
+        case 4:  return { t, p, top };
+        default: return { top, p, q };
+    }
+}
+
+} // namespace Brisel
+} // namespace Lumenstation

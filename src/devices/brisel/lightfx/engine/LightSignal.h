@@ -1,0 +1,133 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Lumenstation
+{
+namespace Brisel
+{
+
+class LightOutput;
+
+/** A pad colour of the light engine: three 6-bit channels, 63 being full; black means off. */
+struct Color
+{
+    std::uint8_t r = 63, g = 63, b = 63;
+
+    Color() = default;
+    constexpr Color (int red, int green, int blue) noexcept : r (clampChannel (red)), g (clampChannel (green)), b (clampChannel (blue)) {}
+
+    static constexpr std::uint8_t clampChannel (int v) noexcept { return (std::uint8_t) (v < 0 ? 0 : (v > 63 ? 63 : v)); }
+
+    bool isLit() const noexcept                      { return (r | g | b) != 0; }
+    bool operator== (const Color& o) const noexcept  { return r == o.r && g == o.g && b == o.b; }
+    bool operator!= (const Color& o) const noexcept  { return ! operator== (o); }
+
+    /** The 8-bit value shown on screen: c * 255 / 63, rounded down. */
+    static constexpr std::uint8_t toDisplay (int c) noexcept { return (std::uint8_t) (c * 255 / 63); }
+    juce::Colour toDisplayColour() const { return juce::Colour (toDisplay (r), toDisplay (g), toDisplay (b)); }
+};
+
+inline constexpr Color black { 0, 0, 0 };
+
+/** Pad positions: row * 10 + column on a 10 x 10 grid, plus 100 outside it. */
+constexpr int numPads = 101;
+
+/** One light travelling down a chain. Everything but routeStack is flat; routeStack stays empty
+    unless a container that splits signals is in the path, so copying a signal does not allocate. */
+struct Signal
+{
+    LightOutput* output = nullptr;
+    Color color;
+    int layer = 0;
+    int blending = 0;                       // 0 Normal, 1 Screen, 2 Multiply, 3 Mask
+    std::array<int, 4> macros { 1, 1, 1, 1 };
+    std::vector<std::vector<int>> routeStack;
+    bool hasPad = true;
+    std::uint8_t pad = 11;
+    int range = 200;
+
+    Signal() = default;
+    Signal (LightOutput* destination, std::uint8_t position, Color colour)
+        : output (destination), color (colour), pad (position <= 100 ? position : (std::uint8_t) 11) {}
+
+    /** A copy with hasPad set, moved to the position unless it is above 100, optionally recoloured. */
+    Signal withPad (int position) const;
+    Signal withPad (int position, Color colour) const;
+
+    /** Equal signals: same output, pad (only when both carry one), colour, macros, layer,
+        blending and top route entry. range takes no part. */
+    bool operator== (const Signal& o) const noexcept;
+    bool operator!= (const Signal& o) const noexcept { return ! operator== (o); }
+};
+
+/** Hash over the fields equality compares; stable within one run only (it mixes in the output
+    pointer). The pad is mixed in whenever hasPad is set, so it agrees with equality only among
+    signals that all carry their pad: per-signal maps must key by signalKey(). */
+std::uint64_t hashSignal (const Signal& s) noexcept;
+
+/** The key under which operations keep per-signal state: a copy with hasPad set, so that equal
+    keys always hash alike. */
+inline Signal signalKey (const Signal& s)
+{
+    Signal k (s);
+    k.hasPad = true;
+    return k;
+}
+
+struct SignalKeyHash
+{
+    size_t operator() (const Signal& s) const noexcept
+    {
+        jassert (s.hasPad);   // keys come from signalKey()
+        return (size_t) hashSignal (s);
+    }
+};
+
+/** Signals travelling together; a list with reset set is a command and is never dropped for
+    being empty. */
+struct SignalList
+{
+    std::vector<Signal> signals;
+    bool reset = false;
+
+    SignalList() = default;
+    explicit SignalList (const Signal& s) : signals { s } {}
+    explicit SignalList (Signal&& s) { signals.push_back (std::move (s)); }
+    explicit SignalList (std::vector<Signal>&& v) noexcept : signals (std::move (v)) {}
+
+    static SignalList makeReset() { SignalList l; l.reset = true; return l; }
+};
+
+/** One pad whose colour changed in a render pass. */
+struct RawUpdate
+{
+    std::uint8_t index = 0;
+    Color color;
+};
+
+//==============================================================================
+/** The palette index nearest to the colour (alpha ignored); the lowest index among equals. */
+int nearestPaletteIndex (juce::Colour colour);
+
+/** The 128 palette indexes in the order a palette widget shows them: greys dark to light, then
+    around the hue circle, darker before lighter within one hue. */
+const std::array<int, 128>& paletteDisplayOrder();
+
+//==============================================================================
+/** Hue in degrees 0 <= h < 360 (0 for grey), saturation and value 0..1. */
+struct Hsv
+{
+    double hue = 0.0, saturation = 0.0, value = 0.0;
+};
+
+Hsv rgbToHsv (Color c) noexcept;
+/** Each channel rounded half away from zero and clamped to 0..63; any hue, negative included. */
+Color hsvToRgb (double hue, double saturation, double value) noexcept;
+
+} // namespace Brisel
+} // namespace Lumenstation
