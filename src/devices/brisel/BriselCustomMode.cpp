@@ -14,7 +14,7 @@ namespace
 {
     constexpr juce::uint32 pageColour = 0xFF605E5F, offColour = 0xFF333333, modeOnColour = 0xFF80D0FF,
                            selectedColour = 0xFF1976D2, hoverColour = 0xFFFFEB3B, dropColour = 0xFF4CAF50,
-                           conflictColour = 0x80FF3333, boxColour = 0xFF505050, buttonTextColour = 0xFFFFB608;
+                           conflictColour = 0x80FF3333;
 
     bool containsPoint (juce::Rectangle<int> r, juce::Point<int> p)
     {
@@ -28,12 +28,6 @@ namespace
 
     bool isVerticalFader (int type)   { return type == Brisel::faderV || type == Brisel::faderVBi; }
     bool isRowElement (int type)      { return type == Brisel::faderH || type == Brisel::faderHBi || type == Brisel::scaleKeyboard; }
-
-    void setButtonTextColour (juce::TextButton& b)
-    {
-        b.setColour (juce::TextButton::textColourOffId, juce::Colour (buttonTextColour));
-        b.setColour (juce::TextButton::textColourOnId, juce::Colour (buttonTextColour));
-    }
 
     /** The pads of rows [firstRow, lastRow] and columns [firstColumn, lastColumn], clamped to the grid. */
     std::vector<int> block (int firstRow, int rows, int firstColumn, int columns)
@@ -117,6 +111,15 @@ void BriselCustomMode::layoutController()
     const auto X = (double) deviceArea.getX(), Y = (double) deviceArea.getY();
     const auto Wd = (double) deviceArea.getWidth(), Hd = (double) deviceArea.getHeight();
     const double u = 0.0655 * Hd;
+
+    // Growing by 2 pixels would leave 4 x 4 boxes of an empty area, which could be hit although
+    // nothing of the controller is drawn: without room every entry stays empty.
+    if (deviceArea.isEmpty())
+    {
+        for (auto& e : padEntries)    e.bounds = {};
+        for (auto& e : buttonEntries) e.bounds = {};
+        return;
+    }
 
     auto store = [] (PadEntry& e, double x, double y, double w, double h)
     {
