@@ -602,11 +602,4 @@ void BriselCustomMode::saveToDevice()
                       globalSettings.channelSelector.getSelectedItemIndex());
 }
 
-//==============================================================================
-void BriselCustomMode::mouseDrag (const juce::MouseEvent&) {}
-bool BriselCustomMode::isInterestedInDragSource (const SourceDetails&) { return false; }
-void BriselCustomMode::itemDragMove (const SourceDetails&) {}
-void BriselCustomMode::itemDragExit (const SourceDetails&) {}
-void BriselCustomMode::itemDropped (const SourceDetails&) {}
-
 } // namespace Lumenstation

@@ -166,6 +166,29 @@ public:
     void saveToDevice();
     void sendBrightness (int value);
 
+    //==============================================================================
+    /** Semitone offsets of the 16 scales of a scale keyboard; a 0 after the first position marks
+        a pad the scale leaves out. */
+    static const std::array<std::array<int, 8>, 16> scaleIntervals;
+
+    /** Clears the element on a pad once per drop (see beginClearing). */
+    void clearElementAt (int pad);
+    /** Starts a fresh clearing state: every element is cleared at most once until the next call. */
+    void beginClearing();
+
+    /** Element callbacks of the settings views: spread an edited record over the element. */
+    void applySinglePad (int pad, Brisel::PadData* record);
+    void applyRowElement (int pad, Brisel::PadData* record);
+    void applyColumnElement (int pad, Brisel::PadData* record);
+    void applyGridElement (int anchor, Brisel::PadData* record);
+    void fillScaleKeyboardPads (int anchor, const Brisel::PadData& primary, const Brisel::PadData& settings, const Brisel::PadData* record);
+    void fillChromaticKeyboardPads (int anchor, const Brisel::PadData& primary, const Brisel::PadData& settings, const Brisel::PadData* record);
+
+    /** The anchor an element on the pad belongs to, kept inside the grid whatever a file held:
+        chromatic keyboards start on rows 0-6, drum grids on rows and columns 0-4, scale
+        keyboards on the row's first pad; other pads are their own anchor. */
+    int elementAnchor (int pad) const;
+
     /** Asks the unsaved-changes question; the answer is 1 "Save", 2 "Don't Save", 0 "Cancel".
         Replaceable so that tests can answer it. */
     std::function<void (std::function<void (int)>)> askUnsavedChanges;
@@ -194,6 +217,19 @@ private:
     void outlineUnion (juce::Graphics&, const std::vector<int>& pads, juce::uint32 colour);
     void outlineElements (juce::Graphics&);
     void deselect();
+    void clearPad (int pad);
+    void syncEntry (int pad);
+    void finishEdit();
+    void applyLineElement (int pad, Brisel::PadData* record, bool column);
+    bool dropNewElement (const juce::String& typeId, int target, int& selected);
+    bool moveElement (int source, int target, int& selected);
+    void resetFeedback();
+    void setFeedback (std::array<int, 8> values);
+    std::array<int, 8> feedbackFor (const juce::String& description, int target) const;
+
+    std::array<bool, 8> clearedColumns {}, clearedRows {};
+    std::array<bool, 64> clearedAnchors {};
+    juce::Point<int> dragStart;
 
     AppEnvironment* sender;
     Device* device;
