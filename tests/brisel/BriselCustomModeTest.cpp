@@ -250,8 +250,8 @@ TEST (BriselCustomMode, BrightnessAndLeavingProgramModeGoOutAtOnce)
     PageFixture f;
     auto& p = *f.page;
     auto& luminance = p.getPadSettingsPanel().getPlaceHolder().getLuminanceControl();
-    luminance.setValue (73.0, juce::sendNotificationSync);
-    luminance.setValue (73.0, juce::sendNotificationSync);
+    luminance.getEditor().setText ("73", true);   // typing: one message per value change
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     ASSERT_EQ (f.sender.getSent().size(), 1u);
     EXPECT_EQ (dataOf (f.sender.getSent()[0].message), command (0x72, 73));
     EXPECT_EQ (f.sender.getSent()[0].description, "");

@@ -1,4 +1,5 @@
 #include "BriselCustomMode.h"
+#include "BriselColorSelectorDialog.h"
 #include "BriselPresetFile.h"
 #include "BriselPresetModes.h"
 #include "BriselProtocol.h"
@@ -52,7 +53,7 @@ BriselCustomMode::BriselCustomMode (AppEnvironment* s, Device* d)
     toolbar.onReset = [this] { resetPreset(); };
     toolbar.onImport = [this] { importPreset(); };
     toolbar.onExport = [this] { exportPreset(); };
-    toolbar.onColourClicked = [] {};
+    toolbar.onColourClicked = [this] { openColourSelector(); };
 
     addAndMakeVisible (padSettingsPanel);
     padSettingsPanel.onBrightnessChanged = [this] (int value) { sendBrightness (value); };
@@ -580,10 +581,18 @@ bool BriselCustomMode::importPresetFile (const juce::File& file)
 
 juce::uint32 BriselCustomMode::colourFromCode (int code)
 {
-    const auto red = (juce::uint32) (((code >> 4) & 7) * 255 / 7);
-    const auto green = (juce::uint32) (((code >> 2) & 3) * 85);
-    const auto blue = (juce::uint32) ((code & 3) * 85);
-    return 0xFF000000u | (red << 16) | (green << 8) | blue;
+    return Brisel::BriselColorOptions::colourOfCode (code).getARGB();
+}
+
+void BriselCustomMode::openColourSelector()
+{
+    juce::Component::SafePointer<BriselCustomMode> safe (this);
+    auto* dialog = new Brisel::BriselColorSelectorDialog ([safe] (int code)
+    {
+        if (safe != nullptr)
+            safe->setAllPadsColourCode (code);
+    }, 0);
+    dialog->enterModalState (true, nullptr, true);
 }
 
 void BriselCustomMode::setAllPadsColourCode (int code)

@@ -162,6 +162,8 @@ public:
     /** The on colour of every pad from a 7-bit colour code (3 bits red, 2 green, 2 blue). */
     void setAllPadsColourCode (int code);
     static juce::uint32 colourFromCode (int code);
+    /** Opens the modal colour selector whose code becomes the all-pads on colour. */
+    void openColourSelector();
     /** Uploads the layout to the slot and channel of the global settings. */
     void saveToDevice();
     void sendBrightness (int value);

@@ -11,12 +11,14 @@ BriselPlaceHolderView::BriselPlaceHolderView()
     luminanceLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFCCCCCC));
     luminanceLabel.setJustificationType (juce::Justification::centredLeft);
 
-    luminance.setRange (0.0, 100.0, 1.0);
-    luminance.setValue (50.0, juce::dontSendNotification);
-    luminance.onValueChange = [this]
+    luminance.minimum = 0;
+    luminance.maximum = 100;
+    luminance.step = 1;
+    luminance.setValue (50, false);
+    luminance.onValueChanged = [this] (int value)
     {
         if (onLuminanceChanged)
-            onLuminanceChanged ((int) luminance.getValue());
+            onLuminanceChanged (value);
     };
 
     hint.setColour (juce::Label::textColourId, juce::Colour (0x80FFFFFF));

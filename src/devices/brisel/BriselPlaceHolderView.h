@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "BriselNumberSpinner.h"
 #include <functional>
 
 namespace Lumenstation
@@ -16,14 +16,14 @@ public:
 
     std::function<void (int)> onLuminanceChanged;
 
-    juce::Slider& getLuminanceControl() noexcept { return luminance; }
+    BriselNumberSpinner& getLuminanceControl() noexcept { return luminance; }
 
     void resized() override;
 
 private:
     juce::Label title { "Global Settings", "Global Settings" };
     juce::Label luminanceLabel { "Luminance", "Luminance" };
-    juce::Slider luminance { juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft };
+    BriselNumberSpinner luminance;
     juce::Label hint { "Hint", "Please drag or select a button to make the settings." };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BriselPlaceHolderView)
