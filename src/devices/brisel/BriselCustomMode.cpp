@@ -1,5 +1,6 @@
 #include "BriselCustomMode.h"
 #include "BriselColorSelectorDialog.h"
+#include "BriselPadSettingsView.h"
 #include "BriselPresetFile.h"
 #include "BriselPresetModes.h"
 #include "BriselProtocol.h"
@@ -476,8 +477,83 @@ void BriselCustomMode::paintEntry (juce::Graphics& g, const PadEntry& entry, int
 }
 
 //==============================================================================
-void BriselCustomMode::showPadSettings (int)
+void BriselCustomMode::showPadSettings (int pad)
 {
+    if (! juce::isPositiveAndBelow (pad, 64) || adapter == nullptr)
+        return;
+
+    const int type = padEntries[(size_t) pad].type;
+    // Keyboards and drum grids are edited through their anchor, kept inside the grid.
+    const int anchor = elementAnchor (pad);
+    auto* record = &adapter->getPad (pad);
+    std::unique_ptr<BriselPadSettingsView> view;
+
+    switch (type)
+    {
+        case Brisel::faderV: case Brisel::faderVBi:
+            view = std::make_unique<BriselFaderSettingsView> (pad, record);
+            view->onPadChanged = [this] (int p, Brisel::PadData* r) { applyColumnElement (p, r); };
+            break;
+        case Brisel::faderH: case Brisel::faderHBi:
+            view = std::make_unique<BriselFaderSettingsView> (pad, record);
+            view->onPadChanged = [this] (int p, Brisel::PadData* r) { applyRowElement (p, r); };
+            break;
+        case Brisel::chromaticKeyboard:
+        {
+            auto& primary = adapter->getPad (anchor + 1);
+            auto& settings = adapter->getPad (anchor + 8);
+            view = std::make_unique<ChromaticKeyboardSettingsView> (anchor, &primary, &settings);
+            view->onPadChanged = [this, anchor, &primary, &settings] (int, Brisel::PadData* r)
+            {
+                fillChromaticKeyboardPads (anchor, primary, settings, r);
+            };
+            break;
+        }
+        case Brisel::scaleKeyboard:
+        {
+            auto& primary = adapter->getPad (anchor + 1);
+            auto& settings = adapter->getPad (anchor);
+            view = std::make_unique<ScaleKeyboardSettingsView> (anchor, &primary, &settings);
+            view->onPadChanged = [this, anchor, &primary, &settings] (int, Brisel::PadData* r)
+            {
+                fillScaleKeyboardPads (anchor, primary, settings, r);
+            };
+            break;
+        }
+        case Brisel::drumGrid:
+            view = std::make_unique<DrumGridSettingsView> (anchor, &adapter->getPad (anchor + 24));
+            view->onPadChanged = [this] (int p, Brisel::PadData* r) { applyGridElement (p, r); };
+            break;
+        case Brisel::midiNote:
+            view = std::make_unique<BriselMidiNoteSettingsView> (pad, record);
+            break;
+        case Brisel::ccButton:
+            view = std::make_unique<BriselCCButtonSettingsView> (pad, record);
+            break;
+        case Brisel::pcButton:
+            view = std::make_unique<BriselPCButtonSettingsView> (pad, record);
+            break;
+        default:
+            return;
+    }
+
+    if (! view->onPadChanged)
+        view->onPadChanged = [this] (int p, Brisel::PadData* r) { applySinglePad (p, r); };
+
+    // Remove runs inside the view's own click handler: the view is replaced once that returns.
+    juce::Component::SafePointer<BriselCustomMode> safe (this);
+    view->onRemoved = [safe]
+    {
+        juce::MessageManager::callAsync ([safe]
+        {
+            if (safe == nullptr)
+                return;
+            safe->unsavedChanges = true;
+            safe->deselect();
+            safe->repaint();
+        });
+    };
+    padSettingsPanel.showView (view.release());
 }
 
 void BriselCustomMode::presetSelected (int index)
