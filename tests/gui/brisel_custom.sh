@@ -2,7 +2,8 @@
 # The pad controller's custom-mode page end to end: the program starts under
 # Xvfb with an emulated Brisel and shows the custom-mode page with its empty
 # layout; a preset is chosen in the toolbar's selector (the page shows its
-# coloured pads) and Save uploads it to the emulated device (the whole layout
+# coloured pads), a click on a pad opens its settings view in the side panel,
+# and Save uploads it to the emulated device (the whole layout
 # goes out, ending with its end message). Screenshots of each step.
 #   brisel_custom.sh <program> <screenshot folder>
 set -u
@@ -36,6 +37,14 @@ lit=$(bright_pixels "$shots/brisel_custom_preset.png" 45% 640x330+285+325)
 before=$(bright_pixels "$shots/brisel_custom_empty.png" 45% 640x330+285+325)
 echo "$name: lit pad pixels $before before, $lit after the preset switch"
 [ "$lit" -gt $((before + 5000)) ] || fail "the preset's pads are not shown"
+
+# A click on the first pad opens its settings in the side panel.
+xdotool mousemove --window "$win" 334 390 click 1 || fail "no click on a pad"
+sleep 2
+capture "$win" "$shots/brisel_custom_pad_settings.png"
+$IM "$shots/brisel_custom_preset.png" -crop 230x380+940+150 +repage "$home/panel_before.png"
+$IM "$shots/brisel_custom_pad_settings.png" -crop 230x380+940+150 +repage "$home/panel_after.png"
+cmp -s "$home/panel_before.png" "$home/panel_after.png" && fail "the pad's settings view did not come up"
 
 xdotool mousemove --window "$win" 1060 718 click 1 || fail "no click on Save"
 wait_for_send "f0 00 20 32 00 01 6d 7f 1d" 60
