@@ -19,8 +19,18 @@ namespace
 
     struct Fixture
     {
-        Fixture() { sync.setShowsWindow (false); }
-        ~Fixture() { sync.stop(); }
+        Fixture() { sync.setShowsWindow (false); DialogLayer::set (&dialogs); }
+        ~Fixture() { sync.stop(); DialogLayer::set (nullptr); }
+
+        juce::StringArray boxTexts()
+        {
+            juce::StringArray texts;
+            for (const auto& b : dialogs.getMessageBoxes())
+                texts.add (b.title + ": " + b.text);
+            return texts;
+        }
+
+        ScriptedDialogLayer dialogs;
 
         int sentCount() { return (int) sender.getSent().size(); }
         void tick (int n = 1) { for (int i = 0; i < n; ++i) sync.timerCallback(); }
@@ -163,6 +173,25 @@ TEST (BriselCustomSync, WithoutRepliesTheFirstThreeWaitThenOnePerTick)
     EXPECT_FALSE (f.sync.isWaitingForReplies());
     for (const auto& s : f.sender.getSent())
         EXPECT_EQ (s.description, "");
+
+    // Nothing confirmed a single message: the user is told, not left believing it worked.
+    EXPECT_EQ (f.sync.getNumUnconfirmed(), 195);
+    EXPECT_EQ (f.boxTexts(), juce::StringArray ("Save Incomplete: 195 of 195 messages were not confirmed; "
+                                                "the device may hold an incomplete preset."));
+}
+
+TEST (BriselCustomSync, CancelWarnsThatTheSlotMayBeIncomplete)
+{
+    Fixture f;
+    CustomMode layout;
+    f.sync.start (&layout, 0, 0);
+    f.tick (3);
+    f.sync.cancel();
+    EXPECT_FALSE (f.sync.isRunning());
+    EXPECT_EQ (f.boxTexts(), juce::StringArray ("Save Cancelled: The transfer was cancelled; the user slot may hold an incomplete preset."));
+    f.sync.cancel();   // nothing running: no second box
+    f.sync.stop();
+    EXPECT_EQ (f.dialogs.getMessageBoxes().size(), 1u);
 }
 
 TEST (BriselCustomSync, RepliesPaceTheTransferAndResetTheMissCount)
@@ -270,6 +299,7 @@ TEST (BriselCustomSync, TheEmulatedDeviceDecodesEveryPresetBackIntoItsLayout)
         }
     }
     EXPECT_EQ (fixture.emulated.getNumBadFrames(), 0);
+    EXPECT_TRUE (fixture.dialogs.getMessageBoxes().empty()) << "every message was confirmed";
 }
 
 TEST (BriselCustomSync, ASilentDeviceStillGetsTheWholeLayout)
@@ -288,4 +318,6 @@ TEST (BriselCustomSync, ASilentDeviceStillGetsTheWholeLayout)
     fixture.hub.waitUntilIdle();
     EXPECT_TRUE (fixture.emulated.getLayout (1).complete);
     EXPECT_EQ (fixture.emulated.getLayout (1).pads[0].note, 2);
+    ASSERT_EQ (fixture.dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (fixture.dialogs.getMessageBoxes()[0].title, "Save Incomplete");
 }

@@ -1,4 +1,5 @@
 #include "BriselCustomSync.h"
+#include "platform/DialogLayer.h"
 #include "BriselProtocol.h"
 #include "devices/core/AppEnvironment.h"
 
@@ -129,6 +130,7 @@ void BriselCustomSync::start (const BriselDataAdapter* adapter, int slot, int ch
     ticksWaited = 0;
     consecutiveTimeouts = 0;
     waitForReplies = true;
+    unconfirmed = 0;
     progress = 0.0;
 
     windowCallback = [this] { cancel(); };
@@ -159,13 +161,23 @@ void BriselCustomSync::timerCallback()
         waiting = false;
         if (++consecutiveTimeouts >= missesBeforeNoWait)
             waitForReplies = false;
+        ++unconfirmed;
         ++nextIndex;
     }
 
     if (nextIndex < (int) messages.size())
+    {
         sendNext();
-    else
-        stop();
+        return;
+    }
+
+    const int total = (int) messages.size();
+    stop();
+    // Missing replies are not retried, so the user learns that the slot may be incomplete.
+    if (unconfirmed > 0)
+        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Save Incomplete",
+                                                juce::String (unconfirmed) + " of " + juce::String (total)
+                                                    + " messages were not confirmed; the device may hold an incomplete preset.");
 }
 
 void BriselCustomSync::sendNext()
@@ -180,6 +192,7 @@ void BriselCustomSync::sendNext()
     }
     else
     {
+        ++unconfirmed;
         ++nextIndex;
     }
     updateProgress();
@@ -212,8 +225,13 @@ void BriselCustomSync::stop()
 
 void BriselCustomSync::cancel()
 {
-    if (running)
-        stop();
+    if (! running)
+        return;
+
+    stop();
+    // The end message never went out: the device's slot holds part of the layout.
+    DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Save Cancelled",
+                                            "The transfer was cancelled; the user slot may hold an incomplete preset.");
 }
 
 } // namespace Lumenstation

@@ -14,8 +14,8 @@ class AppEnvironment;
 /** Writes a custom-mode layout into one of the device's two user slots: the layout becomes an
     ordered list of messages that go out one per 10 ms tick, each waiting up to 10 ticks for the
     device's reply (any command 0x10-0x20). After three replies in a row failed to come, the rest
-    goes out without waiting. A "Saving..." window with Cancel shows the progress. Message thread
-    only. */
+    goes out without waiting. A "Saving..." window with Cancel shows the progress; a warning box
+    reports a transfer that ended with unconfirmed messages or was cancelled. Message thread only. */
 class BriselCustomSync : private juce::Timer
 {
 public:
@@ -46,6 +46,8 @@ public:
     bool isWaitingForReply() const noexcept { return waiting; }
     bool isWaitingForReplies() const noexcept { return waitForReplies; }
     double getProgress() const noexcept     { return progress; }
+    /** Messages of the current or last transfer that no reply confirmed. */
+    int getNumUnconfirmed() const noexcept  { return unconfirmed; }
     int getNextIndex() const noexcept       { return nextIndex; }
     int getNumMessages() const noexcept     { return (int) messages.size(); }
     bool hasProgressWindow() const noexcept { return window != nullptr; }
@@ -64,7 +66,7 @@ private:
     std::vector<juce::MidiMessage> messages;
     int nextIndex = 0;
     bool running = false, waiting = false;
-    int ticksWaited = 0, consecutiveTimeouts = 0;
+    int ticksWaited = 0, consecutiveTimeouts = 0, unconfirmed = 0;
     bool waitForReplies = true;
     std::function<void()> windowCallback;
     std::unique_ptr<juce::AlertWindow> window;

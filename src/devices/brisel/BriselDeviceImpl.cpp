@@ -1,7 +1,5 @@
 #include "BriselDeviceImpl.h"
 #include "BriselBootloaderRequest.h"
-#include "BriselPresetFile.h"
-#include "BriselPresetModes.h"
 #include "BriselProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -15,8 +13,7 @@ namespace Lumenstation
 {
 
 BriselDeviceImpl::BriselDeviceImpl (AppEnvironment* s)
-    : BriselDeviceImp (s), adapter (std::make_unique<CustomMode>()), customSync (s),
-      runner (&WindowedTaskRunner::getInstance())
+    : BriselDeviceImp (s), runner (&WindowedTaskRunner::getInstance())
 {
 }
 
@@ -25,7 +22,6 @@ BriselDeviceImpl::~BriselDeviceImpl()
     if (bootloaderRequest != nullptr)
         bootloaderRequest->stop (TaskRunner::destructorStopMs);
     bootloaderRequest.reset();
-    customSync.stop();
     for (auto& page : pages)
         page.reset();
 }
@@ -46,6 +42,9 @@ juce::Component* BriselDeviceImpl::getPage (int index)
 {
     if (! juce::isPositiveAndBelow (index, 3))
         return nullptr;
+
+    if (index == 0)
+        return &getCustomModePage();
 
     auto& page = pages[index];
     if (page == nullptr)
@@ -88,52 +87,30 @@ void BriselDeviceImpl::stopFirmwareUpdate()
 }
 
 //==============================================================================
+BriselCustomMode& BriselDeviceImpl::getCustomModePage()
+{
+    if (pages[0] == nullptr)
+        pages[0] = std::make_unique<BriselCustomMode> (sender, device);
+
+    auto& page = static_cast<BriselCustomMode&> (*pages[0]);
+    page.setDevice (device);
+    return page;
+}
+
 bool BriselDeviceImpl::switchPreset (int number)
 {
-    auto fresh = BriselDataAdapter::createPreset (number);
-    if (fresh == nullptr)
+    if (! juce::isPositiveAndBelow (number, BriselDataAdapter::getPresetNames().size()))
         return false;
 
-    adapter = std::move (fresh);
-    presetNumber = number;
-    unsavedChanges = false;
+    getCustomModePage().switchPreset (number);
+    getCustomModePage().getToolbar().setPresetIndex (number);
     return true;
 }
 
 void BriselDeviceImpl::startCustomSync (int slot, int channelIndex)
 {
-    customSync.start (adapter.get(), slot, channelIndex);
-}
-
-bool BriselDeviceImpl::exportPresetFile (const juce::File& file)
-{
-    if (adapter != nullptr && BriselPresetFile::write (*adapter, file))
-    {
-        unsavedChanges = false;
-        return true;
-    }
-
-    DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Export Failed",
-                                            "Could not write " + file.getFullPathName() + ".");
-    return false;
-}
-
-bool BriselDeviceImpl::importPresetFile (const juce::File& file)
-{
-    if (adapter == nullptr)
-        adapter = std::make_unique<CustomMode>();
-
-    // The file is read into the current layout, so the preset number stays as it is.
-    const auto result = BriselPresetFile::read (*adapter, file);
-    if (result.failed())
-    {
-        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Cannot Import Preset",
-                                                file.getFileName() + " was not imported. " + result.getErrorMessage());
-        return false;
-    }
-
-    unsavedChanges = false;
-    return true;
+    auto& page = getCustomModePage();
+    page.getCustomSync().start (page.getAdapter(), slot, channelIndex);
 }
 
 bool BriselDeviceImpl::saveProject (const juce::File& file)
@@ -173,7 +150,8 @@ void BriselDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 
     if (command >= BriselCommand::firstLayoutReply && command <= BriselCommand::lastLayoutReply)
     {
-        customSync.handleAck();
+        if (pages[0] != nullptr)
+            getCustomModePage().getCustomSync().handleAck();
         return;
     }
 

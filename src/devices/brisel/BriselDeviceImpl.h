@@ -1,16 +1,16 @@
 #pragma once
 
-#include "BriselCustomSync.h"
+#include "BriselCustomMode.h"
 #include "BriselDeviceImp.h"
 #include "devices/core/tasks/TaskRunner.h"
 
 namespace Lumenstation
 {
 
-/** The pad controller's implementation: its three pages (custom mode, program mode, light
-    effects; placeholders until those pages are built), the current custom-mode layout with its
-    preset number and its transfer to the device, the preset file, the bootloader request, and
-    the dispatch of every message from the device. Message thread, apart from the request task. */
+/** The pad controller's implementation: its three pages (the custom-mode page, which owns the
+    layout, its preset number and its transfer to the device; program mode and light effects are
+    placeholders until those pages are built), the preset file, the bootloader request, and the
+    dispatch of every message from the device. Message thread, apart from the request task. */
 class BriselDeviceImpl : public BriselDeviceImp
 {
 public:
@@ -34,30 +34,29 @@ public:
     void setTaskRunner (TaskRunner& runnerToUse) override { runner = &runnerToUse; }
 
     //==============================================================================
+    /** The custom-mode page (page 0), created on first use. */
+    BriselCustomMode& getCustomModePage();
+
     /** The current layout (a Custom Mode one until a preset is chosen). */
-    BriselDataAdapter& getAdapter() noexcept { return *adapter; }
-    int getPresetNumber() const noexcept { return presetNumber; }
+    BriselDataAdapter& getAdapter()              { return *getCustomModePage().getAdapter(); }
+    int getPresetNumber()                        { return getCustomModePage().getCurrentPreset(); }
     /** Replaces the layout by a new one of the preset number (0-8); false outside. */
     bool switchPreset (int presetNumber);
-    bool hasUnsavedChanges() const noexcept { return unsavedChanges; }
-    void setUnsavedChanges (bool changed) noexcept { unsavedChanges = changed; }
+    bool hasUnsavedChanges()                     { return getCustomModePage().hasUnsavedChanges(); }
+    void setUnsavedChanges (bool changed)        { getCustomModePage().setUnsavedChanges (changed); }
 
     /** Preset file operations without choosers: the box of a failure is shown here. */
-    bool exportPresetFile (const juce::File& file);
-    bool importPresetFile (const juce::File& file);
+    bool exportPresetFile (const juce::File& file) { return getCustomModePage().exportPresetFile (file); }
+    bool importPresetFile (const juce::File& file) { return getCustomModePage().importPresetFile (file); }
 
     /** Sends the layout to user slot 0 or 1; channelIndex 0 "ALL" or 1-16. */
     void startCustomSync (int slot, int channelIndex);
-    BriselCustomSync& getCustomSync() noexcept { return customSync; }
+    BriselCustomSync& getCustomSync()            { return getCustomModePage().getCustomSync(); }
     TaskRunner::Task* getBootloaderRequest() const noexcept { return bootloaderRequest.get(); }
 
 private:
     std::unique_ptr<TaskRunner::Task> bootloaderRequest;
     std::unique_ptr<juce::Component> pages[3];
-    std::unique_ptr<BriselDataAdapter> adapter;
-    int presetNumber = 0;
-    bool unsavedChanges = false;
-    BriselCustomSync customSync;
     TaskRunner* runner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BriselDeviceImpl)

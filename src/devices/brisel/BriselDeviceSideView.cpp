@@ -1,0 +1,11 @@
+#include "BriselDeviceSideView.h"
+
+namespace Lumenstation
+{
+
+void BriselDeviceSideView::mouseDown (const juce::MouseEvent&)
+{
+    grabKeyboardFocus();
+}
+
+} // namespace Lumenstation

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The pad controller's custom-mode page end to end: the program starts under
+# Xvfb with an emulated Brisel and shows the custom-mode page with its empty
+# layout; a preset is chosen in the toolbar's selector (the page shows its
+# coloured pads), a click on a pad opens its settings view in the side panel,
+# and Save uploads it to the emulated device (the whole layout
+# goes out, ending with its end message). Screenshots of each step.
+#   brisel_custom.sh <program> <screenshot folder>
+set -u
+app=${1:?program}; shots=${2:?screenshot folder}; name=brisel_custom
+source "$(dirname "$0")/lib/common.bash"
+xvfb_wrap "$@"
+mkdir -p "$shots"
+
+start_app Brisel 60000
+wait_for_send "f0 00 20 32 00 01 6d 7f 00 f7"
+for _ in $(seq 1 40); do
+    grep -q "change device done" "$log" 2>/dev/null && break
+    sleep 0.5
+done
+sleep 2
+
+capture "$win" "$shots/brisel_custom_empty.png"
+page=$(colour_share "$shots/brisel_custom_empty.png" '#605E5F')
+pads=$(colour_share "$shots/brisel_custom_empty.png" '#333333')
+echo "$name: page share $page, empty pad share $pads"
+awk -v p="$page" -v b="$pads" 'BEGIN { exit !(p > 0.05 && b > 0.05) }' || fail "the custom-mode page is not on screen"
+grep -qi "sendToMidiOutputs : f0 00 20 32 00 01 6d 7f 1[0-9a-d]" "$log" && fail "a layout went out before Save"
+
+# The preset selector sits at the toolbar's top left; the next item is Factory Mode 1.
+xdotool mousemove --window "$win" 360 170 click 1 || fail "no click"
+sleep 1
+xdotool key Down Return
+sleep 2
+capture "$win" "$shots/brisel_custom_preset.png"
+lit=$(bright_pixels "$shots/brisel_custom_preset.png" 45% 640x330+285+325)
+before=$(bright_pixels "$shots/brisel_custom_empty.png" 45% 640x330+285+325)
+echo "$name: lit pad pixels $before before, $lit after the preset switch"
+[ "$lit" -gt $((before + 5000)) ] || fail "the preset's pads are not shown"
+
+# A click on the first pad opens its settings in the side panel.
+xdotool mousemove --window "$win" 334 390 click 1 || fail "no click on a pad"
+sleep 2
+capture "$win" "$shots/brisel_custom_pad_settings.png"
+$IM "$shots/brisel_custom_preset.png" -crop 230x380+940+150 +repage "$home/panel_before.png"
+$IM "$shots/brisel_custom_pad_settings.png" -crop 230x380+940+150 +repage "$home/panel_after.png"
+cmp -s "$home/panel_before.png" "$home/panel_after.png" && fail "the pad's settings view did not come up"
+
+xdotool mousemove --window "$win" 1060 718 click 1 || fail "no click on Save"
+wait_for_send "f0 00 20 32 00 01 6d 7f 1d" 60
+
+finish_app
+echo "$name: ok"
