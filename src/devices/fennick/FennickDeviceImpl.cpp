@@ -8,13 +8,17 @@
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/tasks/WindowedTaskRunner.h"
 #include "platform/DialogLayer.h"
+#include <cstring>
 
 namespace Lumenstation
 {
 
 FennickDeviceImpl::FennickDeviceImpl (AppEnvironment* s)
-    : FennickDeviceImp (s), runner (&WindowedTaskRunner::getInstance()), state (Fennick::parameterTable())
+    : FennickDeviceImp (s), runner (&WindowedTaskRunner::getInstance()), state (Fennick::parameterTable()),
+      sequencerProject (std::make_unique<Fennick::ProjectData>())
 {
+    std::memset (sequencerProject.get(), 0, sizeof (Fennick::ProjectData));
+    Fennick::resetProject (*sequencerProject);
 }
 
 FennickDeviceImpl::~FennickDeviceImpl()
@@ -27,6 +31,7 @@ FennickDeviceImpl::~FennickDeviceImpl()
         sync->abandon();
     syncTask.reset();
     sync = nullptr;
+    stopSequencerTransfer();
     settingsPage.reset();
 }
 
@@ -82,6 +87,30 @@ void FennickDeviceImpl::startParamSync (FennickParamSync::Mode mode, const juce:
     syncTask = runner->start (title, true, std::move (stepper));
 }
 
+FennickSeqSync* FennickDeviceImpl::getRunningSeqSync() const noexcept
+{
+    return seqTask != nullptr && seqTask->isRunning() && seqSync != nullptr && seqSync->isRunning() ? seqSync : nullptr;
+}
+
+bool FennickDeviceImpl::startSequencerTransfer (std::unique_ptr<FennickSeqSync> transfer, const juce::String& title)
+{
+    if (transfer == nullptr || sender == nullptr || device == nullptr || getRunningSeqSync() != nullptr)
+        return false;
+
+    seqTask.reset();
+    seqSync = transfer.get();
+    seqTask = runner->start (title, true, std::move (transfer));
+    return true;
+}
+
+void FennickDeviceImpl::stopSequencerTransfer()
+{
+    if (seqSync != nullptr)
+        seqSync->abandon();
+    seqTask.reset();
+    seqSync = nullptr;
+}
+
 void FennickDeviceImpl::startSyncFromDevice()
 {
     if (device != nullptr)
@@ -104,6 +133,7 @@ void FennickDeviceImpl::stopSync()
         sync->abandon();
     syncTask.reset();
     sync = nullptr;
+    stopSequencerTransfer();
     if (settingsPage != nullptr)
         settingsPage->closeRestoreWaitWindow();
 }
@@ -216,6 +246,8 @@ void FennickDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 
     if (auto* running = getRunningSync())
         running->handleReply (msg.command, msg.payload, msg.payloadSize);
+    if (auto* transfer = getRunningSeqSync())
+        transfer->handleMessage (msg.command, msg.payload, msg.payloadSize);
 }
 
 } // namespace Lumenstation

@@ -2,6 +2,7 @@
 
 #include "FennickDeviceImp.h"
 #include "FennickParamSync.h"
+#include "FennickSeqSync.h"
 #include "devices/core/params/ParameterState.h"
 #include "devices/core/tasks/TaskRunner.h"
 #include <memory>
@@ -51,8 +52,18 @@ public:
     FennickParamSync* getRunningSync() const noexcept;
     bool isBootloaderRequestRunning() const noexcept    { return bootloaderTask != nullptr; }
 
+    /** The sequencer project the sequencer page edits; it lives as long as the implementation
+        and is only ever changed in place. */
+    Fennick::ProjectData& getSequencerProject() noexcept { return *sequencerProject; }
+    /** Starts a sequencer transfer on the task runner; ignored (false) while one runs or when
+        there is no transfer or no device. */
+    bool startSequencerTransfer (std::unique_ptr<FennickSeqSync> transfer, const juce::String& title);
+    /** The running sequencer transfer, or null. */
+    FennickSeqSync* getRunningSeqSync() const noexcept;
+
 private:
     void startParamSync (FennickParamSync::Mode mode, const juce::String& title);
+    void stopSequencerTransfer();
 
     TaskRunner* runner;
     ParameterState state;
@@ -61,6 +72,9 @@ private:
     std::unique_ptr<TaskRunner::Task> syncTask;
     FennickParamSync* sync = nullptr;   // the stepper of syncTask
     std::unique_ptr<TaskRunner::Task> bootloaderTask;
+    std::unique_ptr<Fennick::ProjectData> sequencerProject;
+    std::unique_ptr<TaskRunner::Task> seqTask;
+    FennickSeqSync* seqSync = nullptr;   // the stepper of seqTask
 };
 
 } // namespace Lumenstation
