@@ -3,6 +3,7 @@
 #include "FennickDeviceSettings.h"
 #include "FennickFirmware.h"
 #include "FennickProtocol.h"
+#include "FennickSequencer.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/DeviceIdentity.h"
 #include "devices/core/DeviceStatus.h"
@@ -32,6 +33,7 @@ FennickDeviceImpl::~FennickDeviceImpl()
     syncTask.reset();
     sync = nullptr;
     stopSequencerTransfer();
+    sequencerPage.reset();
     settingsPage.reset();
 }
 
@@ -48,11 +50,21 @@ void FennickDeviceImpl::setPageEnabled (bool enabled)
 {
     if (settingsPage != nullptr)
         settingsPage->setEnabled (enabled);
+    if (sequencerPage != nullptr)
+        sequencerPage->setEnabled (enabled);
 }
 
 juce::Component* FennickDeviceImpl::getPage (int index)
 {
-    if (index != 0 || sender == nullptr)
+    if (sender == nullptr)
+        return nullptr;
+    if (index == 1)
+    {
+        if (sequencerPage == nullptr)
+            sequencerPage = std::make_unique<FennickSequencer> (*this);
+        return sequencerPage.get();
+    }
+    if (index != 0)
         return nullptr;
 
     if (settingsPage == nullptr)

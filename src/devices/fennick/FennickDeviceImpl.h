@@ -11,6 +11,7 @@ namespace Lumenstation
 {
 
 class FennickDeviceSettings;
+class FennickSequencer;
 
 /** The Fennick implementation for firmware 1.0.0: the single entry of every incoming Fennick
     message, owner of the parameter state, the settings page, the parameter sync and the
@@ -58,6 +59,8 @@ public:
     /** Starts a sequencer transfer on the task runner; ignored (false) while one runs or when
         there is no transfer or no device. */
     bool startSequencerTransfer (std::unique_ptr<FennickSeqSync> transfer, const juce::String& title);
+    AppEnvironment* getSender() const noexcept { return sender; }
+    FennickSequencer* getSequencerPage() const noexcept { return sequencerPage.get(); }
     /** The running sequencer transfer, or null. */
     FennickSeqSync* getRunningSeqSync() const noexcept;
 
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<TaskRunner::Task> bootloaderTask;
     std::unique_ptr<Fennick::ProjectData> sequencerProject;
     std::unique_ptr<TaskRunner::Task> seqTask;
+    std::unique_ptr<FennickSequencer> sequencerPage;
     FennickSeqSync* seqSync = nullptr;   // the stepper of seqTask
 };
 
