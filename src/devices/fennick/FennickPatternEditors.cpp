@@ -62,8 +62,125 @@ void FennickPatternEditorBase::paint (juce::Graphics& g)
 }
 
 //==============================================================================
+namespace Fennick
+{
+Sequencer::Sequencer (PatternData* p) : pattern (p)
+{
+    selection.clear();
+    grid.setSelection (&selection);
+    grid.setPattern (pattern);
+    grid.onZoomHorizontally = [this] (float f) { zoomHorizontally (f); };
+    grid.onZoomVertically = [this] (float f) { zoomVertically (f); };
+    gridViewport.setViewedComponent (&grid, false);
+    gridViewport.setScrollBarsShown (true, true);
+    gridViewport.setScrollBarThickness (12);
+    addAndMakeVisible (gridViewport);
+}
+
+void Sequencer::setPattern (PatternData* p)
+{
+    pattern = p;
+    selection.clear();
+    grid.setPattern (p);
+}
+
+void Sequencer::setNumSteps (int n)
+{
+    numSteps = n;
+    grid.setNumSteps (n);
+}
+
+void Sequencer::zoomHorizontally (float factor)
+{
+    grid.setStepWidth (juce::jlimit (20.0f, 200.0f, (float) (int) grid.getStepWidth() * factor));
+    setNumSteps (numSteps);
+}
+
+void Sequencer::zoomVertically (float factor)
+{
+    grid.setRowHeight (juce::jlimit (8.0f, 40.0f, (float) (int) grid.getRowHeight() * factor));
+    setNumSteps (numSteps);
+}
+
+void Sequencer::resized()
+{
+    gridViewport.setBounds (getLocalBounds());
+}
+} // namespace Fennick
+
 FennickTrackEditor::FennickTrackEditor() : FennickPatternEditorBase ("Length_Slider", "Sequencer Edit Area")
 {
+    const std::pair<juce::ComboBox*, const char*> lists[] {
+        { &playModeBox, "<-,->,<->,WALK,RAND" }, { &styleBox, "UP,DN,UP+DN,ORDER,RAND,POLY,CUSTOM" }, { &octaveBox, "-1,0,1,2" },
+        { &scaleBox, "MAJOR,MINOR,DORIAN,PHRYG,LYDIAN,MIXO,LOCRIAN,CHROM,CUST" }, { &rootBox, "C,#C,D,#D,E,F,#F,G,#G,A,#A,B" },
+    };
+    for (auto [box, items] : lists)
+    {
+        box->addItemList (juce::StringArray::fromTokens (items, ",", "\""), 1);
+        box->setSelectedItemIndex (0, juce::dontSendNotification);
+    }
+    playModeBox.setSelectedItemIndex (1, juce::dontSendNotification);
+    for (auto [text, id] : { std::pair { "1/4", 1 }, { "1/8", 2 }, { "1/16", 4 }, { "1/32", 8 },
+                             { "1/4T", 17 }, { "1/8T", 18 }, { "1/16T", 20 }, { "1/32T", 24 } })
+        timeBox.addItem (text, id);
+    timeBox.setSelectedId (4, juce::dontSendNotification);
+
+    for (auto [box, label] : { std::pair { &playModeBox, &playModeLabel }, { &styleBox, &styleLabel }, { &octaveBox, &octaveLabel },
+                               { &scaleBox, &scaleLabel }, { &rootBox, &rootLabel }, { &timeBox, &timeLabel } })
+    {
+        box->addListener (this);
+        toolbar.addAndMakeVisible (*box);
+        toolbarControls.push_back (box);
+        attachToolbarLabel (*label, *box);
+    }
+}
+
+juce::ComboBox* FennickTrackEditor::getBox (const juce::String& name)
+{
+    for (auto* box : { &playModeBox, &styleBox, &octaveBox, &scaleBox, &rootBox, &timeBox })
+        if (box->getName() == name)
+            return box;
+    return nullptr;
+}
+
+void FennickTrackEditor::updateControls()
+{
+    if (pattern == nullptr)
+        return;
+    lengthSlider.setValue (pattern->length, juce::dontSendNotification);
+    playModeBox.setSelectedItemIndex (pattern->playMode, juce::dontSendNotification);
+    styleBox.setSelectedItemIndex (pattern->style, juce::dontSendNotification);
+    octaveBox.setSelectedItemIndex (pattern->octave, juce::dontSendNotification);
+    scaleBox.setSelectedItemIndex (pattern->scale, juce::dontSendNotification);
+    rootBox.setSelectedId (pattern->scaleRoot + 1, juce::dontSendNotification);
+    timeBox.setSelectedId (pattern->timeDivision, juce::dontSendNotification);
+}
+
+void FennickTrackEditor::setTrackColour (juce::Colour c)
+{
+    trackColour = c;
+    if (sequencer != nullptr)
+        sequencer->getGrid().setAccentColour (c);
+    repaint();
+}
+
+void FennickTrackEditor::layoutContent()
+{
+    if (sequencer != nullptr)
+        sequencer->setBounds (contentArea);
+}
+
+void FennickTrackEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (pattern == nullptr)
+        return;
+    const auto index = (Fennick::Byte) juce::jmax (0, box->getSelectedItemIndex());
+    if (box == &playModeBox)      pattern->playMode = index;
+    else if (box == &styleBox)    pattern->style = index;
+    else if (box == &octaveBox)   pattern->octave = index;
+    else if (box == &scaleBox)    pattern->scale = index;
+    else if (box == &rootBox)     pattern->scaleRoot = (Fennick::Byte) juce::jmax (0, rootBox.getSelectedId() - 1);
+    else if (box == &timeBox)     pattern->timeDivision = (Fennick::Byte) timeBox.getSelectedId();
 }
 
 namespace
@@ -87,14 +204,29 @@ void storeLength (const juce::Slider& slider, Pattern* pattern)
 void FennickTrackEditor::setPattern (Fennick::PatternData* p)
 {
     pattern = p;
-    showLength (lengthSlider, pattern);
+    updateControls();
+    if (pattern == nullptr)
+    {
+        sequencer.reset();
+        return;
+    }
+    sequencer = std::make_unique<Fennick::Sequencer> (pattern);
+    sequencer->getGrid().setAccentColour (trackColour);
+    // Stored lengths are any byte; the view shows 1..64 steps and leaves the byte as it is.
+    sequencer->setNumSteps (Fennick::usableSteps (pattern->length));
+    addAndMakeVisible (*sequencer);
+    if (contentArea.getWidth() > 0 && contentArea.getHeight() > 0)
+        sequencer->setBounds (contentArea);
     repaint();
 }
 
 void FennickTrackEditor::sliderValueChanged (juce::Slider* slider)
 {
-    if (slider == &lengthSlider)
-        storeLength (lengthSlider, pattern);
+    if (slider != &lengthSlider || pattern == nullptr)
+        return;
+    storeLength (lengthSlider, pattern);
+    if (sequencer != nullptr)
+        sequencer->setNumSteps (Fennick::usableSteps (pattern->length));
 }
 
 FennickDrumEditor::FennickDrumEditor() : FennickPatternEditorBase ("DrumLength_Slider", "Drum Edit Area")

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FennickSequencerData.h"
+#include "FennickSequencerGrid.h"
+#include <memory>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <vector>
 
@@ -40,7 +41,38 @@ protected:
     juce::String placeholderText;
 };
 
-/** The editor of one melodic pattern. */
+namespace Fennick
+{
+/** The note editor of one pattern: the note grid in a scrolling viewport, zoomable with Ctrl or
+    Alt and the wheel. */
+class Sequencer : public juce::Component
+{
+public:
+    explicit Sequencer (PatternData*);
+
+    void setPattern (PatternData*);
+    /** Shows n steps (the caller passes a usable count, 1..64). */
+    void setNumSteps (int n);
+    int getNumSteps() const noexcept            { return numSteps; }
+    void zoomHorizontally (float factor);
+    void zoomVertically (float factor);
+
+    SequencerGrid& getGrid() noexcept           { return grid; }
+    NoteSelection& getSelection() noexcept      { return selection; }
+    juce::Viewport& getGridViewport() noexcept  { return gridViewport; }
+
+    void resized() override;
+
+private:
+    PatternData* pattern;
+    NoteSelection selection;
+    SequencerGrid grid;
+    juce::Viewport gridViewport;
+    int numSteps = 0;
+};
+} // namespace Fennick
+
+/** The editor of one melodic pattern: its settings in the toolbar and the note editor below. */
 class FennickTrackEditor : public FennickPatternEditorBase
 {
 public:
@@ -48,17 +80,26 @@ public:
 
     void setPattern (Fennick::PatternData*);
     Fennick::PatternData* getPattern() const noexcept    { return pattern; }
-    void setTrackColour (juce::Colour c)                 { trackColour = c; repaint(); }
+    void updateControls();
+    void setTrackColour (juce::Colour);
     juce::Colour getTrackColour() const noexcept         { return trackColour; }
+    Fennick::Sequencer* getSequencer() const noexcept    { return sequencer.get(); }
+    juce::ComboBox* getBox (const juce::String& name);
 
 protected:
-    void layoutContent() override {}
-    bool hasContent() const override                     { return false; }
+    void layoutContent() override;
+    bool hasContent() const override                     { return sequencer != nullptr; }
     void sliderValueChanged (juce::Slider*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
 
 private:
     Fennick::PatternData* pattern = nullptr;
     juce::Colour trackColour { 0xffffb608 };
+    juce::Label playModeLabel { "PlayMode", "Play" }, styleLabel { "Style", "Style" }, octaveLabel { "Octave", "Octave" },
+                scaleLabel { "Scale", "Scale" }, rootLabel { "Root", "Root" }, timeLabel { "TimeDiv", "Time" };
+    juce::ComboBox playModeBox { "PlayMode_ComboBox" }, styleBox { "Style_ComboBox" }, octaveBox { "Octave_ComboBox" },
+                   scaleBox { "Scale_ComboBox" }, rootBox { "ScaleRoot_ComboBox" }, timeBox { "TimeDiv_ComboBox" };
+    std::unique_ptr<Fennick::Sequencer> sequencer;
 };
 
 /** The editor of one drum pattern. */
