@@ -276,6 +276,8 @@ TEST (FennickProjectFile, RefusedFilesLeaveTheProjectAlone)
         R"({"formatVersion":1,"device":"Fennick","project":{}})",
         R"({"format":"FennickSequencer","formatVersion":1,"device":"Fennick","project":[1]})",
         R"({"format":"FennickSequencer","formatVersion":1,"device":"Fennick"})",
+        // A number literal too long for the JSON reader's integers.
+        R"({"format":"FennickSequencer","formatVersion":1,"device":"Fennick","project":{"bpm":99999999999999999999}})",
     };
     auto project = randomProject (4);
     const auto before = contentOf (*project);

@@ -1,4 +1,5 @@
 #include "FennickProjectFile.h"
+#include "platform/SafeText.h"
 #include <cmath>
 
 namespace Lumenstation
@@ -314,8 +315,12 @@ bool writeProjectFile (const ProjectData& project, const juce::File& file)
 
 juce::String applyProjectFileText (ProjectData& project, const juce::String& text)
 {
+    // The framework's parser gets only text it handles safely (number literals it can hold,
+    // limited nesting and size).
     juce::var parsed;
-    if (juce::JSON::parse (text, parsed).failed() || parsed.getDynamicObject() == nullptr)
+    if (auto r = SafeText::parseJson (text.toRawUTF8(), text.getNumBytesAsUTF8(), parsed, maxProjectFileBytes); r.failed())
+        return "the text is not JSON that can be read: " + r.getErrorMessage();
+    if (parsed.getDynamicObject() == nullptr)
         return "the text is not a JSON object";
     if (! parsed["format"].isString() || parsed["format"].toString() != formatName)
         return "the format is not " + juce::String (formatName);
@@ -341,7 +346,13 @@ bool readProjectFile (ProjectData& project, const juce::File& file)
         juce::Logger::writeToLog ("Fennick::readProjectFile : no such file " + file.getFullPathName());
         return false;
     }
-    const auto why = applyProjectFileText (project, file.loadFileAsString());
+    juce::MemoryBlock bytes;
+    if (auto r = SafeText::readFile (file, bytes, maxProjectFileBytes); r.failed())
+    {
+        juce::Logger::writeToLog ("Fennick::readProjectFile : " + file.getFullPathName() + " cannot be read: " + r.getErrorMessage());
+        return false;
+    }
+    const auto why = applyProjectFileText (project, juce::String::fromUTF8 ((const char*) bytes.getData(), (int) bytes.getSize()));
     if (why.isNotEmpty())
         juce::Logger::writeToLog ("Fennick::readProjectFile : " + file.getFullPathName() + " refused: " + why);
     return why.isEmpty();

@@ -28,6 +28,8 @@ void fromVar (DrumPatternData&, const juce::var&);
 juce::int64 integerOf (const juce::var&);
 
 constexpr const char* projectFileExtension = ".fenseq";
+/** Largest project file read (a whole project of large values writes well under a megabyte). */
+constexpr size_t maxProjectFileBytes = 4u << 20;
 
 /** The project file's text: one line of JSON with the envelope and the project. */
 juce::String projectFileText (const ProjectData&);
