@@ -3,18 +3,23 @@
 #include "FennickDeviceSettings.h"
 #include "FennickFirmware.h"
 #include "FennickProtocol.h"
+#include "FennickSequencer.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/DeviceIdentity.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/tasks/WindowedTaskRunner.h"
 #include "platform/DialogLayer.h"
+#include <cstring>
 
 namespace Lumenstation
 {
 
 FennickDeviceImpl::FennickDeviceImpl (AppEnvironment* s)
-    : FennickDeviceImp (s), runner (&WindowedTaskRunner::getInstance()), state (Fennick::parameterTable())
+    : FennickDeviceImp (s), runner (&WindowedTaskRunner::getInstance()), state (Fennick::parameterTable()),
+      sequencerProject (std::make_unique<Fennick::ProjectData>())
 {
+    std::memset (sequencerProject.get(), 0, sizeof (Fennick::ProjectData));
+    Fennick::resetProject (*sequencerProject);
 }
 
 FennickDeviceImpl::~FennickDeviceImpl()
@@ -27,6 +32,8 @@ FennickDeviceImpl::~FennickDeviceImpl()
         sync->abandon();
     syncTask.reset();
     sync = nullptr;
+    stopSequencerTransfer();
+    sequencerPage.reset();
     settingsPage.reset();
 }
 
@@ -43,11 +50,21 @@ void FennickDeviceImpl::setPageEnabled (bool enabled)
 {
     if (settingsPage != nullptr)
         settingsPage->setEnabled (enabled);
+    if (sequencerPage != nullptr)
+        sequencerPage->setEnabled (enabled);
 }
 
 juce::Component* FennickDeviceImpl::getPage (int index)
 {
-    if (index != 0 || sender == nullptr)
+    if (sender == nullptr)
+        return nullptr;
+    if (index == 1)
+    {
+        if (sequencerPage == nullptr)
+            sequencerPage = std::make_unique<FennickSequencer> (*this);
+        return sequencerPage.get();
+    }
+    if (index != 0)
         return nullptr;
 
     if (settingsPage == nullptr)
@@ -82,6 +99,30 @@ void FennickDeviceImpl::startParamSync (FennickParamSync::Mode mode, const juce:
     syncTask = runner->start (title, true, std::move (stepper));
 }
 
+FennickSeqSync* FennickDeviceImpl::getRunningSeqSync() const noexcept
+{
+    return seqTask != nullptr && seqTask->isRunning() && seqSync != nullptr && seqSync->isRunning() ? seqSync : nullptr;
+}
+
+bool FennickDeviceImpl::startSequencerTransfer (std::unique_ptr<FennickSeqSync> transfer, const juce::String& title)
+{
+    if (transfer == nullptr || sender == nullptr || device == nullptr || getRunningSeqSync() != nullptr)
+        return false;
+
+    seqTask.reset();
+    seqSync = transfer.get();
+    seqTask = runner->start (title, true, std::move (transfer));
+    return true;
+}
+
+void FennickDeviceImpl::stopSequencerTransfer()
+{
+    if (seqSync != nullptr)
+        seqSync->abandon();
+    seqTask.reset();
+    seqSync = nullptr;
+}
+
 void FennickDeviceImpl::startSyncFromDevice()
 {
     if (device != nullptr)
@@ -104,6 +145,7 @@ void FennickDeviceImpl::stopSync()
         sync->abandon();
     syncTask.reset();
     sync = nullptr;
+    stopSequencerTransfer();
     if (settingsPage != nullptr)
         settingsPage->closeRestoreWaitWindow();
 }
@@ -216,6 +258,8 @@ void FennickDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 
     if (auto* running = getRunningSync())
         running->handleReply (msg.command, msg.payload, msg.payloadSize);
+    if (auto* transfer = getRunningSeqSync())
+        transfer->handleMessage (msg.command, msg.payload, msg.payloadSize);
 }
 
 } // namespace Lumenstation

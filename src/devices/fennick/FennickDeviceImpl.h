@@ -2,6 +2,7 @@
 
 #include "FennickDeviceImp.h"
 #include "FennickParamSync.h"
+#include "FennickSeqSync.h"
 #include "devices/core/params/ParameterState.h"
 #include "devices/core/tasks/TaskRunner.h"
 #include <memory>
@@ -10,6 +11,7 @@ namespace Lumenstation
 {
 
 class FennickDeviceSettings;
+class FennickSequencer;
 
 /** The Fennick implementation for firmware 1.0.0: the single entry of every incoming Fennick
     message, owner of the parameter state, the settings page, the parameter sync and the
@@ -51,8 +53,20 @@ public:
     FennickParamSync* getRunningSync() const noexcept;
     bool isBootloaderRequestRunning() const noexcept    { return bootloaderTask != nullptr; }
 
+    /** The sequencer project the sequencer page edits; it lives as long as the implementation
+        and is only ever changed in place. */
+    Fennick::ProjectData& getSequencerProject() noexcept { return *sequencerProject; }
+    /** Starts a sequencer transfer on the task runner; ignored (false) while one runs or when
+        there is no transfer or no device. */
+    bool startSequencerTransfer (std::unique_ptr<FennickSeqSync> transfer, const juce::String& title);
+    AppEnvironment* getSender() const noexcept { return sender; }
+    FennickSequencer* getSequencerPage() const noexcept { return sequencerPage.get(); }
+    /** The running sequencer transfer, or null. */
+    FennickSeqSync* getRunningSeqSync() const noexcept;
+
 private:
     void startParamSync (FennickParamSync::Mode mode, const juce::String& title);
+    void stopSequencerTransfer();
 
     TaskRunner* runner;
     ParameterState state;
@@ -61,6 +75,10 @@ private:
     std::unique_ptr<TaskRunner::Task> syncTask;
     FennickParamSync* sync = nullptr;   // the stepper of syncTask
     std::unique_ptr<TaskRunner::Task> bootloaderTask;
+    std::unique_ptr<Fennick::ProjectData> sequencerProject;
+    std::unique_ptr<TaskRunner::Task> seqTask;
+    std::unique_ptr<FennickSequencer> sequencerPage;
+    FennickSeqSync* seqSync = nullptr;   // the stepper of seqTask
 };
 
 } // namespace Lumenstation

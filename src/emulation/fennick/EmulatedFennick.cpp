@@ -1,5 +1,6 @@
 #include "EmulatedFennick.h"
 #include "../EmulatedDevices.h"
+#include "../EmulatedSevenBit.h"
 
 #include <algorithm>
 
@@ -68,6 +69,208 @@ EmulatedFennick::EmulatedFennick (int unit)
     setBlockValues (14, { 3 });                            // global channel 4
     setBlockValues (25, { 0, 1, 2, 0, 1, 2, 0, 1 });       // bank A knob ports
     setBlockValues (29, { 10, 11, 12, 13, 14, 15, 16, 17 }); // bank A knob CCs (block indices count from 0)
+
+    // A sequencer store as a used unit holds it: every byte some value of its own.
+    juce::Random random (0x5e9 + unit);
+    for (int i = 0; i < numSequencerItems; ++i)
+    {
+        std::vector<uint8_t> image (sequencerImageSize (i));
+        for (auto& b : image)
+            b = (uint8_t) random.nextInt (256);
+        sequencer.push_back (std::move (image));
+    }
+}
+
+size_t EmulatedFennick::sequencerImageSize (int item)
+{
+    if (item == 0)
+        return 2566;
+    if (item >= 1 && item <= 5)
+        return item == 5 ? 11 : 14;
+    if (item >= 6 && item < numSequencerItems)
+        return item >= 6 + 64 ? 1410 : 1558;
+    return 0;
+}
+
+std::vector<uint8_t> EmulatedFennick::getSequencerImage (int item) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (item, (int) sequencer.size()) ? sequencer[(size_t) item] : std::vector<uint8_t>();
+}
+
+void EmulatedFennick::setSequencerImage (int item, const std::vector<uint8_t>& image)
+{
+    const juce::ScopedLock sl (lock);
+    if (juce::isPositiveAndBelow (item, (int) sequencer.size()) && image.size() == sequencerImageSize (item))
+        sequencer[(size_t) item] = image;
+}
+
+int EmulatedFennick::getSequencerProjectIndex() const
+{
+    const juce::ScopedLock sl (lock);
+    return sequencerProjectIndex;
+}
+
+void EmulatedFennick::setSequencerFault (int item, SequencerFault fault)
+{
+    const juce::ScopedLock sl (lock);
+    sequencerFaults[item] = fault;
+}
+
+void EmulatedFennick::answerSequencerItem (int item)
+{
+    SequencerFault fault;
+    std::vector<uint8_t> image;
+    int index;
+    {
+        const juce::ScopedLock sl (lock);
+        const auto found = sequencerFaults.find (item);
+        fault = found == sequencerFaults.end() ? SequencerFault::none : found->second;
+        index = sequencerProjectIndex;
+        if (fault == SequencerFault::mismatched && item + 1 < numSequencerItems && item != 0)
+            item = item == 5 ? 1 : item + 1;
+        image = sequencer[(size_t) item];
+    }
+    if (fault == SequencerFault::silent)
+        return;
+
+    if (item >= 1 && item <= 5)
+    {
+        std::vector<uint8_t> answer { 0x31, (uint8_t) (item - 1) };
+        const auto packed = EmulatedSevenBit::pack (image, SevenBitOrder::highFirst);
+        answer.insert (answer.end(), packed.begin(), packed.end());
+        reply (0x74, answer);
+        return;
+    }
+
+    // A project or pattern: a start message, then the byte string in packets of up to 114 bytes.
+    std::vector<uint8_t> string;
+    if (item == 0)
+        string.push_back ((uint8_t) index);
+    else
+    {
+        string.push_back ((uint8_t) ((item - 6) / 16));
+        string.push_back ((uint8_t) ((item - 6) % 16));
+    }
+    const auto packed = EmulatedSevenBit::pack (image, SevenBitOrder::highFirst);
+    string.insert (string.end(), packed.begin(), packed.end());
+
+    if (fault == SequencerFault::shortPacket)
+        string.resize (1);
+    else if (fault == SequencerFault::oversize)
+        string.assign (5000, 0x11);
+
+    reply (0x74, { 0x50, (uint8_t) (item == 0 ? 0x30 : 0x32) });
+    const size_t chunk = fault == SequencerFault::oversize ? string.size() : 114;
+    const auto count = (string.size() + chunk - 1) / chunk;
+    for (size_t k = 0; k < count; ++k)
+    {
+        const auto from = k * chunk, n = std::min (chunk, string.size() - from);
+        std::vector<uint8_t> packet { 0x51, (uint8_t) count, (uint8_t) (k + 1), (uint8_t) ((n + 14) % 128) };
+        packet.insert (packet.end(), string.begin() + (long) from, string.begin() + (long) (from + n));
+        reply (0x74, packet);
+    }
+}
+
+void EmulatedFennick::storeSequencerTransfer()
+{
+    std::vector<uint8_t> string;
+    {
+        const juce::ScopedLock sl (lock);
+        string.swap (incoming);
+    }
+    const size_t lead = incomingKind == 0x30 ? 1 : 2;
+    if (string.size() < lead)
+        return;
+
+    const auto image = EmulatedSevenBit::unpack (string.data() + lead, string.size() - lead, SevenBitOrder::highFirst);
+    const int item = incomingKind == 0x30 ? 0 : 6 + string[0] * 16 + string[1];
+    if (incomingKind == 0x32 && (string[0] > 4 || string[1] > 15))
+        return;
+
+    const juce::ScopedLock sl (lock);
+    if (image.size() < sequencerImageSize (item))
+        return;
+    if (item == 0)
+        sequencerProjectIndex = string[0];
+    sequencer[(size_t) item].assign (image.begin(), image.begin() + (long) sequencerImageSize (item));
+}
+
+bool EmulatedFennick::handleSequencer (const uint8_t* payload, size_t size)
+{
+    if (size < 1)
+        return false;
+
+    const auto acknowledge = [this] { if (acknowledgesWrites) reply (0x01, {}); };
+    switch (payload[0])
+    {
+        case 0x30:
+            if (size != 2)
+                return false;
+            ++sequencerRequests;
+            {
+                const juce::ScopedLock sl (lock);
+                sequencerProjectIndex = payload[1];
+            }
+            answerSequencerItem (0);
+            return true;
+
+        case 0x31:
+            if (size < 2 || payload[1] > 4)
+                return false;
+            if (size == 2)
+            {
+                ++sequencerRequests;
+                answerSequencerItem (1 + payload[1]);
+                return true;
+            }
+            {
+                const auto image = EmulatedSevenBit::unpack (payload + 2, size - 2, SevenBitOrder::highFirst);
+                const int item = 1 + payload[1];
+                const juce::ScopedLock sl (lock);
+                if (image.size() >= sequencerImageSize (item))
+                    sequencer[(size_t) item].assign (image.begin(), image.begin() + (long) sequencerImageSize (item));
+            }
+            acknowledge();
+            return true;
+
+        case 0x32:
+            if (size != 3 || payload[1] > 4 || payload[2] > 15)
+                return false;
+            ++sequencerRequests;
+            answerSequencerItem (6 + payload[1] * 16 + payload[2]);
+            return true;
+
+        case 0x50:
+            if (size != 2 || (payload[1] != 0x30 && payload[1] != 0x32))
+                return false;
+            {
+                const juce::ScopedLock sl (lock);
+                incomingKind = payload[1];
+                incoming.clear();
+            }
+            acknowledge();
+            return true;
+
+        case 0x51:
+        {
+            if (size < 4)
+                return false;
+            bool whole = false;
+            {
+                const juce::ScopedLock sl (lock);
+                incoming.insert (incoming.end(), payload + 4, payload + size);
+                whole = payload[2] >= payload[1];
+            }
+            if (whole)
+                storeSequencerTransfer();
+            acknowledge();
+            return true;
+        }
+
+        default:
+            return false;
+    }
 }
 
 int EmulatedFennick::numBlocks() { return (int) deviceBlocks().size(); }
@@ -175,6 +378,9 @@ void EmulatedFennick::handleApplication (const std::vector<uint8_t>& body)
         enterBootloader();
         return;
     }
+
+    if (command == 0x74 && handleSequencer (payload, size))
+        return;
 
     const int b = findBlock (command, payload, size);
     if (b < 0)

@@ -20,6 +20,13 @@ namespace Lumenstation
     takes every other SysEx message as one message of the firmware, appended to the image in
     arrival order and answered with 01.
 
+    Its sequencer store holds one project as the device's byte images, addressed as the program
+    addresses them: item 0 the project header (2566 bytes), items 1..5 the track headers (14
+    bytes, the drum track 11), items 6..85 the patterns of tracks 0..4 (1558 bytes, drum 1410).
+    74 30/32 requests are answered by 74 50 and packets of at most 114 bytes, 74 31 by one
+    message; host writes (74 50, each 74 51, 74 31 with data) are acknowledged with 01 and stored
+    once a transfer is whole.
+
     Fault switches beside the base's (silent, late, wrong length, unplug): a block whose get is
     never answered, a restore that never ends, a firmware message that is not answered. */
 class EmulatedFennick : public EmulatedDevice
@@ -45,6 +52,27 @@ public:
     /** Leaves the firmware message with this index (0 = first) unanswered (-1: answer all). */
     void refuseFirmwareMessage (int index)      { refusedFirmwareMessage = index; }
 
+    static constexpr int numSequencerItems = 86;
+    /** The byte image of a sequencer item, as stored. */
+    std::vector<uint8_t> getSequencerImage (int item) const;
+    void setSequencerImage (int item, const std::vector<uint8_t>& image);
+    /** The project number of the last project header received or asked for. */
+    int getSequencerProjectIndex() const;
+
+    /** How the device answers a request of one sequencer item. */
+    enum class SequencerFault
+    {
+        none,
+        silent,        // no answer
+        mismatched,    // the answer of the next pattern (or track) instead
+        shortPacket,   // one packet carrying only the first byte of the answer
+        oversize       // one packet with more data than any answer holds
+    };
+    void setSequencerFault (int item, SequencerFault fault);
+    /** Leaves host writes of the sequencer unacknowledged (they are still stored). */
+    void setAcknowledgesSequencerWrites (bool shouldAcknowledge) { acknowledgesWrites = shouldAcknowledge; }
+    int getNumSequencerRequests() const         { return sequencerRequests.load(); }
+
     int getNumBootloaderRequests() const        { return bootloaderRequests.load(); }
     int getNumFactoryRestores() const           { return factoryRestores.load(); }
     /** The firmware messages received in bootloader mode, each F0 ... F7, one after the other. */
@@ -58,6 +86,18 @@ private:
     void handleApplication (const std::vector<uint8_t>& body);
     void handleBootloader (const juce::MidiMessage& message, const std::vector<uint8_t>& body);
     void reply (uint8_t command, const std::vector<uint8_t>& payload);
+    bool handleSequencer (const uint8_t* payload, size_t size);
+    void answerSequencerItem (int item);
+    void storeSequencerTransfer();
+    static size_t sequencerImageSize (int item);
+
+    std::vector<std::vector<uint8_t>> sequencer;
+    std::map<int, SequencerFault> sequencerFaults;
+    int sequencerProjectIndex = 0;
+    uint8_t incomingKind = 0;
+    std::vector<uint8_t> incoming;
+    std::atomic<bool> acknowledgesWrites { true };
+    std::atomic<int> sequencerRequests { 0 };
 
     mutable juce::CriticalSection lock;
     std::vector<std::vector<uint8_t>> blocks;

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "FennickSequencerGrid.h"
+#include <memory>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <vector>
+
+namespace Lumenstation
+{
+
+/** The frame both pattern editors share: a rounded panel, a horizontally scrolling toolbar whose
+    first control is the pattern length, and a content area below for the editing view (a
+    placeholder text is painted while there is none). */
+class FennickPatternEditorBase : public juce::Component,
+                                 protected juce::Slider::Listener,
+                                 protected juce::ComboBox::Listener
+{
+public:
+    FennickPatternEditorBase (const juce::String& sliderName, const juce::String& placeholderText);
+
+    juce::Rectangle<int> getContentArea() const noexcept { return contentArea; }
+    juce::Slider& getLengthSlider() noexcept             { return lengthSlider; }
+    juce::Component& getToolbar() noexcept               { return toolbar; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+protected:
+    /** Places the content view in the content area. */
+    virtual void layoutContent() = 0;
+    virtual bool hasContent() const = 0;
+    void attachToolbarLabel (juce::Label& label, juce::Component& control);
+    void comboBoxChanged (juce::ComboBox*) override {}
+
+    juce::Rectangle<int> contentArea;
+    juce::Label lengthLabel { "Length", "Length" };
+    juce::Slider lengthSlider;
+    juce::Component toolbar;
+    std::vector<juce::Component*> toolbarControls;
+    juce::Viewport toolbarViewport;
+    juce::String placeholderText;
+};
+
+namespace Fennick
+{
+/** The note editor of one pattern: the note grid in a scrolling viewport, zoomable with Ctrl or
+    Alt and the wheel. */
+class Sequencer : public juce::Component
+{
+public:
+    explicit Sequencer (PatternData*);
+
+    void setPattern (PatternData*);
+    /** Shows n steps (the caller passes a usable count, 1..64). */
+    void setNumSteps (int n);
+    int getNumSteps() const noexcept            { return numSteps; }
+    void zoomHorizontally (float factor);
+    void zoomVertically (float factor);
+
+    SequencerGrid& getGrid() noexcept           { return grid; }
+    NoteSelection& getSelection() noexcept      { return selection; }
+    juce::Viewport& getGridViewport() noexcept  { return gridViewport; }
+
+    void resized() override;
+
+private:
+    PatternData* pattern;
+    NoteSelection selection;
+    SequencerGrid grid;
+    juce::Viewport gridViewport;
+    int numSteps = 0;
+};
+} // namespace Fennick
+
+/** The editor of one melodic pattern: its settings in the toolbar and the note editor below. */
+class FennickTrackEditor : public FennickPatternEditorBase
+{
+public:
+    FennickTrackEditor();
+
+    void setPattern (Fennick::PatternData*);
+    Fennick::PatternData* getPattern() const noexcept    { return pattern; }
+    void updateControls();
+    void setTrackColour (juce::Colour);
+    juce::Colour getTrackColour() const noexcept         { return trackColour; }
+    Fennick::Sequencer* getSequencer() const noexcept    { return sequencer.get(); }
+    juce::ComboBox* getBox (const juce::String& name);
+
+protected:
+    void layoutContent() override;
+    bool hasContent() const override                     { return sequencer != nullptr; }
+    void sliderValueChanged (juce::Slider*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+
+private:
+    Fennick::PatternData* pattern = nullptr;
+    juce::Colour trackColour { 0xffffb608 };
+    juce::Label playModeLabel { "PlayMode", "Play" }, styleLabel { "Style", "Style" }, octaveLabel { "Octave", "Octave" },
+                scaleLabel { "Scale", "Scale" }, rootLabel { "Root", "Root" }, timeLabel { "TimeDiv", "Time" };
+    juce::ComboBox playModeBox { "PlayMode_ComboBox" }, styleBox { "Style_ComboBox" }, octaveBox { "Octave_ComboBox" },
+                   scaleBox { "Scale_ComboBox" }, rootBox { "ScaleRoot_ComboBox" }, timeBox { "TimeDiv_ComboBox" };
+    std::unique_ptr<Fennick::Sequencer> sequencer;
+};
+
+/** The editor of one drum pattern. */
+class FennickDrumEditor : public FennickPatternEditorBase
+{
+public:
+    FennickDrumEditor();
+
+    void setPattern (Fennick::DrumPatternData*);
+    Fennick::DrumPatternData* getPattern() const noexcept { return pattern; }
+
+protected:
+    void layoutContent() override {}
+    bool hasContent() const override                     { return false; }
+    void sliderValueChanged (juce::Slider*) override;
+
+private:
+    Fennick::DrumPatternData* pattern = nullptr;
+};
+
+} // namespace Lumenstation
