@@ -467,7 +467,7 @@ void GraphEditorPanel::PluginComponent::mouseUp (const juce::MouseEvent& e)
     }
     else if (e.getNumberOfClicks() >= 2)
     {
-        openWindow (PluginGraph::windowKindNames()[0]);
+        openWindow (PluginWindow::Kind::normal);
     }
 }
 
@@ -506,7 +506,7 @@ void GraphEditorPanel::PluginComponent::performMenuItem (int itemId)
     if (n == nullptr)
         return;
 
-    const auto& kinds = PluginGraph::windowKindNames();   // Normal, Generic, Programs, IO, Debug
+    using Kind = PluginWindow::Kind;
 
     switch (itemId)
     {
@@ -522,11 +522,11 @@ void GraphEditorPanel::PluginComponent::performMenuItem (int itemId)
             repaint();
             break;
         }
-        case showGui:        openWindow (kinds[0]); break;
-        case showPrograms:   openWindow (kinds[2]); break;
-        case showParameters: openWindow (kinds[1]); break;
-        case showDebugLog:   openWindow (kinds[4]); break;
-        case configureIO:    openWindow (kinds[3]); break;
+        case showGui:        openWindow (Kind::normal); break;
+        case showPrograms:   openWindow (Kind::programs); break;
+        case showParameters: openWindow (Kind::generic); break;
+        case showDebugLog:   openWindow (Kind::debug); break;
+        case configureIO:    openWindow (Kind::io); break;
         case testStateSaveLoad:
             if (auto* processor = n->getProcessor())
             {
@@ -539,9 +539,10 @@ void GraphEditorPanel::PluginComponent::performMenuItem (int itemId)
     }
 }
 
-void GraphEditorPanel::PluginComponent::openWindow (const juce::String&)
+void GraphEditorPanel::PluginComponent::openWindow (PluginWindow::Kind kind)
 {
-    // Plug-in windows are not built yet: nothing opens.
+    if (auto* window = document.openWindowFor (node(), kind))
+        window->toFront (true);
 }
 
 //==============================================================================

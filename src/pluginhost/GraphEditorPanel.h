@@ -61,8 +61,8 @@ public:
         void showNodeMenu();
         /** Carries out a node menu item. */
         void performMenuItem (int itemId);
-        /** Opens the node's window of the kind (one of PluginGraph::windowKindNames()). */
-        void openWindow (const juce::String& kind);
+        /** Opens the node's window of the kind, or brings it to the front. */
+        void openWindow (PluginWindow::Kind);
 
         PinComponent* findPin (int channel, bool isInput) const;
         const juce::OwnedArray<PinComponent>& getPins() const noexcept { return pins; }

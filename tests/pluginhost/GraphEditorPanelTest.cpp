@@ -1,18 +1,16 @@
+#include "GraphTestSupport.h"
 #include "pluginhost/GraphEditorPanel.h"
-#include "pluginhost/InternalPluginFormat.h"
-#include "platform/ScriptedDialogLayer.h"
-#include <gtest/gtest.h>
 
 namespace Lumenstation::PluginHost
 {
+
+using namespace Testing;
 
 namespace
 {
     using NodeID = juce::AudioProcessorGraph::NodeID;
     using Panel = GraphEditorPanel;
     constexpr int midi = juce::AudioProcessorGraph::midiChannelIndex;
-
-    void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
     /** A processor with the buses and MIDI a test needs, and a bypass parameter. */
     struct BusProcessor : juce::AudioProcessor
@@ -61,25 +59,15 @@ namespace
         return BusProcessor::Buses().withOutput ("Output", juce::AudioChannelSet::stereo());
     }
 
-    struct GraphEditorPanelTest : ::testing::Test
+    struct GraphEditorPanelTest : GraphDocumentFixture
     {
         GraphEditorPanelTest()
         {
-            DialogLayer::set (&dialogs);
-            formats.addFormat (internal = new InternalPluginFormat());
-            document = std::make_unique<PluginGraph> (formats, &settings);
-            document->getGraph().setPlayConfigDetails (0, 2, 44100.0, 512);
-            settle();
             panel = std::make_unique<Panel> (*document);
             panel->setSize (800, 600);
         }
 
-        ~GraphEditorPanelTest() override
-        {
-            panel.reset();
-            document.reset();
-            DialogLayer::set (nullptr);
-        }
+        ~GraphEditorPanelTest() override { panel.reset(); }
 
         NodeID addNode (juce::String name, BusProcessor::Buses buses, bool midiIn = false,
                         bool midiOut = false, juce::Point<double> at = { 0.5, 0.5 })
@@ -145,11 +133,6 @@ namespace
         NodeID midiIn() const { return document->findNodeByName ("MIDI Input")->nodeID; }
         NodeID audioOut() const { return document->findNodeByName ("Audio Output")->nodeID; }
 
-        ScriptedDialogLayer dialogs;
-        juce::AudioPluginFormatManager formats;
-        InternalPluginFormat* internal = nullptr;
-        juce::PropertySet settings;
-        std::unique_ptr<PluginGraph> document;
         std::unique_ptr<Panel> panel;
     };
 }
@@ -355,13 +338,7 @@ TEST_F (GraphEditorPanelTest, DraggingANodeStoresItsCentreExceptForTheGraphsOwnE
 
 TEST_F (GraphEditorPanelTest, APluginAddedAtAPointLandsThere)
 {
-    const juce::PluginDescription* gain = nullptr;
-    for (const auto& d : internal->getInternalTypes())
-        if (d.name == "Gain PlugIn")
-            gain = &d;
-    ASSERT_NE (gain, nullptr);
-
-    panel->addPluginAtPoint (*gain, { 200, 450 });
+    panel->addPluginAtPoint (type ("Gain PlugIn"), { 200, 450 });
     settle();
 
     auto node = document->findNodeByName ("Gain PlugIn");
