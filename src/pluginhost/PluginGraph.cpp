@@ -137,7 +137,7 @@ PluginWindow* PluginGraph::openWindowFor (juce::AudioProcessorGraph::Node::Ptr n
     }
 
     const auto disabler = makeDpiDisablerFor (description, settings);
-    return openWindows.add (new PluginWindow (node, kind, openWindows));
+    return openWindows.add (new PluginWindow (node, kind, openWindows, this));
 }
 
 bool PluginGraph::closeAllWindows()

@@ -1,4 +1,5 @@
 #include "PluginWindow.h"
+#include "IOConfigurationWindow.h"
 #include "PluginGraph.h"
 #include "diagnostics/DesktopWindows.h"
 
@@ -12,7 +13,8 @@ juce::String PluginWindow::kindName (Kind k)
                                                                                     : juce::String();
 }
 
-PluginWindow::PluginWindow (juce::AudioProcessorGraph::Node::Ptr n, Kind k, juce::OwnedArray<PluginWindow>& list)
+PluginWindow::PluginWindow (juce::AudioProcessorGraph::Node::Ptr n, Kind k, juce::OwnedArray<PluginWindow>& list,
+                            PluginGraph* document)
     : juce::DocumentWindow (n->getProcessor()->getName(),
                             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
@@ -23,7 +25,7 @@ PluginWindow::PluginWindow (juce::AudioProcessorGraph::Node::Ptr n, Kind k, juce
 
     setSize (400, 300);
 
-    if (auto content = createEditorForKind (*node->getProcessor(), kind))
+    if (auto content = createEditorForKind (*node->getProcessor(), kind, document))
         setContentOwned (content.release(), true);
 
     auto& properties = node->properties;
@@ -44,7 +46,8 @@ PluginWindow::~PluginWindow()
     clearContentComponent();
 }
 
-std::unique_ptr<juce::AudioProcessorEditor> PluginWindow::createEditorForKind (juce::AudioProcessor& processor, Kind k)
+std::unique_ptr<juce::AudioProcessorEditor> PluginWindow::createEditorForKind (juce::AudioProcessor& processor, Kind k,
+                                                                               PluginGraph* document)
 {
     switch (k)
     {
@@ -55,7 +58,7 @@ std::unique_ptr<juce::AudioProcessorEditor> PluginWindow::createEditorForKind (j
         case Kind::generic:  return std::make_unique<juce::GenericAudioProcessorEditor> (processor);
         case Kind::programs: return std::make_unique<ProgramAudioProcessorEditor> (processor);
         case Kind::debug:    return std::make_unique<PluginDebugWindow> (processor);
-        case Kind::io:       break;
+        case Kind::io:       return std::make_unique<IOConfigurationWindow> (processor, document);
     }
     return nullptr;
 }

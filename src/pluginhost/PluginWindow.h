@@ -6,6 +6,8 @@
 namespace Lumenstation::PluginHost
 {
 
+class PluginGraph;
+
 /** A top-level window on one node of the plug-in graph, of one kind: the plug-in's own editor, a
     generic parameter editor, its programs, its bus layout, or a live log of its parameter
     changes. The window keeps its position and open state in the node's properties, so a kind
@@ -21,11 +23,14 @@ public:
     static juce::String lastYKey (Kind k) { return "uiLastY_" + kindName (k); }
     static juce::String openKey (Kind k)  { return "uiopen_" + kindName (k); }
 
-    PluginWindow (juce::AudioProcessorGraph::Node::Ptr, Kind, juce::OwnedArray<PluginWindow>& owningList);
+    /** The document is the graph holding the node (the I/O content works on it); null for none. */
+    PluginWindow (juce::AudioProcessorGraph::Node::Ptr, Kind, juce::OwnedArray<PluginWindow>& owningList,
+                  PluginGraph* document = nullptr);
     ~PluginWindow() override;
 
     /** The content for a kind: null for a kind without one. */
-    static std::unique_ptr<juce::AudioProcessorEditor> createEditorForKind (juce::AudioProcessor&, Kind);
+    static std::unique_ptr<juce::AudioProcessorEditor> createEditorForKind (juce::AudioProcessor&, Kind,
+                                                                           PluginGraph* document = nullptr);
 
     const juce::AudioProcessorGraph::Node::Ptr node;
     const Kind kind;

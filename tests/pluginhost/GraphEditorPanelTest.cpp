@@ -13,12 +13,10 @@ namespace
     constexpr int midi = juce::AudioProcessorGraph::midiChannelIndex;
 
     /** A processor with the buses and MIDI a test needs, and a bypass parameter. */
-    struct BusProcessor : juce::AudioProcessor
+    struct BusProcessor : StubProcessor
     {
-        using Buses = juce::AudioProcessor::BusesProperties;
-
         BusProcessor (juce::String processorName, Buses buses, bool midiIn, bool midiOut)
-            : juce::AudioProcessor (buses), name (std::move (processorName)), midiIn (midiIn), midiOut (midiOut)
+            : StubProcessor (buses), name (std::move (processorName)), midiIn (midiIn), midiOut (midiOut)
         {
             addParameter (bypass = new juce::AudioParameterBool ({ "bypass", 1 }, "Bypass", false));
         }
@@ -30,17 +28,6 @@ namespace
         void getStateInformation (juce::MemoryBlock& block) override { ++stateSaves; block.append ("ab", 2); }
         void setStateInformation (const void* data, int size) override { loaded = juce::String::fromUTF8 ((const char*) data, size); }
 
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
 
         juce::String name;
         bool midiIn, midiOut;

@@ -8,6 +8,30 @@
 namespace Lumenstation::PluginHost::Testing
 {
 
+/** A processor that does nothing: tests override what they look at. */
+struct StubProcessor : juce::AudioProcessor
+{
+    using Buses = juce::AudioProcessor::BusesProperties;
+    explicit StubProcessor (const Buses& buses = {}) : juce::AudioProcessor (buses) {}
+
+    const juce::String getName() const override { return "Stub"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
 inline void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
 /** A graph document on the internal plug-in format, with scripted dialogs and settings of its own. */

@@ -15,26 +15,13 @@ namespace
     struct PluginWindowTest : GraphDocumentFixture {};
 
     /** A processor with named programs and nothing else. */
-    struct ProgramsProcessor : juce::AudioProcessor
+    struct ProgramsProcessor : StubProcessor
     {
         explicit ProgramsProcessor (juce::StringArray programNames) : names (std::move (programNames)) {}
 
         const juce::String getName() const override { return "Programs"; }
         int getNumPrograms() override { return names.size(); }
         const juce::String getProgramName (int i) override { return names[i]; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        void changeProgramName (int, const juce::String&) override {}
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
 
         juce::StringArray names;
     };
