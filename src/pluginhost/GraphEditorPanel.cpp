@@ -278,18 +278,20 @@ GraphEditorPanel::PluginComponent::PluginComponent (GraphEditorPanel& p, NodeID 
     if (auto n = node())
         if (auto* processor = n->getProcessor())
             if ((bypassParameter = processor->getBypassParameter()) != nullptr)
+            {
                 bypassParameter->addListener (this);
+                listenedNode = n;
+            }
 
     setSize (baseWidth, baseHeight);
 }
 
 GraphEditorPanel::PluginComponent::~PluginComponent()
 {
-    // The parameter goes with its processor: only a node still in the graph has one to leave.
+    // The node is held while the box listens, so its parameter is still there to leave, even
+    // when the node has already left the graph (a window may keep it alive).
     if (bypassParameter != nullptr)
-        if (auto n = node())
-            if (n->getProcessor() != nullptr)
-                bypassParameter->removeListener (this);
+        bypassParameter->removeListener (this);
     setComponentEffect (nullptr);
 }
 

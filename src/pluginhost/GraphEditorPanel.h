@@ -97,6 +97,7 @@ public:
         juce::DropShadowEffect shadow;
         juce::PopupMenu menu;
         juce::AudioProcessorParameter* bypassParameter = nullptr;
+        juce::AudioProcessorGraph::Node::Ptr listenedNode;
     };
 
     /** One pin of a box: 16 x 16, its tooltip names the channel. */
