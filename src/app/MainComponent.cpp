@@ -9,6 +9,7 @@
 #include "devices/quenta/DriverRepairEntryPoints.h"
 #include "diagnostics/DesktopWindows.h"
 #include "platform/DialogLayer.h"
+#include "pluginhost/PluginHostPage.h"
 #include "update/DalvesterLatestVersionCheckerAndUpdater.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -37,6 +38,9 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     deviceManager = std::make_unique<LumenstationComponent> (this, midiPorts->getPorts(), midiPorts->getRestarter(),
                                                              DialogLayer::get(), makeRegistry);
     addAndMakeVisible (deviceManager.get());
+    pluginHostPage = PluginHost::makePluginHostPage (deviceManager->getAudioDeviceManager(),
+                                                     deviceManager->getKnownPluginList(), settings);
+    deviceManager->getPluginHostHolder().setHostedChild (pluginHostPage.get());
 
     menuBar = std::make_unique<juce::MenuBarComponent> (this);
     setApplicationCommandManagerToWatch (&commandManager);
@@ -92,6 +96,7 @@ MainComponent::~MainComponent()
     // The device manager goes first: its destructor stops the timer, the MIDI
     // inputs and every thread, all of which may still log or add monitor rows.
     // Only then the ports, the log and the look-and-feel go.
+    pluginHostPage.reset();   // it plays through the device manager's audio devices
     removeChildComponent (deviceManager.get());
     deviceManager.reset();
     midiPorts.reset(); // the emulated hub's thread stops here

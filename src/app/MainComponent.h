@@ -101,6 +101,7 @@ private:
     juce::PropertiesFile* settings = nullptr;
     std::unique_ptr<MidiPortSetup> midiPorts;
     std::unique_ptr<LumenstationComponent> deviceManager;
+    std::unique_ptr<juce::Component> pluginHostPage;   // shown in the device manager's plug-in host holder
     std::unique_ptr<MidiMonitorWindow> midiMonitorWindow;
     AppSettings::MonitorPlacement midiMonitorPlacement;
     juce::ApplicationCommandManager commandManager;

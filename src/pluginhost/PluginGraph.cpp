@@ -52,6 +52,8 @@ PluginGraph::~PluginGraph()
     processorGraph->removeListener (this);
     processorGraph->removeChangeListener (this);
     processorGraph->clear();
+    while (! openWindows.isEmpty())
+        openWindows.removeLast();
     processorGraph.reset();
 }
 
@@ -113,8 +115,41 @@ juce::AudioProcessorGraph::Node::Ptr PluginGraph::findNodeByName (const juce::St
     return nullptr;
 }
 
+PluginWindow* PluginGraph::openWindowFor (juce::AudioProcessorGraph::Node::Ptr node, PluginWindow::Kind kind)
+{
+    if (node == nullptr)
+        return nullptr;
+
+    for (auto* window : openWindows)
+        if (window->node == node && window->kind == kind)
+            return window;
+
+    auto* plugin = dynamic_cast<juce::AudioPluginInstance*> (node->getProcessor());
+    if (plugin == nullptr)
+        return nullptr;
+
+    const auto description = plugin->getPluginDescription();
+    if (! plugin->hasEditor() && description.pluginFormatName == "Internal")
+    {
+        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "No GUI detected",
+                                                "No GUI detected for plugin : " + description.name);
+        return nullptr;
+    }
+
+    const auto disabler = makeDpiDisablerFor (description, settings);
+    return openWindows.add (new PluginWindow (node, kind, openWindows, this));
+}
+
+bool PluginGraph::closeAllWindows()
+{
+    const auto any = ! openWindows.isEmpty();
+    openWindows.clear();
+    return any;
+}
+
 void PluginGraph::clearGraph()
 {
+    closeAllWindows();
     processorGraph->clear();
     changed();
 }
@@ -155,6 +190,10 @@ void PluginGraph::resumeListeningWhenSettled()
 void PluginGraph::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     changed();
+
+    for (int i = openWindows.size(); --i >= 0;)
+        if (processorGraph->getNodeForId (openWindows.getUnchecked (i)->node->nodeID) != openWindows.getUnchecked (i)->node)
+            openWindows.remove (i);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/core/PluginGraph.h"
+#include "PluginWindow.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -53,6 +54,13 @@ public:
     /** The first node whose processor's name equals the text ignoring case. */
     juce::AudioProcessorGraph::Node::Ptr findNodeByName (const juce::String& name) const;
 
+    /** The open window of that kind on the node, or a new one; null for a node without a plug-in
+        instance, and for an internal plug-in without an editor (after a "No GUI detected" box). */
+    PluginWindow* openWindowFor (juce::AudioProcessorGraph::Node::Ptr, PluginWindow::Kind);
+    /** Deletes every open window; true when there was one. */
+    bool closeAllWindows();
+    const juce::OwnedArray<PluginWindow>& getOpenWindows() const noexcept { return openWindows; }
+
     void clearGraph();
     /** An empty document: the "MIDI Input" and "Audio Output" nodes, unchanged. */
     void startNewGraph();
@@ -90,6 +98,7 @@ private:
     juce::AudioPluginFormatManager& formatManager;
     juce::PropertySet* settings;
     const juce::KnownPluginList* knownPlugins;
+    juce::OwnedArray<PluginWindow> openWindows;
 
     // Lets posted functions and creation callbacks find out that the document has gone.
     std::shared_ptr<PluginGraph*> self = std::make_shared<PluginGraph*> (this);

@@ -9,11 +9,21 @@ namespace Lumenstation
 class PluginHostComponent : public juce::Component
 {
 public:
-    explicit PluginHostComponent (juce::Component* hostedChild) : child (hostedChild)
+    explicit PluginHostComponent (juce::Component* hostedChild)
     {
         setRepaintsOnMouseActivity (true);
+        setHostedChild (hostedChild);
+    }
+
+    /** Shows another component (not owned; it may go before the holder). */
+    void setHostedChild (juce::Component* hostedChild)
+    {
+        if (child != nullptr)
+            removeChildComponent (child);
+        child = hostedChild;
         if (child != nullptr)
             addAndMakeVisible (child);
+        resized();
     }
 
     void resized() override
@@ -23,7 +33,7 @@ public:
     }
 
 private:
-    juce::Component* child = nullptr;
+    juce::Component::SafePointer<juce::Component> child;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginHostComponent)
 };
