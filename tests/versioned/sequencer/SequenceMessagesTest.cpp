@@ -2,6 +2,7 @@
 #include "../support/VersionedTestSupport.h"
 #include "devices/versioned/core/HalvoDeviceImpV010400.h"
 #include "devices/versioned/core/MerrowDeviceImpV010800.h"
+#include "devices/versioned/protocol/SequenceStepData.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "emulation/versioned/EmulatedSequencer.h"
 
@@ -197,4 +198,36 @@ TEST (SequenceMessages, EmulatedDeviceWritesClearsAndResetsSequences)
     link.send (Halvo::buildFactoryReset (false));
     EXPECT_EQ (link.device.getSequences().get (5)->noteCount(), 0);
     EXPECT_EQ (link.device.getSequences().get (5)->length, 16);
+}
+
+TEST (SequenceMessages, StepDataBothWays)
+{
+    // Notes 60 and 64 (levels 1.0 and 0.5, state 3, ratchet 2), the last added first.
+    SequenceStepData step { 2, 5, 2, { { 64, 63, 3 }, { 60, 127, 3 } } };
+    const auto slots = step.slotBytesOf();
+    EXPECT_EQ (bytesOf (Halvo::buildSeqStepData (2, 5, 2, slots.data(), slots.size(), false)),
+               framed (0x40, { 0x71, 0x02, 0x05, 0x02, 0x40, 0x3c, 0, 0, 0, 0, 0, 0, 0x3f, 0x7f, 0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0 }));
+
+    // A full reply reads back as written; empty slots (state 0) are no notes.
+    const auto reply = bytesOf (Halvo::buildSeqStepData (2, 5, 2, slots.data(), slots.size(), false));
+    std::vector<juce::uint8> after (reply.begin() + 9, reply.end() - 1);
+    auto parsed = SequenceStepData::parse (after.data(), (int) after.size());
+    ASSERT_TRUE (parsed.has_value());
+    EXPECT_EQ (std::tie (parsed->seq, parsed->step, parsed->ratchet), std::make_tuple (2, 5, 2));
+    EXPECT_EQ (parsed->notes, step.notes);
+
+    // Short replies: the slot count comes from the bytes that are there, never the terminator.
+    const struct { std::vector<juce::uint8> bytes; std::vector<SequenceStepData::Note> notes; bool valid; } rows[] {
+        { { 1, 2, 0, 60, 100, 3 },              { { 60, 100, 3 } }, true },
+        { { 1, 2, 0, 60, 61, 100, 90, 3, 2 },   { { 60, 100, 3 }, { 61, 90, 2 } }, true },
+        { { 1, 2, 0, 60, 100 },                 {}, true },
+        { { 1, 2, 0 },                          {}, false },
+    };
+    for (auto& row : rows)
+    {
+        auto p = SequenceStepData::parse (row.bytes.data(), (int) row.bytes.size());
+        ASSERT_EQ (p.has_value(), row.valid) << row.bytes.size();
+        if (p)
+            EXPECT_EQ (p->notes, row.notes) << row.bytes.size();
+    }
 }
