@@ -85,6 +85,73 @@ void EmulatedSequencer::sendKnobReply (int command, int bank, int slot)
     sendReply ((uint8_t) command, payload);
 }
 
+EmulatedSequenceModel EmulatedSequencer::getSequences() const
+{
+    const juce::ScopedLock sl (tablesLock);
+    return sequences;
+}
+
+void EmulatedSequencer::setSequences (const EmulatedSequenceModel& model)
+{
+    const juce::ScopedLock sl (tablesLock);
+    sequences = model;
+}
+
+bool EmulatedSequencer::handleSequenceMessage (uint8_t command, const uint8_t* rest, size_t restSize)
+{
+    // The fixed sizes of the sequence messages; anything else is dropped as the device would.
+    auto sizeIs = [restSize] (size_t wanted) { return restSize == wanted; };
+    std::vector<uint8_t> answer;
+    {
+        const juce::ScopedLock sl (tablesLock);
+        switch (command)
+        {
+            case 0x58: if (sizeIs (3)) sequences.setRatchet (rest[0], rest[1], rest[2]); return true;
+            case 0x68: if (sizeIs (3)) sequences.addNote (rest[0], rest[1], rest[2]); return true;
+            case 0x69: if (sizeIs (4)) sequences.setVelocity (rest[0], rest[1], rest[2], rest[3]); return true;
+            case 0x6a: if (sizeIs (3)) sequences.removeNote (rest[0], rest[1], rest[2]); return true;
+            case 0x6e: if (sizeIs (4)) sequences.setState (rest[0], rest[1], rest[2], rest[3]); return true;
+            case 0x6b: if (sizeIs (2)) sequences.setLength (rest[0], rest[1]); return true;
+            case 0x6c: if (sizeIs (2)) sequences.setSwing (rest[0], rest[1]); return true;
+            case 0x6d: if (sizeIs (2)) sequences.setGate (rest[0], rest[1]); return true;
+            case 0x73: if (sizeIs (1)) sequences.clear (rest[0]); return true;
+
+            case 0x6f:
+                if (sizeIs (4))
+                {
+                    sequences.setLength (rest[0], rest[1]);
+                    sequences.setGate (rest[0], rest[2]);
+                    sequences.setSwing (rest[0], rest[3]);
+                }
+                else if (auto* s = sizeIs (1) ? sequences.get (rest[0]) : nullptr)
+                {
+                    answer = { rest[0], s->length, s->gate, s->swing };
+                }
+                break;
+
+            case 0x71:
+                if (sizeIs (2) && sequences.get (rest[0]) != nullptr && rest[1] < EmulatedSequenceModel::maxLength)
+                {
+                    answer = { rest[0], rest[1] };
+                    auto step = sequences.stepBytes (rest[0], rest[1]);
+                    answer.insert (answer.end(), step.begin(), step.end());
+                }
+                else if (restSize > 2)
+                {
+                    sequences.setStepBytes (rest[0], rest[1], rest + 2, restSize - 2);
+                }
+                break;
+
+            default:
+                return false;
+        }
+    }
+
+    if (! answer.empty())
+        sendReply (command, answer);
+    return true;
+}
+
 void EmulatedSequencer::sendTempo (float beatsPerMinute)
 {
     uint32_t bits = 0;
@@ -147,8 +214,16 @@ bool EmulatedSequencer::handleFamilyMessage (const std::vector<uint8_t>& body)
         return true;
     }
 
+    if (handleSequenceMessage (command, rest, restSize))
+        return true;
+
     if ((command == 0x76 || command == 0x7d) && restSize == 1 && rest[0] == 1)
     {
+        if (command == 0x7d)
+        {
+            const juce::ScopedLock sl (tablesLock);
+            sequences.reset();
+        }
         resetToFactory();
         sendReply (command, { 1 });
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VersionedEmulatedDevice.h"
+#include "EmulatedSequenceModel.h"
 
 #include <array>
 
@@ -20,7 +21,15 @@ namespace Lumenstation
     reset (7D) put the settings back to the factory values and answer with
     the command. When it has told its versions it reports its tempo on its
     own (70, a packed block: 04 and the tempo as a 32-bit float, least
-    significant byte first). */
+    significant byte first).
+
+    Its eight sequences (EmulatedSequenceModel) take the note messages 68 (add), 69 (velocity),
+    6A (delete), 6E (state) and 58 (ratchet), each [seq] [step] [note] ..., and the properties
+    6B/6C/6D [seq] [value]; none is answered. 6F [seq] asks for the sequence information and is
+    answered 6F [seq] [length] [gate] [swing]; 6F with those four bytes sets them. 71 [seq] [step]
+    is answered with the step (71 [seq] [step] [ratchet] [8 notes] [8 velocities] [8 states]), and
+    71 with those bytes replaces the step. 73 [seq] empties a sequence; the factory reset empties
+    all of them, the restore keeps them. */
 class EmulatedSequencer : public VersionedEmulatedDevice
 {
 public:
@@ -38,6 +47,11 @@ public:
     /** The tempo it reports after telling its versions. */
     void setTempo (float beatsPerMinute) { tempo = beatsPerMinute; }
 
+    /** A copy of the sequences as the device holds them. */
+    EmulatedSequenceModel getSequences() const;
+    /** Replaces the sequences (a test's starting state). */
+    void setSequences (const EmulatedSequenceModel& model);
+
     /** Makes the device send a knob reply of its own (as when its knob is turned). */
     void sendKnobReply (int command, int bank, int slot);
 
@@ -47,12 +61,14 @@ protected:
 private:
     void resetToFactory();
     std::vector<uint8_t> knobAddress (int bank, int slot) const;
+    bool handleSequenceMessage (uint8_t command, const uint8_t* rest, size_t restSize);
 
     const int banks;
     const bool channelPresets;
     mutable juce::CriticalSection tablesLock;
     std::array<uint8_t, 2 * numSlots * 4> knobs {};
     std::array<uint8_t, 9 * 16> presets {};
+    EmulatedSequenceModel sequences;
     std::atomic<float> tempo { 120.0f };
 };
 
