@@ -1,0 +1,147 @@
+#include "app/RegistryDevices.h"
+#include "core/DeviceManagerFixture.h"
+#include "devices/core/bootloader/BootloaderDevices.h"
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include "devices/fennick/FennickFirmware.h"
+#include "emulation/brisel/EmulatedBrisel.h"
+#include "emulation/castel/EmulatedCastel.h"
+#include "emulation/fennick/EmulatedFennick.h"
+#include "emulation/quenta/EmulatedQuenta.h"
+#include "emulation/ystrel/EmulatedYstrel.h"
+
+namespace Lumenstation::test
+{
+namespace
+{
+
+using Bytes = std::vector<juce::uint8>;
+
+/** The program's own registry on the emulated hub: each family's bootloader-mode device with the
+    family's firmware transfer, polled by hand. */
+struct BootloaderEndToEnd : DeviceManagerFixture
+{
+    BootloaderEndToEnd() : DeviceManagerFixture ([this] (AppEnvironment& sender)
+    {
+        auto devices = createRegistryDevices (sender);
+        for (auto& d : devices)
+            if (auto* boot = dynamic_cast<BootloaderDevice*> (d.get()))
+                boot->getImplementation().setTaskRunner (runner);
+        return devices;
+    })
+    {
+    }
+
+    BootloaderDevice& connect (const char* preset, int registryIndex)
+    {
+        emulated = &hub.addDevice (EmulatedDevices::createPreset (preset, 1));
+        auto& device = dynamic_cast<BootloaderDevice&> (*manager->getRegistryDevice (registryIndex));
+        for (int i = 0; i < 8 && device.getStatus() != DeviceStatus::DEVICE_READY; ++i)
+        {
+            settle();
+            tick();
+        }
+        return device;
+    }
+
+    void runTransfer()
+    {
+        for (int i = 0; i < 400 && runner.pollAll(); ++i)
+            settle();
+        settle();
+    }
+
+    juce::File write (const juce::String& extension, const Bytes& bytes)
+    {
+        auto file = folder.getFile().getChildFile ("firmware" + extension);
+        file.replaceWithData (bytes.data(), bytes.size());
+        return file;
+    }
+
+    static Bytes randomBytes (int size)
+    {
+        Bytes data ((size_t) size);
+        juce::Random random (size);
+        for (auto& b : data)
+            b = (juce::uint8) random.nextInt (256);
+        return data;
+    }
+
+    ManualTaskRunner runner;
+    EmulatedDevice* emulated = nullptr;
+    juce::TemporaryFile folder;
+};
+
+TEST_F (BootloaderEndToEnd, EachFamilysBootloaderTakesItsFirmwareThroughTheProgramsRegistry)
+{
+    folder.getFile().createDirectory();
+
+    struct Case
+    {
+        const char* preset;
+        int index;
+        std::function<juce::File (BootloaderEndToEnd&)> file;
+        std::function<bool (EmulatedDevice&)> imageEqualsFile;
+    };
+
+    const auto raw = randomBytes (1300);
+    Bytes castelFile, fennickPlain;
+    std::vector<Bytes> castelMessages;
+    for (int m = 0; m < 3; ++m)
+    {
+        const Bytes castel { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6b, 0x00, 0x10, (juce::uint8) m, 0x11, 0x22, 0xf7 };
+        castelMessages.push_back (castel);
+        castelFile.insert (castelFile.end(), castel.begin(), castel.end());
+        const Bytes fennick { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x10, (juce::uint8) m, 0x11, 0x22, 0xf7 };
+        fennickPlain.insert (fennickPlain.end(), fennick.begin(), fennick.end());
+    }
+
+    const Case cases[] {
+        { "BriselBootloader", 16, [&] (auto& t) { return t.write (".bin", raw); },
+          [&] (EmulatedDevice& e) { return dynamic_cast<EmulatedBrisel&> (e).getImage() == raw; } },
+        { "QuentaBootloader", 10, [&] (auto& t) { return t.write (".bin", raw); },
+          [&] (EmulatedDevice& e) { return dynamic_cast<EmulatedQuenta&> (e).getFirmwareImage() == raw; } },
+        { "YstrelBootloader", 12, [&] (auto& t) { return t.write (".bin", raw); },
+          [&] (EmulatedDevice& e) { return dynamic_cast<EmulatedYstrel&> (e).getFirmwareImage() == raw; } },
+        { "CastelBootloader", 14, [&] (auto& t) { return t.write (".syx", castelFile); },
+          [&] (EmulatedDevice& e)
+          {
+              std::vector<Bytes> got;
+              for (auto& m : dynamic_cast<EmulatedCastel&> (e).getFirmwareMessages())
+                  got.emplace_back (m.getRawData(), m.getRawData() + m.getRawDataSize());
+              return got == castelMessages;
+          } },
+        { "FennickBootloader", 18, [&] (auto& t)
+          {
+              auto scrambled = fennickPlain;
+              FennickFirmwareFile::applyKey (scrambled.data(), scrambled.size());
+              return t.write (".fw", scrambled);
+          },
+          [&] (EmulatedDevice& e) { return dynamic_cast<EmulatedFennick&> (e).getFirmwareImage() == fennickPlain; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.preset);
+        auto& device = connect (c.preset, c.index);
+        ASSERT_EQ (device.getStatus(), DeviceStatus::DEVICE_READY);
+        EXPECT_EQ (manager->getCurrentPage(), device.getPage (0)) << "the bootloader display is shown";
+
+        dialogs.addChooserAnswer (c.file (*this));
+        dynamic_cast<BootloaderDisplayComponent&> (*device.getPage (0)).getUpdateButton().onClick();
+        runTransfer();
+
+        EXPECT_TRUE (c.imageEqualsFile (*emulated));
+        tick();
+        const auto boxes = dialogs.getMessageBoxes();
+        ASSERT_FALSE (boxes.empty());
+        EXPECT_EQ (boxes.back().title, "Device Update Result");
+
+        emulated->unplug();
+        dialogs.clear();
+        settle();
+        tick (2);
+    }
+}
+
+} // namespace
+} // namespace Lumenstation::test
