@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "support/DeviceTestSupport.h"
 #include "devices/brisel/BriselDevice.h"
 #include "devices/brisel/BriselDeviceImpl.h"
 #include "devices/core/AppEnvironment.h"
@@ -36,10 +37,7 @@ inline Bytes dataOf (const juce::MidiMessage& m)
 }
 
 /** The whole message, F0 and F7 included. */
-inline Bytes rawOf (const juce::MidiMessage& m)
-{
-    return Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize());
-}
+inline Bytes rawOf (const juce::MidiMessage& m) { return DeviceTest::bytesOf (m); }
 
 inline juce::MidiMessage sysex (std::initializer_list<int> data)
 {
@@ -95,14 +93,7 @@ struct Sender : Lumenstation::AppEnvironment, private juce::MidiInputCallback
     /** Runs the message loop until the condition holds or the time is up. */
     static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-        return true;
+        return DeviceTest::pumpUntil (condition, timeoutMs);
     }
 
     Lumenstation::Device* device = nullptr;
@@ -134,16 +125,8 @@ private:
     timer is stopped: the test ticks it. */
 struct ManagerWithBrisel
 {
-    struct QuietOwner : Lumenstation::LumenstationComponent::Owner
-    {
-        void writeToFileLog (const juce::String&) override {}
-        void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
-    };
-
-    struct NoRestart : Lumenstation::MidiDeviceRestarter
-    {
-        bool restartMidiDevices() override { return true; }
-    };
+    using QuietOwner = DeviceTest::QuietOwner;
+    using NoRestart = DeviceTest::NoRestart;
 
     /** The registry's "Brisel" entry is the program's device (its tasks on the given runner). */
     explicit ManagerWithBrisel (Lumenstation::TaskRunner* runner = nullptr) : emulated (hub.add<Lumenstation::EmulatedBrisel>())
@@ -193,16 +176,7 @@ struct ManagerWithBrisel
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 60)
     {
-        for (int i = 0; i < maxTicks; ++i)
-        {
-            if (condition())
-                return true;
-            manager->timerCallback();
-            manager->stopTimer();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-            manager->stopTimer();
-        }
-        return condition();
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 50);
     }
 
     Lumenstation::ScriptedDialogLayer dialogs;

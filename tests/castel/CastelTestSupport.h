@@ -1,14 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "support/DeviceTestSupport.h"
 #include "devices/castel/CastelDevice.h"
 #include "devices/castel/CastelDeviceImpl.h"
 #include "devices/castel/CastelParameters.h"
-#include "devices/core/AppEnvironment.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 #include "emulation/EmulatedMidiHub.h"
-#include "platform/MidiPortLayer.h"
 #include "platform/ScriptedDialogLayer.h"
 #include <functional>
 #include <vector>
@@ -16,12 +15,7 @@
 namespace CastelTest
 {
 
-/** Every byte of a message, F0 and F7 included. */
-inline std::vector<int> bytesOf (const juce::MidiMessage& m)
-{
-    const auto* p = m.getRawData();
-    return std::vector<int> (p, p + m.getRawDataSize());
-}
+using DeviceTest::bytesOf;
 
 inline juce::MidiMessage sysEx (std::vector<int> body)
 {
@@ -39,79 +33,11 @@ inline juce::MidiMessage fromKeyboard (std::vector<int> commandAndPayload)
 
 inline int indexOf (const char* name) { return Lumenstation::Castel::parameterTable().indexOfKey (name); }
 
-/** The sender: records what goes out and the versions reported; connected to an emulated device
-    through the hub, it sends there too and hands the answers to the attached device. */
-struct RecordingSender : Lumenstation::AppEnvironment,
-                         private juce::MidiInputCallback
-{
-    struct Sent { juce::MidiMessage message; juce::String description; };
+/** The sender: records what goes out; connected to an emulated device through the hub, it sends
+    there too and hands the answers to the attached device. */
+using RecordingSender = DeviceTest::HubSender;
 
-    ~RecordingSender() override { disconnect(); }
-
-    void connect (Lumenstation::EmulatedMidiHub& hub, const juce::String& identifier)
-    {
-        disconnect();
-        input = hub.openInput (identifier, this);
-        output = hub.openOutput (identifier);
-        if (input != nullptr)
-            input->start();
-    }
-
-    void disconnect()
-    {
-        if (input != nullptr)
-            input->stop();
-        input.reset();
-        output.reset();
-    }
-
-    void sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description) override
-    {
-        sent.push_back ({ message, description });
-        if (output != nullptr)
-            output->sendMessageNow (message);
-    }
-
-    void setDeviceFirmwareVersion (int product, int firmware) override { versions.push_back ({ product, firmware }); }
-
-    int count (const juce::String& description) const
-    {
-        int n = 0;
-        for (auto& s : sent)
-            n += s.description == description ? 1 : 0;
-        return n;
-    }
-
-    Lumenstation::Device* device = nullptr;
-    std::function<void (const juce::MidiMessage&)> onAnswer;
-    std::vector<Sent> sent;
-    std::vector<std::pair<int, int>> versions;
-
-private:
-    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
-    {
-        if (device != nullptr)
-            device->addMidiMessage (message);
-        if (onAnswer)
-            onAnswer (message);
-    }
-
-    std::unique_ptr<Lumenstation::MidiPortLayer::InputPort> input;
-    std::unique_ptr<Lumenstation::MidiPortLayer::OutputPort> output;
-};
-
-/** Runs the message loop until the condition holds or the time is up. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
+using DeviceTest::pumpUntil;
 
 /** The keyboard's device and implementation with a recording sender, scripted dialogs and a
     runner the test polls by hand (one poll is one tick of the task's interval). */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "support/DeviceTestSupport.h"
 #include "devices/core/DeviceRegistry.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/LumenstationComponent.h"
@@ -15,83 +16,15 @@
 namespace FennickTest
 {
 
-/** Runs the message loop until the condition holds or the time is up. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
+using DeviceTest::pumpUntil;
 
 inline std::vector<int> dataOf (const juce::MidiMessage& m)
 {
     return m.isSysEx() ? std::vector<int> (m.getSysExData(), m.getSysExData() + m.getSysExDataSize()) : std::vector<int>();
 }
 
-/** The sender of a Fennick device outside the device manager: records what is sent and reported
-    and, when connected to an emulated device, sends to it and queues its answers into the device. */
-struct Sender : public Lumenstation::AppEnvironment,
-                private juce::MidiInputCallback
-{
-    struct Sent { juce::MidiMessage message; juce::String description; };
-
-    ~Sender() override { disconnect(); }
-
-    void connect (Lumenstation::EmulatedMidiHub& hub, const juce::String& identifier)
-    {
-        disconnect();
-        input = hub.openInput (identifier, this);
-        output = hub.openOutput (identifier);
-        if (input != nullptr)
-            input->start();
-    }
-
-    void disconnect()
-    {
-        if (input != nullptr)
-            input->stop();
-        input.reset();
-        output.reset();
-    }
-
-    void sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description) override
-    {
-        sent.push_back ({ message, description });
-        if (output != nullptr)
-            output->sendMessageNow (message);
-    }
-
-    void setDeviceFirmwareVersion (int product, int firmware) override { versions.push_back ({ product, firmware }); }
-    void resetTimeoutCounter() override                               { ++timeoutResets; }
-
-    juce::StringArray descriptions() const
-    {
-        juce::StringArray d;
-        for (auto& s : sent)
-            d.add (s.description);
-        return d;
-    }
-
-    Lumenstation::Device* device = nullptr;
-    std::vector<Sent> sent;
-    std::vector<std::pair<int, int>> versions;
-    int timeoutResets = 0;
-
-private:
-    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
-    {
-        if (device != nullptr)
-            device->addMidiMessage (message);
-    }
-
-    std::unique_ptr<Lumenstation::MidiPortLayer::InputPort> input;
-    std::unique_ptr<Lumenstation::MidiPortLayer::OutputPort> output;
-};
+/** The sender of a Fennick device outside the device manager. */
+using Sender = DeviceTest::HubSender;
 
 /** A Fennick device with its implementation on a test sender and a hand-polled task runner,
     optionally talking to an emulated Fennick on a hub. */
@@ -151,21 +84,8 @@ struct DirectFennick
     ticks it. */
 struct FennickOnManager
 {
-    struct QuietOwner : Lumenstation::LumenstationComponent::Owner
-    {
-        void writeToFileLog (const juce::String&) override {}
-        void addMidiMonitorRow (const juce::String& direction, const juce::String&, const juce::String& description) override
-        {
-            if (direction == "Out")
-                out.add (description);
-        }
-        juce::StringArray out;
-    };
-
-    struct NoRestart : Lumenstation::MidiDeviceRestarter
-    {
-        bool restartMidiDevices() override { return true; }
-    };
+    using QuietOwner = DeviceTest::QuietOwner;
+    using NoRestart = DeviceTest::NoRestart;
 
     FennickOnManager() : emulated (hub.add<Lumenstation::EmulatedFennick>())
     {
@@ -198,16 +118,7 @@ struct FennickOnManager
     /** Ticks the state machine and lets messages and threads run until the condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 60)
     {
-        for (int i = 0; i < maxTicks; ++i)
-        {
-            if (condition())
-                return true;
-            manager->timerCallback();
-            manager->stopTimer();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
-            manager->stopTimer();
-        }
-        return condition();
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 120);
     }
 
     bool connectAndSync()

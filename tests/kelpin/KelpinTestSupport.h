@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "support/DeviceTestSupport.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/DeviceRegistry.h"
 #include "devices/core/DeviceStatus.h"
@@ -17,11 +18,7 @@
 namespace KelpinTest
 {
 
-inline std::vector<int> bytesOf (const juce::MidiMessage& m)
-{
-    const auto* p = m.getRawData();
-    return std::vector<int> (p, p + m.getRawDataSize());
-}
+using DeviceTest::bytesOf;
 
 /** A SysEx message from its data bytes (without F0 and F7). */
 inline juce::MidiMessage sysEx (std::vector<int> data)
@@ -110,16 +107,8 @@ struct KelpinOnASender
     test ticks it, and the device's tasks run on plain threads. */
 struct KelpinOnTheDeviceManager
 {
-    struct QuietOwner : Lumenstation::LumenstationComponent::Owner
-    {
-        void writeToFileLog (const juce::String&) override {}
-        void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
-    };
-
-    struct NoRestart : Lumenstation::MidiDeviceRestarter
-    {
-        bool restartMidiDevices() override { return true; }
-    };
+    using QuietOwner = DeviceTest::QuietOwner;
+    using NoRestart = DeviceTest::NoRestart;
 
     KelpinOnTheDeviceManager() : emulated (hub.add<Lumenstation::EmulatedKelpin>())
     {
@@ -151,16 +140,7 @@ struct KelpinOnTheDeviceManager
     /** Ticks the state machine and lets messages and tasks run until the condition holds. */
     bool tickUntil (std::function<bool()> condition, int maxTicks = 80)
     {
-        for (int i = 0; i < maxTicks; ++i)
-        {
-            if (condition())
-                return true;
-            manager->timerCallback();
-            manager->stopTimer();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
-            manager->stopTimer();
-        }
-        return condition();
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 120);
     }
 
     bool connectAndSync()

@@ -12,12 +12,6 @@
 namespace Lumenstation
 {
 
-namespace
-{
-    const juce::Identifier formatId ("format"), formatVersionId ("formatVersion"), deviceId ("device");
-    const juce::String projectFormat ("CastelProject"), projectDevice ("Castel");
-}
-
 CastelDeviceImpl::CastelDeviceImpl (AppEnvironment* s)
     : sender (s), runner (&WindowedTaskRunner::getInstance())
 {
@@ -181,53 +175,25 @@ void CastelDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 }
 
 //==============================================================================
+const ParameterProject& CastelDeviceImpl::project()
+{
+    static const ParameterProject p { "CastelProject", "Castel", Castel::numProjectParameters, "CastelDeviceImpl" };
+    return p;
+}
+
 void CastelDeviceImpl::saveState (juce::ValueTree& tree, bool defaults)
 {
-    tree.setProperty (formatId, projectFormat, nullptr);
-    tree.setProperty (formatVersionId, 1, nullptr);
-    tree.setProperty (deviceId, projectDevice, nullptr);
-
-    const auto& table = Castel::parameterTable();
-    for (int i = 0; i < Castel::numProjectParameters; ++i)
-        tree.setProperty (juce::Identifier (table[i].key), defaults ? table[i].defaultValue : state.getValue (i), nullptr);
+    project().save (tree, Castel::parameterTable(), state, defaults);
 }
 
 juce::String CastelDeviceImpl::checkProjectTree (const juce::ValueTree& tree)
 {
-    if (! tree.isValid())
-        return "That file could not be read.";
-
-    if (tree.getProperty (formatId).toString() != projectFormat || tree.getProperty (deviceId).toString() != projectDevice)
-        return "That is not a Castel settings file.";
-
-    if ((int) tree.getProperty (formatVersionId, 0) >= 2)
-        return "That settings file was written by a newer version of this application.";
-
-    return {};
+    return project().check (tree);
 }
 
 bool CastelDeviceImpl::loadState (const juce::ValueTree& tree)
 {
-    const auto problem = checkProjectTree (tree);
-    if (problem.isNotEmpty())
-    {
-        juce::Logger::writeToLog ("CastelDeviceImpl::loadState : " + problem);
-        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Open", problem, "OK");
-        return false;
-    }
-
-    const auto& table = Castel::parameterTable();
-    for (int i = 0; i < Castel::numProjectParameters; ++i)
-    {
-        const auto& v = tree.getProperty (juce::Identifier (table[i].key));
-        if (! (v.isInt() || v.isInt64()))
-            continue;   // missing or not a whole number: the value stays
-
-        // Clamped as a 64-bit number, so a huge or negative value lands on the right bound.
-        const auto value = juce::jlimit ((juce::int64) table[i].minimum, (juce::int64) table[i].maximum, (juce::int64) v);
-        state.setValue (i, (int) value);
-    }
-    return true;
+    return project().load (tree, Castel::parameterTable(), state);
 }
 
 } // namespace Lumenstation

@@ -1,199 +1,38 @@
 #include "CastelParamSync.h"
-#include "devices/core/AppEnvironment.h"
-#include "devices/core/Device.h"
-#include "devices/core/DeviceStatus.h"
-#include "platform/DialogLayer.h"
 
 namespace Lumenstation
 {
 
-class CastelParamSync::Pass : public TaskStepper
+const ParameterSyncFamily& CastelParamSync::syncFamily()
 {
-public:
-    Pass (CastelParamSync& o, Mode m) : owner (o), mode (m), items (Castel::castelBuildSyncList()) {}
-
-    ~Pass() override
+    static const ParameterSyncFamily f = []
     {
-        if (owner.pass == this)
-            owner.pass = nullptr;
-    }
-
-    bool poll() override
-    {
-        if (! running)
-            return false;
-
-        if (waiting)
+        ParameterSyncFamily d;
+        d.tickMs = tickMs;
+        d.ticksPerResend = ticksPerResend;
+        d.maxResends = maxResends;
+        d.logName = "CastelParamSync";
+        d.itemsName = "blocks";
+        d.noticeItems = "settings blocks";
+        d.buildList = [] { return Castel::castelBuildSyncList(); };
+        d.buildMessage = [] (int item, const ParameterState& state, bool asRequest)
         {
-            if (++ticks % ticksPerResend != 0)
-                return true;
-
-            if (++resends <= maxResends)
-            {
-                owner.sender.sendToMidiOutputs (message (true), "Resend Request");
-                return true;
-            }
-
-            // Given up: its values stay, and the next block goes out in this same poll.
-            waiting = false;
-            ++skipped;
-            ++position;
-        }
-
-        if (position < items.size())
-            sendRequest();
-        else
-            finish (true);
-
-        return running;
-    }
-
-    void cancelled() override { finish (false); }
-
-    double getProgress() const override
-    {
-        return items.empty() ? 1.0 : juce::jlimit (0.0, 1.0, (double) position / (double) items.size());
-    }
-
-    juce::String getStatusText() const override { return "Device Settings"; }
-    int getPollInterval() const override        { return tickMs; }
-
-    void handleReply (int command, const juce::uint8* payload, int length)
-    {
-        if (! running || ! waiting || position >= items.size())
-            return;
-
-        const int b = Castel::blockOf (items[position]);
-        if (b >= 0 && Castel::castelReplyMatchesBlock (Castel::blockTable()[(size_t) b], command, payload, length))
+            return Castel::castelParameterBlockMessage (item, state, asRequest);
+        };
+        d.itemName = [] (int item) { return Castel::parameterTable()[item].key; };
+        d.matchesReply = [] (int item, int command, const juce::uint8* payload, int length)
         {
-            waiting = false;
-            ++position;
-        }
-    }
+            const int b = Castel::blockOf (item);
+            return b >= 0 && Castel::castelReplyMatchesBlock (Castel::blockTable()[(size_t) b], command, payload, length);
+        };
+        return d;
+    }();
+    return f;
+}
 
-    void finish (bool success)
-    {
-        if (! running)
-            return;   // a pass ends once; a late cancel changes nothing
-
-        running = false;
-        waiting = false;
-        owner.lastSkipped = skipped;
-
-        auto& device = owner.device;
-        if (! success)
-        {
-            device.setStatus (DeviceStatus::OPERATION_CANCELLED);
-            return;
-        }
-
-        if (mode == writeMode)
-        {
-            device.setSentToDevice (true);
-            device.setStatus (DeviceStatus::DEVICE_READY);
-            return;
-        }
-
-        if (skipped > 0)
-            juce::Logger::writeToLog ("CastelParamSync::finish : " + juce::String (skipped) + " of "
-                                      + juce::String ((int) items.size()) + " blocks did not answer");
-
-        if (skipped == (int) items.size())
-        {
-            device.setStatus (DeviceStatus::DEVICE_NOT_RESPONDING);
-            return;
-        }
-
-        device.setSyncedFromDevice (skipped == 0);
-        device.setStatus (DeviceStatus::DEVICE_READY);
-
-        if (skipped > 0)
-            DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Device Settings",
-                                                    juce::String (skipped) + " settings blocks did not answer; they show the editor's values, not the device's.");
-    }
-
-    bool isRunning() const noexcept { return running; }
-
-private:
-    juce::MidiMessage message (bool request) const
-    {
-        return Castel::castelParameterBlockMessage (items[position], owner.state, request);
-    }
-
-    void sendRequest()
-    {
-        const bool reading = mode == readMode;
-        const auto& name = Castel::parameterTable()[items[position]].key;
-        owner.sender.sendToMidiOutputs (message (reading), (reading ? "Get " : "Set ") + name);
-
-        if (reading)
-        {
-            waiting = true;
-            ticks = 0;
-            resends = 0;
-        }
-        else
-        {
-            ++position;
-        }
-    }
-
-    CastelParamSync& owner;
-    const Mode mode;
-    const std::vector<int> items;
-    size_t position = 0;
-    bool running = true;
-    bool waiting = false;
-    int ticks = 0, resends = 0, skipped = 0;
-};
-
-//==============================================================================
 CastelParamSync::CastelParamSync (AppEnvironment& s, Device& d, ParameterState& st, TaskRunner& r)
-    : sender (s), device (d), state (st), runner (r)
+    : ParameterSync (syncFamily(), s, d, st, r)
 {
-}
-
-CastelParamSync::~CastelParamSync()
-{
-    if (task != nullptr)
-        task->stop (TaskRunner::destructorStopMs);
-    task.reset();
-}
-
-bool CastelParamSync::isRunning() const noexcept
-{
-    return pass != nullptr && pass->isRunning();
-}
-
-void CastelParamSync::start (Mode mode, const juce::String& title)
-{
-    if (isRunning())
-        return;
-
-    if (task != nullptr)
-        task->stop (TaskRunner::destructorStopMs);
-    task.reset();
-
-    device.setStatus (DeviceStatus::DEVICE_BUSY);
-    auto stepper = std::make_unique<Pass> (*this, mode);
-    pass = stepper.get();
-    task = runner.start (title, true, std::move (stepper));
-}
-
-void CastelParamSync::cancel()
-{
-    if (! isRunning())
-        return;
-
-    pass->finish (false);
-    if (task != nullptr)
-        task->stop (TaskRunner::destructorStopMs);
-}
-
-void CastelParamSync::handleReply (int command, const juce::uint8* payload, int length)
-{
-    if (pass != nullptr)
-        pass->handleReply (command, payload, length);
 }
 
 } // namespace Lumenstation

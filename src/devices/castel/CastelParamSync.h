@@ -1,13 +1,10 @@
 #pragma once
 
 #include "CastelParameters.h"
-#include "devices/core/tasks/TaskRunner.h"
-#include <memory>
+#include "devices/core/params/ParameterSync.h"
 
 namespace Lumenstation
 {
-class AppEnvironment;
-class Device;
 
 /** Moves the whole parameter state between program and keyboard, one block per 10 ms poll. A
     read pass ("Syncing...") requests each of the 67 blocks and waits for its reply, asking again
@@ -22,43 +19,18 @@ class Device;
     Each pass is its own stepper on the task runner, so a cancel from the window of a pass that
     has ended never reaches a newer one. Message thread only (the runner polls under the
     message-manager lock). */
-class CastelParamSync
+class CastelParamSync : public ParameterSync
 {
 public:
-    enum Mode { readMode = 0, writeMode = 1 };
-
     static constexpr int tickMs = 10;
     static constexpr int ticksPerResend = 5;
     static constexpr int maxResends = 4;
 
     /** Sender, device, state and runner outlive the sync. */
     CastelParamSync (AppEnvironment& sender, Device& device, ParameterState& state, TaskRunner& runner);
-    ~CastelParamSync();
 
-    /** Begins a pass; ignored while one runs. */
-    void start (Mode mode, const juce::String& title);
-    /** Ends a running pass as cancelled; nothing otherwise. */
-    void cancel();
-    /** A keyboard message after the decoder stored it: advances a read pass waiting for that block. */
-    void handleReply (int command, const juce::uint8* payload, int length);
-
-    bool isRunning() const noexcept;
-    /** Blocks the last read pass gave up. */
-    int getSkipped() const noexcept { return lastSkipped; }
-
-private:
-    class Pass;
-    friend class Pass;
-
-    AppEnvironment& sender;
-    Device& device;
-    ParameterState& state;
-    TaskRunner& runner;
-    std::unique_ptr<TaskRunner::Task> task;
-    Pass* pass = nullptr;      // the stepper of task, while it runs
-    int lastSkipped = 0;
-
-    JUCE_DECLARE_NON_COPYABLE (CastelParamSync)
+    /** Timing, sync list, messages and texts of the family. */
+    static const ParameterSyncFamily& syncFamily();
 };
 
 } // namespace Lumenstation

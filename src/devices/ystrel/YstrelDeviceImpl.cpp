@@ -12,12 +12,6 @@
 namespace Lumenstation
 {
 
-namespace
-{
-    const juce::Identifier formatId ("format"), formatVersionId ("formatVersion"), deviceId ("device");
-    const juce::String projectFormat ("YstrelProject"), projectDevice ("YSTREL");
-}
-
 YstrelDeviceImpl::YstrelDeviceImpl (AppEnvironment* s)
     : sender (s), runner (&WindowedTaskRunner::getInstance())
 {
@@ -159,53 +153,25 @@ void YstrelDeviceImpl::startSendToDevice()
 }
 
 //==============================================================================
+const ParameterProject& YstrelDeviceImpl::project()
+{
+    static const ParameterProject p { "YstrelProject", "YSTREL", Ystrel::numProjectParameters, "YstrelDeviceImpl" };
+    return p;
+}
+
 void YstrelDeviceImpl::saveState (juce::ValueTree& tree, bool defaults)
 {
-    tree.setProperty (formatId, projectFormat, nullptr);
-    tree.setProperty (formatVersionId, 1, nullptr);
-    tree.setProperty (deviceId, projectDevice, nullptr);
-
-    const auto& table = Ystrel::parameterTable();
-    for (int i = 0; i < Ystrel::numProjectParameters; ++i)
-        tree.setProperty (juce::Identifier (table[i].key), defaults ? table[i].defaultValue : state.getValue (i), nullptr);
+    project().save (tree, Ystrel::parameterTable(), state, defaults);
 }
 
 juce::String YstrelDeviceImpl::checkProjectTree (const juce::ValueTree& tree)
 {
-    if (! tree.isValid())
-        return "That file could not be read.";
-
-    if (tree.getProperty (formatId).toString() != projectFormat || tree.getProperty (deviceId).toString() != projectDevice)
-        return "That is not a YSTREL settings file.";
-
-    if ((int) tree.getProperty (formatVersionId, 0) >= 2)
-        return "That settings file was written by a newer version of this application.";
-
-    return {};
+    return project().check (tree);
 }
 
 bool YstrelDeviceImpl::loadState (const juce::ValueTree& tree)
 {
-    const auto problem = checkProjectTree (tree);
-    if (problem.isNotEmpty())
-    {
-        juce::Logger::writeToLog ("YstrelDeviceImpl::loadState : " + problem);
-        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Open", problem, "OK");
-        return false;
-    }
-
-    const auto& table = Ystrel::parameterTable();
-    for (int i = 0; i < Ystrel::numProjectParameters; ++i)
-    {
-        const auto& v = tree.getProperty (juce::Identifier (table[i].key));
-        if (! (v.isInt() || v.isInt64()))
-            continue;   // missing or not a whole number: the value stays
-
-        // Clamped as a 64-bit number, so a huge or negative value lands on the right bound.
-        const auto value = juce::jlimit ((juce::int64) table[i].minimum, (juce::int64) table[i].maximum, (juce::int64) v);
-        state.setValue (i, (int) value);
-    }
-    return true;
+    return project().load (tree, Ystrel::parameterTable(), state);
 }
 
 } // namespace Lumenstation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/params/ParameterProject.h"
 #include "YstrelDeviceImp.h"
 #include "YstrelParamSync.h"
 #include "YstrelParameters.h"
@@ -49,6 +50,8 @@ public:
 
     /** The check of a project tree: empty when it may be loaded, otherwise the message. */
     static juce::String checkProjectTree (const juce::ValueTree& tree);
+    /** How the settings are stored in a project tree. */
+    static const ParameterProject& project();
 
 private:
     AppEnvironment* const sender;

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "YstrelParameters.h"
-#include "devices/core/tasks/TaskRunner.h"
-#include <memory>
+#include "devices/core/params/ParameterSync.h"
 
 namespace Lumenstation
 {
-class AppEnvironment;
-class Device;
 
 /** Moves the whole parameter set between program and keyboard, one parameter command per 20 ms
     poll. A read pass ("Syncing...") sends the Get of each command of the sync list and waits for
@@ -22,43 +19,18 @@ class Device;
     Each pass is its own stepper on the task runner, so a cancel from the window of a pass that
     has ended never reaches a newer one. Message thread only (the runner polls under the
     message-manager lock). */
-class YstrelParamSync
+class YstrelParamSync : public ParameterSync
 {
 public:
-    enum Mode { readMode = 0, writeMode = 1 };
-
     static constexpr int tickMs = 20;
     static constexpr int ticksPerResend = 5;
     static constexpr int maxResends = 3;
 
     /** Sender, device, state and runner outlive the sync. */
     YstrelParamSync (AppEnvironment& sender, Device& device, ParameterState& state, TaskRunner& runner);
-    ~YstrelParamSync();
 
-    /** Begins a pass; ignored while one runs. */
-    void start (Mode mode, const juce::String& title);
-    /** Ends a running pass as cancelled; nothing otherwise. */
-    void cancel();
-    /** A family reply after the decoder stored it: advances a read pass waiting for that command. */
-    void handleReply (int command, const juce::uint8* payload, int length);
-
-    bool isRunning() const noexcept;
-    /** Parameters the last read pass gave up. */
-    int getSkipped() const noexcept { return lastSkipped; }
-
-private:
-    class Pass;
-    friend class Pass;
-
-    AppEnvironment& sender;
-    Device& device;
-    ParameterState& state;
-    TaskRunner& runner;
-    std::unique_ptr<TaskRunner::Task> task;
-    Pass* pass = nullptr;      // the stepper of task, while it runs
-    int lastSkipped = 0;
-
-    JUCE_DECLARE_NON_COPYABLE (YstrelParamSync)
+    /** Timing, sync list, messages and texts of the family. */
+    static const ParameterSyncFamily& syncFamily();
 };
 
 } // namespace Lumenstation

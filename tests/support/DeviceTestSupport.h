@@ -1,0 +1,150 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/LumenstationComponent.h"
+#include "emulation/EmulatedMidiHub.h"
+#include "platform/MidiDeviceRestarter.h"
+#include "platform/MidiPortLayer.h"
+#include <functional>
+#include <memory>
+#include <vector>
+
+/** Helpers the device family tests share: running the message loop, a sender that records what
+    the program sends (and can talk to an emulated device on a hub), and the pieces of a real
+    device manager over a hub. */
+namespace DeviceTest
+{
+
+/** Runs the message loop until the condition holds or the time is up. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+/** Every byte of a message, F0 and F7 included. */
+inline std::vector<int> bytesOf (const juce::MidiMessage& m)
+{
+    const auto* p = m.getRawData();
+    return std::vector<int> (p, p + m.getRawDataSize());
+}
+
+/** The sender: records what goes out, the versions reported and the timeout resets; connected to
+    an emulated device through the hub, it sends there too and hands the answers to the attached
+    device (and to onAnswer, when set), on the hub's input callback. */
+struct HubSender : Lumenstation::AppEnvironment,
+                   private juce::MidiInputCallback
+{
+    struct Sent { juce::MidiMessage message; juce::String description; };
+
+    HubSender() = default;
+    HubSender (Lumenstation::EmulatedMidiHub& hub, const juce::String& identifier) { connect (hub, identifier); }
+    ~HubSender() override { disconnect(); }
+
+    void connect (Lumenstation::EmulatedMidiHub& hub, const juce::String& identifier)
+    {
+        disconnect();
+        input = hub.openInput (identifier, this);
+        output = hub.openOutput (identifier);
+        if (input != nullptr)
+            input->start();
+    }
+
+    void disconnect()
+    {
+        if (input != nullptr)
+            input->stop();
+        input.reset();
+        output.reset();
+    }
+
+    void sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description) override
+    {
+        sent.push_back ({ message, description });
+        if (output != nullptr)
+            output->sendMessageNow (message);
+    }
+
+    void setDeviceFirmwareVersion (int product, int firmware) override { versions.push_back ({ product, firmware }); }
+    void resetTimeoutCounter() override                               { ++timeoutResets; }
+
+    juce::StringArray descriptions() const
+    {
+        juce::StringArray d;
+        for (auto& s : sent)
+            d.add (s.description);
+        return d;
+    }
+
+    /** How many messages went out with this description. */
+    int count (const juce::String& description) const
+    {
+        int n = 0;
+        for (auto& s : sent)
+            n += s.description == description ? 1 : 0;
+        return n;
+    }
+
+    Lumenstation::Device* device = nullptr;
+    std::function<void (const juce::MidiMessage&)> onAnswer;
+    std::vector<Sent> sent;
+    std::vector<std::pair<int, int>> versions;
+    int timeoutResets = 0;
+
+private:
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+    {
+        if (device != nullptr)
+            device->addMidiMessage (message);
+        if (onAnswer)
+            onAnswer (message);
+    }
+
+    std::unique_ptr<Lumenstation::MidiPortLayer::InputPort> input;
+    std::unique_ptr<Lumenstation::MidiPortLayer::OutputPort> output;
+};
+
+/** A device manager owner that keeps no log; it keeps the descriptions of outgoing monitor rows. */
+struct QuietOwner : Lumenstation::LumenstationComponent::Owner
+{
+    void writeToFileLog (const juce::String&) override {}
+    void addMidiMonitorRow (const juce::String& direction, const juce::String&, const juce::String& description) override
+    {
+        if (direction == "Out")
+            out.add (description);
+    }
+    juce::StringArray out;
+};
+
+/** A restarter that restarts nothing and reports success. */
+struct NoRestart : Lumenstation::MidiDeviceRestarter
+{
+    bool restartMidiDevices() override { return true; }
+};
+
+/** Ticks a device manager whose timer is stopped, letting messages and threads run for
+    dispatchMs after each tick, until the condition holds or maxTicks ticks have passed. */
+inline bool tickManagerUntil (Lumenstation::LumenstationComponent& manager, const std::function<bool()>& condition,
+                              int maxTicks, int dispatchMs)
+{
+    for (int i = 0; i < maxTicks; ++i)
+    {
+        if (condition())
+            return true;
+        manager.timerCallback();
+        manager.stopTimer();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
+        manager.stopTimer();
+    }
+    return condition();
+}
+
+} // namespace DeviceTest
