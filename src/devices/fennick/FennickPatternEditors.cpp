@@ -68,13 +68,39 @@ Sequencer::Sequencer (PatternData* p) : pattern (p)
 {
     selection.clear();
     grid.setSelection (&selection);
+    lane.setSelection (&selection);
     grid.setPattern (pattern);
+    lane.setPattern (pattern);
+    ruler.setPattern (pattern);
     grid.onZoomHorizontally = [this] (float f) { zoomHorizontally (f); };
     grid.onZoomVertically = [this] (float f) { zoomVertically (f); };
-    gridViewport.setViewedComponent (&grid, false);
+
+    for (auto [view, content] : { std::pair<juce::Viewport*, juce::Component*> { &rulerViewport, &ruler }, { &pianoViewport, &piano },
+                                  { &gridViewport, &grid }, { &laneViewport, &lane } })
+    {
+        content->setVisible (true);
+        view->setViewedComponent (content, false);
+        view->setScrollBarsShown (false, false);
+        addAndMakeVisible (*view);
+    }
     gridViewport.setScrollBarsShown (true, true);
-    gridViewport.setScrollBarThickness (12);
-    addAndMakeVisible (gridViewport);
+    gridViewport.setScrollBarThickness (scrollBarThickness);
+    gridViewport.getVerticalScrollBar().addListener (this);
+    gridViewport.getHorizontalScrollBar().addListener (this);
+
+    for (int k = 0; k < LaneKinds::count; ++k)
+        laneKindBox.addItem (LaneKinds::nameOf (k), k + 1);
+    laneKindBox.setSelectedItemIndex (0, juce::dontSendNotification);
+    laneKindBox.onChange = [this] { lane.setKind (laneKindBox.getSelectedItemIndex()); };
+    addAndMakeVisible (laneKindBox);
+
+    grid.onChange = [this] { lane.repaint(); };
+    lane.onChange = [this] { grid.repaint(); };
+    lane.onNoteClicked = [this] (NoteData* note)
+    {
+        grid.selectNote (note);
+        lane.repaint();
+    };
 }
 
 void Sequencer::setPattern (PatternData* p)
@@ -82,29 +108,102 @@ void Sequencer::setPattern (PatternData* p)
     pattern = p;
     selection.clear();
     grid.setPattern (p);
+    ruler.setPattern (p);
+    lane.setPattern (p);
+}
+
+void Sequencer::setAccentColour (juce::Colour c)
+{
+    grid.setAccentColour (c);
+    lane.setAccentColour (c);
+    ruler.setAccentColour (c);
 }
 
 void Sequencer::setNumSteps (int n)
 {
     numSteps = n;
     grid.setNumSteps (n);
+    ruler.setNumSteps (n);
+    lane.setNumSteps (n);
+    matchLaneSize();
+}
+
+void Sequencer::matchLaneSize()
+{
+    lane.setSize (grid.getWidth(), juce::jmax (1, laneViewport.getHeight()));
+}
+
+void Sequencer::setKeyWidth (float w)
+{
+    piano.setKeyWidth (w);
+}
+
+void Sequencer::setRowHeight (float h)
+{
+    piano.setRowHeight (h);
+    grid.setRowHeight (h);
+}
+
+void Sequencer::setStepWidth (float w)
+{
+    ruler.setStepWidth (w);
+    grid.setStepWidth (w);
+    lane.setStepWidth (w);
+    matchLaneSize();
 }
 
 void Sequencer::zoomHorizontally (float factor)
 {
-    grid.setStepWidth (juce::jlimit (20.0f, 200.0f, (float) (int) grid.getStepWidth() * factor));
+    setStepWidth (juce::jlimit (20.0f, 200.0f, (float) (int) grid.getStepWidth() * factor));
     setNumSteps (numSteps);
 }
 
 void Sequencer::zoomVertically (float factor)
 {
-    grid.setRowHeight (juce::jlimit (8.0f, 40.0f, (float) (int) grid.getRowHeight() * factor));
+    setRowHeight (juce::jlimit (8.0f, 40.0f, (float) (int) grid.getRowHeight() * factor));
     setNumSteps (numSteps);
 }
 
 void Sequencer::resized()
 {
-    gridViewport.setBounds (getLocalBounds());
+    auto area = getLocalBounds();
+    const int keyWidth = (int) piano.getKeyWidth();
+    const int rightOfKeys = juce::jmax (0, area.getWidth() - keyWidth - scrollBarThickness);
+
+    const auto rulerRow = area.removeFromTop (juce::jmin (area.getHeight(), (int) SequencerIndex::height));
+    rulerViewport.setBounds (rulerRow.getX() + keyWidth, rulerRow.getY(), rightOfKeys, rulerRow.getHeight());
+
+    // Below 300 px there is no room for the value lane.
+    const bool showLane = getHeight() >= 300;
+    laneViewport.setVisible (showLane);
+    laneKindBox.setVisible (showLane);
+    if (showLane)
+    {
+        const auto strip = area.removeFromBottom (juce::jmin (92, area.getHeight()));
+        laneKindBox.setBounds (strip.getX() + 4, strip.getY() + 4, juce::jmax (0, juce::jmin (strip.getWidth(), keyWidth) - 8),
+                               juce::jmin (24, juce::jmax (0, strip.getHeight() - 8)));
+        laneViewport.setBounds (strip.getX() + keyWidth, strip.getY(), rightOfKeys, strip.getHeight());
+    }
+
+    pianoViewport.setBounds (area.removeFromLeft (juce::jmin (keyWidth, area.getWidth())));
+    gridViewport.setBounds (area);
+    if (showLane)
+        matchLaneSize();
+}
+
+void Sequencer::scrollBarMoved (juce::ScrollBar* bar, double start)
+{
+    if (bar == &gridViewport.getVerticalScrollBar())
+    {
+        scrollY = (int) start;
+        pianoViewport.setViewPosition (0, scrollY);
+    }
+    else if (bar == &gridViewport.getHorizontalScrollBar())
+    {
+        scrollX = (int) start;
+        rulerViewport.setViewPosition (scrollX, 0);
+        laneViewport.setViewPosition (scrollX, 0);
+    }
 }
 } // namespace Fennick
 
@@ -160,8 +259,7 @@ void FennickTrackEditor::setTrackColour (juce::Colour c)
 {
     trackColour = c;
     if (sequencer != nullptr)
-        sequencer->getGrid().setAccentColour (c);
-    repaint();
+        sequencer->setAccentColour (c);
 }
 
 void FennickTrackEditor::layoutContent()
@@ -211,7 +309,8 @@ void FennickTrackEditor::setPattern (Fennick::PatternData* p)
         return;
     }
     sequencer = std::make_unique<Fennick::Sequencer> (pattern);
-    sequencer->getGrid().setAccentColour (trackColour);
+    sequencer->setKeyWidth (96.0f);
+    sequencer->setAccentColour (trackColour);
     // Stored lengths are any byte; the view shows 1..64 steps and leaves the byte as it is.
     sequencer->setNumSteps (Fennick::usableSteps (pattern->length));
     addAndMakeVisible (*sequencer);

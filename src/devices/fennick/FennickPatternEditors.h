@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FennickSequencerGrid.h"
+#include "FennickStepRuler.h"
+#include "FennickValueLane.h"
 #include <memory>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <vector>
@@ -43,9 +45,10 @@ protected:
 
 namespace Fennick
 {
-/** The note editor of one pattern: the note grid in a scrolling viewport, zoomable with Ctrl or
-    Alt and the wheel. */
-class Sequencer : public juce::Component
+/** The note editor of one pattern: the step ruler on top, the piano keys on the left, the note
+    grid in the middle and the value lane at the bottom with its kind selector. Only the grid's
+    viewport scrolls; the other three follow it. Ctrl or Alt and the wheel zoom the grid. */
+class Sequencer : public juce::Component, private juce::ScrollBar::Listener
 {
 public:
     explicit Sequencer (PatternData*);
@@ -56,18 +59,40 @@ public:
     int getNumSteps() const noexcept            { return numSteps; }
     void zoomHorizontally (float factor);
     void zoomVertically (float factor);
+    void setKeyWidth (float w);
+    void setRowHeight (float h);
+    void setStepWidth (float w);
+    /** The accent colour of the grid, lane and ruler. */
+    void setAccentColour (juce::Colour);
 
     SequencerGrid& getGrid() noexcept           { return grid; }
+    SequencerLane& getLane() noexcept           { return lane; }
+    SequencerIndex& getRuler() noexcept         { return ruler; }
+    SequencerPiano& getPiano() noexcept         { return piano; }
     NoteSelection& getSelection() noexcept      { return selection; }
     juce::Viewport& getGridViewport() noexcept  { return gridViewport; }
+    juce::Viewport& getRulerViewport() noexcept { return rulerViewport; }
+    juce::Viewport& getPianoViewport() noexcept { return pianoViewport; }
+    juce::Viewport& getLaneViewport() noexcept  { return laneViewport; }
+    juce::ComboBox& getLaneKindBox() noexcept   { return laneKindBox; }
+    juce::Point<int> getScrollPosition() const noexcept { return { scrollX, scrollY }; }
 
     void resized() override;
+    void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
 
 private:
+    void matchLaneSize();
+
+    static constexpr int scrollBarThickness = 12;
     PatternData* pattern;
     NoteSelection selection;
+    SequencerIndex ruler;
+    SequencerPiano piano;
     SequencerGrid grid;
-    juce::Viewport gridViewport;
+    SequencerLane lane;
+    juce::Viewport rulerViewport, pianoViewport, gridViewport, laneViewport;
+    juce::ComboBox laneKindBox;
+    int scrollX = 0, scrollY = 0;
     int numSteps = 0;
 };
 } // namespace Fennick

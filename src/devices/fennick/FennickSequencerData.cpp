@@ -369,10 +369,10 @@ float GateLengthTable::lengthOf (int i) noexcept
     return (float) (std::nearbyint (exact * 100.0) / 100.0);
 }
 
-int GateLengthTable::nearestIndex (float steps) noexcept
+int GateLengthTable::nearestIndex (float steps, int count) noexcept
 {
     int best = 0;
-    for (int i = 1; i < size; ++i)
+    for (int i = 1; i < juce::jmin (count, size); ++i)
         if (std::abs (lengthOf (i) - steps) < std::abs (lengthOf (best) - steps))
             best = i;
     return best;

@@ -147,8 +147,8 @@ struct GateLengthTable
     static constexpr int size = 128;
     /** The length of index i, clamped into the table. */
     static float lengthOf (int i) noexcept;
-    /** The index whose length is nearest to the value (the lower one on a tie). */
-    static int nearestIndex (float steps) noexcept;
+    /** The index below count whose length is nearest to the value (the lower one on a tie). */
+    static int nearestIndex (float steps, int count = size) noexcept;
 };
 
 /** Step count used for views, hit tests and painting: a stored length clamped to 1..64. */
