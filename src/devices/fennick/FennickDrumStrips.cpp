@@ -302,7 +302,8 @@ void DrumCVLane::beginEdit (int s)
     numberField.setBounds (juce::roundToInt ((float) s * stepWidth) + 2, 2, juce::jmax (44, (int) stepWidth - 4), 20);
     numberField.setText (juce::String (pattern->autoCV[s]), juce::dontSendNotification);
     numberField.setVisible (true);
-    numberField.grabKeyboardFocus();
+    if (numberField.isShowing())
+        numberField.grabKeyboardFocus();
     numberField.selectAll();
 }
 
