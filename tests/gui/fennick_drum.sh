@@ -9,19 +9,11 @@
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=fennick_drum
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/fennick_sequencer.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Fennick 60000
-wait_for_send "f0 00 20 32 00 01 42 00 74 20 01 f7"
-sleep 2
-
-xdotool mousemove --window "$win" 130 421 click 1 || fail "no click on the Sequencer page button"
-sleep 1.5
-xdotool mousemove --window "$win" 932 168 click 1 || fail "no click on Load"
-wait_for_send "f0 00 20 32 00 01 42 00 74 32 04 0f f7" 120
-sleep 2
-repaint_window
+load_fennick_project
 capture "$win" "$shots/fennick_drum_before.png"
 
 # Pattern 4 of the drum row into the editor.
@@ -40,8 +32,7 @@ capture "$pop" "$shots/fennick_drum_window.png" "pop-out screenshot"
 
 finish_app
 
-[ -f "$log" ] || fail "no log"
-[ "$(grep -ci "sendToMidiOutputs : .*f0 00 20 32 00 01 42 00 74 3[012] " "$log")" -ge 86 ] || fail "the project was not read whole"
+expect_fennick_project_read
 if [ "$(compare -metric AE "$shots/fennick_drum_before.png" "$shots/fennick_drum_page.png" null: 2>&1 | cut -d" " -f1)" = "0" ]; then
     fail "choosing a drum pattern changed nothing on screen"
 fi
