@@ -208,13 +208,14 @@ TEST (FennickDrumGrid, RowsEndAtTheirVoiceLengthAndStoredLengthsNeverReachPastTh
     EXPECT_EQ (f.view().getStepFlags (0, 64), nullptr);
     EXPECT_EQ (f.view().getStepFlags (0, -1), nullptr);
 
-    // Lengths from a device or file can be any byte: the views stop at 64 steps, the bytes stay.
-    DrumPatternData neighbour;
-    resetDrumPattern (neighbour);
-    f.patterns[1] = neighbour;
+    // Lengths from a device or file can be any byte: the views stop at 64 steps, strokes past
+    // them touch nothing (neither the pattern's other bytes nor the next record), the bytes stay.
     for (auto [polymeter, length, poly] : { std::tuple { 0, 255, 16 }, std::tuple { 1, 16, 200 } })
     {
         SCOPED_TRACE (polymeter);
+        std::memset (&f.patterns[1], 0xaa, sizeof (DrumPatternData));
+        std::memset (f.p().active, 0, sizeof (f.p().active));
+        std::memset (f.p().quantization, 4, sizeof (f.p().quantization));
         f.p().polymeter = (Byte) polymeter;
         f.p().length = (Byte) length;
         std::fill (std::begin (f.p().polyLength), std::end (f.p().polyLength), (Byte) poly);
@@ -222,13 +223,21 @@ TEST (FennickDrumGrid, RowsEndAtTheirVoiceLengthAndStoredLengthsNeverReachPastTh
         EXPECT_EQ (f.grid().getWidth(), 64 * 52);
         EXPECT_EQ (f.view().getIndex().getNumSteps(), 64);
         EXPECT_EQ (f.view().getCVLane().getNumSteps(), 64);
-        f.stroke (EditorFixture::cell (62, 9), { EditorFixture::cell (63, 9), EditorFixture::cell (64, 9), EditorFixture::cell (100, 9) });
-        EXPECT_EQ (f.p().active[9][63], 1);
+
+        auto expected = f.patterns;
+        expected[0].active[9][62] = expected[0].active[9][63] = 1;
+        expected[0].quantization[9][62] = expected[0].quantization[9][63] = 0;
+        f.stroke (EditorFixture::cell (62, 9), { EditorFixture::cell (63, 9), EditorFixture::cell (64, 9), EditorFixture::cell (100, 9),
+                                                 EditorFixture::cell (254, 9) });
+        f.grid().mouseDown (mouse (f.grid(), EditorFixture::cell (200, 9), right));
+        EXPECT_EQ (std::memcmp (expected.data(), f.patterns.data(), sizeof (expected)), 0);
+        EXPECT_FALSE (f.view().isStepMenuVisible());
+
         juce::Image image (juce::Image::ARGB, 64 * 52, 10 * 52, true);
         juce::Graphics g (image);
         f.grid().paintEntireComponent (g, false);
         f.grid().clear();
-        EXPECT_EQ (std::memcmp (&f.patterns[1], &neighbour, sizeof (DrumPatternData)), 0);
+        EXPECT_EQ (std::memcmp (&expected[1], &f.patterns[1], sizeof (DrumPatternData)), 0);
         EXPECT_EQ (f.p().length, length);
         EXPECT_EQ (f.p().polyLength[0], poly);
     }
