@@ -12,19 +12,11 @@
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=fennick_seq_page
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/fennick_sequencer.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Fennick 90000
-wait_for_send "f0 00 20 32 00 01 42 00 74 20 01 f7"
-sleep 2
-
-xdotool mousemove --window "$win" 130 421 click 1 || fail "no click on the Sequencer page button"
-sleep 1.5
-xdotool mousemove --window "$win" 932 168 click 1 || fail "no click on Load"
-wait_for_send "f0 00 20 32 00 01 42 00 74 32 04 0f f7" 120
-sleep 2
-repaint_window
+load_fennick_project 90000
 capture "$win" "$shots/fennick_seq_page.png"
 
 # Pattern 3 of Track 2 into the editor.
@@ -91,8 +83,7 @@ wait_map_state "$editor" IsUnMapped "song mode left the editor window on screen"
 
 finish_app
 
-[ -f "$log" ] || fail "no log"
-[ "$(grep -ci "sendToMidiOutputs : .*f0 00 20 32 00 01 42 00 74 3[012] " "$log")" -ge 86 ] || fail "the project was not read whole"
+expect_fennick_project_read
 for colour in '#50c878' '#4a90d9'; do
     share=$(colour_share "$shots/fennick_seq_page.png" "$colour")
     echo "$name: $colour share $share"

@@ -283,14 +283,6 @@ void FennickTrackEditor::comboBoxChanged (juce::ComboBox* box)
 
 namespace
 {
-/** Binds an editor's length slider to a pattern's stored length (shown clamped to 1..64). */
-template <typename Pattern>
-void showLength (juce::Slider& slider, const Pattern* pattern)
-{
-    if (pattern != nullptr)
-        slider.setValue (Fennick::usableSteps (pattern->length), juce::dontSendNotification);
-}
-
 template <typename Pattern>
 void storeLength (const juce::Slider& slider, Pattern* pattern)
 {
@@ -326,23 +318,6 @@ void FennickTrackEditor::sliderValueChanged (juce::Slider* slider)
     storeLength (lengthSlider, pattern);
     if (sequencer != nullptr)
         sequencer->setNumSteps (Fennick::usableSteps (pattern->length));
-}
-
-FennickDrumEditor::FennickDrumEditor() : FennickPatternEditorBase ("DrumLength_Slider", "Drum Edit Area")
-{
-}
-
-void FennickDrumEditor::setPattern (Fennick::DrumPatternData* p)
-{
-    pattern = p;
-    showLength (lengthSlider, pattern);
-    repaint();
-}
-
-void FennickDrumEditor::sliderValueChanged (juce::Slider* slider)
-{
-    if (slider == &lengthSlider)
-        storeLength (lengthSlider, pattern);
 }
 
 } // namespace Lumenstation

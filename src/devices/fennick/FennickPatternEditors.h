@@ -127,22 +127,4 @@ private:
     std::unique_ptr<Fennick::Sequencer> sequencer;
 };
 
-/** The editor of one drum pattern. */
-class FennickDrumEditor : public FennickPatternEditorBase
-{
-public:
-    FennickDrumEditor();
-
-    void setPattern (Fennick::DrumPatternData*);
-    Fennick::DrumPatternData* getPattern() const noexcept { return pattern; }
-
-protected:
-    void layoutContent() override {}
-    bool hasContent() const override                     { return false; }
-    void sliderValueChanged (juce::Slider*) override;
-
-private:
-    Fennick::DrumPatternData* pattern = nullptr;
-};
-
 } // namespace Lumenstation

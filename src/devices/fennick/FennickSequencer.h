@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FennickDrumEditor.h"
 #include "FennickInspector.h"
 #include "FennickPatternEditors.h"
 #include "FennickPatternMatrix.h"
