@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FennickDrumRandButton.h"
+#include "FennickRandButton.h"
 #include "FennickSequencerData.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
