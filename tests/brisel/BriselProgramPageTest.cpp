@@ -451,4 +451,13 @@ TEST (BriselProgramPage, PaintedLightsReachTheEmulatedDeviceThroughTheManager)
         EXPECT_EQ (fixture.emulated.getLed (i).a, index);
         EXPECT_EQ (page->getLed (i).colour, briselPaletteColour (index));
     }
+
+    // Saving into a user slot: the device's answer is shown, success or failure.
+    click (content.saveUser2Button);
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return fixture.dialogs.getMessageBoxes().size() == 1; }));
+    EXPECT_EQ (fixture.dialogs.getMessageBoxes()[0].title, "Save to Device");
+    fixture.emulated.setSaveProgramStatus (0);
+    click (content.saveUser1Button);
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return fixture.dialogs.getMessageBoxes().size() == 2; }));
+    EXPECT_EQ (fixture.dialogs.getMessageBoxes()[1].title, "Save Failed");
 }
