@@ -76,6 +76,20 @@ TEST (BriselOperationPanel, StartsOnPaintStaticAndRedWithoutReporting)
     EXPECT_EQ (c.getWidth(), w);
     EXPECT_EQ (c.getHeight(), ((w - 24) / 16) * 8 + 576);
     EXPECT_EQ (c.palette.getWidth(), ((w - 24) / 16) * 16);
+
+    // 340 wide: the viewport is 332, less the 8-pixel scroll bar; the column is 300 wide from
+    // x 12, its rows of buttons split by 8-pixel gaps.
+    ASSERT_EQ (w, 324);
+    EXPECT_EQ (c.sectionLabels[0].getBounds(), juce::Rectangle<int> (12, 12, 300, 18));
+    EXPECT_EQ (c.toolButtons[0].getBounds(), juce::Rectangle<int> (12, 34, 94, 28));
+    EXPECT_EQ (c.toolButtons[5].getBounds(), juce::Rectangle<int> (216, 68, 94, 28));
+    EXPECT_EQ (c.effectButtons[1].getBounds(), juce::Rectangle<int> (114, 132, 94, 28));
+    EXPECT_EQ (c.palette.getBounds(), juce::Rectangle<int> (12, 196, 288, 144));
+    EXPECT_EQ (c.picker.getBounds(), juce::Rectangle<int> (12, 348, 300, 84));
+    EXPECT_EQ (c.brightnessSlider.getBounds(), juce::Rectangle<int> (12, 468, 300, 28));
+    EXPECT_EQ (c.stopButton.getBounds(), juce::Rectangle<int> (216, 566, 94, 28));
+    EXPECT_EQ (c.infoText.getBounds(), juce::Rectangle<int> (12, 630, 300, 44));
+    EXPECT_EQ (c.saveUser2Button.getBounds(), juce::Rectangle<int> (166, 680, 146, 28));
 }
 
 TEST (BriselOperationPanel, ToolsAndEffectsKeepPaletteColoursWhereTheDeviceNeedsThem)
