@@ -36,6 +36,14 @@ inline Bytes dataOf (const juce::MidiMessage& m)
     return b;
 }
 
+/** A left-button mouse event at p on the component, for calling its mouse handlers directly. */
+inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<int> p)
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), juce::ModifierKeys::leftButtonModifier,
+             1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), p.toFloat(),
+             juce::Time::getCurrentTime(), 1, false };
+}
+
 /** The whole message, F0 and F7 included. */
 inline Bytes rawOf (const juce::MidiMessage& m) { return DeviceTest::bytesOf (m); }
 

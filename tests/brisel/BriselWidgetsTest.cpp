@@ -5,16 +5,10 @@
 #include "devices/brisel/BriselProtocol.h"
 
 using namespace Lumenstation;
+using BriselTest::mouseAt;
 
 namespace
 {
-    juce::MouseEvent mouseAt (juce::Component& c, juce::Point<int> p)
-    {
-        return { juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), juce::ModifierKeys::leftButtonModifier,
-                 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), p.toFloat(),
-                 juce::Time::getCurrentTime(), 1, false };
-    }
-
     struct Spinner
     {
         Spinner()

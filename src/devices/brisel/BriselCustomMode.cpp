@@ -1,5 +1,6 @@
 #include "BriselCustomMode.h"
 #include "BriselColorSelectorDialog.h"
+#include "BriselControllerLayout.h"
 #include "BriselPadSettingsView.h"
 #include "BriselPresetFile.h"
 #include "BriselPresetModes.h"
@@ -14,7 +15,7 @@ namespace Lumenstation
 
 namespace
 {
-    constexpr juce::uint32 pageColour = 0xFF605E5F, offColour = 0xFF333333, modeOnColour = 0xFF80D0FF,
+    constexpr juce::uint32 offColour = 0xFF333333, modeOnColour = 0xFF80D0FF,
                            selectedColour = 0xFF1976D2, hoverColour = 0xFFFFEB3B, dropColour = 0xFF4CAF50,
                            conflictColour = 0x80FF3333;
 
@@ -91,91 +92,21 @@ void BriselCustomMode::resized()
     const int T = juce::jmin (H, 85);
     toolbar.setBounds (10, 10, L, T);
 
-    int ax = 10, ay = 10 + T, aw = L, ah = H - T;
-    if ((double) ah > (double) L / aspectRatio)
-    {
-        const int d = (ah - (int) ((double) L / aspectRatio)) / 2;
-        ah -= 2 * d;
-        ay += d;
-    }
-    else
-    {
-        const int d = (L - (int) ((double) ah * aspectRatio)) / 2;
-        aw -= 2 * d;
-        ax += d;
-    }
-    deviceArea = { ax, ay, juce::jmax (0, aw), juce::jmax (0, ah) };
+    deviceArea = BriselControllerLayout::fitArea ({ 10, 10 + T, L, H - T });
     layoutController();
 }
 
 void BriselCustomMode::layoutController()
 {
-    const auto X = (double) deviceArea.getX(), Y = (double) deviceArea.getY();
-    const auto Wd = (double) deviceArea.getWidth(), Hd = (double) deviceArea.getHeight();
-    const double u = 0.0655 * Hd;
-
-    // Growing by 2 pixels would leave 4 x 4 boxes of an empty area, which could be hit although
-    // nothing of the controller is drawn: without room every entry stays empty.
-    if (deviceArea.isEmpty())
-    {
-        for (auto& e : padEntries)    e.bounds = {};
-        for (auto& e : buttonEntries) e.bounds = {};
-        return;
-    }
-
-    auto store = [] (PadEntry& e, double x, double y, double w, double h)
-    {
-        e.bounds = { juce::roundToInt (x - 2.0), juce::roundToInt (y - 2.0),
-                     juce::roundToInt (w + 4.0), juce::roundToInt (h + 4.0) };
-    };
-
-    const double m = juce::jmin (Hd, u);
-    const double rowTop = Y + m;
-    const double r = juce::jmin (Hd - m, u);
-    const double left = juce::jmin (Wd, 1.2 * u);
-    const double gx = X + left;
-    const double Wr = Wd - left;
-
-    // Mode buttons: slots of 2.66 u with gaps of 0.5 u, each button 1.86 u wide and centred.
-    double x = gx, remaining = Wr;
+    const auto cells = BriselControllerLayout::lightBounds (deviceArea);
     for (int i = 0; i < 8; ++i)
-    {
-        const double slot = juce::jmin (2.66 * u, remaining);
-        store (buttonEntries[(size_t) i], x + (2.66 * u - 1.86 * u) / 2.0, rowTop, juce::jmax (0.0, slot - 0.8 * u), r);
-        x += slot;
-        remaining -= slot;
-        const double gap = juce::jmin (0.5 * u, remaining);
-        x += gap;
-        remaining -= gap;
-    }
+        buttonEntries[(size_t) i].bounds = cells[(size_t) BriselControllerLayout::ledAt (0, i)];
 
-    const double gapBelow = juce::jmin (Hd - m - r, 0.68 * u);
-    const double gridTop = rowTop + r + gapBelow;
-    const double gridWidth = juce::jmin (Wr, 4.09 * u + 8.0 * 2.66 * u);
-
-    double y = gridTop, heightLeft = Hd - m - r - gapBelow;
     for (int row = 0; row < 8; ++row)
     {
-        const double ph = juce::jmin (u, heightLeft);
-        double px = gx, widthLeft = gridWidth;
         for (int column = 0; column < 8; ++column)
-        {
-            const double pw = juce::jmin (2.66 * u, widthLeft);
-            store (padEntries[(size_t) (row * 8 + column)], px, y, pw, ph);
-            px += pw;
-            widthLeft -= pw;
-            const double gap = juce::jmin (0.5 * u, widthLeft);
-            px += gap;
-            widthLeft -= gap;
-        }
-
-        store (buttonEntries[(size_t) (8 + row)], gx + gridWidth, y, juce::jmin (Wr - gridWidth, 1.86 * u), ph);
-
-        y += ph;
-        heightLeft -= ph;
-        const double gap = juce::jmin (0.5 * u, heightLeft);
-        y += gap;
-        heightLeft -= gap;
+            padEntries[(size_t) (row * 8 + column)].bounds = cells[(size_t) BriselControllerLayout::ledAt (row + 1, column)];
+        buttonEntries[(size_t) (8 + row)].bounds = cells[(size_t) BriselControllerLayout::ledAt (row + 1, 8)];
     }
 }
 
@@ -319,20 +250,9 @@ void BriselCustomMode::sendBrightness (int value)
 //==============================================================================
 void BriselCustomMode::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (pageColour));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f);
-
+    BriselControllerLayout::paintPageAndBody (g, getLocalBounds(), deviceArea);
     if (deviceArea.isEmpty())
         return;
-
-    const auto area = deviceArea.toFloat();
-    g.setColour (juce::Colours::black);
-    g.fillRoundedRectangle (area, 20.0f);
-    for (int i = 0; i < 10; ++i)
-    {
-        g.setColour (juce::Colours::white.withAlpha ((1.0f - (float) i / 10.0f) * 0.25f));
-        g.drawRoundedRectangle (area.reduced ((float) i), 20.0f - (float) i, 2.0f);
-    }
 
     for (int i = 0; i < 8; ++i)
         paintEntry (g, buttonEntries[(size_t) i], firstModeButtonIndex + i);

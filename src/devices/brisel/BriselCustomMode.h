@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BriselControllerLayout.h"
 #include "BriselCustomSync.h"
 #include "BriselDataAdapter.h"
 #include "BriselDeviceSideView.h"
@@ -36,7 +37,7 @@ public:
     };
 
     static constexpr int firstModeButtonIndex = 64, firstFunctionButtonIndex = 72;
-    static constexpr float aspectRatio = 1.95f;
+    static constexpr float aspectRatio = BriselControllerLayout::aspectRatio;
 
     //==============================================================================
     class Toolbar : public juce::Component

@@ -1,5 +1,6 @@
 #include "BriselDeviceImpl.h"
 #include "BriselBootloaderRequest.h"
+#include "BriselProgramPage.h"
 #include "BriselProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -47,6 +48,8 @@ juce::Component* BriselDeviceImpl::getPage (int index)
         return &getCustomModePage();
 
     auto& page = pages[index];
+    if (page == nullptr && index == 1)
+        page = std::make_unique<BriselProgramPage> (sender, device);
     if (page == nullptr)
         page = std::make_unique<DeviceMessagePage> (getPageName (index), "This page is not available yet.");
     return page.get();
