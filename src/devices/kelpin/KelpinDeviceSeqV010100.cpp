@@ -225,6 +225,8 @@ void KelpinSeqGridV010100::scrollToStep (int step)
     // edge, so the steps before it stay in view.
     const auto cell = grid.getNoteBounds (probe);
     const auto visible = view.getViewArea();
+    if (visible.isEmpty())
+        return;   // not laid out yet: the grid opens at its start
     if (cell.getX() < visible.getX())
         view.setViewPosition (cell.getX(), visible.getY());
     else if (cell.getRight() > visible.getRight())
