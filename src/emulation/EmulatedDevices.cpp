@@ -119,6 +119,12 @@ std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::Strin
         return createFull<EmulatedHalvo> (unit);
     if (name.equalsIgnoreCase ("MerrowSettings"))
         return createFull<EmulatedMerrow> (unit);
+    if (name.equalsIgnoreCase ("KelpinNotes"))
+    {
+        auto kelpin = std::make_unique<EmulatedKelpin> (unit);
+        kelpin->loadDemoSequences();
+        return kelpin;
+    }
 
     for (auto& p : presets())
     {

@@ -16,7 +16,8 @@ struct EmulatedDevices
 
     /** A new device for a preset name (ignoring case); null when unknown. Besides the listed
         presets, "HalvoSettings" and "MerrowSettings" are a Halvo and a Merrow that answer their
-        whole settings protocol (knobs, presets, tempo, resets) on the same ports.
+        whole settings protocol (knobs, presets, tempo, resets) on the same ports, and
+        "KelpinNotes" a Kelpin whose first two sequences hold notes.
         Several units of one model differ by their unit number, which is part
         of their port identifiers. */
     static std::unique_ptr<EmulatedDevice> createPreset (const juce::String& name, int unit = 1);

@@ -75,6 +75,22 @@ void InternalPlugin::processorLayoutsChanged()
     inner->processorLayoutsChanged();
 }
 
+bool InternalPlugin::canApplyBusCountChange (bool isInput, bool isAddingBuses, BusProperties& outProperties)
+{
+    if (! isAddingBuses)
+        return inner->removeBus (isInput);
+
+    if (! inner->addBus (isInput))
+        return false;
+
+    const auto* bus = inner->getBus (isInput, inner->getBusCount (isInput) - 1);
+    if (bus == nullptr)
+        return false;
+
+    outProperties = { bus->getName(), bus->getLastEnabledLayout(), bus->isEnabled() };
+    return true;
+}
+
 bool InternalPlugin::isBusesLayoutSupported (const BusesLayout& layout) const
 {
     if (layout.inputBuses.size() != inner->getBusCount (true) || layout.outputBuses.size() != inner->getBusCount (false))

@@ -29,8 +29,8 @@ public:
     void processBlock (juce::AudioBuffer<double>& b, juce::MidiBuffer& m) override         { inner->processBlock (b, m); }
     void processBlockBypassed (juce::AudioBuffer<float>& b, juce::MidiBuffer& m) override  { inner->processBlockBypassed (b, m); }
     void processBlockBypassed (juce::AudioBuffer<double>& b, juce::MidiBuffer& m) override { inner->processBlockBypassed (b, m); }
-    bool canAddBus (bool) const override                                { return true; }
-    bool canRemoveBus (bool) const override                             { return true; }
+    bool canAddBus (bool isInput) const override                        { return inner->canAddBus (isInput); }
+    bool canRemoveBus (bool isInput) const override                     { return inner->canRemoveBus (isInput); }
     bool supportsDoublePrecisionProcessing() const override             { return inner->supportsDoublePrecisionProcessing(); }
     double getTailLengthSeconds() const override                        { return inner->getTailLengthSeconds(); }
     bool acceptsMidi() const override                                   { return inner->acceptsMidi(); }
@@ -60,6 +60,11 @@ public:
     void fillInPluginDescription (juce::PluginDescription&) const override;
 
     juce::AudioProcessor& getWrappedProcessor() const noexcept { return *inner; }
+
+protected:
+    /** Adds or removes the bus on the wrapped processor first; the wrapper follows with a bus
+        like the processor's new one, or not at all when the processor refuses. */
+    bool canApplyBusCountChange (bool isInput, bool isAddingBuses, BusProperties& outProperties) override;
 
 private:
     static BusesProperties busesOf (const juce::AudioProcessor&);

@@ -96,4 +96,17 @@ juce::AudioIODevice* OfflineAudioIODeviceType::createDevice (const juce::String&
     return new OfflineAudioIODevice();
 }
 
+//==============================================================================
+juce::String openOfflineDevice (juce::AudioDeviceManager& devices, double sampleRate, int blockSize)
+{
+    devices.addAudioDeviceType (std::make_unique<OfflineAudioIODeviceType>());
+    devices.setCurrentAudioDeviceType ("Offline", true);
+    auto setup = devices.getAudioDeviceSetup();
+    setup.outputDeviceName = OfflineAudioIODevice::deviceName;
+    setup.sampleRate = sampleRate;
+    setup.bufferSize = blockSize;
+    setup.useDefaultOutputChannels = true;
+    return devices.setAudioDeviceSetup (setup, true);
+}
+
 } // namespace Lumenstation::PluginHost

@@ -66,4 +66,8 @@ public:
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override;
 };
 
+/** Adds the "Offline" type to a device manager and opens its device with its default output
+    channels at that rate and block size; the error text, empty on success. */
+juce::String openOfflineDevice (juce::AudioDeviceManager&, double sampleRate, int blockSize);
+
 } // namespace Lumenstation::PluginHost

@@ -1,6 +1,7 @@
 #include "PluginHostPage.h"
 #include "GraphDocumentComponent.h"
 #include "InternalPluginFormat.h"
+#include "OfflineAudioDevice.h"
 
 namespace Lumenstation::PluginHost
 {
@@ -18,6 +19,7 @@ namespace
             formats.addFormat (internalFormat = new InternalPluginFormat());
             view = std::make_unique<GraphDocumentComponent> (formats, devices, known, settings);
             addAndMakeVisible (view.get());
+            openTestGraph (devices);
         }
 
         void resized() override { view->setBounds (getLocalBounds()); }
@@ -38,6 +40,29 @@ namespace
         }
 
     private:
+        /** The screenshot tests' hook: LUMEN_PLUGIN_HOST_GRAPH names a graph file that the page
+            opens at start, playing it on the offline device when no audio device is open. */
+        void openTestGraph (juce::AudioDeviceManager& devices)
+        {
+            const auto path = juce::SystemStats::getEnvironmentVariable ("LUMEN_PLUGIN_HOST_GRAPH", {}).trim();
+            if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+                return;
+
+            if (devices.getCurrentAudioDevice() == nullptr)
+                if (const auto error = openOfflineDevice (devices, 44100.0, 512); error.isNotEmpty())
+                    juce::Logger::writeToLog ("PluginHostPage::openTestGraph : no offline device: " + error);
+
+            // After the new document's own posted steps, which would add their nodes to the graph.
+            juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<PluginHostPage> (this), path]
+            {
+                if (safeThis == nullptr)
+                    return;
+                const auto result = safeThis->view->document->loadFrom (juce::File (path), false);
+                juce::Logger::writeToLog ("PluginHostPage::openTestGraph : " + path + ": "
+                                          + (result.wasOk() ? juce::String ("opened") : result.getErrorMessage()));
+            });
+        }
+
         juce::Array<juce::PluginDescription> menuTypes() const
         {
             juce::Array<juce::PluginDescription> types;

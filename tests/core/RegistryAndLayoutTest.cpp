@@ -136,5 +136,5 @@ TEST (DeviceManagerLayout, fixedPagesAndPluginHostToggle)
     button.onClick();
     EXPECT_EQ (button.getButtonText(), "Open Plugin Host");
     EXPECT_FALSE (manager.getPluginHostHolder().isVisible());
-    EXPECT_TRUE (button.getBounds().isEmpty());
+    EXPECT_FALSE (button.getBounds().isEmpty());   // the button can be clicked
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Kelpin end to end: the program starts under Xvfb with an emulated Kelpin,
-# connects it, asks for its versions, reads its settings and sequences and shows
-# its settings page, then (after a click on its page button) its sequence page.
-# Takes a screenshot of each, checks the settings page's bands and the sequence
-# page's grid are on screen, and that connecting sent no setting and no
-# sequence data to the device (a read only asks).
+# The Kelpin end to end: the program starts under Xvfb with an emulated Kelpin
+# whose first two sequences hold notes, connects it, asks for its versions,
+# reads its settings and sequences and shows its settings page, then (after a
+# click on its page button) its sequence page with the notes read from the
+# device. Takes a screenshot of each, checks the settings page's bands and the
+# sequence page's grid and notes are on screen, and that connecting sent no
+# setting and no sequence data to the device (a read only asks).
 #   kelpin_page.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=kelpin_page
@@ -12,9 +13,9 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Kelpin 20000
-# The read asks for the eighth sequence's information last (its sequences are empty).
-wait_for_send "f0 00 20 32 7f 42 6f 07 f7"
+start_app KelpinNotes 30000
+# The read asks for the second sequence's last step (of eight) last.
+wait_for_send "f0 00 20 32 7f 42 71 01 07 f7"
 sleep 2
 repaint_window
 
@@ -43,6 +44,11 @@ help=$(bright_pixels "$home/sequences.png" 70% 420x45+770+180)
 echo "$name: sequence page background share $back, bright help pixels $help"
 awk -v b="$back" 'BEGIN { exit !(b > 0.02) }' || fail "the sequence page is not on screen"
 [ "$help" -gt 100 ] || fail "the sequence page's help text is not on screen"
+# The notes read from the device: orange boxes (their shade follows the velocity) on the grid.
+notes=$($IM "$home/sequences.png" -alpha off -crop 900x480+276+250 +repage \
+        -fx "(r>0.55 && g>0.35 && g<0.75 && b<0.25) ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:)
+echo "$name: note pixels on the grid $notes"
+[ "$notes" -gt 5000 ] || fail "the sequence's notes are not on the grid"
 # Requests carry the command alone (the sequence info its index); set messages
 # of a setting carry a value, those of a sequence more bytes.
 if grep -Eiq "sendToMidiOutputs : .*00 20 32 7f 42 ([0-5][0-9a-f]|6[0-7]) [0-7][0-9a-f] f7" "$log"; then

@@ -1,4 +1,5 @@
 #include "KelpinTestSupport.h"
+#include <set>
 
 using namespace Lumenstation;
 using namespace KelpinTest;
@@ -30,6 +31,33 @@ TEST (KelpinDevice, IdentityAndPages)
     ASSERT_EQ (k.sender.sent.size(), 1u);
     EXPECT_EQ (bytesOf (k.sender.sent[0].message), (std::vector<int> { 0xf0, 0x00, 0x20, 0x32, 0x7f, 0x42, 0x00, 0xf7 }));
     EXPECT_EQ (k.sender.sent[0].description, "Product Info Request");
+}
+
+TEST (KelpinDevice, PicturesAreDrawnPngsOfTheirByteSizes)
+{
+    KelpinOnASender k;
+    for (auto [kind, bytes] : { std::pair { 0, 6687 }, std::pair { 2, 43567 } })
+    {
+        int size = -1;
+        const char* data = k.device.getPicture (kind, size);
+        ASSERT_NE (data, nullptr) << kind;
+        EXPECT_EQ (size, bytes);
+
+        const auto image = juce::PNGImageFormat().loadFrom (data, (size_t) size);
+        ASSERT_TRUE (image.isValid()) << kind;
+
+        // Not blank: opaque pixels of more than one colour.
+        std::set<juce::uint32> colours;
+        for (int y = 0; y < image.getHeight(); y += 3)
+            for (int x = 0; x < image.getWidth(); x += 3)
+                if (const auto c = image.getPixelAt (x, y); c.getAlpha() == 255)
+                    colours.insert (c.getARGB());
+        EXPECT_GT (colours.size(), 2u) << kind;
+    }
+
+    int size = -1;
+    EXPECT_EQ (k.device.getPicture (1, size), nullptr);
+    EXPECT_EQ (size, 0);
 }
 
 TEST (KelpinDevice, StatusHandOffsOfTheFacade)

@@ -97,6 +97,38 @@ TEST (KelpinDeviceSeqV010100, EightTabsShowTheStoredSequences)
     EXPECT_EQ (k.takeSent(), (Bytes { { 0x6b, 0x01, 0x14 } }));
 }
 
+// A sequence-information report scrolls its grid so that the sequence's end is in view, with
+// the notes before it.
+TEST (KelpinDeviceSeqV010100, ASequenceReportScrollsItsNotesIntoView)
+{
+    OpenSequencePage k;
+    k.receive (kelpin ({ 0x6f, 0x02, 0x40, 0x5a, 0x32 }));
+    ASSERT_EQ (k.piano (2).getNumSteps(), 64);
+
+    auto* view = dynamic_cast<juce::Viewport*> (k.piano (2).getParentComponent()->getParentComponent());
+    ASSERT_NE (view, nullptr);
+    view->setViewPosition (0, view->getViewPositionY());
+
+    // A step record with one note on step 62 (record: sequence, step, ratchet, then eight notes,
+    // velocities and attributes) is shown without scrolling.
+    std::vector<int> record { 0x71, 0x02, 0x3e, 0x01 };
+    for (int part : { 60, 100, 3 })
+    {
+        record.push_back (part);
+        record.insert (record.end(), 7, 0);
+    }
+    k.receive (kelpin (record));
+    ASSERT_EQ (k.piano (2).getNumItems(), 1);
+    const auto noteX = k.piano (2).getNote (0)->getX();
+    ASSERT_GE (noteX, view->getViewArea().getRight());
+
+    k.receive (kelpin ({ 0x6f, 0x02, 0x40, 0x5a, 0x32 }));
+    const auto area = view->getViewArea();
+    EXPECT_TRUE (area.getX() <= noteX && noteX < area.getRight()) << area.toString() << " " << noteX;
+    EXPECT_EQ (area.getRight(), k.piano (2).getWidth());
+    EXPECT_TRUE (k.sender.sent.empty());
+}
+
 TEST (KelpinDeviceSeqV010100, TabBarControlsSendTheirProperty)
 {
     OpenSequencePage k;

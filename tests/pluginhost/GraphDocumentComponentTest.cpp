@@ -16,14 +16,7 @@ namespace
         {
             DialogLayer::set (&dialogs);
             formats.addFormat (internal = new InternalPluginFormat());
-            devices.addAudioDeviceType (std::make_unique<OfflineAudioIODeviceType>());
-            devices.setCurrentAudioDeviceType ("Offline", true);
-            auto setup = devices.getAudioDeviceSetup();
-            setup.outputDeviceName = OfflineAudioIODevice::deviceName;
-            setup.sampleRate = 48000.0;
-            setup.bufferSize = 256;
-            setup.useDefaultOutputChannels = true;
-            EXPECT_TRUE (devices.setAudioDeviceSetup (setup, true).isEmpty());
+            EXPECT_TRUE (openOfflineDevice (devices, 48000.0, 256).isEmpty());
 
             for (const auto& d : internal->getInternalTypes())
                 if (d.name == "Gain PlugIn" || d.name == "Sine Wave Synth")

@@ -1,5 +1,6 @@
 #include "GraphTestSupport.h"
 #include "pluginhost/IOConfigurationWindow.h"
+#include "pluginhost/InternalPlugin.h"
 #include "pluginhost/MultiOutSynth.h"
 #include "pluginhost/SurroundProcessor.h"
 
@@ -185,6 +186,41 @@ TEST (IOConfigurationDemos, MultiOutputAndSurroundProcessors)
     ASSERT_NE (window.inputSection, nullptr);
     ASSERT_NE (window.outputSection, nullptr);
     EXPECT_EQ (window.inputSection->layoutBox.getSelectedId(), 2);
+}
+
+// Through the internal-plug-in wrapper a bus change reaches the wrapped processor, and one the
+// processor refuses leaves both as they were.
+TEST (IOConfigurationDemos, BusChangesOnAWrappedProcessorReachIt)
+{
+    InternalPlugin synth (std::make_unique<MultiOutSynth>());
+    auto& innerSynth = synth.getWrappedProcessor();
+    const auto buses = innerSynth.getBusCount (false);
+    {
+        IOConfigurationWindow window (synth, nullptr);
+        ASSERT_NE (window.outputSection, nullptr);
+        window.outputSection->removeBusClicked();
+        EXPECT_EQ (innerSynth.getBusCount (false), buses - 1);
+        EXPECT_EQ (synth.getBusesLayout(), innerSynth.getBusesLayout());
+        window.outputSection->addBusClicked();
+        window.outputSection->addBusClicked();
+        EXPECT_EQ (innerSynth.getBusCount (false), buses + 1);
+        EXPECT_EQ (synth.getBusCount (false), buses + 1);
+        EXPECT_EQ (synth.getBusesLayout(), innerSynth.getBusesLayout());
+        EXPECT_EQ (synth.getBus (false, buses)->getName(), innerSynth.getBus (false, buses)->getName());
+    }
+
+    InternalPlugin surround (std::make_unique<SurroundProcessor>());
+    auto& innerSurround = surround.getWrappedProcessor();
+    const auto layout = innerSurround.getBusesLayout();
+    IOConfigurationWindow window (surround, nullptr);
+    for (auto* section : { window.inputSection.get(), window.outputSection.get() })
+    {
+        ASSERT_NE (section, nullptr);
+        section->addBusClicked();
+        section->removeBusClicked();
+    }
+    EXPECT_EQ (innerSurround.getBusesLayout(), layout);
+    EXPECT_EQ (surround.getBusesLayout(), layout);
 }
 
 } // namespace Lumenstation::PluginHost

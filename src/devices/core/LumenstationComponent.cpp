@@ -25,7 +25,7 @@ LumenstationComponent::LumenstationComponent (Owner* owner, MidiPortLayer& ports
     pluginHostHolder = std::make_unique<PluginHostComponent> (pluginGraphHolder.get());
     addChildComponent (*pluginHostHolder);
 
-    // The plug-in host is never opened in this build: the button and the holder get no bounds.
+    // The button opens the plug-in host over the content area (see resized).
     pluginHostButton.setClickingTogglesState (true);
     pluginHostButton.onClick = [this]
     {
@@ -159,6 +159,18 @@ void LumenstationComponent::resized()
     {
         bootloaderPage.setAlwaysOnTop (false);
         bootloaderPage.setVisible (false);
+    }
+
+    // The plug-in host button sits at the foot of the side column; the open host covers the
+    // content area, in front of whatever page is shown there.
+    const auto column = getLocalBounds().withTrimmedTop (juce::jmin (getHeight(), 100))
+                                        .withWidth (juce::jmin (getWidth(), 260)).reduced (20);
+    pluginHostButton.setBounds (column.withTrimmedTop (juce::jmax (0, column.getHeight() - 30)));
+    pluginHostHolder->setBounds (content);
+    if (pluginHostHolder->isVisible())
+    {
+        pluginHostHolder->setAlwaysOnTop (true);
+        pluginHostHolder->toFront (false);
     }
 }
 

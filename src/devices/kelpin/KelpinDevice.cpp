@@ -1,5 +1,6 @@
 #include "KelpinDevice.h"
 #include "KelpinDeviceImpV010100.h"
+#include "KelpinPictures.h"
 #include "devices/core/DeviceIdentity.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -27,11 +28,9 @@ juce::String KelpinDevice::getProjectFileExtension() { return kelpinFileExtensio
 juce::String KelpinDevice::getMidiInputName()        { return kelpinInputPortText; }
 juce::String KelpinDevice::getMidiOutputName()       { return kelpinOutputPortText; }
 
-const char* KelpinDevice::getPicture (int, int& size)
+const char* KelpinDevice::getPicture (int kind, int& size)
 {
-    // The family's pictures are not part of the program yet.
-    size = 0;
-    return nullptr;
+    return KelpinPictures::get (kind, size);
 }
 
 void KelpinDevice::setTaskRunner (TaskRunner& runnerToUse)

@@ -300,6 +300,9 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         sequences.setProperty (seq, swingId, s[9]);
         sequences.setProperty (seq, gateId, s[8]);
         sequencesChanged (seq);
+        // The grid shows the reported sequence's end (the step is clamped to its last step).
+        if (sequencePage != nullptr)
+            sequencePage->scrollToStep (seq, reportedLength);
     }
     else if (length >= 11 && command == 0x71)
     {

@@ -221,10 +221,16 @@ void KelpinSeqGridV010100::scrollToStep (int step)
     const int shown = juce::jlimit (0, juce::jmax (0, grid.getNumSteps() - 1), step);
     PianoGridNote probe (&grid);   // where a note on that step would be drawn
     probe.setNote (0, (float) shown, 1.0f, 1.0f);
-    const int x = grid.getNoteBounds (probe).getX();
+    // The least move that shows the whole step: a step to the right ends at the view's right
+    // edge, so the steps before it stay in view.
+    const auto cell = grid.getNoteBounds (probe);
     const auto visible = view.getViewArea();
-    if (x < visible.getX() || x + 80 > visible.getRight())
-        view.setViewPosition (x, visible.getY());
+    if (visible.isEmpty())
+        return;   // not laid out yet: the grid opens at its start
+    if (cell.getX() < visible.getX())
+        view.setViewPosition (cell.getX(), visible.getY());
+    else if (cell.getRight() > visible.getRight())
+        view.setViewPosition (cell.getRight() - visible.getWidth(), visible.getY());
 }
 
 void KelpinSeqGridV010100::paint (juce::Graphics& g)

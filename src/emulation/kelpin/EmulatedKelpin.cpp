@@ -47,6 +47,38 @@ void EmulatedKelpin::setSequence (int seq, const Sequence& sequence)
         sequences[(size_t) seq] = sequence;
 }
 
+void EmulatedKelpin::loadDemoSequences()
+{
+    auto put = [] (Sequence& s, int step, std::initializer_list<int> notes, int velocity)
+    {
+        size_t slot = 0;
+        for (int note : notes)
+        {
+            s.steps[(size_t) step].notes[slot] = (uint8_t) note;
+            s.steps[(size_t) step].velocities[slot] = (uint8_t) velocity;
+            s.steps[(size_t) step].attributes[slot++] = 3;
+        }
+    };
+
+    // High notes: the sequence page opens on the top rows of its grid.
+    Sequence line;
+    line.length = 16;
+    const int melody[] = { 103, 105, 107, 110, 112, 110, 107, 105 };
+    for (int step = 0; step < 16; ++step)
+        put (line, step, { melody[step % 8] + (step >= 8 ? 12 : 0) }, 70 + 3 * step);
+    put (line, 0, { 103, 107, 110 }, 110);
+    put (line, 8, { 108, 112, 115 }, 110);
+
+    Sequence fifths;
+    fifths.length = 8;
+    fifths.gate = 75;
+    for (int step = 0; step < 8; step += 2)
+        put (fifths, step, { 101 + step, 108 + step }, 100);
+
+    setSequence (0, line);
+    setSequence (1, fifths);
+}
+
 void EmulatedKelpin::sendClockSource (int source)
 {
     sendPackedReport (0x70, { 0, (uint8_t) source });

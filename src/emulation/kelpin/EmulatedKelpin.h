@@ -46,6 +46,10 @@ public:
     Sequence getSequence (int seq) const;
     void setSequence (int seq, const Sequence& sequence);
 
+    /** Fills the first two sequences with notes: a 16-step line with three-note chords on steps
+        1 and 9 in the first, eight steps of fifths in the second (the "KelpinNotes" preset). */
+    void loadDemoSequences();
+
     /** Leaves sequence-info requests (6F) unanswered. */
     void setSequenceInfoUnanswered (bool shouldIgnore) { ignoreSequenceInfo = shouldIgnore; }
 
