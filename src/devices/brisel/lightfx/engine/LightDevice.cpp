@@ -40,6 +40,11 @@ double Device::now() const
     return params != nullptr && params->scheduler != nullptr ? params->scheduler->now() : 0.0;
 }
 
+int Device::bpm() const
+{
+    return params != nullptr ? params->bpm : 120;
+}
+
 bool Device::callbackLive (const void* owner, int id)
 {
     return id >= static_cast<const Device*> (owner)->firstLiveId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Duration.h"
 #include "LightSignal.h"
 
 #include <algorithm>
@@ -53,6 +54,10 @@ public:
 
     /** The project's scheduler time, 0 without a project. */
     double now() const;
+    /** The project's tempo, 120 without a project. */
+    int bpm() const;
+    /** The duration's length at the project's tempo times gate, in ms. */
+    double lengthOf (const Duration& d, double gate) const { return d.toMilliseconds (bpm()) * gate; }
     void schedule (std::function<void()> fn, double dueTime);
     /** Runs step at firstTime and then at every time it returns, until it returns a negative
         value or the device is reset or destroyed. */
