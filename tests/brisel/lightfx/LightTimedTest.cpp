@@ -8,57 +8,8 @@ using namespace LightTest;
 
 namespace
 {
-    struct Emitted
-    {
-        double time;
-        SignalList list;
-    };
-
-    /** One operation in a chain of a project on the manual clock; what leaves it is recorded with
-        the clock time. Timer ticks fall on whole milliseconds, so a step due at t leaves at ceil(t). */
-    struct TimedFixture : ProjectFixture
-    {
-        TimedFixture()
-        {
-            chain.params = &project.params;
-            chain.onOutput = [this] (SignalList l) { out.push_back ({ project.scheduler.now(), std::move (l) }); };
-        }
-
-        template <typename Op, typename... Args>
-        Op& use (Args&&... args)
-        {
-            chain.add (std::make_unique<Op> (std::forward<Args> (args)...));
-            return static_cast<Op&> (*chain.devices.back());
-        }
-
-        void at (double t, SignalList l)
-        {
-            clock().advanceTo (t);
-            chain.receive (std::move (l));
-        }
-
-        std::vector<double> times() const
-        {
-            std::vector<double> t;
-            for (const auto& e : out)
-                t.push_back (e.time);
-            return t;
-        }
-
-        std::vector<Color> colours() const
-        {
-            std::vector<Color> c;
-            for (const auto& e : out)
-                for (const auto& s : e.list.signals)
-                    c.push_back (s.color);
-            return c;
-        }
-
-        Chain chain;
-        std::vector<Emitted> out;
-    };
-
-    const Color red { 63, 0, 0 }, green { 0, 63, 0 }, blue { 0, 0, 63 }, white { 63, 63, 63 };
+    using TimedFixture = OperationFixture;
+    const Color red { 63, 0, 0 }, green { 0, 63, 0 }, blue { 0, 0, 63 }, white = fullWhite;
 
     Duration freeMs (int ms) { return Duration (false, 5, ms); }
 }
@@ -192,7 +143,9 @@ TEST (LightTimed, DefaultFadeSteps)
 {
     TimedFixture f;
     f.use<Fade>();
-    f.at (0, listOf ({ sig (5) }));
+    auto press = sig (5);
+    press.routeStack = { { 2 } };
+    f.at (0, listOf ({ press }));
     f.at (100, listOf ({ sig (5, black) }));      // Mono: the release is dropped
     f.clock().advanceTo (2000);
 
@@ -214,6 +167,8 @@ TEST (LightTimed, DefaultFadeSteps)
     EXPECT_EQ (f.times(), times);
     EXPECT_EQ (f.colours(), colours);
     EXPECT_TRUE (f.out[3].list.signals[0].hasPad);
+    EXPECT_EQ (f.out[0].list.signals[0].routeStack, press.routeStack);
+    EXPECT_EQ (f.out[3].list.signals[0].routeStack, press.routeStack);
 }
 
 TEST (LightTimed, FadeRestartLoopAndReset)

@@ -130,6 +130,14 @@ void Chain::remove (int index)
     rewire();
 }
 
+void Chain::wireInside (Device& container, std::function<void (SignalList)> output)
+{
+    owner = &container;
+    params = container.params;
+    onOutput = std::move (output);
+    rewire();
+}
+
 std::unique_ptr<Chain> Chain::clone() const
 {
     auto c = std::make_unique<Chain>();

@@ -106,6 +106,9 @@ public:
     void add (std::unique_ptr<Device> device) { insert ((int) devices.size(), std::move (device)); }
     /** index must lie in 0..size - 1. */
     void remove (int index);
+    /** Makes this the inner chain of a container: its owner, the container's params for it and
+        its devices, output to the given function; then rewires. */
+    void wireInside (Device& container, std::function<void (SignalList)> output);
     /** Same enabled flag, route keys and device clones; no params, owner or callbacks, unwired. */
     std::unique_ptr<Chain> clone() const;
 

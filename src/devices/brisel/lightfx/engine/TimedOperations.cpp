@@ -5,19 +5,6 @@ namespace Lumenstation
 namespace Brisel
 {
 
-namespace
-{
-    /** The per-signal key of an operation that ignores colour: the colour fixed, hasPad set. */
-    Signal keyWith (const Signal& s, Color colour)
-    {
-        Signal k (signalKey (s));
-        k.color = colour;
-        return k;
-    }
-
-    const Color white { 63, 63, 63 };
-}
-
 //==============================================================================
 Delay::Delay (Duration length, double gateFactor) : Device ("delay", "Delay"), time (length), gate (gateFactor)
 {
@@ -67,7 +54,7 @@ void Loop::process (SignalList list)
         }
         else
         {
-            heldSignals.erase (keyWith (s, white));
+            heldSignals.erase (signalKey (s, fullWhite));
         }
         s.hasPad = true;
     }
@@ -78,7 +65,7 @@ void Loop::process (SignalList list)
 
 void Loop::repeatWhileHeld (const Signal& s, double interval)
 {
-    auto key = keyWith (s, white);
+    auto key = signalKey (s, fullWhite);
     heldSignals.insert_or_assign (key, s);
 
     // A step runs while the stored signal is still the one that started it: a release erases it,
@@ -116,7 +103,7 @@ void Hold::process (SignalList list)
     {
         Signal& s = v[i];
         const bool lit = s.color.isLit();
-        const auto key = keyWith (s, black);
+        const auto key = signalKey (s, black);
 
         if (lit)
             lastColours.insert_or_assign (key, s.color);
@@ -129,7 +116,7 @@ void Hold::process (SignalList list)
 
             const Color colour = it->second;
             s.color = colour;
-            v[kept++] = std::move (s);
+            keepSignal (v, kept, s);
 
             if (holdMode != infinite)
             {
@@ -148,7 +135,7 @@ void Hold::process (SignalList list)
             else if (state == 2)
             {
                 s.color = black;
-                v[kept++] = std::move (s);
+                keepSignal (v, kept, s);
             }
         }
     }
@@ -271,14 +258,14 @@ void Fade::process (SignalList list)
     for (size_t i = 0; i < v.size(); ++i)
     {
         Signal& s = v[i];
-        auto key = keyWith (s, black);
+        auto key = signalKey (s, black);
 
         if (! s.color.isLit())
         {
             if (playMode == 1)
             {
                 generations.erase (key);
-                v[kept++] = std::move (s);
+                keepSignal (v, kept, s);
             }
             continue;   // Mono: the animation runs to its end
         }
@@ -286,7 +273,7 @@ void Fade::process (SignalList list)
         const int generation = ++generations[key];
         if (steps.empty())
         {
-            v[kept++] = std::move (s);
+            keepSignal (v, kept, s);
             continue;
         }
 
@@ -297,7 +284,7 @@ void Fade::process (SignalList list)
 
         s.hasPad = true;
         s.color = steps[0].colour;
-        v[kept++] = std::move (s);
+        keepSignal (v, kept, s);
     }
 
     v.resize (kept);
