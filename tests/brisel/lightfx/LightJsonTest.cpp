@@ -42,13 +42,15 @@ TEST (LightJson, ReaderVectors)
 
     auto fade = readDevice (json (R"({"type":"fade"})"));
     auto& f = as<Fade> (fade);
-    EXPECT_EQ (f.gate, 0.0);
     EXPECT_EQ (f.playMode, 0);
     EXPECT_TRUE (f.colors.empty() && f.positions.empty() && f.types.empty());
     EXPECT_EQ (f.time.step, 0);
     EXPECT_FALSE (f.time.mode);
-    EXPECT_EQ (f.time.free, 0);
     EXPECT_EQ (f.time.maxFree, 2147483647);
+    // The missing gate and length read as 0 and are moved into the editor's ranges, so no
+    // interval of the operation can be zero.
+    EXPECT_EQ (f.gate, 0.01);
+    EXPECT_EQ (f.time.free, 1);
     EXPECT_TRUE (f.enabled);
     EXPECT_FALSE (f.collapsed);
 
@@ -89,6 +91,27 @@ TEST (LightJson, ReaderVectors)
     EXPECT_FALSE (chain->devices[1]->enabled);
 
     EXPECT_EQ (colourFromInt ((127 << 16) | (63 << 8) | 64), Color (63, 63, 0));
+}
+
+TEST (LightJson, TimingsAnglesAndLayersAreKeptInTheEditorsRanges)
+{
+    auto loop = readDevice (json (R"({"type":"loop","rate":{"free":-5},"gate":-1,"repeats":2147483647})"));
+    EXPECT_EQ (as<Loop> (loop).rate.free, 1);
+    EXPECT_EQ (as<Loop> (loop).gate, 0.01);
+    EXPECT_EQ (as<Loop> (loop).repeats, 128);
+
+    auto copy = readDevice (json (R"({"type":"copy","time":{"free":99999},"gate":1e300,"pinch":-7,"angles":[180,-2147483648,90]})"));
+    EXPECT_EQ (as<Copy> (copy).time.free, 5000);
+    EXPECT_EQ (as<Copy> (copy).gate, 4.0);
+    EXPECT_EQ (as<Copy> (copy).pinch, -2.0);
+    EXPECT_EQ (as<Copy> (copy).angles, (std::vector<int> { 150, -150, 90 }));
+
+    auto pattern = readDevice (json (R"({"type":"pattern","repeats":0,"frames":[{"time":{"mode":false,"free":0}}]})"));
+    EXPECT_EQ (as<Pattern> (pattern).repeats, 1);
+    EXPECT_EQ (as<Pattern> (pattern).frames.at (0).duration.free, 1);
+
+    auto layer = readDevice (json (R"({"type":"layer","target":-2147483648})"));
+    EXPECT_EQ (as<Layer> (layer).target, -9999);
 }
 
 TEST (LightJson, LoadingALightEffect)
@@ -156,7 +179,7 @@ TEST (LightJson, EveryKindSurvivesARoundTripWithRandomParameters)
         { "delay", [&] (Device& x) { auto& t = static_cast<Delay&> (x); t.time = dur(); t.gate = d (0.01, 4); } },
         { "loop", [&] (Device& x) { auto& t = static_cast<Loop&> (x); t.rate = dur(); t.gate = d (0.01, 4); t.repeats = i (1, 128); t.hold = r.nextBool(); } },
         { "hold", [&] (Device& x) { auto& t = static_cast<Hold&> (x); t.time = dur(); t.gate = d (0.01, 4); t.holdMode = i (0, 2); t.release = r.nextBool(); } },
-        { "copy", [&] (Device& x) { auto& t = static_cast<Copy&> (x); t.time = dur(); t.gate = d (0.01, 4); t.pinch = d (-2, 2); t.bilateral = r.nextBool();
+        { "copy", [&] (Device& x) { auto& t = static_cast<Copy&> (x); t.time = Duration (r.nextBool(), i (0, 9), i (1, 5000)); t.gate = d (0.01, 4); t.pinch = d (-2, 2); t.bilateral = r.nextBool();
                                     t.reverse = r.nextBool(); t.infinite = r.nextBool(); t.copyMode = i (0, 4); t.grid = i (0, 1); t.wrap = r.nextBool();
                                     t.offsets = { off(), off() }; t.angles = { i (-150, 150), i (-150, 150) }; } },
         { "pattern", [&] (Device& x) { auto& t = static_cast<Pattern&> (x); t.repeats = i (1, 128); t.gate = d (0.01, 4); t.pinch = d (-2, 2);

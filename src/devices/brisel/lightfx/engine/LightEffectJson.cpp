@@ -52,10 +52,10 @@ namespace
     {
         virtual ~FieldVisitor() = default;
         virtual void integer (const char* key, int& field, int lo = std::numeric_limits<int>::min(), int hi = std::numeric_limits<int>::max()) = 0;
-        virtual void number (const char* key, double& field) = 0;
+        virtual void number (const char* key, double& field, double lo = -1e308, double hi = 1e308) = 0;
         virtual void flag (const char* key, bool& field) = 0;
         virtual void colour (const char* key, Color& field) = 0;
-        virtual void duration (const char* key, Duration& field) = 0;
+        virtual void duration (const char* key, Duration& field, int minFree, int maxFree) = 0;
         virtual void offset (const char* key, CopyOffset& field) = 0;
         virtual void flags (const char* key, bool* field, size_t count) = 0;
         virtual void offsets (const char* key, std::vector<CopyOffset>& field) = 0;
@@ -66,6 +66,12 @@ namespace
     };
 
     constexpr int anyInt = std::numeric_limits<int>::min(), maxInt = std::numeric_limits<int>::max();
+
+    // The editor's ranges, applied again to what a file holds: lengths, gates and counts outside
+    // them (zero or negative intervals above all) would make timed operations re-arm without pause,
+    // and out-of-range angles and layers break the arc and layer arithmetic.
+    constexpr double minGate = 0.01, maxGate = 4.0, maxPinch = 2.0;
+    constexpr int maxRepeats = 128, maxAngle = 150, maxLayer = 9999;
 
     /** False for the containers, which are built from what is read. */
     bool visitFields (Device& d, FieldVisitor& v)
@@ -93,7 +99,7 @@ namespace
         else if (auto* k = dynamic_cast<KeyFilter*> (&d))     v.flags ("filter", k->filter.data(), k->filter.size());
         else if (auto* l = dynamic_cast<LayerFilter*> (&d))
         {
-            v.integer ("target", l->target); v.integer ("range", l->range);
+            v.integer ("target", l->target, -maxLayer, maxLayer); v.integer ("range", l->range);
         }
         else if (auto* mf = dynamic_cast<MacroFilter*> (&d))
         {
@@ -101,7 +107,7 @@ namespace
         }
         else if (auto* la = dynamic_cast<Layer*> (&d))
         {
-            v.integer ("target", la->target); v.integer ("blending", la->blending, 0, 3); v.integer ("range", la->range);
+            v.integer ("target", la->target, -maxLayer, maxLayer); v.integer ("blending", la->blending, 0, 3); v.integer ("range", la->range);
         }
         else if (auto* s = dynamic_cast<Switch*> (&d))
         {
@@ -112,32 +118,32 @@ namespace
         else if (auto* c = dynamic_cast<Clear*> (&d))         v.integer ("mode", c->mode, 0, 2);
         else if (auto* de = dynamic_cast<Delay*> (&d))
         {
-            v.duration ("time", de->time); v.number ("gate", de->gate);
+            v.duration ("time", de->time, 1, 30000); v.number ("gate", de->gate, minGate, maxGate);
         }
         else if (auto* lo = dynamic_cast<Loop*> (&d))
         {
-            v.duration ("rate", lo->rate); v.number ("gate", lo->gate); v.integer ("repeats", lo->repeats); v.flag ("hold", lo->hold);
+            v.duration ("rate", lo->rate, 1, 30000); v.number ("gate", lo->gate, minGate, maxGate); v.integer ("repeats", lo->repeats, 1, maxRepeats); v.flag ("hold", lo->hold);
         }
         else if (auto* h = dynamic_cast<Hold*> (&d))
         {
-            v.duration ("time", h->time); v.number ("gate", h->gate); v.integer ("holdMode", h->holdMode, 0, 2); v.flag ("release", h->release);
+            v.duration ("time", h->time, 1, 30000); v.number ("gate", h->gate, minGate, maxGate); v.integer ("holdMode", h->holdMode, 0, 2); v.flag ("release", h->release);
         }
         else if (auto* cp = dynamic_cast<Copy*> (&d))
         {
-            v.duration ("time", cp->time); v.number ("gate", cp->gate); v.number ("pinch", cp->pinch);
+            v.duration ("time", cp->time, 1, 5000); v.number ("gate", cp->gate, minGate, maxGate); v.number ("pinch", cp->pinch, -maxPinch, maxPinch);
             v.flag ("bilateral", cp->bilateral); v.flag ("reverse", cp->reverse); v.flag ("infinite", cp->infinite);
             v.integer ("copyMode", cp->copyMode, 0, 4); v.integer ("grid", cp->grid, 0, 1); v.flag ("wrap", cp->wrap);
-            v.offsets ("offsets", cp->offsets); v.integers ("angles", cp->angles, anyInt, maxInt);
+            v.offsets ("offsets", cp->offsets); v.integers ("angles", cp->angles, -maxAngle, maxAngle);
         }
         else if (auto* pa = dynamic_cast<Pattern*> (&d))
         {
-            v.integer ("repeats", pa->repeats); v.number ("gate", pa->gate); v.number ("pinch", pa->pinch);
+            v.integer ("repeats", pa->repeats, 1, maxRepeats); v.number ("gate", pa->gate, minGate, maxGate); v.number ("pinch", pa->pinch, -maxPinch, maxPinch);
             v.flag ("bilateral", pa->bilateral); v.integer ("mode", pa->mode, 0, 2); v.flag ("infinite", pa->infinite);
             v.integer ("rootKey", pa->rootKey, -1, 99); v.flag ("wrap", pa->wrap); v.frames ("frames", pa->frames);
         }
         else if (auto* fa = dynamic_cast<Fade*> (&d))
         {
-            v.duration ("time", fa->time); v.number ("gate", fa->gate); v.integer ("playMode", fa->playMode, 0, 1);
+            v.duration ("time", fa->time, 1, 30000); v.number ("gate", fa->gate, minGate, maxGate); v.integer ("playMode", fa->playMode, 0, 1);
             v.colours ("colors", fa->colors); v.numbers ("positions", fa->positions); v.integers ("types", fa->types, 0, 6);
         }
         else
@@ -153,10 +159,10 @@ namespace
         explicit Writer (juce::DynamicObject& o) : obj (o) {}
 
         void integer (const char* key, int& f, int, int) override   { obj.setProperty (key, f); }
-        void number (const char* key, double& f) override           { obj.setProperty (key, f); }
+        void number (const char* key, double& f, double, double) override { obj.setProperty (key, f); }
         void flag (const char* key, bool& f) override               { obj.setProperty (key, f); }
         void colour (const char* key, Color& f) override            { obj.setProperty (key, colourToInt (f)); }
-        void duration (const char* key, Duration& f) override       { obj.setProperty (key, writeDuration (f)); }
+        void duration (const char* key, Duration& f, int, int) override { obj.setProperty (key, writeDuration (f)); }
         void offset (const char* key, CopyOffset& f) override       { obj.setProperty (key, writeCopyOffset (f)); }
 
         void flags (const char* key, bool* f, size_t n) override
@@ -202,11 +208,26 @@ namespace
     {
         explicit Reader (const juce::var& o) : obj (o) {}
 
-        void integer (const char* key, int& f, int lo, int hi) override { f = juce::jlimit (lo, hi, toInt (property (obj, key))); }
-        void number (const char* key, double& f) override               { f = toDouble (property (obj, key)); }
+        void integer (const char* key, int& f, int lo, int hi) override { f = bounded (key, toInt (property (obj, key)), lo, hi); }
+        void number (const char* key, double& f, double lo, double hi) override { f = bounded (key, toDouble (property (obj, key)), lo, hi); }
         void flag (const char* key, bool& f) override                   { f = toBool (property (obj, key)); }
         void colour (const char* key, Color& f) override                { f = colourFromInt (toInt (property (obj, key))); }
-        void duration (const char* key, Duration& f) override           { f = readDuration (property (obj, key)); }
+        void duration (const char* key, Duration& f, int minFree, int maxFree) override
+        {
+            f = readDuration (property (obj, key));
+            f.free = bounded (key, f.free, minFree, maxFree);
+        }
+
+        /** The value within lo..hi; a value moved into them is logged. */
+        template <typename T>
+        T bounded (const char* key, T value, T lo, T hi) const
+        {
+            const T kept = juce::jlimit (lo, hi, value);
+            if (kept != value && key != nullptr)
+                juce::Logger::writeToLog ("LightEffectJson::readDevice : " + property (obj, "type").toString() + " \"" + key + "\" "
+                                          + juce::String (value) + " out of range, " + juce::String (kept) + " used");
+            return kept;
+        }
         void offset (const char* key, CopyOffset& f) override           { f = readCopyOffset (property (obj, key)); }
 
         void flags (const char* key, bool* f, size_t n) override
@@ -226,7 +247,7 @@ namespace
         }
 
         void offsets (const char* key, std::vector<CopyOffset>& f) override             { list (key, f, readCopyOffset); }
-        void integers (const char* key, std::vector<int>& f, int lo, int hi) override   { list (key, f, [=] (const juce::var& e) { return juce::jlimit (lo, hi, toInt (e)); }); }
+        void integers (const char* key, std::vector<int>& f, int lo, int hi) override   { list (key, f, [=] (const juce::var& e) { return bounded (key, toInt (e), lo, hi); }); }
         void numbers (const char* key, std::vector<double>& f) override                 { list (key, f, toDouble); }
         void colours (const char* key, std::vector<Color>& f) override                  { list (key, f, [] (const juce::var& e) { return colourFromInt (toInt (e)); }); }
 
@@ -235,6 +256,7 @@ namespace
             list (key, f, [] (const juce::var& e)
             {
                 Frame fr (readDuration (property (e, "time")));
+                fr.duration.free = juce::jmax (1, fr.duration.free);   // a frame of no length would re-arm at once
                 if (const auto* screen = property (e, "screen").getArray())
                     for (int i = 0; i < screen->size() && i < numPads; ++i)
                         fr.colors[(size_t) i] = colourFromInt (toInt (screen->getReference (i)));
