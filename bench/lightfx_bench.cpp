@@ -441,7 +441,7 @@ int main (int argc, char** argv)
         { "Key Filter",   [allPads] (int) { return std::make_unique<KeyFilter> (allPads); } },
         { "Layer Filter", [] (int) { return std::make_unique<LayerFilter> (0, 0); } },
         { "Macro Filter", [allValues] (int) { return std::make_unique<MacroFilter> (1, allValues); } },
-        { "Layer",        [] (int i) { return std::make_unique<Layer> (i % 5, 0, 200); } },
+        { "Layer",        [] (int i) { return std::make_unique<Layer> (0, i % 4, 200); } },
         { "Switch",       [] (int) { return std::make_unique<Switch> (1, 1); } },
         { "Refresh",      [] (int) { return std::make_unique<Refresh> (std::array<bool, 4> { true, true, true, true }); } },
         { "Clear",        [] (int) { return std::make_unique<Clear>(); } },
