@@ -6,12 +6,22 @@
 // then the same frame again with nothing changed, and one unchanged screen's compose and diff on
 // its own. Operations: a chain of 100 operations of one kind (and one of all kinds mixed) runs
 // one signal: steps per second and allocations per step.
+// Burst: 8 tracks of 12-operation chains, 64 pads pressed within 1 ms and released 300 ms later,
+// over and over in simulated time: time per press and per burst, engine time per simulated
+// second, peak pending callbacks. Scheduler: 10,000 delayed lists spread over 1 s, then 512
+// looping fades: time and allocations per callback. Latency: one press through an empty chain on
+// an idle scheduler, the first LED message and the spacing of renders on the manual clock. Soak:
+// press/release pairs on random pads with macros switching: sizes of the per-signal maps, and
+// pending callbacks left after a reset.
 
 #include "devices/brisel/lightfx/engine/ColourOperations.h"
+#include "devices/brisel/lightfx/engine/ContainerOperations.h"
+#include "devices/brisel/lightfx/engine/CopyOperation.h"
 #include "devices/brisel/lightfx/engine/FilterOperations.h"
 #include "devices/brisel/lightfx/engine/LightProject.h"
 #include "devices/brisel/lightfx/engine/RoutingOperations.h"
 #include "devices/brisel/lightfx/engine/ShapeOperations.h"
+#include "devices/brisel/lightfx/engine/TimedOperations.h"
 #include "devices/core/AppEnvironment.h"
 
 #include <algorithm>
@@ -65,8 +75,12 @@ struct ByteCounter : Lumenstation::AppEnvironment
     {
         bytes += m.getRawDataSize();
         ++messages;
+        if (clock != nullptr)
+            times.push_back (clock->nowMs());
     }
     long long bytes = 0, messages = 0;
+    std::vector<double> times;          // clock time of each message when a clock is set
+    LightClock* clock = nullptr;
 };
 
 double microseconds (Clock::duration d) { return std::chrono::duration<double, std::micro> (d).count(); }
@@ -202,6 +216,208 @@ void benchChain (const char* label, const std::function<std::unique_ptr<Device> 
 }
 }
 
+namespace
+{
+ManualLightClock& clockOf (Project& p) { return static_cast<ManualLightClock&> (p.scheduler.getClock()); }
+
+std::unique_ptr<Chain> chainOf (std::vector<std::unique_ptr<Device>> devices)
+{
+    auto c = std::make_unique<Chain>();
+    for (auto& d : devices)
+        c->devices.push_back (std::move (d));
+    return c;
+}
+
+template <typename... D>
+std::vector<std::unique_ptr<Device>> devicesOf (std::unique_ptr<D>... d)
+{
+    std::vector<std::unique_ptr<Device>> v;
+    (v.push_back (std::move (d)), ...);
+    return v;
+}
+
+/** The burst workload's chain of 12 operations. */
+void addBurstChain (Chain& chain)
+{
+    std::array<bool, numPads> allPads;
+    allPads.fill (true);
+    std::vector<std::unique_ptr<Chain>> inner;
+    for (int i = 0; i < 4; ++i)
+        inner.push_back (chainOf (devicesOf (std::make_unique<Paint> (Color (10 * i, 20, 30)), std::make_unique<Tone> (15.0 * i),
+                                             std::make_unique<Move> (CopyOffset (i % 2, 0, false, 5, 5), gridFull, true))));
+
+    chain.add (std::make_unique<Layer> (1, 0, 200));
+    chain.add (std::make_unique<Paint> (Color (50, 30, 10)));
+    chain.add (std::make_unique<Tone> (20.0));
+    chain.add (std::make_unique<Move> (CopyOffset (1, 0, false, 5, 5), gridFull, true));
+    chain.add (std::make_unique<Flip> (0, true));
+    chain.add (std::make_unique<Copy> (Duration (false, 5, 500), 1.0, 0.0, false, false, false, Copy::staticCopy, gridFull, true,
+                                       std::vector<CopyOffset> { { 1, 0, false, 5, 5 }, { 0, 1, false, 5, 5 }, { -1, 0, false, 5, 5 }, { 0, -1, false, 5, 5 } }));
+    chain.add (std::make_unique<KeyFilter> (allPads));
+    chain.add (std::make_unique<Multi> (nullptr, std::move (inner), Multi::random));
+    chain.add (std::make_unique<Fade>());
+    chain.add (std::make_unique<Loop> (Duration::timedDefault(), 1.0, 3, false));
+    chain.add (std::make_unique<Delay> (Duration (true, 3, 1000), 1.0));
+    chain.add (std::make_unique<Preview>());
+}
+
+void benchBurst (int bursts)
+{
+    ByteCounter sender;
+    Project project (&sender, std::make_unique<ManualLightClock>());
+    auto& clock = clockOf (project);
+    for (int t = 0; t < 8; ++t)
+        addBurstChain (*project.addTrack ("Track")->chain);
+
+    constexpr double cycle = 1500.0;
+    std::vector<double> pressTimes, burstTimes;
+    double scheduledWork = 0.0;
+    size_t peakPending = 0;
+
+    for (int b = 0; b < bursts; ++b)
+    {
+        const double start = b * cycle;
+        clock.advanceTo (start);
+        const auto t0 = Clock::now();
+        for (int pad = 0; pad < 64; ++pad)
+        {
+            const auto p0 = Clock::now();
+            project.handlePadInput (11 + (pad / 8) * 10 + pad % 8, true, 100);
+            pressTimes.push_back (microseconds (Clock::now() - p0));
+        }
+        burstTimes.push_back (microseconds (Clock::now() - t0));
+        peakPending = std::max (peakPending, project.scheduler.getNumPendingCallbacks());
+
+        const auto w0 = Clock::now();
+        clock.advanceTo (start + 300.0);
+        for (int pad = 0; pad < 64; ++pad)
+            project.handlePadInput (11 + (pad / 8) * 10 + pad % 8, false, 0);
+        for (double t = start + 300.0; t < start + cycle; t += 50.0)
+        {
+            clock.advanceTo (t);
+            peakPending = std::max (peakPending, project.scheduler.getNumPendingCallbacks());
+        }
+        scheduledWork += microseconds (Clock::now() - w0);
+    }
+
+    const auto press = summarise (pressTimes, 0, 0), burst = summarise (burstTimes, 0, 0);
+    const double perSimulatedSecond = scheduledWork / (bursts * cycle / 1000.0);
+    std::printf ("burst  per press (8 tracks) median %8.2f us  p99 %8.2f us;  per 64-pad burst median %8.1f us  p99 %8.1f us\n",
+                 press.median, press.p99, burst.median, burst.p99);
+    std::printf ("burst  scheduled work %8.1f us per simulated s (%.2f%% of each 16.67 ms frame); peak pending callbacks %zu; messages %lld\n",
+                 perSimulatedSecond, perSimulatedSecond / 1e6 * 100.0, peakPending, sender.messages);
+}
+
+void benchScheduler (int lists)
+{
+    ByteCounter sender;
+    Project project (&sender, std::make_unique<ManualLightClock>());
+    auto& clock = clockOf (project);
+    auto* track = project.addTrack ("Delays");
+    track->chain->add (std::make_unique<Delay> (Duration (false, 5, 1), 1.0));
+    auto& delay = static_cast<Delay&> (*track->chain->devices[0]);
+
+    juce::Random random (1);
+    const auto a0 = allocations.load();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < lists; ++i)
+    {
+        delay.time.free = 1 + random.nextInt (1000);
+        track->receiveSignal (Signal (nullptr, (std::uint8_t) (11 + i % 80), Color (63, 0, 0)));
+    }
+    clock.advanceTo (1100.0);
+    const double us = microseconds (Clock::now() - t0);
+    const auto allocs = allocations.load() - a0;
+    std::printf ("sched  %d delayed lists over 1 s: %.3f us per schedule and dispatch (renders included), %.2f allocations per list\n",
+                 lists, us / lists, (double) allocs / lists);
+
+    // Looping fades on 64 pads of 8 tracks: steps every 16.67 ms, rendered at most 60 times a second.
+    Project fades (&sender, std::make_unique<ManualLightClock>());
+    auto& fadeClock = clockOf (fades);
+    for (int t = 0; t < 8; ++t)
+    {
+        auto fade = std::make_unique<Fade>();
+        fade->playMode = 1;
+        fades.addTrack ("Fades")->chain->add (std::move (fade));
+    }
+    for (int pad = 0; pad < 64; ++pad)
+        fades.handlePadInput (11 + (pad / 8) * 10 + pad % 8, true, 100);
+    fadeClock.advanceTo (100.0);
+    const double seconds = 2.0;
+    const auto f0 = allocations.load();
+    const auto s0 = Clock::now();
+    fadeClock.advanceTo (100.0 + seconds * 1000.0);
+    const double fadeUs = microseconds (Clock::now() - s0);
+    const double steps = 512.0 * 60.0 * seconds;
+    std::printf ("sched  512 looping fades: %.3f us per step (%.0f steps/s), %.2f%% of one core including renders, %.3f allocations per step\n",
+                 fadeUs / steps, steps / seconds, fadeUs / (seconds * 1e6) * 100.0, (double) (allocations.load() - f0) / steps);
+}
+
+void benchLatency()
+{
+    ByteCounter sender;
+    Project project (&sender, std::make_unique<ManualLightClock>());
+    auto& clock = clockOf (project);
+    sender.clock = &clock;
+    project.addTrack ("Empty");
+
+    clock.advanceTo (1000.0);
+    for (int i = 0; i < 6; ++i)
+    {
+        project.handlePadInput (11 + i, true, 100);
+        clock.advanceBy (5.0);
+    }
+    clock.advanceBy (200.0);
+
+    double closest = 1e9;
+    for (size_t i = 1; i < sender.times.size(); ++i)
+        closest = std::min (closest, sender.times[i] - sender.times[i - 1]);
+    std::printf ("latency first LED message %.2f ms after the press (manual clock); %zu messages; closest renders %.2f ms apart\n",
+                 sender.times.empty() ? -1.0 : sender.times.front() - 1000.0, sender.times.size(), closest);
+}
+
+void benchSoak (int pairs)
+{
+    ByteCounter sender;
+    Project project (&sender, std::make_unique<ManualLightClock>());
+    auto& clock = clockOf (project);
+    auto& chain = *project.addTrack ("Soak")->chain;
+    chain.add (std::make_unique<Switch> (1, 1));
+    chain.add (std::make_unique<Refresh> (std::array<bool, 4> { true, false, false, false }));
+    chain.add (std::make_unique<Copy> (Duration (false, 5, 500), 1.0, 0.0, false, false, false, Copy::staticCopy, gridFull, true,
+                                       std::vector<CopyOffset> { { 1, 0, false, 5, 5 } }));
+    chain.add (std::make_unique<Multi> (nullptr, [] { std::vector<std::unique_ptr<Chain>> v; v.push_back (std::make_unique<Chain>()); v.push_back (std::make_unique<Chain>()); return v; }(), Multi::forward));
+    chain.add (std::make_unique<Hold> (Duration (false, 5, 200), 1.0, Hold::trigger, false));
+    chain.add (std::make_unique<Fade> (Duration (false, 5, 100), 1.0, 0, std::vector<Color> { Color (63, 63, 63), black }, std::vector<double> { 0.0, 1.0 }, std::vector<int> { 0 }));
+    auto& sw = static_cast<Switch&> (*chain.devices[0]);
+    auto& copy = static_cast<Copy&> (*chain.devices[2]);
+    auto& multi = static_cast<Multi&> (*chain.devices[3]);
+    auto& hold = static_cast<Hold&> (*chain.devices[4]);
+    auto& fade = static_cast<Fade&> (*chain.devices[5]);
+
+    juce::Random random (5);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < pairs; ++i)
+    {
+        const int pad = 11 + random.nextInt (8) * 10 + random.nextInt (8);
+        sw.value = 1 + random.nextInt (100);
+        project.handlePadInput (pad, true, 1 + random.nextInt (127));
+        clock.advanceBy (1.0);
+        project.handlePadInput (pad, false, 0);
+        clock.advanceBy (1.0);
+    }
+    const double us = microseconds (Clock::now() - t0);
+    std::printf ("soak   %d press/release pairs: %.2f us per pair; map sizes: Copy litCount %zu, Fade generations %zu, Hold lastColours %zu, Multi routes %zu\n",
+                 pairs, us / pairs, copy.litCount.size(), fade.generations.size(), hold.lastColours.size(), multi.routes.size());
+
+    const auto pendingBefore = project.scheduler.getNumPendingCallbacks();
+    project.clearAll();
+    clock.advanceBy (60000.0);
+    std::printf ("soak   pending callbacks %zu before the reset, %zu a minute after it\n",
+                 pendingBefore, project.scheduler.getNumPendingCallbacks());
+}
+}
+
 int main (int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max (10, std::atoi (argv[1])) : 5000;
@@ -225,9 +441,19 @@ int main (int argc, char** argv)
         { "Key Filter",   [allPads] (int) { return std::make_unique<KeyFilter> (allPads); } },
         { "Layer Filter", [] (int) { return std::make_unique<LayerFilter> (0, 0); } },
         { "Macro Filter", [allValues] (int) { return std::make_unique<MacroFilter> (1, allValues); } },
+        { "Layer",        [] (int i) { return std::make_unique<Layer> (0, i % 4, 200); } },
+        { "Switch",       [] (int) { return std::make_unique<Switch> (1, 1); } },
+        { "Refresh",      [] (int) { return std::make_unique<Refresh> (std::array<bool, 4> { true, true, true, true }); } },
+        { "Clear",        [] (int) { return std::make_unique<Clear>(); } },
+        { "Group (none)", [] (int) { return std::make_unique<Group>(); } },
     };
     for (const auto& k : kinds)
         benchChain (k.first, k.second, rounds);
     benchChain ("mixed", [&kinds] (int i) { return kinds[(size_t) i % kinds.size()].second (i); }, rounds);
+
+    benchBurst (std::max (2, frames / 100));
+    benchScheduler (std::min (10000, frames * 5));
+    benchLatency();
+    benchSoak (std::min (1000000, frames * 200));
     return 0;
 }

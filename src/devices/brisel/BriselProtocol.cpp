@@ -142,22 +142,30 @@ BriselLedRecord makeBriselLedRecord (int led, int effect, juce::uint32 argb, int
 
 juce::MidiMessage makeBriselLedSysex (const BriselLedRecord* records, int count)
 {
+    // This builder runs for every rendered frame: the whole message, F0 to F7, is laid out on
+    // the stack and handed to the message in one copy, so each message costs one allocation.
     count = juce::jmin ((int) (juce::uint8) count, briselMaxLedRecords);
-    juce::uint8 payload[briselMaxLedRecords * 5];
+    const auto& f = frame();
+    juce::uint8 bytes[SysExFrame::maxBodySize + 2];
     int n = 0;
+    bytes[n++] = 0xf0;
+    for (int i = 0; i < f.getHeaderSize(); ++i)
+        bytes[n++] = f.getHeader()[i];
+    bytes[n++] = (juce::uint8) (BriselCommand::ledRecords & 0x7f);
 
     for (int i = 0; records != nullptr && i < count; ++i)
     {
         const auto& r = records[i];
-        payload[n++] = r.type;
-        payload[n++] = r.led;
-        payload[n++] = r.a;
+        bytes[n++] = (juce::uint8) (r.type & 0x7f);
+        bytes[n++] = (juce::uint8) (r.led & 0x7f);
+        bytes[n++] = (juce::uint8) (r.a & 0x7f);
         if (r.type == 1 || r.type == 3)
-            payload[n++] = r.b;
+            bytes[n++] = (juce::uint8) (r.b & 0x7f);
         if (r.type == 3)
-            payload[n++] = r.c;
+            bytes[n++] = (juce::uint8) (r.c & 0x7f);
     }
-    return makeBriselSysexWithData (BriselCommand::ledRecords, payload, n);
+    bytes[n++] = 0xf7;
+    return juce::MidiMessage (bytes, n);
 }
 
 //==============================================================================

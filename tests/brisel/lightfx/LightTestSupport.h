@@ -65,6 +65,56 @@ struct Probe : Device
     int resets = 0;
 };
 
+struct Emitted
+{
+    double time;
+    SignalList list;
+};
+
+/** One operation in a chain of a project on the manual clock; what leaves it is recorded with
+    the clock time. Timer ticks fall on whole milliseconds, so a step due at t leaves at ceil(t). */
+struct OperationFixture : ProjectFixture
+{
+    OperationFixture()
+    {
+        chain.params = &project.params;
+        chain.onOutput = [this] (SignalList l) { out.push_back ({ project.scheduler.now(), std::move (l) }); };
+    }
+
+    template <typename Op, typename... Args>
+    Op& use (Args&&... args)
+    {
+        chain.add (std::make_unique<Op> (std::forward<Args> (args)...));
+        return static_cast<Op&> (*chain.devices.back());
+    }
+
+    void at (double t, SignalList l)
+    {
+        clock().advanceTo (t);
+        chain.receive (std::move (l));
+    }
+
+    std::vector<double> times() const
+    {
+        std::vector<double> t;
+        for (const auto& e : out)
+            t.push_back (e.time);
+        return t;
+    }
+
+    std::vector<Color> colours() const
+    {
+        std::vector<Color> c;
+        for (const auto& e : out)
+            for (const auto& s : e.list.signals)
+                c.push_back (s.color);
+        return c;
+    }
+
+    Chain chain;
+    std::vector<Emitted> out;
+};
+
 inline Signal sig (int pad, Color c = {}, int layer = 0)
 {
     Signal s (nullptr, (std::uint8_t) pad, c);

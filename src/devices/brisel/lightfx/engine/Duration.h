@@ -42,6 +42,22 @@ struct Duration
     }
 
     static const char* divisionName (int step) noexcept;
+
+    /** The default of Delay, Loop, Hold and Fade: one beat, else 1000 ms, free kept in 1..30000. */
+    static Duration timedDefault() noexcept
+    {
+        Duration d (true, 5, 1000);
+        d.setBounds (1, 30000);
+        return d;
+    }
+
+    /** A copy as a clone takes it: the step by the step rule, free within the given bounds. */
+    Duration clonedWithin (int minimum, int maximum) const noexcept
+    {
+        Duration d (mode, stepRule (step), free);
+        d.setBounds (minimum, maximum);
+        return d;
+    }
 };
 
 } // namespace Brisel

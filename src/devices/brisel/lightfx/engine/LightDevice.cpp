@@ -40,6 +40,11 @@ double Device::now() const
     return params != nullptr && params->scheduler != nullptr ? params->scheduler->now() : 0.0;
 }
 
+int Device::bpm() const
+{
+    return params != nullptr ? params->bpm : 120;
+}
+
 bool Device::callbackLive (const void* owner, int id)
 {
     return id >= static_cast<const Device*> (owner)->firstLiveId;
@@ -122,6 +127,14 @@ void Chain::remove (int index)
 {
     jassert (index >= 0 && index < (int) devices.size());
     devices.erase (devices.begin() + index);
+    rewire();
+}
+
+void Chain::wireInside (Device& container, std::function<void (SignalList)> output)
+{
+    owner = &container;
+    params = container.params;
+    onOutput = std::move (output);
     rewire();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Duration.h"
 #include "LightSignal.h"
 
 #include <algorithm>
@@ -53,6 +54,10 @@ public:
 
     /** The project's scheduler time, 0 without a project. */
     double now() const;
+    /** The project's tempo, 120 without a project. */
+    int bpm() const;
+    /** The duration's length at the project's tempo times gate, in ms. */
+    double lengthOf (const Duration& d, double gate) const { return d.toMilliseconds (bpm()) * gate; }
     void schedule (std::function<void()> fn, double dueTime);
     /** Runs step at firstTime and then at every time it returns, until it returns a negative
         value or the device is reset or destroyed. */
@@ -101,6 +106,9 @@ public:
     void add (std::unique_ptr<Device> device) { insert ((int) devices.size(), std::move (device)); }
     /** index must lie in 0..size - 1. */
     void remove (int index);
+    /** Makes this the inner chain of a container: its owner, the container's params for it and
+        its devices, output to the given function; then rewires. */
+    void wireInside (Device& container, std::function<void (SignalList)> output);
     /** Same enabled flag, route keys and device clones; no params, owner or callbacks, unwired. */
     std::unique_ptr<Chain> clone() const;
 

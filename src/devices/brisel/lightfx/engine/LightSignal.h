@@ -33,6 +33,7 @@ struct Color
 };
 
 inline constexpr Color black { 0, 0, 0 };
+inline constexpr Color fullWhite { 63, 63, 63 };
 
 /** Pad positions: row * 10 + column on a 10 x 10 grid, plus 100 outside it. */
 constexpr int numPads = 101;
@@ -79,6 +80,14 @@ inline Signal signalKey (const Signal& s)
     return k;
 }
 
+/** The key of an operation that ignores colour: signalKey() with the colour fixed. */
+inline Signal signalKey (const Signal& s, Color colour)
+{
+    Signal k (signalKey (s));
+    k.color = colour;
+    return k;
+}
+
 struct SignalKeyHash
 {
     size_t operator() (const Signal& s) const noexcept
@@ -102,6 +111,16 @@ struct SignalList
 
     static SignalList makeReset() { SignalList l; l.reset = true; return l; }
 };
+
+/** Keeps s, an element of v at or after position kept, at position kept and advances kept: the
+    step of filtering a list in place. Never moves an element onto itself, which would empty its
+    routeStack. */
+inline void keepSignal (std::vector<Signal>& v, size_t& kept, Signal& s)
+{
+    if (&v[kept] != &s)
+        v[kept] = std::move (s);
+    ++kept;
+}
 
 /** One pad whose colour changed in a render pass. */
 struct RawUpdate
