@@ -533,6 +533,9 @@ void BriselCustomMode::showPadSettings (int pad)
         case Brisel::pcButton:
             view = std::make_unique<BriselPCButtonSettingsView> (pad, record);
             break;
+        case Brisel::keyStroke:
+            view = std::make_unique<BriselKeyStrokeSettingsView> (pad, record);
+            break;
         default:
             return;
     }
