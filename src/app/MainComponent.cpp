@@ -271,6 +271,15 @@ void MainComponent::loadProjectFile()
 
     // The chosen file becomes the Save target only once it has been taken over,
     // so a refused file is never overwritten by a later Save.
+    if (device->writesOwnProjectFiles())
+    {
+        if (device->loadProject (file))
+            projectFilePath = file.getFullPathName();
+        else
+            showProjectFileProblem ("Load Project", file, "the device could not read it", true);
+        return;
+    }
+
     if (device->loadProject (file))
     {
         projectFilePath = file.getFullPathName();
@@ -335,16 +344,18 @@ void MainComponent::writeProjectFile (const juce::File& file)
 {
     if (auto* device = getCurrentDeviceObject())
         if (auto result = ProjectFile::save (*device, file); result.failed())
-            showProjectFileProblem ("Save Project", file, result.getErrorMessage());
+            showProjectFileProblem ("Save Project", file, result.getErrorMessage(), device->writesOwnProjectFiles());
 }
 
-void MainComponent::showProjectFileProblem (const juce::String& title, const juce::File& file, const juce::String& problem)
+void MainComponent::showProjectFileProblem (const juce::String& title, const juce::File& file, const juce::String& problem,
+                                            bool deviceShowedIt)
 {
     const auto text = "The file \"" + file.getFullPathName() + "\" was not "
                       + (title == "Save Project" ? "saved" : "loaded") + ": " + problem + ".";
     juce::Logger::writeToLog ("MainComponent::" + juce::String (title == "Save Project" ? "saveProjectFile" : "loadProjectFile")
                               + " : " + text);
-    DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, TRANS (title), text, TRANS ("OK"), this);
+    if (! deviceShowedIt)
+        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, TRANS (title), text, TRANS ("OK"), this);
 }
 
 //==============================================================================

@@ -93,7 +93,9 @@ private:
     Device* getCurrentDeviceObject() const;
     /** Writes the current device's project to the file; tells the user when that failed. */
     void writeProjectFile (const juce::File& file);
-    void showProjectFileProblem (const juce::String& title, const juce::File& file, const juce::String& problem);
+    /** Logs the problem and shows it in a box, unless the device has shown its own. */
+    void showProjectFileProblem (const juce::String& title, const juce::File& file, const juce::String& problem,
+                                 bool deviceShowedIt = false);
 
     void createLogger();
     void destroyLogger();

@@ -199,6 +199,9 @@ juce::Result read (const juce::File& file, juce::ValueTree& tree)
 
 juce::Result save (Device& device, const juce::File& file)
 {
+    if (device.writesOwnProjectFiles())
+        return device.saveProject (file) ? juce::Result::ok() : juce::Result::fail ("the device could not write it");
+
     if (device.saveProject (file))
         return juce::Result::ok();
 

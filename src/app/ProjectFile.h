@@ -19,7 +19,7 @@ namespace ProjectFile
     inline constexpr int maxDepth = 100;
 
     /** Writes the device's project to the file: through the family when it
-        writes its own files, else the device's current settings as the shell's
+        writes its own files (failing when the family says it could not), else the device's current settings as the shell's
         file. A device whose settings tree is empty has nothing to save: the save
         is refused. The file is written to a temporary sibling that replaces the
         old file only once it is complete, so a failed or refused save leaves the

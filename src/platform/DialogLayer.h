@@ -21,6 +21,7 @@ public:
         Icon icon = Icon::none;
         juce::String title, text, button;
         juce::String cancelButton; // empty for one-button boxes
+        juce::String middleButton; // three-button boxes only: the second button
     };
 
     virtual ~DialogLayer() = default;
@@ -34,6 +35,13 @@ public:
     virtual void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
                                        const juce::String& okButton, const juce::String& cancelButton,
                                        juce::Component* parent, std::function<void (bool)> onResult) = 0;
+
+    /** An asynchronous box with three buttons; onResult gets 1 for the first button, 2 for the
+        second and 0 for the third (the cancelling one, also the answer when the box is dismissed). */
+    virtual void showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                          const juce::String& firstButton, const juce::String& secondButton,
+                                          const juce::String& cancelButton, juce::Component* parent,
+                                          std::function<void (int)> onResult) = 0;
 
     /** Modal choosers; an empty optional when the user cancelled. */
     virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,

@@ -33,6 +33,20 @@ void JuceDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& title
                                         }));
 }
 
+void JuceDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                               const juce::String& firstButton, const juce::String& secondButton,
+                                               const juce::String& cancelButton, juce::Component* parent,
+                                               std::function<void (int)> onResult)
+{
+    // The framework's result is already 1, 2 and 0 for the three buttons.
+    juce::AlertWindow::showYesNoCancelBox (toIconType (icon), title, text, firstButton, secondButton, cancelButton, parent,
+                                           juce::ModalCallbackFunction::create ([onResult] (int result)
+                                           {
+                                               if (onResult)
+                                                   onResult (result);
+                                           }));
+}
+
 std::optional<juce::File> JuceDialogLayer::chooseFileToOpen (const juce::String& title, const juce::File& start,
                                                              const juce::String& patterns)
 {

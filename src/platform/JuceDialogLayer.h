@@ -15,6 +15,10 @@ public:
     void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
                                const juce::String& okButton, const juce::String& cancelButton,
                                juce::Component* parent, std::function<void (bool)> onResult) override;
+    void showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                  const juce::String& firstButton, const juce::String& secondButton,
+                                  const juce::String& cancelButton, juce::Component* parent,
+                                  std::function<void (int)> onResult) override;
 
     std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
                                                 const juce::String& patterns) override;

@@ -41,6 +41,26 @@ void ScriptedDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& t
         juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
 }
 
+void ScriptedDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                                   const juce::String& firstButton, const juce::String& secondButton,
+                                                   const juce::String& cancelButton, juce::Component*,
+                                                   std::function<void (int)> onResult)
+{
+    int answer = 0;
+    {
+        const juce::ScopedLock sl (lock);
+        boxes.push_back ({ icon, title, text, firstButton, cancelButton, secondButton });
+        if (! threeButtonAnswers.empty())
+        {
+            answer = threeButtonAnswers.front();
+            threeButtonAnswers.pop_front();
+        }
+    }
+
+    if (onResult)
+        juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
+}
+
 std::optional<juce::File> ScriptedDialogLayer::takeChooserAnswer (ChooserKind kind, const juce::String& title,
                                                                   const juce::File& start, const juce::String& patterns)
 {
@@ -83,6 +103,12 @@ void ScriptedDialogLayer::addOkCancelAnswer (bool ok)
     okCancelAnswers.push_back (ok);
 }
 
+void ScriptedDialogLayer::addThreeButtonAnswer (int answer)
+{
+    const juce::ScopedLock sl (lock);
+    threeButtonAnswers.push_back (answer);
+}
+
 std::vector<DialogLayer::MessageBox> ScriptedDialogLayer::getMessageBoxes() const
 {
     const juce::ScopedLock sl (lock);
@@ -102,6 +128,7 @@ void ScriptedDialogLayer::clear()
     chooserRequests.clear();
     chooserAnswers.clear();
     okCancelAnswers.clear();
+    threeButtonAnswers.clear();
 }
 
 } // namespace Lumenstation

@@ -11,8 +11,9 @@ namespace Lumenstation
 /** Dialogs for tests: records every box and chooser request and answers from
     queues of scripted answers, never entering a modal loop.
 
-    An OK/Cancel box takes the next scripted answer (Cancel when none is left)
-    and reports it asynchronously on the message thread, as a real box would.
+    An OK/Cancel or three-button box takes the next scripted answer of its kind
+    (Cancel when none is left) and reports it asynchronously on the message
+    thread, as a real box would.
     A chooser takes the next scripted file; an empty queue or an empty
     optional means the user cancelled. Installs itself as the program's dialog
     layer for its lifetime. */
@@ -37,6 +38,10 @@ public:
     void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
                                const juce::String& okButton, const juce::String& cancelButton,
                                juce::Component* parent, std::function<void (bool)> onResult) override;
+    void showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                  const juce::String& firstButton, const juce::String& secondButton,
+                                  const juce::String& cancelButton, juce::Component* parent,
+                                  std::function<void (int)> onResult) override;
 
     std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
                                                 const juce::String& patterns) override;
@@ -48,6 +53,8 @@ public:
     void addChooserAnswer (std::optional<juce::File> answer);
     /** Scripts the next OK/Cancel answer: true presses the first button. */
     void addOkCancelAnswer (bool ok);
+    /** Scripts the next three-button answer: 1 first, 2 second, 0 the cancelling button. */
+    void addThreeButtonAnswer (int answer);
 
     std::vector<MessageBox> getMessageBoxes() const;
     std::vector<ChooserRequest> getChooserRequests() const;
@@ -62,6 +69,7 @@ private:
     std::vector<ChooserRequest> chooserRequests;
     std::deque<std::optional<juce::File>> chooserAnswers;
     std::deque<bool> okCancelAnswers;
+    std::deque<int> threeButtonAnswers;
     DialogLayer* previous = nullptr;
 };
 

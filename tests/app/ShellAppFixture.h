@@ -34,13 +34,16 @@ struct ProjectDevice : ScriptedDevice
         return true;
     }
 
-    bool saveProject (const juce::File& f) override { calls.add ("saveProject " + f.getFileName()); return ownFormat; }
-    bool loadProject (const juce::File& f) override { calls.add ("loadProject " + f.getFileName()); return ownFormat; }
+    bool saveProject (const juce::File& f) override { calls.add ("saveProject " + f.getFileName()); return ownFormat && ! ownFormatFails; }
+    bool loadProject (const juce::File& f) override { calls.add ("loadProject " + f.getFileName()); return ownFormat && ! ownFormatFails; }
+    bool writesOwnProjectFiles() override           { return ownFormatFails; }
     void startSendToDevice() override               { calls.add ("startSendToDevice"); }
 
     juce::String extension = ".halvo";
     juce::ValueTree settings { "root" };
     bool ownFormat = false, acceptsTrees = true;
+    /** A family with its own format whose reads and writes fail (it shows its own boxes). */
+    bool ownFormatFails = false;
 };
 
 /** A main component over an emulated Halvo port whose registry holds project

@@ -138,6 +138,32 @@ TEST_F (ShellApp, familyWithItsOwnFormatSkipsTheShellFile)
     EXPECT_EQ (main->projectFilePath, file.getFullPathName());
 }
 
+TEST_F (ShellApp, failuresOfAFamilysOwnFormatAreNeitherSuccessNorAFallBack)
+{
+    auto& halvo = connectHalvo();
+    halvo.settings = sampleSettings();
+    const auto good = saveSampleProject (*this, halvo, "good.halvo", fileSaveProjectAs);
+    juce::MemoryBlock goodBytes, afterSave;
+    ASSERT_TRUE (good.loadFileAsData (goodBytes));
+    halvo.ownFormat = halvo.ownFormatFails = true;
+    halvo.calls.clear();
+    dialogs.clear();
+
+    // A failed load does not make the file the Save target, and the shell's format is not tried.
+    const auto broken = tempFile ("broken.halvo");
+    ASSERT_TRUE (broken.replaceWithData (bytesOf (sampleSettings()).getData(), bytesOf (sampleSettings()).getSize()));
+    dialogs.addChooserAnswer (broken);
+    invoke (fileLoadProject);
+    EXPECT_EQ (main->projectFilePath, good.getFullPathName());
+
+    // A failed save does not write the shell's format over the old file.
+    invoke (fileSaveProject);
+    EXPECT_EQ (halvo.calls, juce::StringArray ({ "loadProject broken.halvo", "saveProject good.halvo" }));
+    ASSERT_TRUE (good.loadFileAsData (afterSave));
+    EXPECT_EQ (afterSave, goodBytes);
+    EXPECT_TRUE (dialogs.getMessageBoxes().empty());   // the family shows its own boxes
+}
+
 TEST_F (ShellApp, refusedLoadsChangeNothingAndNeverBecomeTheSaveTarget)
 {
     auto& halvo = connectHalvo();

@@ -166,11 +166,22 @@ TEST (BriselCustomMode, PresetSwitchAsksAboutUnsavedChanges)
     PageFixture f;
     auto& p = *f.page;
     auto& selector = p.getToolbar().presetSelector;
-    int asked = 0, answer = 0;
-    p.askUnsavedChanges = [&] (std::function<void (int)> reply) { ++asked; reply (answer); };
+    const auto questions = [&f]
+    {
+        int n = 0;
+        for (const auto& box : f.dialogs.getMessageBoxes())
+            if (box.title == "Unsaved Changes")
+            {
+                EXPECT_EQ (box.icon, DialogLayer::Icon::question);
+                EXPECT_EQ (box.text, "You have unsaved changes. Do you want to save before switching presets?");
+                EXPECT_EQ (box.button + "|" + box.middleButton + "|" + box.cancelButton, "Save|Don't Save|Cancel");
+                ++n;
+            }
+        return n;
+    };
 
     selector.setSelectedItemIndex (1, juce::sendNotificationSync);   // nothing unsaved: at once
-    EXPECT_EQ (asked, 0);
+    EXPECT_EQ (questions(), 0);
     EXPECT_EQ (p.getCurrentPreset(), 1);
     ASSERT_TRUE (Sender::pumpUntil ([&] { return p.getGlobalSettings().channelSelector.getText() == "10"; }));
 
@@ -188,10 +199,13 @@ TEST (BriselCustomMode, PresetSwitchAsksAboutUnsavedChanges)
         selector.setSelectedItemIndex (1, juce::dontSendNotification);
         p.getAdapter()->getPad (0).note = 7;
         p.setUnsavedChanges (true);
-        answer = c.answer;
+        f.dialogs.addThreeButtonAnswer (c.answer);
         if (c.answer == 1)
             f.dialogs.addChooserAnswer (c.chooser);
+        const int asked = questions();
         selector.setSelectedItemIndex (4, juce::sendNotificationSync);
+        ASSERT_TRUE (Sender::pumpUntil ([&] { return questions() == asked + 1; }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);   // the answer comes through the message loop
         EXPECT_EQ (p.getCurrentPreset(), c.preset) << c.answer;
         EXPECT_EQ (selector.getSelectedItemIndex(), c.preset) << c.answer;
         EXPECT_EQ (p.getAdapter()->getPad (0).note == 7, c.preset == 1) << c.answer;
@@ -199,7 +213,7 @@ TEST (BriselCustomMode, PresetSwitchAsksAboutUnsavedChanges)
     }
     ASSERT_TRUE (Sender::pumpUntil ([&] { return p.getGlobalSettings().channelSelector.getText() == "1"; }));
     file.deleteFile();
-    EXPECT_EQ (asked, 4);
+    EXPECT_EQ (questions(), 4);
 }
 
 TEST (BriselCustomMode, ResetRewritesOnlyThePresetsFieldsAndClearsTheSelection)

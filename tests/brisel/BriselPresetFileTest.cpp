@@ -235,12 +235,13 @@ TEST (BriselPresetFile, ProjectCommandsImportIntoTheCurrentLayoutAndReportFailur
     EXPECT_FALSE (imp.hasUnsavedChanges());
     EXPECT_TRUE (dialogs.getMessageBoxes().empty());
 
-    // Failures show their box; the shell is still told the command was handled.
+    // Failures show their box and are reported as failures of the device's own format.
+    EXPECT_TRUE (device.writesOwnProjectFiles());
     const auto broken = temp.folder.getChildFile ("broken.brisel");
     broken.replaceWithText ("{nope");
-    EXPECT_TRUE (device.loadProject (broken));
+    EXPECT_FALSE (device.loadProject (broken));
     const auto unwritable = temp.folder.getChildFile ("missing").getChildFile ("x.brisel");
-    EXPECT_TRUE (device.saveProject (unwritable));
+    EXPECT_FALSE (device.saveProject (unwritable));
     EXPECT_TRUE (samePads (imp.getAdapter(), LogicKeys()));
 
     const auto boxes = dialogs.getMessageBoxes();

@@ -163,3 +163,23 @@ TEST (ScriptedDialogLayer, InstallsItselfRecordsBoxesAndAnswersFromQueues)
     }
     EXPECT_EQ (&DialogLayer::get(), &real);
 }
+
+TEST (ScriptedDialogLayer, ThreeButtonBoxesTakeTheirOwnAnswersAndCancelWhenUnscripted)
+{
+    ScriptedDialogLayer dialogs;
+    dialogs.addOkCancelAnswer (true);   // not for a three-button box
+    dialogs.addThreeButtonAnswer (2);
+    dialogs.addThreeButtonAnswer (1);
+
+    std::vector<int> results;
+    for (int i = 0; i < 3; ++i)
+        DialogLayer::get().showThreeButtonBoxAsync (DialogLayer::Icon::question, "Unsaved", "Save first?", "Save", "Don't Save",
+                                                    "Cancel", nullptr, [&] (int answer) { results.push_back (answer); });
+    EXPECT_TRUE (results.empty());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (results, (std::vector<int> { 2, 1, 0 }));
+
+    const auto boxes = dialogs.getMessageBoxes();
+    ASSERT_EQ (boxes.size(), 3u);
+    EXPECT_EQ (boxes[0].button + "|" + boxes[0].middleButton + "|" + boxes[0].cancelButton, "Save|Don't Save|Cancel");
+}

@@ -63,13 +63,6 @@ BriselCustomMode::BriselCustomMode (AppEnvironment* s, Device* d)
     addAndMakeVisible (globalSettings);
     globalSettings.saveButton.onClick = [this] { saveToDevice(); };
 
-    askUnsavedChanges = [this] (std::function<void (int)> answer)
-    {
-        juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, "Unsaved Changes",
-                                               "You have unsaved changes. Do you want to save before switching presets?",
-                                               "Save", "Don't Save", "Cancel", this,
-                                               juce::ModalCallbackFunction::create (std::move (answer)));
-    };
 }
 
 BriselCustomMode::~BriselCustomMode()
@@ -453,6 +446,9 @@ void BriselCustomMode::showPadSettings (int pad)
         case Brisel::pcButton:
             view = std::make_unique<BriselPCButtonSettingsView> (pad, record);
             break;
+        case Brisel::keyStroke:
+            view = std::make_unique<BriselKeyStrokeSettingsView> (pad, record);
+            break;
         default:
             return;
     }
@@ -485,7 +481,9 @@ void BriselCustomMode::presetSelected (int index)
     }
 
     juce::Component::SafePointer<BriselCustomMode> safe (this);
-    askUnsavedChanges ([safe, index] (int answer)
+    DialogLayer::get().showThreeButtonBoxAsync (DialogLayer::Icon::question, "Unsaved Changes",
+                                                "You have unsaved changes. Do you want to save before switching presets?",
+                                                "Save", "Don't Save", "Cancel", this, [safe, index] (int answer)
     {
         if (safe == nullptr)
             return;

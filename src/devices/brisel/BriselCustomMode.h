@@ -192,10 +192,6 @@ public:
         keyboards on the row's first pad; other pads are their own anchor. */
     int elementAnchor (int pad) const;
 
-    /** Asks the unsaved-changes question; the answer is 1 "Save", 2 "Don't Save", 0 "Cancel".
-        Replaceable so that tests can answer it. */
-    std::function<void (std::function<void (int)>)> askUnsavedChanges;
-
     //==============================================================================
     BriselDataAdapter* getAdapter() const noexcept { return adapter.get(); }
     BriselCustomSync& getCustomSync() noexcept { return customSync; }

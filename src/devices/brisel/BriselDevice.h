@@ -32,6 +32,8 @@ public:
     void resetToDefaults() override                     { imp->resetToDefaults(); }
     bool saveProject (const juce::File& f) override     { return imp->saveProject (f); }
     bool loadProject (const juce::File& f) override     { return imp->loadProject (f); }
+    /** The project file is the custom-mode preset file; its failures have their own boxes. */
+    bool writesOwnProjectFiles() override               { return true; }
     void setPageEnabled (bool enabled) override         { imp->setPageEnabled (enabled); }
     void startFirmwareUpdate (const juce::File& f) override { imp->startFirmwareUpdate (f); }
     void requestProductInfo() override                  { imp->requestProductInfo(); }

@@ -118,14 +118,12 @@ void BriselDeviceImpl::startCustomSync (int slot, int channelIndex)
 
 bool BriselDeviceImpl::saveProject (const juce::File& file)
 {
-    exportPresetFile (file);
-    return true;
+    return exportPresetFile (file);
 }
 
 bool BriselDeviceImpl::loadProject (const juce::File& file)
 {
-    importPresetFile (file);
-    return true;
+    return importPresetFile (file);
 }
 
 //==============================================================================

@@ -26,9 +26,9 @@ public:
     void startFirmwareUpdate (const juce::File& file) override;
     void stopFirmwareUpdate() override;
     void resetToDefaults() override {}
-    /** Writes the layout as a preset file; true even when the write failed (its box is shown). */
+    /** Writes the layout as a preset file; false when the write failed (its box is shown). */
     bool saveProject (const juce::File& file) override;
-    /** Reads a preset file into the current layout; true even when it was refused (box shown). */
+    /** Reads a preset file into the current layout; false when it was refused (box shown). */
     bool loadProject (const juce::File& file) override;
     void processIncomingMidi (const juce::MidiMessage& message) override;
     void setTaskRunner (TaskRunner& runnerToUse) override { runner = &runnerToUse; }

@@ -69,6 +69,20 @@ BriselPadSettingsView::BriselPadSettingsView (const juce::String& titleText, int
             controls.add (combo);
             addAndMakeVisible (combo);
         }
+        else if (row.field == Field::key)
+        {
+            keyEditor = new KeyEditor();
+            auto* record = recordOf (row);
+            keyEditor->setKey (record->param1, record->param2);
+            keyEditor->onKeyChanged = [this, record] (int key, juce::uint8 modifierBits)
+            {
+                record->param1 = (juce::uint8) (key & 0xFF);
+                record->param2 = modifierBits;
+                report();
+            };
+            controls.add (keyEditor);
+            addAndMakeVisible (keyEditor);
+        }
         else
         {
             auto* spinner = new BriselNumberSpinner();
@@ -130,7 +144,8 @@ juce::uint8& BriselPadSettingsView::fieldOf (PadData& record, Field field)
         case Field::channel: return record.channel;
         case Field::mode:    return record.mode;
         case Field::param1:  return record.param1;
-        case Field::param2:  break;
+        case Field::param2:
+        case Field::key:     break;
     }
     return record.param2;
 }
@@ -207,8 +222,9 @@ void BriselPadSettingsView::resized()
     for (int i = 0; i < labels.size(); ++i)
     {
         labels[i]->setBounds (10, y, width, 25);
-        controls[i]->setBounds (10, y + 25, width, 25);
-        y += 55;
+        const int controlHeight = controls[i] == keyEditor ? 30 : 25;
+        controls[i]->setBounds (10, y + 25, width, controlHeight);
+        y += 30 + controlHeight;
     }
     colourLabel.setBounds (10, y, width, 25);
     y = layoutSwatches (swatches, y + 25, width);
@@ -263,6 +279,14 @@ BriselPCButtonSettingsView::BriselPCButtonSettingsView (int pad, PadData* record
     : BriselPadSettingsView ("Program Change", pad, record, nullptr,
                              { { "PC Number", nullptr, L::note, F::param1, false },
                                { "Midi Channel", "ChannelCombo", L::channel, F::channel, false } }, 320) {}
+
+BriselKeyStrokeSettingsView::BriselKeyStrokeSettingsView (int pad, PadData* record)
+    : BriselPadSettingsView ("Key Stroke", pad, record, nullptr,
+                             { { "Key Combination", nullptr, L::note, F::key, false } }, 320)
+{
+    // A click on the background takes the focus from the key editor.
+    setWantsKeyboardFocus (true);
+}
 
 ChromaticKeyboardSettingsView::ChromaticKeyboardSettingsView (int pad, PadData* primaryRecord, PadData* settingsRecord)
     : BriselPadSettingsView ("Chromatic Keyboard", pad, primaryRecord, settingsRecord,

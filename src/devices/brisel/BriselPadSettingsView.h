@@ -3,6 +3,7 @@
 #include "BriselColourButton.h"
 #include "BriselDataAdapter.h"
 #include "BriselDeviceSideView.h"
+#include "BriselKeyEditor.h"
 #include "BriselNumberSpinner.h"
 #include <functional>
 
@@ -18,12 +19,13 @@ class BriselPadSettingsView : public BriselDeviceSideView, private juce::ComboBo
 {
 public:
     enum class List { note, octave, channel, ccMode, scale };
-    enum class Field { note, octaves, channel, mode, param1, param2 };
+    /** key: a key editor writing the key into param1 and the modifier bits into param2. */
+    enum class Field { note, octaves, channel, mode, param1, param2, key };
 
     struct Row
     {
         const char* label;
-        const char* comboName;   // null for a spinner
+        const char* comboName;   // null for a spinner or the key editor
         List list;
         Field field;
         bool ofSettings;         // the keyboards' second record
@@ -40,6 +42,7 @@ public:
 
     juce::ComboBox* findCombo (const juce::String& name);
     BriselNumberSpinner* getSpinner (int index) { return spinners[index]; }
+    KeyEditor* getKeyEditor() noexcept { return keyEditor; }
     juce::OwnedArray<BriselColourButton>& getSwatches() noexcept { return swatches; }
     juce::OwnedArray<BriselColourButton>& getSecondarySwatches() noexcept { return secondarySwatches; }
     juce::TextButton& getRemoveButton() noexcept { return removeButton; }
@@ -63,6 +66,7 @@ private:
     juce::OwnedArray<juce::Label> labels;
     juce::OwnedArray<juce::Component> controls;
     juce::Array<BriselNumberSpinner*> spinners;
+    KeyEditor* keyEditor = nullptr;
     juce::Label colourLabel, secondaryLabel;
     juce::TextButton removeButton { "Remove" };
     juce::OwnedArray<BriselColourButton> swatches, secondarySwatches;
@@ -80,6 +84,7 @@ LUMEN_BRISEL_VIEW (DrumGridSettingsView)
 LUMEN_BRISEL_VIEW (BriselMidiNoteSettingsView)
 LUMEN_BRISEL_VIEW (BriselCCButtonSettingsView)
 LUMEN_BRISEL_VIEW (BriselPCButtonSettingsView)
+LUMEN_BRISEL_VIEW (BriselKeyStrokeSettingsView)
 
 #undef LUMEN_BRISEL_VIEW
 

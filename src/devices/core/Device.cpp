@@ -92,6 +92,7 @@ void Device::resetToDefaults()                             {}
 void Device::startNewProject()                             { resetToDefaults(); }
 bool Device::saveProject (const juce::File&)               { return false; }
 bool Device::loadProject (const juce::File&)               { return false; }
+bool Device::writesOwnProjectFiles()                       { return false; }
 juce::var Device::getParameterValue (int, int)             { return {}; }
 void Device::setPageEnabled (bool)                         {}
 void Device::startSyncFromDevice()                         {}

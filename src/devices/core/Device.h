@@ -53,8 +53,14 @@ public:
     virtual void resetToDefaults();
     /** New Project: the defaults on the editor and on the device (by default only the editor's). */
     virtual void startNewProject();
+    /** Answering true means the family handled the file (the shell then neither writes nor reads
+        its own format); see writesOwnProjectFiles for families whose files are their own. */
     virtual bool saveProject (const juce::File& file);
     virtual bool loadProject (const juce::File& file);
+    /** True for a family whose project file is its own format: saveProject and loadProject then
+        answer whether the file was written or read, a failure is shown by the family itself, and
+        the shell never falls back to its own format. */
+    virtual bool writesOwnProjectFiles();
     virtual juce::var getParameterValue (int section, int parameterId);
     virtual void setPageEnabled (bool enabled);
     virtual void initialise (int scope);
