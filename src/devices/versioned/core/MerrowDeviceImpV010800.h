@@ -50,6 +50,9 @@ public:
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<MerrowDeviceImpV010800>>(); }
+    bool gateResizesNotes() const override { return true; }
+
 };
 
 using MerrowSyncThreadV010800 = VersionedTask;

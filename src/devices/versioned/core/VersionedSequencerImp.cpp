@@ -19,8 +19,15 @@ namespace
 }
 
 VersionedSequencerImp::VersionedSequencerImp (AppEnvironment* s, const VersionedFamilyInfo& f)
-    : VersionedStandardImp (s, f)
+    : VersionedStandardImp (s, f), sequencerState (f.modelName)
 {
+}
+
+SequenceEditor& VersionedSequencerImp::getSequenceEditor()
+{
+    if (sequenceEditor == nullptr)
+        sequenceEditor = std::make_unique<SequenceEditor> (sequencerState, sender, sequenceBuilders(), gateResizesNotes());
+    return *sequenceEditor;
 }
 
 juce::String VersionedSequencerImp::getPageName (int index)

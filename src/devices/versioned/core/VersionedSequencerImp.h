@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VersionedStandardImp.h"
+#include "devices/versioned/sequencer/SequencerState.h"
 
 namespace Lumenstation
 {
@@ -28,6 +29,13 @@ public:
     void stopFirmwareUpdate() override {}
     juce::String saveJson (juce::DynamicObject&, const juce::ValueTree&) override { return {}; }
 
+    /** The eight sequences: what the sequencer page shows, the syncs read and write and projects
+        keep. It exists as long as the implementation. */
+    SequencerState& getSequencerState() noexcept { return sequencerState; }
+    /** The user's sequence edits: each changes the state and sends its messages to the device
+        (see SequenceEditor). */
+    SequenceEditor& getSequenceEditor();
+
     /** The settings values with their knob and preset tables; null before the family has a table. */
     SequencerSettingsModel* getSequencerModel();
 
@@ -39,10 +47,18 @@ public:
     static int tempoOfBlock (const juce::uint8* bytes, int size);
 
 protected:
+    /** The family's sequence message builders. */
+    virtual SequenceBuilders sequenceBuilders() const = 0;
+    /** Whether a gate change gives the sequence's notes the gate's length (Merrow). */
+    virtual bool gateResizesNotes() const { return false; }
+
     void addSyncItems (VersionedSyncLists& lists, bool readDirection) override;
 
 private:
     void moveStatus (int from, int to);
+
+    SequencerState sequencerState;
+    std::unique_ptr<SequenceEditor> sequenceEditor;
 };
 
 } // namespace Lumenstation
