@@ -52,6 +52,8 @@ protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
     SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<MerrowDeviceImpV010800>>(); }
     bool gateResizesNotes() const override { return true; }
+    bool syncReadsSequences() const override { return false; }
+    int resendAfterPolls() const override { return 17; }
 
 };
 
