@@ -4,6 +4,7 @@
 #include "VersionedSequencerImp.h"
 #include "HalvoDescriptor.h"
 #include "devices/versioned/protocol/VersionedSequencerBuilders.h"
+#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -34,6 +35,9 @@ public:
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    juce::String& firmwarePathHolder() const override { return halvoFirmwarePath; }
+    SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<HalvoDeviceImpV010400>>(); }
+
 };
 
 using HalvoSyncThreadV010400 = VersionedTask;

@@ -4,6 +4,7 @@
 #include "VersionedSequencerImp.h"
 #include "HalvoDescriptor.h"
 #include "devices/versioned/protocol/VersionedSequencerBuilders.h"
+#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -50,6 +51,13 @@ public:
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    juce::String& firmwarePathHolder() const override { return merrowFirmwarePath; }
+    bool repeatsBootloaderRequest() const override { return true; }
+    SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<MerrowDeviceImpV010800>>(); }
+    bool gateResizesNotes() const override { return true; }
+    bool syncReadsSequences() const override { return false; }
+    int resendAfterPolls() const override { return 17; }
+
 };
 
 using MerrowSyncThreadV010800 = VersionedTask;
