@@ -1,19 +1,9 @@
-#include <gtest/gtest.h>
+#include "UiTestSupport.h"
 #include "devices/brisel/lightfx/ui/EditorButtons.h"
 #include "devices/brisel/lightfx/ui/PadLayout.h"
 
 using namespace Lumenstation::Brisel;
-
-namespace
-{
-    juce::Image paintedImage (juce::Component& c)
-    {
-        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-        juce::Graphics g (image);
-        c.paintEntireComponent (g, true);
-        return image;
-    }
-}
+using namespace UiTest;
 
 TEST (PadLayout, HardwareSizedAreaGivesKnownRectangles)
 {
