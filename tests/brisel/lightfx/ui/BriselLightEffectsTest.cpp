@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 #include "../LightTestSupport.h"
+#include "devices/brisel/lightfx/engine/ColourOperations.h"
 #include "devices/brisel/lightfx/ui/BriselLightEffects.h"
 
 using namespace Lumenstation;
@@ -140,4 +141,36 @@ TEST (BriselLightEffects, DevicePadMessagesCountOnlyWhileOnTheEditor)
     EXPECT_EQ (p.seen[0].signals[0].pad, 19);
     EXPECT_EQ (p.seen[0].signals[0].color, Brisel::Color (50, 50, 50));
     editor.removeChildComponent (p.page.get());
+}
+
+TEST (BriselLightEffects, PressOnTheEmulatedDeviceLightsTheLedThroughThePagesChain)
+{
+    EmulatedMidiHub hub;
+    auto& emulated = hub.add<EmulatedBrisel>();
+    BriselTest::Sender sender;
+    sender.connect (hub, emulated.getPortIdentifier());
+    Device device;
+    device.setStatus (DeviceStatus::DEVICE_READY);
+
+    BriselLightEffects page (&sender, &device, std::make_unique<Brisel::ManualLightClock>());
+    auto& clock = static_cast<Brisel::ManualLightClock&> (page.getProject().scheduler.getClock());
+    int answers = 0;
+    sender.onAnswer = [&] (const juce::MidiMessage& m) { ++answers; page.handleDeviceMidi (m); };   // the device's hand-over
+    page.selectedChain()->add (std::make_unique<Brisel::Paint> (Brisel::Color (0, 63, 0)));
+
+    juce::Component editor;
+    editor.addAndMakeVisible (page);
+    hub.waitUntilIdle();
+    EXPECT_TRUE (emulated.isInProgramMode());
+
+    emulated.pressKey (44, 100);   // pad 44 is LED 38
+    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return answers > 0; }));
+    clock.advanceBy (30);
+    hub.waitUntilIdle();
+    EXPECT_EQ (emulated.getLed (38), (EmulatedBrisel::LedState { 3, 0, 127, 0 }));
+    EXPECT_EQ (emulated.getNumBadFrames(), 0);
+
+    editor.removeChildComponent (&page);
+    sender.detach();
+    hub.waitUntilIdle();
 }
