@@ -87,11 +87,7 @@ BriselLightEffects::BriselLightEffects (AppEnvironment* s, Device* d, std::uniqu
     refreshChainView();
 }
 
-BriselLightEffects::~BriselLightEffects()
-{
-    // The project goes last, after every control that could show one of its operations.
-    removeAllChildren();
-}
+BriselLightEffects::~BriselLightEffects() = default;
 
 Brisel::Track* BriselLightEffects::selectedTrack() const
 {

@@ -51,6 +51,8 @@ public:
 
     AppEnvironment* const sender;
     Device* const device;
+    // Declared before the controls, so it is deleted after every control that could show one
+    // of its operations.
     std::unique_ptr<Brisel::Project> project;
     int selectedTrackIndex = 0;
     juce::Rectangle<int> chainArea;
