@@ -1,6 +1,7 @@
 #include "BriselDeviceImpl.h"
 #include "BriselBootloaderRequest.h"
 #include "BriselProgramPage.h"
+#include "lightfx/ui/BriselLightEffects.h"
 #include "BriselProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -50,6 +51,8 @@ juce::Component* BriselDeviceImpl::getPage (int index)
     auto& page = pages[index];
     if (page == nullptr && index == 1)
         page = std::make_unique<BriselProgramPage> (sender, device);
+    if (page == nullptr && index == 2)
+        page = std::make_unique<BriselLightEffects> (sender, device);
     if (page == nullptr)
         page = std::make_unique<DeviceMessagePage> (getPageName (index), "This page is not available yet.");
     return page.get();

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace Lumenstation
+{
+namespace Brisel
+{
+
+/** The accent colour of the light-effect editor. */
+constexpr juce::uint32 editorAccent = 0xFFFFB608;
+
+/** A self-drawn plus sign: adds a track, an operation, an inner chain, a row or a frame. */
+class PlusButton : public juce::Button
+{
+public:
+    PlusButton();
+
+    /** The horizontal and vertical bar of the plus sign drawn in bounds. */
+    static std::array<juce::Rectangle<float>, 2> barsFor (juce::Rectangle<float> bounds, float thickness);
+
+    float thickness = 3.0f;
+
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+};
+
+/** A self-drawn cross: removes an operation or an inner chain. */
+class CloseButton : public juce::Button
+{
+public:
+    CloseButton();
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+};
+
+/** A pencil over a rounded square: opens an editing window. */
+class EditIconButton : public juce::Button
+{
+public:
+    EditIconButton();
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+};
+
+/** A small dot that flashes when signals pass through what it watches and fades out at 30 Hz.
+    It lets every mouse click through. */
+class ActivityDot : public juce::Component,
+                    private juce::Timer
+{
+public:
+    ActivityDot();
+
+    /** Lights the dot fully; a dot that is still fading keeps its running timer. */
+    void flash();
+
+    /** The filled circle in local coordinates: at most 6 across, centred. */
+    juce::Rectangle<float> dotArea() const;
+
+    bool isFading() const noexcept { return isTimerRunning(); }
+
+    void paint (juce::Graphics&) override;
+    void timerCallback() override;
+
+    float level = 0.0f;
+};
+
+} // namespace Brisel
+} // namespace Lumenstation

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "PadLayout.h"
+#include "devices/brisel/lightfx/engine/LightSignal.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace Lumenstation
+{
+namespace Brisel
+{
+
+/** The entry of a Preview operation in a chain's row: a small picture of the device's 80 lit
+    pads and buttons in the colours the operation's screen shows. Pressing a pictured pad reports
+    a press, and releasing the mouse reports the release of that same pad. */
+class PreviewControl : public juce::Component
+{
+public:
+    static constexpr int titleHeight = 27;
+
+    PreviewControl();
+    ~PreviewControl() override;
+
+    /** Press (true) and release (false) of a pictured pad, by pad position. */
+    std::function<void (int pad, bool on)> onPadInput;
+    /** A right click on the title, or anywhere while collapsed. */
+    std::function<void()> onContextMenu;
+
+    void setCollapsed (bool shouldBeCollapsed);
+    bool isCollapsed() const noexcept { return collapsed; }
+
+    int preferredWidth() const noexcept;
+    int preferredHeight() const noexcept;
+
+    /** Places the picture in the body: its top left corner, at most 200 wide, 1.95 times as wide
+        as high; lays the pads out. */
+    void setContentArea (juce::Rectangle<int> body);
+
+    /** The first LED number whose rectangle holds the point, or -1. */
+    int padIndexAt (juce::Point<int> p) const noexcept;
+
+    /** Takes the colours of all 101 pad positions from the Preview operation's screen. */
+    void setColours (const std::array<Color, numPads>& padColours);
+
+    void paintContent (juce::Graphics&);
+
+    void paint (juce::Graphics&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    std::array<Color, numPads> colours;
+    juce::Rectangle<int> contentArea;
+    PadRects padRects {};
+    int hoveredPad = -1;
+    int pressedPad = -1;
+
+private:
+    void hover (juce::Point<int> p);
+    void report (int led, bool on);
+
+    bool collapsed = false;
+};
+
+} // namespace Brisel
+} // namespace Lumenstation

@@ -1,0 +1,176 @@
+#include "UiTestSupport.h"
+#include "../LightTestSupport.h"
+#include "devices/brisel/lightfx/engine/ColourOperations.h"
+#include "devices/brisel/lightfx/ui/BriselLightEffects.h"
+
+using namespace Lumenstation;
+using BriselTest::Bytes;
+
+namespace
+{
+    // A page on a manual clock with a recording sender and a device whose status the test sets.
+    // Each track's chain holds a probe that records what reaches it.
+    struct Page
+    {
+        explicit Page (int width = 800, int height = 500)
+        {
+            page = std::make_unique<BriselLightEffects> (&sender, &device, std::make_unique<Brisel::ManualLightClock>());
+            page->setSize (width, height);
+        }
+
+        LightTest::Probe& probeOn (Brisel::Track& track)
+        {
+            track.chain->add (std::make_unique<LightTest::Probe> (&seen));
+            return static_cast<LightTest::Probe&> (*track.chain->devices.back());
+        }
+
+        std::vector<Bytes> sentBytes()
+        {
+            std::vector<Bytes> out;
+            for (auto& s : sender.getSent())
+                out.push_back (BriselTest::rawOf (s.message));
+            return out;
+        }
+
+        BriselTest::Sender sender;
+        Device device;
+        std::unique_ptr<BriselLightEffects> page;
+        std::vector<Brisel::SignalList> seen;
+    };
+}
+
+TEST (BriselLightEffects, NewPageHasOneTrackDefaultValuesAndTheAddButtonInTheMiddle)
+{
+    Page p;
+    auto& project = p.page->getProject();
+    ASSERT_EQ (project.tracks.size(), 1u);
+    EXPECT_EQ (project.tracks[0]->name, "Track 1");
+    EXPECT_EQ (p.page->selectedTrack(), project.tracks[0].get());
+    EXPECT_EQ (p.page->bpmSlider.getValue(), 120.0);
+    for (auto& slider : p.page->macroSliders)
+        EXPECT_EQ (slider.getValue(), 1.0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (p.page->macroLabels[(size_t) i].getText(), "Macro" + juce::String (i + 1));
+
+    EXPECT_EQ (p.page->chainArea, juce::Rectangle<int> (10, 78, 780, 412));
+    EXPECT_TRUE (p.page->addDeviceButton.isVisible());
+    EXPECT_FLOAT_EQ (p.page->addDeviceButton.thickness, 1.5f);
+    EXPECT_EQ (p.page->addDeviceButton.getBounds(), juce::Rectangle<int> (388, 272, 24, 24));
+    EXPECT_FALSE (p.page->chainViewport.isVisible());
+    EXPECT_EQ (p.page->chainViewport.getBounds(), juce::Rectangle<int> (22, 90, 756, 388));
+}
+
+TEST (BriselLightEffects, NarrowPageSqueezesTheLastToolsToNothing)
+{
+    Page p (300, 400);
+    EXPECT_EQ (p.page->importButton.getBounds(), juce::Rectangle<int> (10, 10, 70, 26));
+    EXPECT_EQ (p.page->exportButton.getBounds(), juce::Rectangle<int> (86, 10, 70, 26));
+    EXPECT_EQ (p.page->bpmLabel.getBounds(), juce::Rectangle<int> (172, 10, 36, 26));
+    EXPECT_EQ (p.page->bpmSlider.getBounds(), juce::Rectangle<int> (208, 10, 82, 26));
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (p.page->macroLabels[i].getWidth(), 0);
+        EXPECT_EQ (p.page->macroSliders[i].getWidth(), 0);
+    }
+}
+
+TEST (BriselLightEffects, SlidersWriteTempoAndMacrosIntoTheProject)
+{
+    Page p;
+    p.page->bpmSlider.setValue (500.0, juce::sendNotificationSync);
+    p.page->macroSliders[2].setValue (42.0, juce::sendNotificationSync);
+    EXPECT_EQ (p.page->getProject().params.bpm, 500);
+    const std::array<int, 4> macros { 1, 1, 42, 1 };
+    EXPECT_EQ (p.page->getProject().params.macros, macros);
+}
+
+TEST (BriselLightEffects, JoiningTheEditorEntersProgramModeOnlyWhenReadyElseResetsEveryChain)
+{
+    for (int status : { (int) DeviceStatus::DEVICE_READY, 2 })
+    {
+        Page p;
+        p.device.setStatus (status);
+        auto& project = p.page->getProject();
+        auto& first = p.probeOn (*project.tracks[0]);
+        auto* second = project.addTrack ("off");
+        second->enabled = false;
+        auto& disabled = p.probeOn (*second);
+        p.sender.clear();
+
+        juce::Component editor;
+        editor.addAndMakeVisible (*p.page);
+        if (status == DeviceStatus::DEVICE_READY)
+        {
+            const std::vector<Bytes> expected { { 0xF0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6D, 0x7F, 0x66, 1, 0xF7 } };
+            EXPECT_EQ (p.sentBytes(), expected);
+            EXPECT_EQ (p.sender.getSent()[0].description, "Light FX: enter program mode");
+            EXPECT_EQ (first.resets, 0);
+        }
+        else
+        {
+            EXPECT_TRUE (p.sender.getSent().empty());
+            EXPECT_EQ (first.resets, 1);
+            EXPECT_EQ (disabled.resets, 1);
+        }
+
+        p.sender.clear();
+        editor.removeChildComponent (p.page.get());   // leaving: never the exit message, always a reset
+        EXPECT_TRUE (p.sentBytes().empty() || p.sentBytes()[0][8] != 0x66);
+        EXPECT_EQ (disabled.resets, status == DeviceStatus::DEVICE_READY ? 1 : 2) << status;
+    }
+}
+
+TEST (BriselLightEffects, DevicePadMessagesCountOnlyWhileOnTheEditor)
+{
+    Page p;
+    p.probeOn (*p.page->getProject().tracks[0]);
+
+    p.page->handleDeviceMidi (juce::MidiMessage::noteOn (1, 89, (juce::uint8) 100));
+    EXPECT_TRUE (p.seen.empty());
+    p.page->handlePadInput (101, true, 127);   // presses from the preview pictures always count
+    ASSERT_EQ (p.seen.size(), 1u);
+    EXPECT_EQ (p.seen[0].signals.at (0).pad, 11);
+
+    juce::Component editor;
+    editor.addAndMakeVisible (*p.page);
+    p.seen.clear();
+    p.page->handleDeviceMidi (juce::MidiMessage::noteOn (1, 89, (juce::uint8) 100));
+    p.page->handleDeviceMidi (juce::MidiMessage::noteOn (1, 80, (juce::uint8) 100));   // ignored
+    ASSERT_EQ (p.seen.size(), 1u);
+    ASSERT_EQ (p.seen[0].signals.size(), 1u);
+    EXPECT_EQ (p.seen[0].signals[0].pad, 19);
+    EXPECT_EQ (p.seen[0].signals[0].color, Brisel::Color (50, 50, 50));
+    editor.removeChildComponent (p.page.get());
+}
+
+TEST (BriselLightEffects, PressOnTheEmulatedDeviceLightsTheLedThroughThePagesChain)
+{
+    EmulatedMidiHub hub;
+    auto& emulated = hub.add<EmulatedBrisel>();
+    BriselTest::Sender sender;
+    sender.connect (hub, emulated.getPortIdentifier());
+    Device device;
+    device.setStatus (DeviceStatus::DEVICE_READY);
+
+    BriselLightEffects page (&sender, &device, std::make_unique<Brisel::ManualLightClock>());
+    auto& clock = static_cast<Brisel::ManualLightClock&> (page.getProject().scheduler.getClock());
+    int answers = 0;
+    sender.onAnswer = [&] (const juce::MidiMessage& m) { ++answers; page.handleDeviceMidi (m); };   // the device's hand-over
+    page.selectedChain()->add (std::make_unique<Brisel::Paint> (Brisel::Color (0, 63, 0)));
+
+    juce::Component editor;
+    editor.addAndMakeVisible (page);
+    hub.waitUntilIdle();
+    EXPECT_TRUE (emulated.isInProgramMode());
+
+    emulated.pressKey (44, 100);   // pad 44 is LED 38
+    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return answers > 0; }));
+    clock.advanceBy (30);
+    hub.waitUntilIdle();
+    EXPECT_EQ (emulated.getLed (38), (EmulatedBrisel::LedState { 3, 0, 127, 0 }));
+    EXPECT_EQ (emulated.getNumBadFrames(), 0);
+
+    editor.removeChildComponent (&page);
+    sender.detach();
+    hub.waitUntilIdle();
+}
