@@ -132,9 +132,13 @@ bool BriselDeviceImpl::loadProject (const juce::File& file)
 //==============================================================================
 void BriselDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 {
-    // Pad and button input goes to the light-effect page, which is not part of the program yet.
+    // Pad and button input goes to the light-effect page (it takes it only while it is shown).
     if (! message.isSysEx())
+    {
+        if (auto* effects = dynamic_cast<BriselLightEffects*> (pages[2].get()))
+            effects->handleDeviceMidi (message);
         return;
+    }
 
     const auto* data = message.getSysExData();
     const int size = message.getSysExDataSize();

@@ -2,6 +2,7 @@
 #include "../LightTestSupport.h"
 #include "devices/brisel/lightfx/engine/ColourOperations.h"
 #include "devices/brisel/lightfx/ui/BriselLightEffects.h"
+#include "devices/brisel/BriselDeviceImpl.h"
 
 using namespace Lumenstation;
 using BriselTest::Bytes;
@@ -173,4 +174,21 @@ TEST (BriselLightEffects, PressOnTheEmulatedDeviceLightsTheLedThroughThePagesCha
     editor.removeChildComponent (&page);
     sender.detach();
     hub.waitUntilIdle();
+}
+
+TEST (BriselLightEffects, TheDeviceHandsItsPadMessagesToTheShownPage)
+{
+    BriselTest::Sender sender;
+    BriselDeviceImpl impl (&sender);
+    auto* page = dynamic_cast<BriselLightEffects*> (impl.getPage (2));
+    ASSERT_NE (page, nullptr);
+    std::vector<Brisel::SignalList> seen;
+    page->getProject().tracks[0]->chain->add (std::make_unique<LightTest::Probe> (&seen));
+
+    juce::Component editor;
+    editor.addAndMakeVisible (*page);
+    impl.processIncomingMidi (juce::MidiMessage::noteOn (1, 89, (juce::uint8) 100));
+    ASSERT_EQ (seen.size(), 1u);
+    EXPECT_EQ (seen[0].signals.at (0).pad, 19);
+    editor.removeChildComponent (page);
 }
