@@ -321,3 +321,25 @@ TEST (BriselCustomSync, ASilentDeviceStillGetsTheWholeLayout)
     ASSERT_EQ (fixture.dialogs.getMessageBoxes().size(), 1u);
     EXPECT_EQ (fixture.dialogs.getMessageBoxes()[0].title, "Save Incomplete");
 }
+
+TEST (BriselCustomSync, ALateDeviceStillGetsTheWholeLayoutAndEndsReady)
+{
+    // Every acknowledgement comes after the transfer stopped waiting for it: the transfer goes
+    // on without waiting, the stray late answers change nothing, and the device is ready again.
+    ManagerWithBrisel fixture;
+    auto* device = fixture.connect();
+    ASSERT_NE (device, nullptr);
+
+    fixture.emulated.setAnswerDelayMs (150);
+    auto& imp = ManagerWithBrisel::implementationOf (*device);
+    imp.getCustomSync().setShowsWindow (false);
+    imp.switchPreset (4);
+    imp.startCustomSync (1, 0);
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }, 20000));
+    fixture.hub.waitUntilIdle();
+    Sender::pumpUntil ([] { return false; }, 300);   // the last late answers arrive
+    EXPECT_TRUE (fixture.emulated.getLayout (1).complete);
+    EXPECT_EQ (fixture.emulated.getLayout (1).pads[0].note, 2);
+    EXPECT_EQ (fixture.emulated.getNumBadFrames(), 0);
+    EXPECT_EQ (device->getStatus(), DeviceStatus::DEVICE_READY);
+}
