@@ -34,6 +34,7 @@ public:
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    std::unique_ptr<SeqPage> createSequencerPage() override;
     SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<HalvoDeviceImpV010400>>(); }
 
 };

@@ -50,6 +50,7 @@ public:
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    std::unique_ptr<SeqPage> createSequencerPage() override;
     SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<MerrowDeviceImpV010800>>(); }
     bool gateResizesNotes() const override { return true; }
 

@@ -6,6 +6,7 @@
 namespace Lumenstation
 {
 class SequencerSettingsModel;
+class SeqPage;
 
 /** The implementation part the two sequencer families (Halvo, Merrow) share: their 8-byte prefix
     replies, with the programmable-knob and channel-preset tables, the packed tempo block, the
@@ -18,9 +19,12 @@ class VersionedSequencerImp : public VersionedStandardImp
 {
 public:
     VersionedSequencerImp (AppEnvironment* sender, const VersionedFamilyInfo& family);
+    ~VersionedSequencerImp() override;
 
     /** "Device Settings", "Sequencer", any other index "NoName". */
     juce::String getPageName (int index) override;
+    /** Index 1 is the sequencer page, made on its first request and kept. */
+    juce::Component* getPage (int index) override;
     void processIncomingMidi (const juce::MidiMessage& message) override;
 
     void requestBootloaderMode() override {}
@@ -49,6 +53,8 @@ public:
 protected:
     /** The family's sequence message builders. */
     virtual SequenceBuilders sequenceBuilders() const = 0;
+    /** The family's sequencer page. */
+    virtual std::unique_ptr<SeqPage> createSequencerPage() = 0;
     /** Whether a gate change gives the sequence's notes the gate's length (Merrow). */
     virtual bool gateResizesNotes() const { return false; }
 
@@ -59,6 +65,7 @@ private:
 
     SequencerState sequencerState;
     std::unique_ptr<SequenceEditor> sequenceEditor;
+    std::unique_ptr<SeqPage> sequencerPage;   // shows the state through the editor: goes first
 };
 
 } // namespace Lumenstation
