@@ -197,7 +197,7 @@ TYPED_TEST (SequencerPageTest, LayoutAndHelpText)
     // "LEGATO" stands at (770, 26) on the Merrow and at (700, 26) on the Halvo, drawn in white.
     const int legatoX = this->merrow() ? 770 : 700;
     bool found = false;
-    for (const auto& line : bar.getHelpLines())
+    for (const auto& line : finchwork::widgets::PianoGrid::getGestureHelp (TypeParam::Page::family().helpColumn))
         if (juce::String (line.text) == "LEGATO: Shift + Right Click")
             found = line.x == legatoX && line.y == 26;
     EXPECT_TRUE (found);

@@ -20,21 +20,8 @@ SeqGrid::SeqGrid (SeqPage& p, int s) : page (p), seqIndex (s)
     addAndMakeVisible (*tabBar);
     addAndMakeVisible (pianoRoll);
 
-    grid.setDefaultNoteLength (0.5f);
-    grid.setNoteLimit (maxNotesPerSequence);
-    grid.setStepResolution (1);
-    grid.setSnapDivisions (1);
-    grid.setNumSteps (1);
-    grid.setStepWidth (80);
+    grid.setUpStepSequencer (maxNotesPerSequence, 80, 18, newNoteLength);
     grid.setListener (this);
-    grid.setLengthEditable (false);
-    grid.setIndicatorVisible (false);
-    grid.setHeaderVisible (false);
-    grid.setNumRows (128);
-    grid.setFirstRow (0);
-    grid.setRowHeight (18);
-    grid.getPianoRow().setRowHeight (18);
-    grid.setDefaultNoteLength (newNoteLength);
 
     addKeyListener (this);
     setSize (600, 400);

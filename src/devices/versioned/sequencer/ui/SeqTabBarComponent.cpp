@@ -152,25 +152,10 @@ void SeqTabBarComponent::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
-std::vector<SeqTabBarComponent::HelpLine> SeqTabBarComponent::getHelpLines() const
-{
-    const int c = page.getFamily().helpColumn;
-    return { { c, 12, "SELECT/DRAG: Shift + Left Click" },
-             { c, 26, "INSERT: Ctrl/Command + Left Click" },
-             { c, 40, "DELETE: Right Click" },
-             { c + 200, 26, "LEGATO: Shift + Right Click" },
-             { c + 200, 40, "TIE: Ctrl/Command + Right Click" },
-             { c + 400, 26, "VELOCITY: Alt/Option + Left Click" },
-             { c + 400, 40, "RATCHET: Alt/Option + Right Click" } };
-}
-
 void SeqTabBarComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff605e5f));
-    g.setColour (juce::Colour (0xffffffff));
-    g.setFont (juce::Font ("Myriad Pro", 14.0f, juce::Font::plain).withTypefaceStyle ("Light"));
-    for (const auto& line : getHelpLines())
-        g.drawText (line.text, line.x, line.y, 200, 14, juce::Justification::centredLeft, true);
+    finchwork::widgets::PianoGrid::drawGestureHelp (g, page.getFamily().helpColumn);
 }
 
 void SeqTabBarComponent::resized()

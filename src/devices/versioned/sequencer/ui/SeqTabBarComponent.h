@@ -44,10 +44,6 @@ public:
     juce::TextButton* getSyncButton() noexcept    { return syncButton.get(); }
     int getSeqIndex() const noexcept              { return seqIndex; }
 
-    /** The help texts with the top-left corner of their 200 x 14 boxes. */
-    struct HelpLine { int x, y; const char* text; };
-    std::vector<HelpLine> getHelpLines() const;
-
     void paint (juce::Graphics&) override;
     void resized() override;
 
