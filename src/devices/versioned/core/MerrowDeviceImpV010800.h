@@ -53,6 +53,8 @@ protected:
     std::unique_ptr<SeqPage> createSequencerPage() override;
     SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<MerrowDeviceImpV010800>>(); }
     bool gateResizesNotes() const override { return true; }
+    bool syncReadsSequences() const override { return false; }
+    int resendAfterPolls() const override { return 17; }
 
 };
 

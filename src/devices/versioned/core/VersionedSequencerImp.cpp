@@ -45,7 +45,11 @@ juce::Component* VersionedSequencerImp::getPage (int index)
         return VersionedStandardImp::getPage (index);
 
     if (sequencerPage == nullptr)
+    {
         sequencerPage = createSequencerPage();
+        sequencerPage->setSequenceTransfers ([this] (int seq) { syncSequence (seq); },
+                                             [this] (int seq) { updateSequence (seq); });
+    }
     return sequencerPage.get();
 }
 
@@ -143,7 +147,8 @@ void VersionedSequencerImp::processIncomingMidi (const juce::MidiMessage& messag
             return;
 
         case 0x68: case 0x69: case 0x6a: case 0x6b: case 0x6c: case 0x6d: case 0x6e: case 0x6f: case 0x71:
-            return;   // sequence replies belong to the sequencer page
+            handleSequenceReply (command, d, n);
+            return;
 
         default:
             break;
@@ -175,6 +180,212 @@ void VersionedSequencerImp::processIncomingMidi (const juce::MidiMessage& messag
         moveStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE, DeviceStatus::FIRMWARE_UPDATING_READY);
         moveStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, DeviceStatus::FIRMWARE_UPDATING_READY);
     }
+}
+
+//==============================================================================
+bool VersionedSequencerImp::handleSequenceReply (int command, const juce::uint8* d, int n)
+{
+    // d holds the prefix, the command at 7 and the values from 8 on; n counts them all.
+    auto& state = sequencerState;
+    const int seq = n > 8 ? d[8] : -1;
+    const bool known = SequencerState::isValidSequence (seq);
+
+    switch (command)
+    {
+        case 0x6b: case 0x6c: case 0x6d:
+            if (n != 10 || ! known)
+                return false;
+            if (command == 0x6b)
+                state.setLength (seq, d[9]);
+            else if (command == 0x6c)
+                state.setSwing (seq, SequencerState::swingItemForDeviceValue (d[9]));
+            else if (const int gate = SequencerState::gateItemForDeviceValue (d[9]); gate > 0)
+                state.setGate (seq, gate);
+            return true;
+
+        case 0x6f:
+            if (n >= 12 && known)
+            {
+                state.setLength (seq, d[9]);
+                state.setGate (seq, juce::jmax (0, SequencerState::gateItemForDeviceValue (d[10])));
+                state.setSwing (seq, SequencerState::swingItemForDeviceValue (d[11]));
+                sequenceReplies.infoLength[(size_t) seq] = juce::jlimit (0, SequencerState::maxLength, (int) d[9]);
+            }
+            break;
+
+        case 0x71:
+            // Only the bytes that are there: the step's own count, never the terminator.
+            if (n >= 10 && known)
+            {
+                handlePageData (0x71, d + 8, n - 8, true);
+                sequenceReplies.lastStep = (seq << 8) | d[9];
+            }
+            break;
+
+        case 0x68:
+            if (n == 11 && known && d[9] < SequencerState::maxLength && d[10] < 128
+                && state.findNote (seq, d[10], d[9]) < 0)
+            {
+                // The device names only the place: the note takes the gate's length, full level,
+                // the normal state and the ratchet its step already has.
+                SequenceNote note;
+                note.note = d[10];
+                note.start = (float) d[9];
+                note.length = SequencerState::noteLengthForGate (state.get (seq)->gate);
+                const auto others = state.notesAtStep (seq, d[9]);
+                note.ratchet = others.empty() ? 0 : state.get (seq)->notes[(size_t) others.front()].ratchet;
+                state.addNote (seq, note);
+            }
+            return true;
+
+        case 0x6a:
+            if (n == 11 && known)
+                state.removeNote (seq, state.findNote (seq, d[10], d[9]));
+            return true;
+
+        default:
+            return false;   // 69 and 6E are not answered with anything to show
+    }
+
+    moveStatus (DeviceStatus::WAITING_ANSWER_OR_STOP, DeviceStatus::DEVICE_BUSY);
+    moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
+    return true;
+}
+
+void VersionedSequencerImp::handlePageData (int command, const juce::uint8* data, int size, bool fromDevice)
+{
+    if (command != 0x71 || ! fromDevice)
+        return;
+
+    // The Halvo replaces the notes of each step it is told; the Merrow reads into emptied
+    // sequences and only adds, never a note twice.
+    if (auto step = SequenceStepData::parse (data, size))
+        sequencerState.applyStep (*step, syncReadsSequences());
+}
+
+juce::var VersionedSequencerImp::getParameterValue (int section, int id)
+{
+    if (section < 1)
+        return VersionedStandardImp::getParameterValue (section, id);
+
+    const auto* s = sequencerState.get (section - 1);
+    if (s == nullptr)
+        return {};
+
+    switch (id)
+    {
+        case 0x6b: return s->length;
+        case 0x6c: return SequencerState::swingDeviceValue (s->swing);
+        case 0x6d: return SequencerState::gateDeviceValue (s->gate);
+        default:   return {};
+    }
+}
+
+void VersionedSequencerImp::initialise (int scope)
+{
+    if (scope == 1)
+        sequencerState.clearAllNotes();
+}
+
+//==============================================================================
+void VersionedSequencerImp::saveState (juce::ValueTree& tree, bool defaults)
+{
+    VersionedStandardImp::saveState (tree, defaults);
+
+    if (defaults || tree.getNumChildren() == 0)
+    {
+        if (defaults)
+            tree.setProperty ("name", "default", nullptr);
+        for (int i = 0; i < SequencerState::numSequences; ++i)
+            tree.appendChild (sequencerState.makeDefaultSeqState (SequencerState::childName (i)), nullptr);
+        if (defaults)
+            return;
+    }
+
+    // Into the children that are there; a tree that lacks one keeps nothing of that sequence.
+    for (int i = 0; i < SequencerState::numSequences; ++i)
+        if (auto child = tree.getChildWithName (SequencerState::childName (i)); child.isValid())
+            sequencerState.writeSequence (i, child);
+}
+
+bool VersionedSequencerImp::loadState (const juce::ValueTree& tree)
+{
+    bool hasSequences = false;
+    for (int i = 0; i < SequencerState::numSequences; ++i)
+        hasSequences = hasSequences || tree.getChildWithProperty ("name", SequencerState::childName (i)).isValid();
+
+    const bool settingsLoaded = VersionedStandardImp::loadState (tree);
+    if (! settingsLoaded && ! hasSequences)
+        return false;
+
+    for (int i = 0; i < SequencerState::numSequences; ++i)
+        sequencerState.replace (i, sequencerState.readSequence (tree.getChildWithProperty ("name", SequencerState::childName (i))));
+    return true;
+}
+
+void VersionedSequencerImp::resetToDefaults()
+{
+    VersionedStandardImp::resetToDefaults();
+    sequencerState.resetToDefaults();
+}
+
+//==============================================================================
+std::unique_ptr<SequenceSyncStepper> VersionedSequencerImp::makeSequenceStepper (SequenceSyncStepper::Plan plan)
+{
+    return std::make_unique<SequenceSyncStepper> (*sender, *device, sequencerState, sequenceReplies,
+                                                  sequenceBuilders(), std::move (plan));
+}
+
+std::unique_ptr<TaskStepper> VersionedSequencerImp::makeSyncStepper (VersionedSyncLists lists, bool readDirection)
+{
+    auto settings = VersionedStandardImp::makeSyncStepper (std::move (lists), readDirection);
+    if (readDirection && ! syncReadsSequences())
+        return settings;
+
+    SequenceSyncStepper::Plan plan;
+    plan.readDirection = readDirection;
+    plan.pollIntervalMs = family.syncPollIntervalMs;
+    plan.resendAfter = resendAfterPolls();
+
+    std::vector<std::unique_ptr<VersionedStepper>> steppers;
+    steppers.emplace_back (static_cast<VersionedStepper*> (settings.release()));
+    steppers.push_back (makeSequenceStepper (plan));
+    return std::make_unique<ChainedStepper> (*device, readDirection, std::move (steppers));
+}
+
+bool VersionedSequencerImp::updateSequence (int seq)
+{
+    if (! canStartSequenceTask (seq))
+        return false;
+
+    SequenceSyncStepper::Plan plan;
+    plan.readDirection = false;
+    plan.sequences = { seq };
+    plan.pollIntervalMs = family.syncPollIntervalMs;
+    device->setStatus (DeviceStatus::DEVICE_BUSY);
+    startSyncTask ("Updating sequence", makeSequenceStepper (plan));
+    return true;
+}
+
+bool VersionedSequencerImp::canStartSequenceTask (int seq) const
+{
+    return sender != nullptr && device != nullptr && SequencerState::isValidSequence (seq)
+        && device->getStatus() == DeviceStatus::DEVICE_READY;
+}
+
+bool VersionedSequencerImp::syncSequence (int seq)
+{
+    if (! canStartSequenceTask (seq))
+        return false;
+
+    SequenceSyncStepper::Plan plan;
+    plan.sequences = { seq };
+    plan.pollIntervalMs = 50;
+    plan.resendAfter = 6;
+    plan.namedStepRequests = true;
+    device->setStatus (DeviceStatus::DEVICE_BUSY);
+    startSyncTask ("Syncing...", makeSequenceStepper (plan));
+    return true;
 }
 
 void VersionedSequencerImp::addSyncItems (VersionedSyncLists& lists, bool readDirection)

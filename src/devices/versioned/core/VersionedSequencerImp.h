@@ -2,6 +2,7 @@
 
 #include "VersionedStandardImp.h"
 #include "devices/versioned/sequencer/SequencerState.h"
+#include "devices/versioned/threads/SequenceSyncStepper.h"
 
 namespace Lumenstation
 {
@@ -40,6 +41,31 @@ public:
         (see SequenceEditor). */
     SequenceEditor& getSequenceEditor();
 
+    /** Writes one sequence to the device (after an import): the clear, its information, then its
+        steps, with no device check before them ("Updating sequence"). Starts the work and returns;
+        the device is busy until it ends with DEVICE_READY and the sent flag. Only while the device
+        is DEVICE_READY (a running sync is not cut off); returns whether the write started. */
+    bool updateSequence (int seq);
+    /** Reads one sequence from the device ("Syncing..."): its information, then its steps; its
+        notes are replaced only once the device answered. Only while the device is DEVICE_READY:
+        another sync that runs is never disturbed. Returns whether the read started. */
+    bool syncSequence (int seq);
+
+    /** Settings first, then the eight sequences (children "Seq1" ... "Seq8"). */
+    void saveState (juce::ValueTree& tree, bool defaults) override;
+    /** The settings, then the sequences by their children's names; a missing child leaves its
+        sequence empty. False for a tree with neither settings nor sequences of the family. */
+    bool loadState (const juce::ValueTree& tree) override;
+    /** The settings' defaults and every sequence empty at length 0; nothing is sent. */
+    void resetToDefaults() override;
+    /** Scope 1 empties the notes of all eight sequences. */
+    void initialise (int scope) override;
+    /** Section 0: the settings; section s + 1: the length (6B), swing (6C) and gate (6D) of
+        sequence s as the device takes them. */
+    juce::var getParameterValue (int section, int id) override;
+    /** A step reply's bytes after the command (0x71, from the device) go into the state. */
+    void handlePageData (int command, const juce::uint8* data, int size, bool fromDevice) override;
+
     /** The settings values with their knob and preset tables; null before the family has a table. */
     SequencerSettingsModel* getSequencerModel();
 
@@ -57,14 +83,24 @@ protected:
     virtual std::unique_ptr<SeqPage> createSequencerPage() = 0;
     /** Whether a gate change gives the sequence's notes the gate's length (Merrow). */
     virtual bool gateResizesNotes() const { return false; }
+    /** Whether the settings sync reads the sequences as well (Halvo); every family writes them. */
+    virtual bool syncReadsSequences() const { return true; }
+    /** Polls a request waits before it is sent again in a settings sync. */
+    virtual int resendAfterPolls() const { return 5; }
+
+    std::unique_ptr<TaskStepper> makeSyncStepper (VersionedSyncLists lists, bool readDirection) override;
 
     void addSyncItems (VersionedSyncLists& lists, bool readDirection) override;
 
 private:
     void moveStatus (int from, int to);
+    bool handleSequenceReply (int command, const juce::uint8* d, int n);
+    bool canStartSequenceTask (int seq) const;
+    std::unique_ptr<SequenceSyncStepper> makeSequenceStepper (SequenceSyncStepper::Plan plan);
 
     SequencerState sequencerState;
     std::unique_ptr<SequenceEditor> sequenceEditor;
+    SequenceReplies sequenceReplies;
     std::unique_ptr<SeqPage> sequencerPage;   // shows the state through the editor: goes first
 };
 

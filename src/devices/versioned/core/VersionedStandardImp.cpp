@@ -2,6 +2,7 @@
 #include "devices/versioned/protocol/VersionedFrame.h"
 #include "devices/versioned/protocol/SevenBitCodec.h"
 #include "devices/versioned/threads/VersionedSyncStepper.h"
+#include "devices/versioned/threads/SequenceSyncStepper.h"
 #include "devices/versioned/threads/VersionedBootloaderStepper.h"
 #include "devices/versioned/threads/VersionedFirmwareStepper.h"
 #include "devices/core/AppEnvironment.h"
@@ -211,12 +212,22 @@ void VersionedStandardImp::startSync (bool readDirection)
     VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds, &valueReplies };
     lists.pollIntervalMs = family.syncPollIntervalMs;
     addSyncItems (lists, readDirection);
-    syncThread = start (readDirection ? "Syncing..." : "Loading", true,
-                        std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection));
+    syncThread = start (readDirection ? "Syncing..." : "Loading", true, makeSyncStepper (std::move (lists), readDirection));
+}
+
+std::unique_ptr<TaskStepper> VersionedStandardImp::makeSyncStepper (VersionedSyncLists lists, bool readDirection)
+{
+    return std::make_unique<VersionedSyncStepper> (*sender, *device, std::move (lists), readDirection);
+}
+
+void VersionedStandardImp::startSyncTask (const juce::String& title, std::unique_ptr<TaskStepper> stepper)
+{
+    stopAndDelete (syncThread, TaskRunner::destructorStopMs);
+    syncThread = start (title, true, std::move (stepper));
 }
 
 std::unique_ptr<VersionedTask> VersionedStandardImp::start (const juce::String& title, bool cancellable,
-                                                            std::unique_ptr<VersionedStepper> stepper)
+                                                            std::unique_ptr<TaskStepper> stepper)
 {
     return runner->start (title, cancellable, std::move (stepper));
 }
@@ -255,9 +266,15 @@ void VersionedStandardImp::stopFirmwareUpdate() { stopAndDelete (firmwareThread,
 void VersionedStandardImp::passModeAnswer (juce::uint8 answer)
 {
     for (auto* task : { syncThread.get(), bootloaderThread.get() })
-        if (task != nullptr)
-            if (auto* stepper = dynamic_cast<VersionedStepper*> (&task->getStepper()))
-                stepper->setAnswer (answer);
+    {
+        if (task == nullptr)
+            continue;
+        auto* stepper = dynamic_cast<VersionedStepper*> (&task->getStepper());
+        if (auto* chain = dynamic_cast<ChainedStepper*> (&task->getStepper()))
+            stepper = chain->current();
+        if (stepper != nullptr)
+            stepper->setAnswer (answer);
+    }
 }
 
 void VersionedStandardImp::releaseWaitingThread()

@@ -108,6 +108,11 @@ protected:
     /** The data bytes of a message in the family's frame (logged first when the family logs what
         comes in), with their count; null for any other message. */
     const juce::uint8* frameDataOf (const juce::MidiMessage& message, int& size) const;
+    /** The stepper of a settings sync over these lists; a family that syncs more after the
+        settings chains it here. */
+    virtual std::unique_ptr<TaskStepper> makeSyncStepper (VersionedSyncLists lists, bool readDirection);
+    /** Replaces the running sync (stopping it) by a task of this stepper. */
+    void startSyncTask (const juce::String& title, std::unique_ptr<TaskStepper> stepper);
     /** Hands a bootloader-status answer to the running sync and bootloader request. */
     void passModeAnswer (juce::uint8 answer);
 
@@ -126,7 +131,7 @@ private:
     bool treeHasPageIds (const juce::ValueTree& tree);
     static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
     std::unique_ptr<VersionedTask> start (const juce::String& title, bool cancellable,
-                                          std::unique_ptr<VersionedStepper> stepper);
+                                          std::unique_ptr<TaskStepper> stepper);
 
     TaskRunner* runner;
     std::atomic<int> valueReplies { -1 };   // the last value reply stored, for the read sync's check

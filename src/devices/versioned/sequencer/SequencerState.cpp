@@ -168,6 +168,51 @@ void SequencerState::resetToDefaults()
 }
 
 //==============================================================================
+SequenceStepData SequencerState::stepData (int seq, int step) const
+{
+    SequenceStepData data;
+    data.seq = seq;
+    data.step = step;
+    for (int index : notesAtStep (seq, step))
+    {
+        const auto& n = sequences[(size_t) seq].notes[(size_t) index];
+        if ((int) data.notes.size() < SequenceStepData::slots)
+        {
+            data.notes.push_back ({ n.note, n.velocity(), n.state });
+            data.ratchet = n.ratchet;
+        }
+    }
+    return data;
+}
+
+void SequencerState::applyStep (const SequenceStepData& step, bool replaceStep)
+{
+    auto* s = at (step.seq);
+    if (s == nullptr || step.step < 0 || step.step >= maxLength)
+        return;
+
+    if (s->length < step.step + 1)
+        setLength (step.seq, step.step + 1);
+    if (replaceStep)
+        removeNotesAtStep (step.seq, step.step);
+
+    for (auto& slot : step.notes)
+    {
+        if (slot.state == 0 || findNote (step.seq, slot.note, step.step) >= 0)
+            continue;
+
+        SequenceNote n;
+        n.note = slot.note;
+        n.start = (float) step.step;
+        n.level = (float) juce::jlimit (0, 127, slot.velocity) / 127.0f;
+        n.state = slot.state;
+        n.ratchet = step.ratchet;
+        n.length = n.tiesIntoNextStep() ? 1.0f : noteLengthForGate (s->gate);
+        addNote (step.seq, n);   // a note beyond the limits is left out; the rest still goes in
+    }
+}
+
+//==============================================================================
 int SequencerState::swingItemForDeviceValue (int value) noexcept
 {
     if (value >= 0 && value <= 50)

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include "devices/versioned/protocol/SequenceStepData.h"
 #include <array>
 #include <functional>
 #include <vector>
@@ -121,6 +122,18 @@ public:
     void resetToDefaults();
 
     //==============================================================================
+    // Steps as the step message (71) carries them.
+
+    /** The notes starting at that step, the last added first (at most eight); the ratchet is
+        that of the last note taken (0 for an empty step). */
+    SequenceStepData stepData (int seq, int step) const;
+    /** Puts a step the device reported into its sequence: the sequence grows to hold the step, the
+        notes get the length of the sequence's gate (a tie into the next step 1.0). With
+        replaceStep the notes that started at that step go first; else a note already there is not
+        added twice. Nothing for a sequence outside 0-7 or a step outside 0-63. */
+    void applyStep (const SequenceStepData& step, bool replaceStep);
+
+    //==============================================================================
     // The device's values.
 
     /** The swing item a device value selects: 0-50 "0FF", a percentage its item, else 0 (none). */
@@ -185,13 +198,17 @@ struct SequenceBuilders
     juce::MidiMessage (*length) (juce::uint8 value, juce::uint8 seq, bool request);
     juce::MidiMessage (*swing) (juce::uint8 value, juce::uint8 seq, bool request);
     juce::MidiMessage (*gate) (juce::uint8 value, juce::uint8 seq, bool request);
+    juce::MidiMessage (*seqInfo) (juce::uint8 seq, juce::uint8 length, juce::uint8 gate, juce::uint8 swing, bool request);
+    juce::MidiMessage (*stepData) (juce::uint8 seq, juce::uint8 step, juce::uint8 ratchet, const juce::uint8* data, size_t n, bool request);
+    juce::MidiMessage (*clearSeq) (juce::uint8 seq, bool omitValue);
 
     template <typename Builders>
     static SequenceBuilders of()
     {
         return { &Builders::buildSeqNoteAdd, &Builders::buildSeqNoteVelocity, &Builders::buildSeqNoteDelete,
                  &Builders::buildSeqNoteAttribute, &Builders::buildSeqStepRatchet, &Builders::buildSequencerLength,
-                 &Builders::buildSequencerSwing, &Builders::buildSequencerGate };
+                 &Builders::buildSequencerSwing, &Builders::buildSequencerGate, &Builders::buildSeqInfo,
+                 &Builders::buildSeqStepData, &Builders::buildClearSeq };
     }
 };
 

@@ -1,7 +1,6 @@
 #include "SeqPage.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
-#include "devices/core/DeviceStatus.h"
 #include "platform/DialogLayer.h"
 
 namespace Lumenstation
@@ -167,8 +166,7 @@ void SeqPage::importSequence (int seq)
 
 void SeqPage::syncSequence (int seq)
 {
-    if (readSequence && getState().get (seq) != nullptr
-         && device != nullptr && device->getStatus() == DeviceStatus::DEVICE_READY)
+    if (readSequence && getState().get (seq) != nullptr)
         readSequence (seq);
 }
 

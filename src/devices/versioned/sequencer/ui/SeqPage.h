@@ -49,13 +49,13 @@ public:
     void exportSequence (int seq);
     /** Imports a file the user picks into one sequence and writes that sequence to the device. */
     void importSequence (int seq);
-    /** Merrow: reads one sequence from the device, only while the device is ready (a read or a
-        write already running keeps the device busy and is not disturbed). */
+    /** Merrow: reads one sequence from the device (see setSequenceTransfers). */
     void syncSequence (int seq);
     /** A tab was selected (Merrow: read it while the device is ready). */
     void tabSelected (int tabIndex);
 
-    /** How the implementation reads one sequence from the device and writes one to it. */
+    /** How the implementation reads one sequence from the device and writes one to it; each
+        starts only while the device is ready, so a running sync is never disturbed. */
     void setSequenceTransfers (std::function<void (int)> readOne, std::function<void (int)> writeOne);
 
     /** A saved property (107 length, 108 swing, 109 gate; the swing and gate as their item texts)
