@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "SequenceNotes.h"
 #include "../support/FamilyOnTheDeviceManager.h"
 #include "../support/ScriptedFamily.h"
 #include "devices/versioned/core/HalvoDevice.h"
@@ -74,14 +75,6 @@ namespace
         return model;
     }
 
-    SequenceNote noteAt (int note, int step, float level = 1.0f)
-    {
-        SequenceNote n;
-        n.note = note;
-        n.start = (float) step;
-        n.level = level;
-        return n;
-    }
 
     template <typename Imp>
     VersionedSequencerImp& sequencerOf (Device& device)

@@ -176,7 +176,7 @@ TYPED_TEST_SUITE (SequencerOnTheDeviceManager, SequencerFamilies);
 TYPED_TEST (SequencerOnTheDeviceManager, ConnectingReadsEverySettingKnobAndPresetAndWritingRestoresThem)
 {
     using Imp = typename TypeParam::Imp;
-    typename TypeParam::Setup setup (Imp::descriptor().modelName, 200);
+    typename TypeParam::Setup setup (Imp::descriptor().modelName, 400);   // the Halvo also reads its eight sequences
     auto& emulated = setup.emulated;
     const auto& ids = Imp::familyInfo().settingsIds;
 
@@ -228,7 +228,7 @@ TYPED_TEST (SequencerOnTheDeviceManager, ConnectingReadsEverySettingKnobAndPrese
 TYPED_TEST (SequencerOnTheDeviceManager, AnEditReachesTheDeviceAndAResetReadsItBack)
 {
     using Imp = typename TypeParam::Imp;
-    typename TypeParam::Setup setup (Imp::descriptor().modelName, 200);
+    typename TypeParam::Setup setup (Imp::descriptor().modelName, 400);   // the Halvo also reads its eight sequences
     ASSERT_TRUE (setup.connectAndSync());
     auto* page = setup.template pageAs<typename TypeParam::Page>();
     ASSERT_NE (page, nullptr);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "SequenceNotes.h"
 #include "../support/VersionedTestSupport.h"
 #include "devices/versioned/core/HalvoDeviceImpV010400.h"
 #include "devices/versioned/core/MerrowDeviceImpV010800.h"
@@ -11,16 +12,6 @@ namespace
 {
     using Ints = std::vector<int>;
 
-    SequenceNote noteAt (int note, int step, float level = 1.0f, int state = 3, int ratchet = 0)
-    {
-        SequenceNote n;
-        n.note = note;
-        n.start = (float) step;
-        n.level = level;
-        n.state = state;
-        n.ratchet = ratchet;
-        return n;
-    }
 
     /** What a listener heard, one word per call. */
     struct Heard : SequencerState::Listener

@@ -4,6 +4,7 @@
 #include "devices/versioned/protocol/VersionedFrame.h"
 #include "devices/versioned/protocol/SevenBitCodec.h"
 #include "devices/versioned/threads/VersionedSyncStepper.h"
+#include "devices/versioned/sequencer/SequenceFile.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
@@ -365,6 +366,23 @@ bool VersionedSequencerImp::updateSequence (int seq)
     device->setStatus (DeviceStatus::DEVICE_BUSY);
     startSyncTask ("Updating sequence", makeSequenceStepper (plan));
     return true;
+}
+
+juce::Result VersionedSequencerImp::importSequence (int seq, const juce::File& file)
+{
+    auto result = SequenceFile::importSequence (sequencerState, seq, file);
+    if (result.wasOk())
+    {
+        if (sender != nullptr)
+            sender->setSettingsChanged (true);
+        updateSequence (seq);
+    }
+    return result;
+}
+
+juce::Result VersionedSequencerImp::exportSequence (int seq, const juce::File& file) const
+{
+    return SequenceFile::exportSequence (sequencerState, seq, file);
 }
 
 bool VersionedSequencerImp::canStartSequenceTask (int seq) const

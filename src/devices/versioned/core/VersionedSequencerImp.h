@@ -51,6 +51,13 @@ public:
         another sync that runs is never disturbed. Returns whether the read started. */
     bool syncSequence (int seq);
 
+    /** The sequence file of the page's Import: the file's sequence replaces sequence seq, which
+        is then written to the device (when it is ready). A refused file (unreadable, empty,
+        damaged, foreign) changes nothing and sends nothing. */
+    juce::Result importSequence (int seq, const juce::File& file);
+    /** The page's Export: sequence seq into the file, replacing it whole. */
+    juce::Result exportSequence (int seq, const juce::File& file) const;
+
     /** Settings first, then the eight sequences (children "Seq1" ... "Seq8"). */
     void saveState (juce::ValueTree& tree, bool defaults) override;
     /** The settings, then the sequences by their children's names; a missing child leaves its

@@ -158,6 +158,7 @@ public:
     // (number), swing and gate (texts) under the family's parameter ids and the notes as an array
     // of [row, start, level, state, ratchet].
 
+    const juce::String& getParameterPrefix() const noexcept { return parameterPrefix; }
     juce::Identifier lengthId() const { return parameterPrefix + "-0048"; }
     juce::Identifier swingId() const  { return parameterPrefix + "-0049"; }
     juce::Identifier gateId() const   { return parameterPrefix + "-0050"; }
