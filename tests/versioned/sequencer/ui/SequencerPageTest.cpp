@@ -1,4 +1,7 @@
 #include "SeqUiTestSupport.h"
+#include "devices/core/DeviceStatus.h"
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include "platform/ScriptedDialogLayer.h"
 
 using namespace Lumenstation;
 using namespace SeqUiTest;
@@ -14,6 +17,13 @@ namespace
 
     using Families = ::testing::Types<Halvo, Merrow>;
     TYPED_TEST_SUITE (SequencerPageTest, Families);
+
+    /** A click as the user makes it: the button reports it from the message loop. */
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
 }
 
 TYPED_TEST (SequencerPageTest, EightTabsWithFreshTabBars)
@@ -221,4 +231,104 @@ TYPED_TEST (SequencerPageTest, LayoutAndHelpText)
     p.grid (0).setSize (800, 50);
     EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (0, 0, 800, 50));
     EXPECT_EQ (p.grid (0).getPianoRoll().getHeight(), 0);
+}
+
+TEST (SequencerPage, ExportFromOneTabImportIntoAnother)
+{
+    OpenPage<Halvo> p;
+    ScriptedDialogLayer dialogs;
+    std::vector<int> written;
+    p.page.setSequenceTransfers ([] (int) {}, [&written] (int seq) { written.push_back (seq); });
+
+    // Tab 3 (sequence index 2) holds two notes and its own properties.
+    p.setLength (2, 12);
+    p.bar (2).getGateComboBox().setSelectedId (40, juce::sendNotificationSync);
+    p.insert (2, 60, 1);
+    p.insert (2, 70, 5);
+    const auto exported = *p.state().get (2);
+
+    juce::TemporaryFile target (".halvoseq");
+    {
+        // Whatever stood in the file before is gone afterwards, to the last byte.
+        juce::FileOutputStream old (target.getFile());
+        for (int i = 0; i < 4096; ++i)
+            old.writeByte ('x');
+    }
+    dialogs.addChooserAnswer (target.getFile());
+    p.forget();
+    click (p.bar (2).getExportButton());
+
+    auto requests = dialogs.getChooserRequests();
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].title, "Choose a Sequence to export ...");
+    EXPECT_EQ (requests[0].patterns, "*.halvoseq");
+    juce::FileInputStream in (target.getFile());
+    const auto tree = juce::ValueTree::readFromStream (in);
+    EXPECT_TRUE (in.isExhausted());
+    EXPECT_EQ (tree.getType().toString(), "Sequence");
+    EXPECT_EQ (tree["name"].toString(), "SeqExp");
+    EXPECT_EQ (tree["HALVO-0050"].toString(), "40%");
+    EXPECT_TRUE (dialogs.getMessageBoxes().empty());
+
+    // Into tab 5: sequence index 4 takes the exported sequence and is written to the device.
+    dialogs.addChooserAnswer (target.getFile());
+    click (p.bar (4).getImportButton());
+    requests = dialogs.getChooserRequests();
+    ASSERT_EQ (requests.size(), 2u);
+    EXPECT_EQ (requests[1].title, "Choose a Sequence to import ...");
+    EXPECT_EQ (p.state().get (4)->notes.size(), exported.notes.size());
+    EXPECT_EQ (p.state().get (4)->length, 12);
+    EXPECT_EQ (p.state().get (4)->gate, 40);
+    EXPECT_EQ (p.piano (4).getNumItems(), 2);
+    EXPECT_EQ (p.piano (4).getNumSteps(), 12);
+    EXPECT_EQ (p.bar (4).getGateComboBox().getText(), "40%");
+    EXPECT_EQ (written, (std::vector<int> { 4 }));
+    EXPECT_EQ (*p.state().get (2), exported);
+
+    // An empty file, and a cancelled chooser, change nothing and write nothing.
+    juce::TemporaryFile empty (".halvoseq");
+    empty.getFile().create();
+    dialogs.addChooserAnswer (empty.getFile());
+    click (p.bar (6).getImportButton());
+    click (p.bar (6).getImportButton());
+    EXPECT_EQ (p.state().get (6)->notes.size(), 0u);
+    EXPECT_EQ (written.size(), 1u);
+    EXPECT_TRUE (p.sender.sent.empty());
+    EXPECT_TRUE (dialogs.getMessageBoxes().empty());
+}
+
+TEST (SequencerPage, MerrowReadsATabWhenItIsOpenedWhileTheDeviceIsReady)
+{
+    OpenPage<Merrow> p;
+    ManualTaskRunner runner;
+    p.imp.setTaskRunner (runner);
+    auto& tabs = p.page.getTabbed().getTabs();
+    auto select = [&tabs] (int index)
+    {
+        tabs.setCurrentTabIndex (index);
+        tabs.getTabbedButtonBar().dispatchPendingMessages();
+    };
+
+    // Not ready: no read.
+    select (1);
+    EXPECT_TRUE (runner.getTitles().isEmpty());
+
+    // Ready: exactly one read; while it runs the device is busy, so neither another tab nor the
+    // Sync button starts a second one.
+    p.device.setStatus (DeviceStatus::DEVICE_READY);
+    select (4);
+    ASSERT_EQ (runner.getTitles().size(), 1);
+    select (5);
+    click (*p.bar (5).getSyncButton());
+    EXPECT_EQ (runner.getTitles().size(), 1);
+    EXPECT_NE (p.device.getStatus(), DeviceStatus::DEVICE_READY);
+
+    // The Halvo reads nothing on its own.
+    OpenPage<Halvo> h;
+    ManualTaskRunner halvoRunner;
+    h.imp.setTaskRunner (halvoRunner);
+    h.device.setStatus (DeviceStatus::DEVICE_READY);
+    h.page.getTabbed().getTabs().setCurrentTabIndex (3);
+    h.page.getTabbed().getTabs().getTabbedButtonBar().dispatchPendingMessages();
+    EXPECT_TRUE (halvoRunner.getTitles().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "SeqPage.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
+#include "devices/versioned/sequencer/SequenceFile.h"
 #include "platform/DialogLayer.h"
 
 namespace Lumenstation
@@ -116,28 +117,11 @@ void SeqPage::exportSequence (int seq)
     if (! chosen.has_value())
         return;
 
-    juce::ValueTree tree ("Sequence");
-    getState().writeSequence (seq, tree);
-    tree.setProperty ("name", "SeqExp", nullptr);
-
-    // Written beside the target and moved over it: a failed write leaves the old file whole.
-    const auto file = *chosen;
-    juce::TemporaryFile temp (file);
-    bool written = false;
+    // A failed write leaves the old file whole, and the user hears of it.
+    if (const auto result = SequenceFile::exportSequence (getState(), seq, *chosen); result.failed())
     {
-        juce::FileOutputStream out (temp.getFile());
-        if (out.openedOk())
-        {
-            tree.writeToStream (out);
-            out.flush();
-            written = out.getStatus().wasOk();
-        }
-    }
-    if (! written || ! temp.overwriteTargetFileWithTemporary())
-    {
-        juce::Logger::writeToLog (family.className ("DeviceSeq") + "::exportSequence : cannot write " + file.getFullPathName());
-        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Export",
-                                                "The sequence could not be written to " + file.getFullPathName());
+        juce::Logger::writeToLog (family.className ("DeviceSeq") + "::exportSequence : " + result.getErrorMessage());
+        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, juce::translate ("Export"), result.getErrorMessage());
     }
 }
 
@@ -151,15 +135,13 @@ void SeqPage::importSequence (int seq)
     if (! chosen.has_value())
         return;
 
-    juce::FileInputStream in (*chosen);
-    const auto tree = in.openedOk() ? juce::ValueTree::readFromStream (in) : juce::ValueTree();
-    if (! tree.isValid())
+    // A file that is no sequence of this family changes nothing, sends nothing and is logged.
+    if (const auto result = SequenceFile::importSequence (getState(), seq, *chosen); result.failed())
     {
-        juce::Logger::writeToLog (family.className ("DeviceSeq") + "::importSequence : no sequence in " + chosen->getFullPathName());
+        juce::Logger::writeToLog (family.className ("DeviceSeq") + "::importSequence : " + result.getErrorMessage());
         return;
     }
 
-    getState().replace (seq, getState().readSequence (tree));
     if (writeSequence)
         writeSequence (seq);
 }
