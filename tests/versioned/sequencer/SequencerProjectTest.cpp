@@ -153,6 +153,12 @@ TEST (SequencerReplies, DeviceValuesReachTheStateAndAreNotSentBack)
     deliver (family, { 0x6a, 0x01, 0x14, 0x3c });
     EXPECT_EQ (state.findNote (1, 0x3c, 0x14), -1);
     EXPECT_TRUE (family.env.sent.empty());
+
+    // Nothing is held back after a device value: the user's next choice goes out, even one equal
+    // to what the device reported.
+    family.imp->getSequenceEditor().setLength (1, 21);
+    ASSERT_EQ (family.env.sent.size(), 1u);
+    EXPECT_EQ (family.env.sent[0].description, "Sequencer Length");
 }
 
 TEST (SequencerReplies, AMerrowStepReplyAddsWithoutDoublingANote)

@@ -4,6 +4,7 @@
 #include "VersionedSequencerImp.h"
 #include "HalvoDescriptor.h"
 #include "devices/versioned/protocol/VersionedSequencerBuilders.h"
+#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -35,6 +36,7 @@ public:
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
     std::unique_ptr<SeqPage> createSequencerPage() override;
+    juce::String& firmwarePathHolder() const override { return halvoFirmwarePath; }
     SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<HalvoDeviceImpV010400>>(); }
 
 };

@@ -4,6 +4,7 @@
 #include "VersionedSequencerImp.h"
 #include "HalvoDescriptor.h"
 #include "devices/versioned/protocol/VersionedSequencerBuilders.h"
+#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -51,6 +52,8 @@ public:
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
     std::unique_ptr<SeqPage> createSequencerPage() override;
+    juce::String& firmwarePathHolder() const override { return merrowFirmwarePath; }
+    bool repeatsBootloaderRequest() const override { return true; }
     SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<MerrowDeviceImpV010800>>(); }
     bool gateResizesNotes() const override { return true; }
     bool syncReadsSequences() const override { return false; }

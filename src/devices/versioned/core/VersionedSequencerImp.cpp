@@ -5,9 +5,11 @@
 #include "devices/versioned/protocol/SevenBitCodec.h"
 #include "devices/versioned/threads/VersionedSyncStepper.h"
 #include "devices/versioned/sequencer/SequenceFile.h"
+#include "devices/versioned/threads/SequencerBootloaderStepper.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/core/DeviceIdentity.h"
 #include <cmath>
 #include <cstring>
 
@@ -25,7 +27,40 @@ VersionedSequencerImp::VersionedSequencerImp (AppEnvironment* s, const Versioned
 {
 }
 
-VersionedSequencerImp::~VersionedSequencerImp() = default;
+VersionedSequencerImp::~VersionedSequencerImp()
+{
+    stopBootloaderRequest();
+}
+
+void VersionedSequencerImp::requestBootloaderMode()
+{
+    stopBootloaderRequest();
+    if (sender == nullptr || device == nullptr)
+        return;
+
+    const bool repeats = repeatsBootloaderRequest();
+    const auto description = repeats ? "Request " + family.modelName + "  BootLoader Mode" : juce::String ("Request BootLoader Mode");
+    bootloaderRequest = start (family.modelName + " Booloader Mode...", ! repeats,
+                               std::make_unique<SequencerBootloaderStepper> (*sender, *device, family.frame.build (0x77, 0, true),
+                                                                             description, family.frame.build (0x74, 0, true), repeats));
+}
+
+void VersionedSequencerImp::startFirmwareUpdate (const juce::String& path)
+{
+    firmwarePathHolder() = path;
+    requestBootloaderMode();
+}
+
+void VersionedSequencerImp::stopBootloaderRequest()
+{
+    if (bootloaderRequest != nullptr)
+    {
+        bootloaderRequest->stop (stopBoundMs);
+        bootloaderRequest.reset();
+    }
+}
+
+void VersionedSequencerImp::stopFirmwareUpdate() { stopBootloaderRequest(); }
 
 SequenceEditor& VersionedSequencerImp::getSequenceEditor()
 {

@@ -20,7 +20,6 @@ class VersionedSequencerImp : public VersionedStandardImp
 {
 public:
     VersionedSequencerImp (AppEnvironment* sender, const VersionedFamilyInfo& family);
-    ~VersionedSequencerImp() override;
 
     /** "Device Settings", "Sequencer", any other index "NoName". */
     juce::String getPageName (int index) override;
@@ -28,10 +27,18 @@ public:
     juce::Component* getPage (int index) override;
     void processIncomingMidi (const juce::MidiMessage& message) override;
 
-    void requestBootloaderMode() override {}
-    void stopBootloaderRequest() override {}
-    void startFirmwareUpdate (const juce::String&) override {}
-    void stopFirmwareUpdate() override {}
+    ~VersionedSequencerImp() override;
+
+    /** The firmware goes through the bootloader-mode device: the path waits in the family's holder
+        (halvoFirmwarePath, merrowFirmwarePath) while the device is asked to restart as that device
+        (see SequencerBootloaderStepper). */
+    void startFirmwareUpdate (const juce::String& path) override;
+    /** Asks the device into its bootloader without a new firmware. */
+    void requestBootloaderMode() override;
+    /** Both stop the request (the device manager calls them when the device is lost). */
+    void stopBootloaderRequest() override;
+    void stopFirmwareUpdate() override;
+    VersionedTask* getBootloaderRequest() const noexcept { return bootloaderRequest.get(); }
     juce::String saveJson (juce::DynamicObject&, const juce::ValueTree&) override { return {}; }
 
     /** The eight sequences: what the sequencer page shows, the syncs read and write and projects
@@ -92,6 +99,11 @@ protected:
     virtual bool gateResizesNotes() const { return false; }
     /** Whether the settings sync reads the sequences as well (Halvo); every family writes them. */
     virtual bool syncReadsSequences() const { return true; }
+    /** Where the chosen firmware path waits for the bootloader-mode device. */
+    virtual juce::String& firmwarePathHolder() const = 0;
+    /** The bootloader-mode request: sent once (Halvo) or repeated until stopped (Merrow). */
+    virtual bool repeatsBootloaderRequest() const { return false; }
+
     /** Polls a request waits before it is sent again in a settings sync. */
     virtual int resendAfterPolls() const { return 5; }
 
@@ -108,6 +120,7 @@ private:
     SequencerState sequencerState;
     std::unique_ptr<SequenceEditor> sequenceEditor;
     SequenceReplies sequenceReplies;
+    std::unique_ptr<VersionedTask> bootloaderRequest;
     std::unique_ptr<SeqPage> sequencerPage;   // shows the state through the editor: goes first
 };
 

@@ -111,6 +111,9 @@ protected:
     /** The stepper of a settings sync over these lists; a family that syncs more after the
         settings chains it here. */
     virtual std::unique_ptr<TaskStepper> makeSyncStepper (VersionedSyncLists lists, bool readDirection);
+    /** Starts a task of this stepper on the implementation's runner. */
+    std::unique_ptr<VersionedTask> start (const juce::String& title, bool cancellable,
+                                          std::unique_ptr<TaskStepper> stepper);
     /** Replaces the running sync (stopping it) by a task of this stepper. */
     void startSyncTask (const juce::String& title, std::unique_ptr<TaskStepper> stepper);
     /** Hands a bootloader-status answer to the running sync and bootloader request. */
@@ -130,8 +133,6 @@ private:
     void startSync (bool readDirection);
     bool treeHasPageIds (const juce::ValueTree& tree);
     static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
-    std::unique_ptr<VersionedTask> start (const juce::String& title, bool cancellable,
-                                          std::unique_ptr<TaskStepper> stepper);
 
     TaskRunner* runner;
     std::atomic<int> valueReplies { -1 };   // the last value reply stored, for the read sync's check

@@ -51,7 +51,8 @@ struct Sequence
     the device messages.
 
     The state keeps the device's limits: at most eight notes start at one step and at most 512 notes
-    are in one sequence; a note beyond them is refused. Message thread only. */
+    are in one sequence; a note beyond them is refused. Used on the message thread, or under the
+    message-manager lock by the sync tasks. */
 class SequencerState
 {
 public:
@@ -64,7 +65,8 @@ public:
     explicit SequencerState (const juce::String& parameterPrefix);
 
     //==============================================================================
-    /** What the sequencer page follows. Every callback runs on the message thread, after the change. */
+    /** What the sequencer page follows. Every callback comes after the change, on the message
+        thread or from a sync task that holds the message-manager lock (a read empties sequences). */
     struct Listener
     {
         virtual ~Listener() = default;
