@@ -125,6 +125,27 @@ std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::Strin
         kelpin->loadDemoSequences();
         return kelpin;
     }
+    if (name.equalsIgnoreCase ("HalvoSequences"))
+    {
+        // A Halvo whose first sequence holds a rising figure high enough to be seen at the top
+        // of its grid, with a tie and a ratchet.
+        auto halvo = std::make_unique<EmulatedHalvo> (unit);
+        EmulatedSequenceModel model;
+        model.setLength (0, 16);
+        for (int step = 0; step < 16; step += 2)
+        {
+            model.addNote (0, step, 112 + step);
+            model.setVelocity (0, step, 112 + step, 40 + 5 * step);
+            model.setRatchet (0, step, step == 12 ? 3 : 1);
+        }
+        model.addNote (0, 4, 110);
+        model.setState (0, 8, 120, 4);
+        model.addNote (0, 9, 120);
+        model.setState (0, 9, 120, 6);
+        model.setRatchet (0, 9, 1);
+        halvo->setSequences (model);
+        return halvo;
+    }
 
     for (auto& p : presets())
     {

@@ -39,6 +39,42 @@ void PianoGrid::updateSize()
     setSize (stepWidth * numSteps + leftMargin, rowHeight * numRows);
 }
 
+void PianoGrid::setUpStepSequencer (int limit, int pixelsPerStep, int pixelsPerRow, float newNoteLength)
+{
+    setNoteLimit (limit);
+    setStepResolution (1);
+    setSnapDivisions (1);
+    setNumSteps (1);
+    setStepWidth (pixelsPerStep);
+    setLengthEditable (false);
+    setIndicatorVisible (false);
+    setHeaderVisible (false);
+    setNumRows (128);
+    setFirstRow (0);
+    setRowHeight (pixelsPerRow);
+    pianoRow->setRowHeight ((float) pixelsPerRow);
+    setDefaultNoteLength (newNoteLength);
+}
+
+std::vector<PianoGrid::GestureHelpLine> PianoGrid::getGestureHelp (int c)
+{
+    return { { c, 12, "SELECT/DRAG: Shift + Left Click" },
+             { c, 26, "INSERT: Ctrl/Command + Left Click" },
+             { c, 40, "DELETE: Right Click" },
+             { c + 200, 26, "LEGATO: Shift + Right Click" },
+             { c + 200, 40, "TIE: Ctrl/Command + Right Click" },
+             { c + 400, 26, "VELOCITY: Alt/Option + Left Click" },
+             { c + 400, 40, "RATCHET: Alt/Option + Right Click" } };
+}
+
+void PianoGrid::drawGestureHelp (juce::Graphics& g, int column)
+{
+    g.setColour (juce::Colour (0xffffffff));
+    g.setFont (juce::Font ("Myriad Pro", 14.0f, juce::Font::plain).withTypefaceStyle ("Light"));
+    for (const auto& line : getGestureHelp (column))
+        g.drawText (line.text, line.x, line.y, 200, 14, juce::Justification::centredLeft, true);
+}
+
 //==============================================================================
 juce::Rectangle<int> PianoGrid::getNoteBounds (const PianoGridNote& note) const
 {

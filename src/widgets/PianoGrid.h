@@ -42,6 +42,19 @@ public:
     /** Width stepWidth x numSteps + leftMargin, height rowHeight x numRows. */
     void updateSize();
 
+    /** Sets the grid up as a step sequencer's: one position unit and one cell per step, one
+        step to begin with, 128 rows from the top, no header and no position line, notes that
+        keep their length, the note limit given and new notes of that length. */
+    void setUpStepSequencer (int noteLimit, int pixelsPerStep, int pixelsPerRow, float newNoteLength);
+
+    /** A line of the help text that lists the grid's mouse gestures: the top-left corner of its
+        200 x 14 box and its text. */
+    struct GestureHelpLine { int x, y; const char* text; };
+    /** The help in three columns, the first at x = column. */
+    static std::vector<GestureHelpLine> getGestureHelp (int column);
+    /** Draws the help in white, 14 pixels high, each line left-aligned in its box. */
+    static void drawGestureHelp (juce::Graphics& g, int column);
+
     /** Removals still pending from deleteSelectedItems go to the old listener at once before the
         new one takes over, and to the listener when the grid is destroyed: a listener that goes
         away before the grid calls setListener (nullptr) while it is still whole. */

@@ -35,6 +35,7 @@ public:
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    std::unique_ptr<SeqPage> createSequencerPage() override;
     juce::String& firmwarePathHolder() const override { return halvoFirmwarePath; }
     SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<HalvoDeviceImpV010400>>(); }
 

@@ -51,6 +51,7 @@ public:
 
 protected:
     std::unique_ptr<VersionedSettingsPage> createSettingsPage() override;
+    std::unique_ptr<SeqPage> createSequencerPage() override;
     juce::String& firmwarePathHolder() const override { return merrowFirmwarePath; }
     bool repeatsBootloaderRequest() const override { return true; }
     SequenceBuilders sequenceBuilders() const override { return SequenceBuilders::of<VersionedSequencerBuilders<MerrowDeviceImpV010800>>(); }

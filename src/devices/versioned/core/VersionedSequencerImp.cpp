@@ -1,5 +1,6 @@
 #include "VersionedSequencerImp.h"
 #include "devices/versioned/pages/SequencerSettingsModel.h"
+#include "devices/versioned/sequencer/ui/SeqPage.h"
 #include "devices/versioned/protocol/VersionedFrame.h"
 #include "devices/versioned/protocol/SevenBitCodec.h"
 #include "devices/versioned/threads/VersionedSyncStepper.h"
@@ -72,6 +73,20 @@ juce::String VersionedSequencerImp::getPageName (int index)
 {
     VersionedStandardImp::getPageName (index);   // the log line
     return index == 0 ? family.firstPageName : (index == 1 ? family.otherPageName : juce::String ("NoName"));
+}
+
+juce::Component* VersionedSequencerImp::getPage (int index)
+{
+    if (index != 1)
+        return VersionedStandardImp::getPage (index);
+
+    if (sequencerPage == nullptr)
+    {
+        sequencerPage = createSequencerPage();
+        sequencerPage->setSequenceTransfers ([this] (int seq) { syncSequence (seq); },
+                                             [this] (int seq) { updateSequence (seq); });
+    }
+    return sequencerPage.get();
 }
 
 SequencerSettingsModel* VersionedSequencerImp::getSequencerModel()

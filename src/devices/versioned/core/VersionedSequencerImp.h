@@ -7,6 +7,7 @@
 namespace Lumenstation
 {
 class SequencerSettingsModel;
+class SeqPage;
 
 /** The implementation part the two sequencer families (Halvo, Merrow) share: their 8-byte prefix
     replies, with the programmable-knob and channel-preset tables, the packed tempo block, the
@@ -22,6 +23,8 @@ public:
 
     /** "Device Settings", "Sequencer", any other index "NoName". */
     juce::String getPageName (int index) override;
+    /** Index 1 is the sequencer page, made on its first request and kept. */
+    juce::Component* getPage (int index) override;
     void processIncomingMidi (const juce::MidiMessage& message) override;
 
     ~VersionedSequencerImp() override;
@@ -90,6 +93,8 @@ public:
 protected:
     /** The family's sequence message builders. */
     virtual SequenceBuilders sequenceBuilders() const = 0;
+    /** The family's sequencer page. */
+    virtual std::unique_ptr<SeqPage> createSequencerPage() = 0;
     /** Whether a gate change gives the sequence's notes the gate's length (Merrow). */
     virtual bool gateResizesNotes() const { return false; }
     /** Whether the settings sync reads the sequences as well (Halvo); every family writes them. */
@@ -116,6 +121,7 @@ private:
     std::unique_ptr<SequenceEditor> sequenceEditor;
     SequenceReplies sequenceReplies;
     std::unique_ptr<VersionedTask> bootloaderRequest;
+    std::unique_ptr<SeqPage> sequencerPage;   // shows the state through the editor: goes first
 };
 
 } // namespace Lumenstation
