@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, first in a
-# plain debug build, then in a build with AddressSanitizer and UBSan.
+# plain debug build, then in a build with AddressSanitizer and UBSan (the
+# screenshot scripts only in the first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,8 +14,11 @@ cmake --build build -j"$jobs"
 
 cmake -S . -B build-asan -G Ninja -DLUMEN_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
+# The screenshot scripts (label gui) drive the whole program under Xvfb one at a
+# time; they ran above, and every code path they reach is also run by the test
+# programs here, so the sanitizer pass leaves them out.
 (cd build-asan && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j"$jobs" --timeout 600)
+   ctest --output-on-failure -j"$jobs" --timeout 600 -LE gui)
 
 # Benchmarks: a Release build, each run once briefly (they print figures, assert no times).
 bash bench/run-all.sh

@@ -26,8 +26,9 @@ expect_bands "$home/window.png" settings
 [ -f "$log" ] || fail "no log"
 grep -q "LumenstationComponent::sendToMidiOutputs" "$log" || fail "nothing was sent to the device"
 # Requests carry the command alone (a knob request its slot, a preset request
-# its address); a set message of a setting carries a value after the command.
-if grep -Eiq "sendToMidiOutputs : .*00 20 32 00 01 41 7f ([0-4][0-9a-f]|5[0-8df]|[67][0-9a-f]) [0-7][0-9a-f]" "$log"; then
+# its address, a sequence read its sequence and step: 6F and 71 are reads); a set
+# message of a setting carries a value after the command.
+if grep -Eiq "sendToMidiOutputs : .*00 20 32 00 01 41 7f ([0-4][0-9a-f]|5[0-8df]|6[0-9a-e]|7[02-9a-f]) [0-7][0-9a-f]" "$log"; then
     fail "connecting sent settings to the device"
 fi
 echo "$name: ok"
