@@ -56,7 +56,7 @@ void expectUpdateThroughTheBootloader (Setup& setup, juce::String& heldPath, con
                                       const juce::String& bootloaderId, int bootloaderFirmware)
 {
     auto& emulated = setup.emulated;
-    emulated.setReconnectDelayMs (300);
+    emulated.setReconnectDelayMs (1000);
     auto& application = *setup.device;
     ASSERT_NE (setup.bootloader, nullptr);
     auto& bootloader = *setup.bootloader;
@@ -71,8 +71,9 @@ void expectUpdateThroughTheBootloader (Setup& setup, juce::String& heldPath, con
     application.startFirmwareUpdate (file.getFile());
     EXPECT_EQ (heldPath, file.getFile().getFullPathName());
 
-    // The request makes the device re-enumerate: the application-mode device is lost with its
-    // request stopped, and the bootloader-mode device is connected in its place.
+    // The request makes the device re-enumerate: its ports vanish, the application-mode device is
+    // lost with its request stopped, and the bootloader-mode device is connected in its place.
+    EXPECT_TRUE (setup.tickUntil ([&] { return ! emulated.isPlugged(); }, 20));
     ASSERT_TRUE (setup.tickUntil ([&] { return bootloader.getStatus() == DeviceStatus::DEVICE_READY; }));
     EXPECT_TRUE (emulated.isInBootloader());
     EXPECT_EQ (emulated.getPortName(), bootloaderName);
