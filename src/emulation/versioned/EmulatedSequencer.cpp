@@ -1,5 +1,6 @@
 #include "EmulatedSequencer.h"
 #include "../EmulatedSevenBit.h"
+#include "../EmulatedDevices.h"
 
 #include <cstring>
 
@@ -9,13 +10,35 @@ namespace Lumenstation
 namespace
 {
     constexpr size_t prefixSize = 7;
+
+    /** The application's family with its bootloader's block rules: the firmware blocks are only
+        taken in bootloader mode, so the application's messages are unchanged. The request
+        re-enumerates the device. */
+    EmulatedFamily withBootloader (EmulatedFamily application, const EmulatedFamily& bootloader)
+    {
+        jassert (application.headerBytes == bootloader.headerBytes && application.bitOrder == bootloader.bitOrder);
+        application.blockSize = bootloader.blockSize;
+        application.exactBlocks = bootloader.exactBlocks;
+        application.commands = bootloader.commands;
+        application.bootloaderReenumerates = true;
+        return application;
+    }
 }
 
-EmulatedSequencer::EmulatedSequencer (const VersionedFamily& f, int numBanks, bool presetsToo, int firmware, int unit)
-    : VersionedEmulatedDevice (f, unit), banks (numBanks), channelPresets (presetsToo)
+EmulatedSequencer::EmulatedSequencer (const VersionedFamily& f, const EmulatedFamily& bootloader, int numBanks,
+                                      bool presetsToo, int firmware, int unit)
+    : VersionedEmulatedDevice (withBootloader (f, bootloader), unit), banks (numBanks), channelPresets (presetsToo),
+      applicationFirmware (firmware), bootloaderFirmware (bootloader.firmwareVersion)
 {
     setVersions (1, firmware);
+    setBootloaderIdentity (bootloader.portName, EmulatedDevices::makePortIdentifier (bootloader.productId, unit));
     resetToFactory();
+}
+
+void EmulatedSequencer::modeChanged()
+{
+    // The bootloader tells its own versions, as EmulatedBootloaderDevice does.
+    setVersions (1, isInBootloader() ? bootloaderFirmware : applicationFirmware);
 }
 
 void EmulatedSequencer::resetToFactory()

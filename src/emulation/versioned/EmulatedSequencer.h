@@ -2,6 +2,7 @@
 
 #include "VersionedEmulatedDevice.h"
 #include "EmulatedSequenceModel.h"
+#include "../bootloader/EmulatedBootloaderDevice.h"
 
 #include <array>
 
@@ -29,13 +30,18 @@ namespace Lumenstation
     answered 6F [seq] [length] [gate] [swing]; 6F with those four bytes sets them. 71 [seq] [step]
     is answered with the step (71 [seq] [step] [ratchet] [8 notes] [8 velocities] [8 states]), and
     71 with those bytes replaces the step. 73 [seq] empties a sequence; the factory reset empties
-    all of them, the restore keeps them. */
+    all of them, the restore keeps them.
+
+    The bootloader request (77) makes it drop its ports and come back as its bootloader-mode device
+    (the bootloader's port name and USB id); there it answers as EmulatedBootloaderDevice does for
+    its family: the same family logic runs with the bootloader's block rules and versions. */
 class EmulatedSequencer : public VersionedEmulatedDevice
 {
 public:
     static constexpr int numSlots = 8;
 
-    EmulatedSequencer (const VersionedFamily& family, int banks, bool channelPresets, int firmwareVersion, int unit);
+    EmulatedSequencer (const VersionedFamily& family, const EmulatedFamily& bootloader, int banks, bool channelPresets,
+                       int firmwareVersion, int unit);
 
     int getKnob (int bank, int slot, int attribute) const;
     void setKnob (int bank, int slot, int attribute, int value);
@@ -57,6 +63,7 @@ public:
 
 protected:
     bool handleFamilyMessage (const std::vector<uint8_t>& body) override;
+    void modeChanged() override;
 
 private:
     void resetToFactory();
@@ -70,20 +77,21 @@ private:
     std::array<uint8_t, 9 * 16> presets {};
     EmulatedSequenceModel sequences;
     std::atomic<float> tempo { 120.0f };
+    const int applicationFirmware, bootloaderFirmware;
 };
 
 /** The emulated Halvo: one bank of knobs, no presets, firmware 1.4.0. */
 class EmulatedHalvo : public EmulatedSequencer
 {
 public:
-    explicit EmulatedHalvo (int unit = 1) : EmulatedSequencer (VersionedFamily::halvo(), 1, false, 0x010400, unit) {}
+    explicit EmulatedHalvo (int unit = 1) : EmulatedSequencer (VersionedFamily::halvo(), EmulatedBootloaderDevice::halvo(), 1, false, 0x010400, unit) {}
 };
 
 /** The emulated Merrow: two banks of knobs, channel presets, firmware 1.8.1. */
 class EmulatedMerrow : public EmulatedSequencer
 {
 public:
-    explicit EmulatedMerrow (int unit = 1) : EmulatedSequencer (VersionedFamily::merrow(), 2, true, 0x010801, unit) {}
+    explicit EmulatedMerrow (int unit = 1) : EmulatedSequencer (VersionedFamily::merrow(), EmulatedBootloaderDevice::merrow(), 2, true, 0x010801, unit) {}
 };
 
 } // namespace Lumenstation
