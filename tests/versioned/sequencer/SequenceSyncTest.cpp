@@ -203,7 +203,10 @@ TEST (SequenceSync, WriteSendsClearInformationThePauseThenEachStep)
     EXPECT_EQ (sent[0].description, "Clear Seq 5");
     EXPECT_EQ (dataOf (sent[1].message), (Ints { 0x00, 0x20, 0x32, 0x00, 0x01, 0x40, 0x7f, 0x6f, 0x04, 0x03, 0x3c, 0x36 }));
     EXPECT_EQ (sent[1].description, "SeqInfo idx 5");
-    EXPECT_GE (sentAt[2] - sentAt[1], (juce::uint32) SequenceSyncStepper::pauseAfterInfoMs);
+    // A send is seen after the poll that made it, so each time here may lag its send by the
+    // time that poll took (a few milliseconds, more in a sanitizer build).
+    const juce::uint32 observationSlackMs = 10;
+    EXPECT_GE (sentAt[2] - sentAt[1] + observationSlackMs, (juce::uint32) SequenceSyncStepper::pauseAfterInfoMs);
     for (int t = 0; t < 3; ++t)
         EXPECT_EQ (sent[(size_t) t + 2].description, "Get/Set Seq 5 Step " + juce::String (t));
 
