@@ -33,7 +33,12 @@ namespace
 }
 
 KelpinDeviceImpV010100::KelpinDeviceImpV010100 (AppEnvironment* s)
-    : KelpinDeviceImp (s), runner (&WindowedTaskRunner::getInstance())
+    : KelpinDeviceImpV010100 (s, false)
+{
+}
+
+KelpinDeviceImpV010100::KelpinDeviceImpV010100 (AppEnvironment* s, bool first)
+    : KelpinDeviceImp (s), firstGeneration (first), runner (&WindowedTaskRunner::getInstance())
 {
 }
 
@@ -202,7 +207,8 @@ void KelpinDeviceImpV010100::handOverStatus()
 
 void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& message)
 {
-    juce::Logger::writeToLog ("KelpinDeviceImpV010100::processIncomingMidi : " + message.getDescription());
+    juce::Logger::writeToLog (firstGeneration ? "KelpinDeviceImpV010000 processIncomingMidi " + message.getDescription()
+                                              : "KelpinDeviceImpV010100::processIncomingMidi : " + message.getDescription());
 
     const auto parsed = frame().parse (message);
     if (! parsed)
@@ -231,14 +237,15 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
                 request->noteStatusReply (s[6]);
 
             handOverStatus();
-            if (device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
+            // Firmware 1.0.0 has no bootloader request that waits for this answer.
+            if (! firstGeneration && device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
                 device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
             return;
         }
 
         if (command >= 0x07 && command <= 0x67)
         {
-            settings.updateParameter (command, s[6]);
+            settingAnswered (command, s[6]);
             handOverStatus();
             return;
         }
@@ -248,7 +255,7 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         {
             const int status = device->getStatus();
             if (status == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE
-                || status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE)
+                || (! firstGeneration && status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE))
             {
                 device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
                 if (sender != nullptr)
@@ -322,7 +329,7 @@ void KelpinDeviceImpV010100::handleReadout (const juce::uint8* packed, int size)
 
     if (n >= 2 && b[0] == 0)
     {
-        settings.setSyncModeText (clockSourceText (b[1]));
+        readoutAnswered (0, (int) b[1]);
     }
     else if (n >= 5 && b[0] == 4)
     {
@@ -330,8 +337,21 @@ void KelpinDeviceImpV010100::handleReadout (const juce::uint8* packed, int size)
         const juce::uint32 bits = juce::ByteOrder::littleEndianInt (b + 1);
         std::memcpy (&bpm, &bits, sizeof (bpm));
         if (std::isfinite (bpm))
-            settings.setBpm (bpm);
+            readoutAnswered (4, (double) bpm);
     }
+}
+
+void KelpinDeviceImpV010100::settingAnswered (int command, int value)
+{
+    settings.updateParameter (command, value);
+}
+
+void KelpinDeviceImpV010100::readoutAnswered (int kind, const juce::var& value)
+{
+    if (kind == 0)
+        settings.setSyncModeText (clockSourceText ((int) value));
+    else
+        settings.setBpm ((float) (double) value);
 }
 
 void KelpinDeviceImpV010100::handlePageData (int command, const juce::uint8* data, int size, bool fromDevice)
@@ -365,7 +385,8 @@ void KelpinDeviceImpV010100::startSync (int mode, int sequence)
     stop (syncTask, TaskRunner::destructorStopMs);
     syncTask = runner->start (titles[mode], true,
                               std::make_unique<KelpinSyncStepper> (*sender, *device, *this,
-                                                                   (KelpinSyncStepper::Mode) mode, sequence));
+                                                                   (KelpinSyncStepper::Mode) mode, sequence,
+                                                                   firstGeneration));
 }
 
 void KelpinDeviceImpV010100::startSyncFromDevice() { startSync ((int) KelpinSyncStepper::Mode::read, 0); }
@@ -409,15 +430,20 @@ juce::String KelpinDeviceImpV010100::saveJson (juce::DynamicObject& document, co
         settings.getValueTree (own, false);
     const auto& source = tree != nullptr ? *tree : own;
 
-    document.setProperty ("version", juce::String::formatted ("%02X.%02X.%02X", 1, 0, 0));
-
     juce::DynamicObject::Ptr controller (new juce::DynamicObject());
     for (int i = 0; i < source.getNumProperties(); ++i)
     {
         const auto name = source.getPropertyName (i);
         controller->setProperty (name, source.getProperty (name));
     }
-    document.setProperty ("MidiControllerSettings", controller.get());
+    return writeJson (document, *controller, tree);
+}
+
+juce::String KelpinDeviceImpV010100::writeJson (juce::DynamicObject& document, juce::DynamicObject& controller,
+                                                const juce::ValueTree* tree)
+{
+    document.setProperty ("version", juce::String::formatted ("%02X.%02X.%02X", 1, 0, 0));
+    document.setProperty ("MidiControllerSettings", &controller);
 
     juce::DynamicObject::Ptr seqSettings (new juce::DynamicObject());
     for (int i = 0; i < KelpinSequences::numSequences; ++i)
