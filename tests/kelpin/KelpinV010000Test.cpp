@@ -1,5 +1,6 @@
 #include "KelpinTestSupport.h"
 #include "devices/kelpin/KelpinDeviceImpV010000.h"
+#include "devices/kelpin/KelpinDeviceSeqV010100.h"
 #include "devices/kelpin/KelpinDeviceSettingsV010000.h"
 
 using namespace Lumenstation;
@@ -241,4 +242,52 @@ TEST (KelpinV010000, DocumentRoundTrip)
     EXPECT_EQ (second[0].row, 63);
     EXPECT_EQ (second[0].start, 5.0f);
     EXPECT_EQ (second[0].state, 3);
+}
+
+TEST (KelpinV010000, SequencePageWithoutRatchets)
+{
+    FirstGeneration k;
+    k.imp().resetToDefaults();
+    auto* viewport = dynamic_cast<juce::Viewport*> (k.imp().getPage (1));
+    ASSERT_NE (viewport, nullptr);
+    auto* page = dynamic_cast<KelpinDeviceSeqV010000*> (viewport->getViewedComponent());
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (page->getFilePattern(), "*.Kelpin.seq");
+
+    auto& grid = page->getGrid (0);
+    auto& piano = grid.getPianoGrid();
+    grid.getTabBar().getLengthSlider().setValue (64, juce::sendNotificationSync);
+
+    auto insert = [&piano] (int row, float start)
+    {
+        auto* n = new finchwork::widgets::PianoGridNote (&piano);
+        n->setNote (row, start, 0.9f, 1.0f);
+        if (piano.addNoteItem (n))
+            return n;
+        delete n;
+        return (finchwork::widgets::PianoGridNote*) nullptr;
+    };
+
+    // A note is added, given its attribute and velocity; no ratchet message follows.
+    k.sender.sent.clear();
+    auto* first = insert (60, 0.0f);
+    ASSERT_NE (first, nullptr);
+    std::vector<int> commands;
+    for (const auto& s : k.sender.sent)
+        commands.push_back (bytesOf (s.message)[6]);
+    EXPECT_EQ (commands, (std::vector<int> { 0x68, 0x6e, 0x69 }));
+    EXPECT_FALSE (grid.noteAction (7, 0, first));
+
+    // At most 64 notes in a sequence.
+    for (int i = 1; i < 64; ++i)
+        ASSERT_NE (insert (60 - i % 8, (float) (i / 8)), nullptr) << i;
+    EXPECT_EQ (insert (10, 20.0f), nullptr);
+
+    // A gate change gives Standard notes the gate as their length.
+    auto& gate = grid.getTabBar().getGateComboBox();
+    gate.setSelectedItemIndex (2, juce::sendNotificationSync);   // 50%
+    EXPECT_EQ (k.imp().getSequences()[0].gate, 50);
+    EXPECT_EQ (first->getLength(), 0.5f);
+    for (const auto& n : k.imp().getSequences()[0].notes)
+        EXPECT_EQ (n.length, 0.5f);
 }

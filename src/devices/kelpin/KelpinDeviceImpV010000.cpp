@@ -1,4 +1,5 @@
 #include "KelpinDeviceImpV010000.h"
+#include "KelpinDeviceSeqV010100.h"
 #include "KelpinDeviceSettingsV010000.h"
 #include "KelpinParameterDescriptors.h"
 #include "devices/core/AppEnvironment.h"
@@ -94,9 +95,14 @@ juce::Component* KelpinDeviceImpV010000::getPage (int index)
         for (const auto& [number, value] : values)
             setSetting (number, value);
     }
+    else if (index == 1)
+    {
+        auto sequencePage = std::make_unique<KelpinDeviceSeqV010000> (sender, device, sequences);
+        newestSequencePage = sequencePage.get();
+        page = std::move (sequencePage);
+    }
     else
     {
-        // The 1.0.0 sequence page is not built yet: "Seq" and other indices get an empty component.
         page = std::make_unique<juce::Component>();
     }
 
@@ -180,6 +186,16 @@ juce::var KelpinDeviceImpV010000::getGenerationParameterValue (int section, int 
     return KelpinDeviceImpV010100::getParameterValue (section, parameter);
 }
 
+void KelpinDeviceImpV010000::sequencesChanged (int seq)
+{
+    if (newestSequencePage == nullptr)
+        return;
+    if (seq < 0)
+        newestSequencePage->showAll();
+    else
+        newestSequencePage->showSequence (seq);
+}
+
 void KelpinDeviceImpV010000::settingAnswered (int command, int value)
 {
     // Only numbers of the 1.0.0 table have a place; any other answer is dropped.
@@ -220,6 +236,7 @@ bool KelpinDeviceImpV010000::loadState (const juce::ValueTree& tree)
     loadSettings (tree);
     for (int seq = 0; seq < KelpinSequences::numSequences; ++seq)
         sequences.fromTree (seq, tree.getChildWithProperty ("name", KelpinSequences::sequenceName (seq)), false);
+    sequencesChanged (-1);
     return true;
 }
 
@@ -238,6 +255,7 @@ void KelpinDeviceImpV010000::resetToDefaults()
     for (int number : kelpinSettingsParameterNumbersV010000())
         setSetting (number, kelpinDescriptorAt (kelpinSettingsParameters(), number).getDefaultValue());
     sequences.resetToDefaults();
+    sequencesChanged (-1);
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@ namespace Lumenstation
 {
 
 class KelpinDeviceSettingsV010000;
+class KelpinDeviceSeqV010000;
 
 /** Firmware 1.0.0 of the Kelpin keyboard, as the differences from 1.1.0: the settings it keeps
     are those of its own descriptor table (it stores and syncs only the fixed velocity), notes
@@ -21,7 +22,8 @@ public:
 
     juce::String getPageName (int index) override;
     /** A new page on every call ("Device Settings" or "Seq"; any other index an empty
-        component), inside a new viewport that owns it. The implementation keeps the viewports. */
+        component), inside a new viewport that owns it. The implementation keeps the viewports;
+        values from the device or a file are shown on the newest page of each kind. */
     juce::Component* getPage (int index) override;
     void setPageEnabled (bool enabled) override;
 
@@ -53,6 +55,7 @@ private:
     void readoutAnswered (int kind, const juce::var& value) override;
     /** Stores a setting and shows it on the newest settings page, without sending it back. */
     void setSetting (int number, const juce::var& value);
+    void sequencesChanged (int seq) override;
     juce::var readControl (int number) const;
     /** The settings of the 1.0.0 table from a tree's properties; an empty or unreadable one is skipped. */
     void loadSettings (const juce::ValueTree& tree);
@@ -60,6 +63,7 @@ private:
     std::map<int, juce::var> values;
     juce::OwnedArray<juce::Viewport> viewports;
     juce::Component::SafePointer<KelpinDeviceSettingsV010000> newestSettingsPage;
+    juce::Component::SafePointer<KelpinDeviceSeqV010000> newestSequencePage;
 };
 
 } // namespace Lumenstation

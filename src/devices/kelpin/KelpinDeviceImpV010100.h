@@ -88,7 +88,7 @@ protected:
     /** The settings hold loaded values from now on: the settings page may send edits. */
     void settingsWereLoaded();
     /** Shows a sequence (-1: all) on the sequence page again after the device or a file changed it. */
-    void sequencesChanged (int seq);
+    virtual void sequencesChanged (int seq);
 
     const bool firstGeneration;
 

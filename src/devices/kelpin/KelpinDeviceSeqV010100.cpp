@@ -148,6 +148,16 @@ void KelpinSeqTabBarComponentV010100::comboBoxChanged (juce::ComboBox* combo)
     const int value = text.dropLastCharacters (1).getIntValue();
     if (! page.getSequences().setProperty (seq, gateNumber, value))
         return;   // nothing a gate can be
+    if (page.isFirstGeneration())
+    {
+        // New notes and every Standard and TieEnd note take the gate as their length.
+        const float length = (float) value / 100.0f;
+        grid.setDefaultNoteLength (length);
+        grid.setLengthOfNotes (length, (1u << 3) | (1u << 6));
+        for (auto& n : page.getSequences()[seq].notes)
+            if (n.state == 3 || n.state == 6)
+                n.length = length;
+    }
     page.send (KelpinBuilders::buildSequencerGate (value, seq, false));
 }
 
@@ -179,18 +189,18 @@ KelpinSeqGridV010100::KelpinSeqGridV010100 (KelpinDeviceSeqV010100& p, int s) : 
     addAndMakeVisible (pianoRoll);
 
     auto& grid = pianoRoll.getGrid();
-    grid.setNoteLimit (KelpinSequences::maxNotesPerSequence);
+    grid.setNoteLimit (page.getMaxNotesPerSequence());
     grid.setStepResolution (1);
     grid.setSnapDivisions (1);
     grid.setNumSteps (1);
-    grid.setStepWidth (80);
+    grid.setStepWidth (page.isFirstGeneration() ? 40 : 80);
     grid.setListener (this);
     grid.setLengthEditable (false);
     grid.setIndicatorVisible (false);
     grid.setHeaderVisible (false);
     grid.setNumRows (128);
     grid.setFirstRow (0);
-    grid.setRowHeight (18);
+    grid.setRowHeight (page.isFirstGeneration() ? 12 : 18);
     grid.setDefaultNoteLength (0.9f);
 
     addKeyListener (this);
@@ -258,7 +268,8 @@ void KelpinSeqGridV010100::sendNote (int row, int step, int state, float level, 
     page.send (KelpinBuilders::buildSeqNoteAdd (noteOf (row), step, seq, false));
     page.send (KelpinBuilders::buildSeqNoteAttribute (seq, step, noteOf (row), state & 0xff, false));
     page.send (KelpinBuilders::buildSeqNoteVelocity (noteOf (row), step, velocityOf (level), seq, false));
-    page.send (KelpinBuilders::buildSeqStepRatchet (seq, step, stepValue & 0xff, false));
+    if (! page.isFirstGeneration())
+        page.send (KelpinBuilders::buildSeqStepRatchet (seq, step, stepValue & 0xff, false));
 }
 
 void KelpinSeqGridV010100::sendAttribute (const PianoGridNote& note)
@@ -272,7 +283,7 @@ bool KelpinSeqGridV010100::canAddNote (PianoGridNote* note)
     const auto& grid = pianoRoll.getGrid();
     return note != nullptr
         && grid.countItemsStartingAt (note->getStart()) < KelpinSequences::maxNotesPerStep
-        && grid.getNumItems() < KelpinSequences::maxNotesPerSequence;
+        && grid.getNumItems() < page.getMaxNotesPerSequence();
 }
 
 bool KelpinSeqGridV010100::noteAdded (int row, float start, float length, float level, float stepValue, int state)
@@ -401,6 +412,8 @@ bool KelpinSeqGridV010100::noteAction (int kind, int, PianoGridNote* note)
 
         case 7:
         {
+            if (page.isFirstGeneration())
+                return false;   // firmware 1.0.0 knows no ratchets
             const int step = stepOf (note->getStart());
             page.send (KelpinBuilders::buildSeqStepRatchet (seq, step, note->getStepValue() & 0xff, false));
             grid.setStepValueAt (note->getStart(), note->getStepValue());
@@ -432,7 +445,13 @@ bool KelpinSeqGridV010100::keyPressed (const juce::KeyPress& key, juce::Componen
 //==============================================================================
 KelpinDeviceSeqV010100::KelpinDeviceSeqV010100 (AppEnvironment* s, Device* d, KelpinSequences& seqs,
                                         std::function<void (int)> update)
-    : sender (s), device (d), sequences (seqs), updateSequence (std::move (update))
+    : KelpinDeviceSeqV010100 (s, d, seqs, std::move (update), false)
+{
+}
+
+KelpinDeviceSeqV010100::KelpinDeviceSeqV010100 (AppEnvironment* s, Device* d, KelpinSequences& seqs,
+                                        std::function<void (int)> update, bool first)
+    : firstGeneration (first), sender (s), device (d), sequences (seqs), updateSequence (std::move (update))
 {
     juce::Logger::writeToLog ("[KelpinSeqTabbedComponentV010100] creating component");
     tabs.setTabBarDepth (30);
@@ -480,13 +499,14 @@ void KelpinDeviceSeqV010100::send (const juce::MidiMessage& message)
 
 juce::String KelpinDeviceSeqV010100::getFilePattern() const
 {
-    return "*" + (device != nullptr ? device->getProjectFileExtension() : juce::String (".Kelpin")) + "seq";
+    return "*" + (device != nullptr ? device->getProjectFileExtension() : juce::String (".Kelpin"))
+               + (firstGeneration ? ".seq" : "seq");
 }
 
 juce::String KelpinDeviceSeqV010100::exportSequence (int seq, const juce::File& file)
 {
     juce::ValueTree tree ("Sequence");
-    tree.copyPropertiesFrom (sequences.toTree (seq), nullptr);
+    tree.copyPropertiesFrom (sequences.toTree (seq, ! firstGeneration), nullptr);
     tree.setProperty ("name", "SeqExp", nullptr);
 
     // Written beside the target and moved over it: a failed write leaves the old file.
@@ -522,7 +542,7 @@ juce::String KelpinDeviceSeqV010100::importSequence (int seq, const juce::File& 
         return "The file " + file.getFullPathName() + " holds no sequence.";
     }
 
-    sequences.fromTree (seq, tree);
+    sequences.fromTree (seq, tree, ! firstGeneration);
     showSequence (seq);
     if (updateSequence)
         updateSequence (seq);
