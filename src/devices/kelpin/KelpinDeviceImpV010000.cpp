@@ -186,14 +186,9 @@ juce::var KelpinDeviceImpV010000::getGenerationParameterValue (int section, int 
     return KelpinDeviceImpV010100::getParameterValue (section, parameter);
 }
 
-void KelpinDeviceImpV010000::sequencesChanged (int seq)
+KelpinDeviceSeqV010100* KelpinDeviceImpV010000::shownSequencePage()
 {
-    if (newestSequencePage == nullptr)
-        return;
-    if (seq < 0)
-        newestSequencePage->showAll();
-    else
-        newestSequencePage->showSequence (seq);
+    return newestSequencePage.getComponent();
 }
 
 void KelpinDeviceImpV010000::settingAnswered (int command, int value)

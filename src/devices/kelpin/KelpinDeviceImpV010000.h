@@ -55,7 +55,7 @@ private:
     void readoutAnswered (int kind, const juce::var& value) override;
     /** Stores a setting and shows it on the newest settings page, without sending it back. */
     void setSetting (int number, const juce::var& value);
-    void sequencesChanged (int seq) override;
+    KelpinDeviceSeqV010100* shownSequencePage() override;
     juce::var readControl (int number) const;
     /** The settings of the 1.0.0 table from a tree's properties; an empty or unreadable one is skipped. */
     void loadSettings (const juce::ValueTree& tree);

@@ -141,14 +141,20 @@ void KelpinDeviceImpV010100::resetToDefaults()
     sequencesChanged (-1);
 }
 
+KelpinDeviceSeqV010100* KelpinDeviceImpV010100::shownSequencePage()
+{
+    return sequencePage.get();
+}
+
 void KelpinDeviceImpV010100::sequencesChanged (int seq)
 {
-    if (sequencePage == nullptr)
+    auto* page = shownSequencePage();
+    if (page == nullptr)
         return;
     if (seq < 0)
-        sequencePage->showAll();
+        page->showAll();
     else
-        sequencePage->showSequence (seq);
+        page->showSequence (seq);
 }
 
 void KelpinDeviceImpV010100::settingsWereLoaded()
@@ -294,8 +300,8 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
                 sequences.setProperty (seq, lengthId, step + 1);
         }
         sequencesChanged (seq);
-        if (sequencePage != nullptr)
-            sequencePage->scrollToStep (seq, step);
+        if (auto* page = shownSequencePage())
+            page->scrollToStep (seq, step);
     }
     else if (length == 10 && command == 0x6f && s[6] < KelpinSequences::numSequences)
     {
@@ -308,8 +314,8 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         sequences.setProperty (seq, gateId, s[8]);
         sequencesChanged (seq);
         // The grid shows the reported sequence's end (the step is clamped to its last step).
-        if (sequencePage != nullptr)
-            sequencePage->scrollToStep (seq, reportedLength);
+        if (auto* page = shownSequencePage())
+            page->scrollToStep (seq, reportedLength);
     }
     else if (length >= 11 && command == 0x71)
     {

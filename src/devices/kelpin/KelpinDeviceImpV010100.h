@@ -88,7 +88,9 @@ protected:
     /** The settings hold loaded values from now on: the settings page may send edits. */
     void settingsWereLoaded();
     /** Shows a sequence (-1: all) on the sequence page again after the device or a file changed it. */
-    virtual void sequencesChanged (int seq);
+    void sequencesChanged (int seq);
+    /** The sequence page that shows changes from the device or a file; null when none is open. */
+    virtual KelpinDeviceSeqV010100* shownSequencePage();
 
     const bool firstGeneration;
 
