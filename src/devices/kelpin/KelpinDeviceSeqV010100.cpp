@@ -24,11 +24,12 @@ KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSe
 {
     juce::Logger::writeToLog ("[KelpinSeqTabBarComponentV010100] create " + juce::String (seq));
 
-    auto setUpLabel = [this] (juce::Label& label, const juce::String& text)
+    const bool first = page.isFirstGeneration();
+    auto setUpLabel = [this, first] (juce::Label& label, const juce::String& text)
     {
         label.setName ("new label");
         label.setText (juce::translate (text), juce::dontSendNotification);
-        label.setFont (juce::Font ("Myriad Pro", 12.0f, juce::Font::plain).withTypefaceStyle ("Light"));
+        label.setFont (juce::Font ("Myriad Pro", first ? 16.0f : 12.0f, juce::Font::plain).withTypefaceStyle ("Light"));
         label.setJustificationType (juce::Justification::centredLeft);
         label.setEditable (false, false, false);
         label.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
@@ -45,11 +46,11 @@ KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSe
         addAndMakeVisible (slider);
     };
 
-    setUpLabel (lengthLabel, "Length\n");
+    setUpLabel (lengthLabel, first ? "SEQ Length\n" : "Length\n");
     setUpSlider (lengthSlider, "seqLengthSlider", 0.0, 64.0);
-    setUpLabel (swingLabel, "Swing(%)");
+    setUpLabel (swingLabel, first ? "SEQ swing(%)" : "Swing(%)");
     setUpSlider (swingSlider, "seqSwingSlider", 50.0, 75.0);
-    setUpLabel (gateLabel, "Gate");
+    setUpLabel (gateLabel, first ? "SEQ Gate Length" : "Gate");
 
     gateComboBox.setName ("seqGateComboBox");
     gateComboBox.setEditableText (false);
@@ -70,7 +71,7 @@ KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSe
         addAndMakeVisible (*button);
     }
 
-    lengthSlider.setValue (1.0, juce::dontSendNotification);
+    lengthSlider.setValue (first ? 0.0 : 1.0, juce::dontSendNotification);
     setSize (600, 400);
     gateComboBox.setSelectedItemIndex (4, juce::dontSendNotification);
     juce::Logger::writeToLog ("[KelpinSeqTabBarComponentV010100] done " + juce::String (seq));
@@ -90,6 +91,19 @@ void KelpinSeqTabBarComponentV010100::show (const KelpinSequences::Sequence& seq
 
 void KelpinSeqTabBarComponentV010100::resized()
 {
+    if (page.isFirstGeneration())
+    {
+        lengthLabel.setBounds (40, 16, 100, 30);
+        lengthSlider.setBounds (112, 4, 110, 64);
+        swingLabel.setBounds (280, 16, 120, 30);
+        swingSlider.setBounds (360, 4, 110, 64);
+        gateLabel.setBounds (492, 10, 108, 40);
+        gateComboBox.setBounds (608, 24, 110, 24);
+        importButton.setBounds (730, 24, 80, 24);
+        exportButton.setBounds (820, 24, 80, 24);
+        return;
+    }
+
     lengthLabel.setBounds (64, 0, 100, 30);
     swingLabel.setBounds (184, 0, 120, 30);
     gateLabel.setBounds (254, 0, 108, 30);
@@ -103,6 +117,8 @@ void KelpinSeqTabBarComponentV010100::resized()
 void KelpinSeqTabBarComponentV010100::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff605e5f));
+    if (page.isFirstGeneration())
+        return;   // no help text on the 1.0.0 page
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Myriad Pro", 14.0f, juce::Font::plain).withTypefaceStyle ("Light"));
 
