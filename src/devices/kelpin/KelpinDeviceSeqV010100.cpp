@@ -22,7 +22,7 @@ namespace
 KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSeqV010100& p, finchwork::widgets::PianoGrid& g, int s)
     : page (p), grid (g), seq (s)
 {
-    juce::Logger::writeToLog ("[KelpinSeqTabBarComponentV010100] create " + juce::String (seq));
+    juce::Logger::writeToLog ("[" + page.className ("KelpinSeqTabBarComponent") + "] create " + juce::String (seq));
 
     const bool first = page.isFirstGeneration();
     auto setUpLabel = [this, first] (juce::Label& label, const juce::String& text)
@@ -74,7 +74,7 @@ KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSe
     lengthSlider.setValue (first ? 0.0 : 1.0, juce::dontSendNotification);
     setSize (600, 400);
     gateComboBox.setSelectedItemIndex (4, juce::dontSendNotification);
-    juce::Logger::writeToLog ("[KelpinSeqTabBarComponentV010100] done " + juce::String (seq));
+    juce::Logger::writeToLog ("[" + page.className ("KelpinSeqTabBarComponent") + "] done " + juce::String (seq));
 }
 
 KelpinSeqTabBarComponentV010100::~KelpinSeqTabBarComponentV010100() = default;
@@ -137,7 +137,7 @@ void KelpinSeqTabBarComponentV010100::paint (juce::Graphics& g)
 
 void KelpinSeqTabBarComponentV010100::sliderValueChanged (juce::Slider* slider)
 {
-    juce::Logger::writeToLog ("KelpinSeqTabBarComponentV010100 sliderValueChanged idx = " + slider->getName());
+    juce::Logger::writeToLog (page.className ("KelpinSeqTabBarComponent") + " sliderValueChanged idx = " + slider->getName());
     auto& sequences = page.getSequences();
     const int value = (int) slider->getValue();
 
@@ -156,7 +156,7 @@ void KelpinSeqTabBarComponentV010100::sliderValueChanged (juce::Slider* slider)
 
 void KelpinSeqTabBarComponentV010100::comboBoxChanged (juce::ComboBox* combo)
 {
-    juce::Logger::writeToLog ("KelpinSeqTabBarComponentV010100 comboBoxThatHasChanged idx = " + combo->getName());
+    juce::Logger::writeToLog (page.className ("KelpinSeqTabBarComponent") + " comboBoxThatHasChanged idx = " + combo->getName());
     if (combo != &gateComboBox)
         return;
 
@@ -469,13 +469,13 @@ KelpinDeviceSeqV010100::KelpinDeviceSeqV010100 (AppEnvironment* s, Device* d, Ke
                                         std::function<void (int)> update, bool first)
     : firstGeneration (first), sender (s), device (d), sequences (seqs), updateSequence (std::move (update))
 {
-    juce::Logger::writeToLog ("[KelpinSeqTabbedComponentV010100] creating component");
+    juce::Logger::writeToLog ("[" + className ("KelpinSeqTabbedComponent") + "] creating component");
     tabs.setTabBarDepth (30);
     const auto colour = findColour (juce::ResizableWindow::backgroundColourId);
     for (int i = 0; i < KelpinSequences::numSequences; ++i)
         tabs.addTab (juce::String (i + 1), colour, new KelpinSeqGridV010100 (*this, i), true);
     addAndMakeVisible (tabs);
-    juce::Logger::writeToLog ("[KelpinSeqTabbedComponentV010100] done");
+    juce::Logger::writeToLog ("[" + className ("KelpinSeqTabbedComponent") + "] done");
     showAll();
     setSize (1200, 1000);
 }
@@ -539,7 +539,7 @@ juce::String KelpinDeviceSeqV010100::exportSequence (int seq, const juce::File& 
     }
     if (! written || ! temp.overwriteTargetFileWithTemporary())
     {
-        juce::Logger::writeToLog ("KelpinDeviceSeqV010100::exportSequence : cannot write " + file.getFullPathName());
+        juce::Logger::writeToLog (className ("KelpinDeviceSeq") + "::exportSequence : cannot write " + file.getFullPathName());
         return "The sequence could not be written to " + file.getFullPathName();
     }
     return {};
@@ -554,7 +554,7 @@ juce::String KelpinDeviceSeqV010100::importSequence (int seq, const juce::File& 
     const auto tree = juce::ValueTree::readFromStream (in);
     if (! tree.isValid() || ! tree.hasType ("Sequence") || ! tree.hasProperty ("Kelpin-0048"))
     {
-        juce::Logger::writeToLog ("KelpinDeviceSeqV010100::importSequence : not a sequence file " + file.getFullPathName());
+        juce::Logger::writeToLog (className ("KelpinDeviceSeq") + "::importSequence : not a sequence file " + file.getFullPathName());
         return "The file " + file.getFullPathName() + " holds no sequence.";
     }
 

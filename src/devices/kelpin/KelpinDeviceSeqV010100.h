@@ -143,6 +143,8 @@ public:
     /** Firmware 1.0.0: no ratchets, at most 64 notes per sequence, narrower grids, gate changes
         set the length of the notes, sequence files end in ".seq" and an import is not sent. */
     bool isFirstGeneration() const noexcept { return firstGeneration; }
+    /** A class name of the page's generation for log lines: base + "V010000" or "V010100". */
+    juce::String className (const char* base) const { return juce::String (base) + (firstGeneration ? "V010000" : "V010100"); }
     int getMaxNotesPerSequence() const noexcept { return firstGeneration ? 64 : KelpinSequences::maxNotesPerSequence; }
 
 protected:
