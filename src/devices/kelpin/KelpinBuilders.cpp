@@ -31,6 +31,18 @@ namespace
             body.push_back ((juce::uint8) juce::jlimit (0, 127, bytes[i]));
         return juce::MidiMessage::createSysExMessage (body.data(), (int) body.size());
     }
+
+    /** A step record message: the head bytes, then the record cut or zero-filled to 24 bytes. */
+    juce::MidiMessage stepDataMessage (std::initializer_list<int> head, const juce::uint8* record, size_t size)
+    {
+        int bytes[3 + KelpinBuilders::recordSize] {};
+        int n = 0;
+        for (int b : head)
+            bytes[n++] = b;
+        for (size_t i = 0; i < (size_t) KelpinBuilders::recordSize; ++i)
+            bytes[n++] = (record != nullptr && i < size) ? record[i] : 0;
+        return bytesMessage (0x71, bytes, n);
+    }
 }
 
 juce::MidiMessage KelpinBuilders::buildBytes (juce::uint8 command, std::initializer_list<int> bytes)
@@ -98,11 +110,16 @@ juce::MidiMessage KelpinBuilders::buildSeqStepData (int seq, int step, int ratch
     if (request)
         return buildBytes (0x71, { seq, step });
 
-    int bytes[3 + recordSize] { seq, step, ratchet };
-    for (size_t i = 0; i < (size_t) recordSize; ++i)
-        bytes[3 + i] = (record != nullptr && i < size) ? record[i] : 0;
-    return bytesMessage (0x71, bytes, 3 + recordSize);
+    return stepDataMessage ({ seq, step, ratchet }, record, size);
 }
+
+juce::MidiMessage KelpinBuilders::buildSeqStepDataV010000 (int seq, int step, const juce::uint8* record, size_t size, bool request)
+{
+    if (request)
+        return buildBytes (0x71, { seq, step });
+    return stepDataMessage ({ seq, step }, record, size);
+}
+
 
 juce::MidiMessage KelpinBuilders::buildClearSeq (int seq, bool request)
 {

@@ -63,6 +63,11 @@ struct KelpinBuilders : SysExBuilders<KelpinBuilders>
         request form: seq, step. */
     static juce::MidiMessage buildSeqStepData (int seq, int step, int ratchet, const juce::uint8* record,
                                                size_t size, bool request);
+    /** Firmware 1.0.0: value form seq, step and the 24-byte record without a ratchet byte;
+        request form: seq, step. */
+    static juce::MidiMessage buildSeqStepDataV010000 (int seq, int step, const juce::uint8* record, size_t size, bool request);
+    /** Firmware 1.0.0: the value message of command 48 (nothing sends it). */
+    static juce::MidiMessage buildCommand48 (int value, bool request = false) { return buildParameterById (0x48, value, request); }
     /** Sequence index and a trailing 00: eight data bytes. */
     static juce::MidiMessage buildClearSeq (int seq, bool request);
 

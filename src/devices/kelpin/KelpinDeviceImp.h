@@ -27,6 +27,9 @@ public:
     virtual void initialise (int) {}
     virtual void setPageEnabled (bool) {}
     virtual juce::var getParameterValue (int, int) { return {}; }
+    /** The value that the generation's own sync and documents use: the same as
+        getParameterValue, except for firmware 1.0.0, whose getParameterValue keeps the default. */
+    virtual juce::var getGenerationParameterValue (int section, int parameter) { return getParameterValue (section, parameter); }
     virtual void requestBootloaderMode() {}
     virtual void stopBootloaderRequest() {}
     virtual void requestProductInfo() {}

@@ -33,7 +33,12 @@ namespace
 }
 
 KelpinDeviceImpV010100::KelpinDeviceImpV010100 (AppEnvironment* s)
-    : KelpinDeviceImp (s), runner (&WindowedTaskRunner::getInstance())
+    : KelpinDeviceImpV010100 (s, false)
+{
+}
+
+KelpinDeviceImpV010100::KelpinDeviceImpV010100 (AppEnvironment* s, bool first)
+    : KelpinDeviceImp (s), firstGeneration (first), runner (&WindowedTaskRunner::getInstance())
 {
 }
 
@@ -136,14 +141,20 @@ void KelpinDeviceImpV010100::resetToDefaults()
     sequencesChanged (-1);
 }
 
+KelpinDeviceSeqV010100* KelpinDeviceImpV010100::shownSequencePage()
+{
+    return sequencePage.get();
+}
+
 void KelpinDeviceImpV010100::sequencesChanged (int seq)
 {
-    if (sequencePage == nullptr)
+    auto* page = shownSequencePage();
+    if (page == nullptr)
         return;
     if (seq < 0)
-        sequencePage->showAll();
+        page->showAll();
     else
-        sequencePage->showSequence (seq);
+        page->showSequence (seq);
 }
 
 void KelpinDeviceImpV010100::settingsWereLoaded()
@@ -202,7 +213,8 @@ void KelpinDeviceImpV010100::handOverStatus()
 
 void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& message)
 {
-    juce::Logger::writeToLog ("KelpinDeviceImpV010100::processIncomingMidi : " + message.getDescription());
+    juce::Logger::writeToLog (firstGeneration ? "KelpinDeviceImpV010000 processIncomingMidi " + message.getDescription()
+                                              : "KelpinDeviceImpV010100::processIncomingMidi : " + message.getDescription());
 
     const auto parsed = frame().parse (message);
     if (! parsed)
@@ -231,14 +243,15 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
                 request->noteStatusReply (s[6]);
 
             handOverStatus();
-            if (device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
+            // Firmware 1.0.0 has no bootloader request that waits for this answer.
+            if (! firstGeneration && device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
                 device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
             return;
         }
 
         if (command >= 0x07 && command <= 0x67)
         {
-            settings.updateParameter (command, s[6]);
+            settingAnswered (command, s[6]);
             handOverStatus();
             return;
         }
@@ -248,7 +261,7 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         {
             const int status = device->getStatus();
             if (status == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE
-                || status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE)
+                || (! firstGeneration && status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE))
             {
                 device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
                 if (sender != nullptr)
@@ -287,8 +300,8 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
                 sequences.setProperty (seq, lengthId, step + 1);
         }
         sequencesChanged (seq);
-        if (sequencePage != nullptr)
-            sequencePage->scrollToStep (seq, step);
+        if (auto* page = shownSequencePage())
+            page->scrollToStep (seq, step);
     }
     else if (length == 10 && command == 0x6f && s[6] < KelpinSequences::numSequences)
     {
@@ -301,8 +314,8 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         sequences.setProperty (seq, gateId, s[8]);
         sequencesChanged (seq);
         // The grid shows the reported sequence's end (the step is clamped to its last step).
-        if (sequencePage != nullptr)
-            sequencePage->scrollToStep (seq, reportedLength);
+        if (auto* page = shownSequencePage())
+            page->scrollToStep (seq, reportedLength);
     }
     else if (length >= 11 && command == 0x71)
     {
@@ -322,7 +335,7 @@ void KelpinDeviceImpV010100::handleReadout (const juce::uint8* packed, int size)
 
     if (n >= 2 && b[0] == 0)
     {
-        settings.setSyncModeText (clockSourceText (b[1]));
+        readoutAnswered (0, (int) b[1]);
     }
     else if (n >= 5 && b[0] == 4)
     {
@@ -330,8 +343,21 @@ void KelpinDeviceImpV010100::handleReadout (const juce::uint8* packed, int size)
         const juce::uint32 bits = juce::ByteOrder::littleEndianInt (b + 1);
         std::memcpy (&bpm, &bits, sizeof (bpm));
         if (std::isfinite (bpm))
-            settings.setBpm (bpm);
+            readoutAnswered (4, (double) bpm);
     }
+}
+
+void KelpinDeviceImpV010100::settingAnswered (int command, int value)
+{
+    settings.updateParameter (command, value);
+}
+
+void KelpinDeviceImpV010100::readoutAnswered (int kind, const juce::var& value)
+{
+    if (kind == 0)
+        settings.setSyncModeText (clockSourceText ((int) value));
+    else
+        settings.setBpm ((float) (double) value);
 }
 
 void KelpinDeviceImpV010100::handlePageData (int command, const juce::uint8* data, int size, bool fromDevice)
@@ -365,7 +391,8 @@ void KelpinDeviceImpV010100::startSync (int mode, int sequence)
     stop (syncTask, TaskRunner::destructorStopMs);
     syncTask = runner->start (titles[mode], true,
                               std::make_unique<KelpinSyncStepper> (*sender, *device, *this,
-                                                                   (KelpinSyncStepper::Mode) mode, sequence));
+                                                                   (KelpinSyncStepper::Mode) mode, sequence,
+                                                                   firstGeneration));
 }
 
 void KelpinDeviceImpV010100::startSyncFromDevice() { startSync ((int) KelpinSyncStepper::Mode::read, 0); }
@@ -409,15 +436,20 @@ juce::String KelpinDeviceImpV010100::saveJson (juce::DynamicObject& document, co
         settings.getValueTree (own, false);
     const auto& source = tree != nullptr ? *tree : own;
 
-    document.setProperty ("version", juce::String::formatted ("%02X.%02X.%02X", 1, 0, 0));
-
     juce::DynamicObject::Ptr controller (new juce::DynamicObject());
     for (int i = 0; i < source.getNumProperties(); ++i)
     {
         const auto name = source.getPropertyName (i);
         controller->setProperty (name, source.getProperty (name));
     }
-    document.setProperty ("MidiControllerSettings", controller.get());
+    return writeJson (document, *controller, tree);
+}
+
+juce::String KelpinDeviceImpV010100::writeJson (juce::DynamicObject& document, juce::DynamicObject& controller,
+                                                const juce::ValueTree* tree)
+{
+    document.setProperty ("version", juce::String::formatted ("%02X.%02X.%02X", 1, 0, 0));
+    document.setProperty ("MidiControllerSettings", &controller);
 
     juce::DynamicObject::Ptr seqSettings (new juce::DynamicObject());
     for (int i = 0; i < KelpinSequences::numSequences; ++i)

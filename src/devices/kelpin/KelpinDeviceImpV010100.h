@@ -70,9 +70,18 @@ public:
     KelpinSequences& getSequences() noexcept  { return sequences; }
     KelpinSyncStepper* getRunningSync() const;
 
-private:
-    KelpinBootloaderStepper* getRunningBootloaderRequest() const;
-    void handleReadout (const juce::uint8* packed, int size);
+protected:
+    /** For the firmware 1.0.0 implementation, which differs where firstGeneration is tested. */
+    KelpinDeviceImpV010100 (AppEnvironment* sender, bool firstGeneration);
+
+    /** A settings answer from the device (command 07 to 67, one value byte). */
+    virtual void settingAnswered (int command, int value);
+    /** A sync read-out: kind 0 the clock source (1 to 4), kind 4 the tempo. */
+    virtual void readoutAnswered (int kind, const juce::var& value);
+
+    /** The document with the given settings member and the sequences (from the tree's sequence
+        children, or the held sequences without a tree). */
+    juce::String writeJson (juce::DynamicObject& document, juce::DynamicObject& controller, const juce::ValueTree* tree);
     void handOverStatus();
     static void stop (std::unique_ptr<TaskRunner::Task>& task, int timeoutMs);
     void startSync (int mode, int sequence);
@@ -80,6 +89,16 @@ private:
     void settingsWereLoaded();
     /** Shows a sequence (-1: all) on the sequence page again after the device or a file changed it. */
     void sequencesChanged (int seq);
+    /** The sequence page that shows changes from the device or a file; null when none is open. */
+    virtual KelpinDeviceSeqV010100* shownSequencePage();
+
+    const bool firstGeneration;
+
+private:
+    KelpinBootloaderStepper* getRunningBootloaderRequest() const;
+    void handleReadout (const juce::uint8* packed, int size);
+
+protected:
 
     Device* device = nullptr;
     TaskRunner* runner;

@@ -22,13 +22,14 @@ namespace
 KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSeqV010100& p, finchwork::widgets::PianoGrid& g, int s)
     : page (p), grid (g), seq (s)
 {
-    juce::Logger::writeToLog ("[KelpinSeqTabBarComponentV010100] create " + juce::String (seq));
+    juce::Logger::writeToLog ("[" + page.className ("KelpinSeqTabBarComponent") + "] create " + juce::String (seq));
 
-    auto setUpLabel = [this] (juce::Label& label, const juce::String& text)
+    const bool first = page.isFirstGeneration();
+    auto setUpLabel = [this, first] (juce::Label& label, const juce::String& text)
     {
         label.setName ("new label");
         label.setText (juce::translate (text), juce::dontSendNotification);
-        label.setFont (juce::Font ("Myriad Pro", 12.0f, juce::Font::plain).withTypefaceStyle ("Light"));
+        label.setFont (juce::Font ("Myriad Pro", first ? 16.0f : 12.0f, juce::Font::plain).withTypefaceStyle ("Light"));
         label.setJustificationType (juce::Justification::centredLeft);
         label.setEditable (false, false, false);
         label.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
@@ -45,11 +46,11 @@ KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSe
         addAndMakeVisible (slider);
     };
 
-    setUpLabel (lengthLabel, "Length\n");
+    setUpLabel (lengthLabel, first ? "SEQ Length\n" : "Length\n");
     setUpSlider (lengthSlider, "seqLengthSlider", 0.0, 64.0);
-    setUpLabel (swingLabel, "Swing(%)");
+    setUpLabel (swingLabel, first ? "SEQ swing(%)" : "Swing(%)");
     setUpSlider (swingSlider, "seqSwingSlider", 50.0, 75.0);
-    setUpLabel (gateLabel, "Gate");
+    setUpLabel (gateLabel, first ? "SEQ Gate Length" : "Gate");
 
     gateComboBox.setName ("seqGateComboBox");
     gateComboBox.setEditableText (false);
@@ -70,10 +71,10 @@ KelpinSeqTabBarComponentV010100::KelpinSeqTabBarComponentV010100 (KelpinDeviceSe
         addAndMakeVisible (*button);
     }
 
-    lengthSlider.setValue (1.0, juce::dontSendNotification);
+    lengthSlider.setValue (first ? 0.0 : 1.0, juce::dontSendNotification);
     setSize (600, 400);
     gateComboBox.setSelectedItemIndex (4, juce::dontSendNotification);
-    juce::Logger::writeToLog ("[KelpinSeqTabBarComponentV010100] done " + juce::String (seq));
+    juce::Logger::writeToLog ("[" + page.className ("KelpinSeqTabBarComponent") + "] done " + juce::String (seq));
 }
 
 KelpinSeqTabBarComponentV010100::~KelpinSeqTabBarComponentV010100() = default;
@@ -90,6 +91,19 @@ void KelpinSeqTabBarComponentV010100::show (const KelpinSequences::Sequence& seq
 
 void KelpinSeqTabBarComponentV010100::resized()
 {
+    if (page.isFirstGeneration())
+    {
+        lengthLabel.setBounds (40, 16, 100, 30);
+        lengthSlider.setBounds (112, 4, 110, 64);
+        swingLabel.setBounds (280, 16, 120, 30);
+        swingSlider.setBounds (360, 4, 110, 64);
+        gateLabel.setBounds (492, 10, 108, 40);
+        gateComboBox.setBounds (608, 24, 110, 24);
+        importButton.setBounds (730, 24, 80, 24);
+        exportButton.setBounds (820, 24, 80, 24);
+        return;
+    }
+
     lengthLabel.setBounds (64, 0, 100, 30);
     swingLabel.setBounds (184, 0, 120, 30);
     gateLabel.setBounds (254, 0, 108, 30);
@@ -103,6 +117,8 @@ void KelpinSeqTabBarComponentV010100::resized()
 void KelpinSeqTabBarComponentV010100::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff605e5f));
+    if (page.isFirstGeneration())
+        return;   // no help text on the 1.0.0 page
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Myriad Pro", 14.0f, juce::Font::plain).withTypefaceStyle ("Light"));
 
@@ -121,7 +137,7 @@ void KelpinSeqTabBarComponentV010100::paint (juce::Graphics& g)
 
 void KelpinSeqTabBarComponentV010100::sliderValueChanged (juce::Slider* slider)
 {
-    juce::Logger::writeToLog ("KelpinSeqTabBarComponentV010100 sliderValueChanged idx = " + slider->getName());
+    juce::Logger::writeToLog (page.className ("KelpinSeqTabBarComponent") + " sliderValueChanged idx = " + slider->getName());
     auto& sequences = page.getSequences();
     const int value = (int) slider->getValue();
 
@@ -140,7 +156,7 @@ void KelpinSeqTabBarComponentV010100::sliderValueChanged (juce::Slider* slider)
 
 void KelpinSeqTabBarComponentV010100::comboBoxChanged (juce::ComboBox* combo)
 {
-    juce::Logger::writeToLog ("KelpinSeqTabBarComponentV010100 comboBoxThatHasChanged idx = " + combo->getName());
+    juce::Logger::writeToLog (page.className ("KelpinSeqTabBarComponent") + " comboBoxThatHasChanged idx = " + combo->getName());
     if (combo != &gateComboBox)
         return;
 
@@ -148,6 +164,16 @@ void KelpinSeqTabBarComponentV010100::comboBoxChanged (juce::ComboBox* combo)
     const int value = text.dropLastCharacters (1).getIntValue();
     if (! page.getSequences().setProperty (seq, gateNumber, value))
         return;   // nothing a gate can be
+    if (page.isFirstGeneration())
+    {
+        // New notes and every Standard and TieEnd note take the gate as their length.
+        const float length = (float) value / 100.0f;
+        grid.setDefaultNoteLength (length);
+        grid.setLengthOfNotes (length, (1u << 3) | (1u << 6));
+        for (auto& n : page.getSequences()[seq].notes)
+            if (n.state == 3 || n.state == 6)
+                n.length = length;
+    }
     page.send (KelpinBuilders::buildSequencerGate (value, seq, false));
 }
 
@@ -179,18 +205,18 @@ KelpinSeqGridV010100::KelpinSeqGridV010100 (KelpinDeviceSeqV010100& p, int s) : 
     addAndMakeVisible (pianoRoll);
 
     auto& grid = pianoRoll.getGrid();
-    grid.setNoteLimit (KelpinSequences::maxNotesPerSequence);
+    grid.setNoteLimit (page.getMaxNotesPerSequence());
     grid.setStepResolution (1);
     grid.setSnapDivisions (1);
     grid.setNumSteps (1);
-    grid.setStepWidth (80);
+    grid.setStepWidth (page.isFirstGeneration() ? 40 : 80);
     grid.setListener (this);
     grid.setLengthEditable (false);
     grid.setIndicatorVisible (false);
     grid.setHeaderVisible (false);
     grid.setNumRows (128);
     grid.setFirstRow (0);
-    grid.setRowHeight (18);
+    grid.setRowHeight (page.isFirstGeneration() ? 12 : 18);
     grid.setDefaultNoteLength (0.9f);
 
     addKeyListener (this);
@@ -258,7 +284,8 @@ void KelpinSeqGridV010100::sendNote (int row, int step, int state, float level, 
     page.send (KelpinBuilders::buildSeqNoteAdd (noteOf (row), step, seq, false));
     page.send (KelpinBuilders::buildSeqNoteAttribute (seq, step, noteOf (row), state & 0xff, false));
     page.send (KelpinBuilders::buildSeqNoteVelocity (noteOf (row), step, velocityOf (level), seq, false));
-    page.send (KelpinBuilders::buildSeqStepRatchet (seq, step, stepValue & 0xff, false));
+    if (! page.isFirstGeneration())
+        page.send (KelpinBuilders::buildSeqStepRatchet (seq, step, stepValue & 0xff, false));
 }
 
 void KelpinSeqGridV010100::sendAttribute (const PianoGridNote& note)
@@ -272,7 +299,7 @@ bool KelpinSeqGridV010100::canAddNote (PianoGridNote* note)
     const auto& grid = pianoRoll.getGrid();
     return note != nullptr
         && grid.countItemsStartingAt (note->getStart()) < KelpinSequences::maxNotesPerStep
-        && grid.getNumItems() < KelpinSequences::maxNotesPerSequence;
+        && grid.getNumItems() < page.getMaxNotesPerSequence();
 }
 
 bool KelpinSeqGridV010100::noteAdded (int row, float start, float length, float level, float stepValue, int state)
@@ -401,6 +428,8 @@ bool KelpinSeqGridV010100::noteAction (int kind, int, PianoGridNote* note)
 
         case 7:
         {
+            if (page.isFirstGeneration())
+                return false;   // firmware 1.0.0 knows no ratchets
             const int step = stepOf (note->getStart());
             page.send (KelpinBuilders::buildSeqStepRatchet (seq, step, note->getStepValue() & 0xff, false));
             grid.setStepValueAt (note->getStart(), note->getStepValue());
@@ -432,15 +461,21 @@ bool KelpinSeqGridV010100::keyPressed (const juce::KeyPress& key, juce::Componen
 //==============================================================================
 KelpinDeviceSeqV010100::KelpinDeviceSeqV010100 (AppEnvironment* s, Device* d, KelpinSequences& seqs,
                                         std::function<void (int)> update)
-    : sender (s), device (d), sequences (seqs), updateSequence (std::move (update))
+    : KelpinDeviceSeqV010100 (s, d, seqs, std::move (update), false)
 {
-    juce::Logger::writeToLog ("[KelpinSeqTabbedComponentV010100] creating component");
+}
+
+KelpinDeviceSeqV010100::KelpinDeviceSeqV010100 (AppEnvironment* s, Device* d, KelpinSequences& seqs,
+                                        std::function<void (int)> update, bool first)
+    : firstGeneration (first), sender (s), device (d), sequences (seqs), updateSequence (std::move (update))
+{
+    juce::Logger::writeToLog ("[" + className ("KelpinSeqTabbedComponent") + "] creating component");
     tabs.setTabBarDepth (30);
     const auto colour = findColour (juce::ResizableWindow::backgroundColourId);
     for (int i = 0; i < KelpinSequences::numSequences; ++i)
         tabs.addTab (juce::String (i + 1), colour, new KelpinSeqGridV010100 (*this, i), true);
     addAndMakeVisible (tabs);
-    juce::Logger::writeToLog ("[KelpinSeqTabbedComponentV010100] done");
+    juce::Logger::writeToLog ("[" + className ("KelpinSeqTabbedComponent") + "] done");
     showAll();
     setSize (1200, 1000);
 }
@@ -480,13 +515,14 @@ void KelpinDeviceSeqV010100::send (const juce::MidiMessage& message)
 
 juce::String KelpinDeviceSeqV010100::getFilePattern() const
 {
-    return "*" + (device != nullptr ? device->getProjectFileExtension() : juce::String (".Kelpin")) + "seq";
+    return "*" + (device != nullptr ? device->getProjectFileExtension() : juce::String (".Kelpin"))
+               + (firstGeneration ? ".seq" : "seq");
 }
 
 juce::String KelpinDeviceSeqV010100::exportSequence (int seq, const juce::File& file)
 {
     juce::ValueTree tree ("Sequence");
-    tree.copyPropertiesFrom (sequences.toTree (seq), nullptr);
+    tree.copyPropertiesFrom (sequences.toTree (seq, ! firstGeneration), nullptr);
     tree.setProperty ("name", "SeqExp", nullptr);
 
     // Written beside the target and moved over it: a failed write leaves the old file.
@@ -503,7 +539,7 @@ juce::String KelpinDeviceSeqV010100::exportSequence (int seq, const juce::File& 
     }
     if (! written || ! temp.overwriteTargetFileWithTemporary())
     {
-        juce::Logger::writeToLog ("KelpinDeviceSeqV010100::exportSequence : cannot write " + file.getFullPathName());
+        juce::Logger::writeToLog (className ("KelpinDeviceSeq") + "::exportSequence : cannot write " + file.getFullPathName());
         return "The sequence could not be written to " + file.getFullPathName();
     }
     return {};
@@ -518,11 +554,11 @@ juce::String KelpinDeviceSeqV010100::importSequence (int seq, const juce::File& 
     const auto tree = juce::ValueTree::readFromStream (in);
     if (! tree.isValid() || ! tree.hasType ("Sequence") || ! tree.hasProperty ("Kelpin-0048"))
     {
-        juce::Logger::writeToLog ("KelpinDeviceSeqV010100::importSequence : not a sequence file " + file.getFullPathName());
+        juce::Logger::writeToLog (className ("KelpinDeviceSeq") + "::importSequence : not a sequence file " + file.getFullPathName());
         return "The file " + file.getFullPathName() + " holds no sequence.";
     }
 
-    sequences.fromTree (seq, tree);
+    sequences.fromTree (seq, tree, ! firstGeneration);
     showSequence (seq);
     if (updateSequence)
         updateSequence (seq);

@@ -140,7 +140,19 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Firmware 1.0.0: no ratchets, at most 64 notes per sequence, narrower grids, gate changes
+        set the length of the notes, sequence files end in ".seq" and an import is not sent. */
+    bool isFirstGeneration() const noexcept { return firstGeneration; }
+    /** A class name of the page's generation for log lines: base + "V010000" or "V010100". */
+    juce::String className (const char* base) const { return juce::String (base) + (firstGeneration ? "V010000" : "V010100"); }
+    int getMaxNotesPerSequence() const noexcept { return firstGeneration ? 64 : KelpinSequences::maxNotesPerSequence; }
+
+protected:
+    KelpinDeviceSeqV010100 (AppEnvironment* sender, Device* device, KelpinSequences& sequences,
+                        std::function<void (int)> updateSequence, bool firstGeneration);
+
 private:
+    const bool firstGeneration;
     AppEnvironment* sender;
     Device* device;
     KelpinSequences& sequences;
@@ -148,6 +160,15 @@ private:
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinDeviceSeqV010100)
+};
+
+/** The sequence page of firmware 1.0.0 ("Seq"): the 1.1.0 page with the differences that
+    isFirstGeneration names. */
+class KelpinDeviceSeqV010000 : public KelpinDeviceSeqV010100
+{
+public:
+    KelpinDeviceSeqV010000 (AppEnvironment* sender, Device* device, KelpinSequences& sequences)
+        : KelpinDeviceSeqV010100 (sender, device, sequences, nullptr, true) {}
 };
 
 } // namespace Lumenstation

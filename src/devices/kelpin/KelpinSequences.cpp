@@ -162,7 +162,7 @@ juce::ValueTree KelpinSequences::defaultTree (int seq)
     return child;
 }
 
-juce::ValueTree KelpinSequences::toTree (int seq) const
+juce::ValueTree KelpinSequences::toTree (int seq, bool withStepValue) const
 {
     const auto& s = sequences[(size_t) seq];
     juce::ValueTree child (juce::Identifier (sequenceName (seq)));
@@ -175,13 +175,18 @@ juce::ValueTree KelpinSequences::toTree (int seq) const
     {
         juce::Array<juce::var> notes;
         for (const auto& n : s.notes)
-            notes.add (juce::Array<juce::var> { n.row, (double) n.start, (double) n.level, n.state, n.stepValue });
+        {
+            juce::Array<juce::var> note { n.row, (double) n.start, (double) n.level, n.state };
+            if (withStepValue)
+                note.add (n.stepValue);
+            notes.add (note);
+        }
         child.setProperty ("notes", notes, nullptr);
     }
     return child;
 }
 
-void KelpinSequences::fromTree (int seq, const juce::ValueTree& child)
+void KelpinSequences::fromTree (int seq, const juce::ValueTree& child, bool withStepValue)
 {
     auto& s = sequences[(size_t) seq];
     s = Sequence();
@@ -202,13 +207,13 @@ void KelpinSequences::fromTree (int seq, const juce::ValueTree& child)
     for (const auto& element : *notes)
     {
         const auto* a = element.getArray();
-        if (a == nullptr || a->size() != 5)
+        if (a == nullptr || a->size() != (withStepValue ? 5 : 4))
             continue;
         const auto& row = a->getReference (0);
         const auto& start = a->getReference (1);
         const auto& level = a->getReference (2);
         const auto& state = a->getReference (3);
-        const auto& stepValue = a->getReference (4);
+        const juce::var stepValue = withStepValue ? a->getReference (4) : juce::var (1);
         if (! isWholeNumber (row) || ! isWholeNumber (start) || ! isNumber (level)
             || ! isWholeNumber (state) || ! isWholeNumber (stepValue))
             continue;

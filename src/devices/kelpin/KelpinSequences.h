@@ -85,11 +85,12 @@ public:
                           const juce::uint8* velocities, const juce::uint8* attributes, int slots);
 
     /** The sequence children of a state tree: Seq1 to Seq8 with length, swing, gate and notes. */
-    juce::ValueTree toTree (int seq) const;
+    juce::ValueTree toTree (int seq, bool withStepValue = true) const;
     static juce::ValueTree defaultTree (int seq);
     /** Reads one sequence from a child tree (or an invalid tree: the defaults). A note that is
-        not an array of five numbers in range is dropped; a missing or unreadable gate is 90%. */
-    void fromTree (int seq, const juce::ValueTree& child);
+        not an array of five numbers in range is dropped; a missing or unreadable gate is 90%.
+        Without step values a note has four numbers (row, start, level, state) and step value 1. */
+    void fromTree (int seq, const juce::ValueTree& child, bool withStepValue = true);
 
 private:
     std::array<Sequence, numSequences> sequences;

@@ -14,12 +14,31 @@ namespace
     constexpr int pauseAfterClear = 5;  // 500 ms for the device to clear a sequence, without blocking
 }
 
-KelpinSyncStepper::KelpinSyncStepper (AppEnvironment& s, Device& d, KelpinDeviceImp& i, Mode m, int sequence)
-    : DeviceStatusStepper (s, d, DeviceStatus::DEVICE_BUSY), imp (i), mode (m),
-      stage (m == Mode::singleSequence ? 2 : 0),
-      sequenceIndex (m == Mode::singleSequence ? juce::jlimit (0, 7, sequence) : 0),
-      total ((int) kelpinSettingsSyncOrder().size() + 10)
+KelpinSyncStepper::KelpinSyncStepper (AppEnvironment& s, Device& d, KelpinDeviceImp& i, Mode m, int sequence,
+                                      bool first)
+    : DeviceStatusStepper (s, d, DeviceStatus::DEVICE_BUSY), imp (i),
+      mode (first && m == Mode::singleSequence ? Mode::write : m), firstGeneration (first),
+      stage (mode == Mode::singleSequence ? 2 : 0),
+      sequenceIndex (mode == Mode::singleSequence ? juce::jlimit (0, 7, sequence) : 0),
+      total ((int) settingsOrder().size() + 10)
 {
+}
+
+const std::vector<int>& KelpinSyncStepper::settingsOrder() const
+{
+    return firstGeneration ? kelpinSettingsParameterNumbersV010000() : kelpinSettingsSyncOrder();
+}
+
+juce::var KelpinSyncStepper::valueOf (int section, int parameter)
+{
+    if (firstGeneration)
+        return imp.getGenerationParameterValue (section, parameter);
+    return section == 0 ? device.getParameterValue (0, parameter) : imp.getParameterValue (section, parameter);
+}
+
+void KelpinSyncStepper::sendLabelled (const juce::MidiMessage& message, const juce::String& description)
+{
+    send (message, firstGeneration ? juce::String() : description);
 }
 
 void KelpinSyncStepper::cancelled()
@@ -47,7 +66,7 @@ void KelpinSyncStepper::noteStepRecord (int seq) noexcept
 
 void KelpinSyncStepper::askAndWait (const juce::MidiMessage& request, const juce::String& description)
 {
-    send (request, description);
+    sendLabelled (request, description);
     device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
     waiting = true;
 }
@@ -96,20 +115,22 @@ void KelpinSyncStepper::checkStatus()
 
     if (replyBuffer[0] == 0)
     {
-        device.setBootloaderState (2);
+        if (! firstGeneration)
+            device.setBootloaderState (2);
         budget = retries;
         stage = 1;
         return;
     }
 
     device.setStatus (DeviceStatus::DEVICE_IN_BOOTLOADER_MODE);
-    device.setBootloaderState (1);
+    if (! firstGeneration)
+        device.setBootloaderState (1);
     finish();
 }
 
 void KelpinSyncStepper::transferSetting()
 {
-    const auto& order = kelpinSettingsSyncOrder();
+    const auto& order = settingsOrder();
     statusText = "Settings";
     const auto command = (juce::uint8) order[settingIndex];
 
@@ -120,7 +141,7 @@ void KelpinSyncStepper::transferSetting()
     }
     else
     {
-        send (KelpinBuilders::buildParameterById (command, (int) device.getParameterValue (0, command), false), {});
+        send (KelpinBuilders::buildParameterById (command, (int) valueOf (0, command), false), {});
     }
 
     ++count;
@@ -176,14 +197,18 @@ void KelpinSyncStepper::writeSequenceInfo()
     statusText = "Seq " + n + "/8";
 
     const int section = sequenceIndex + 1;
-    const int length = (int) imp.getParameterValue (section, lengthId);
-    const int gate = (int) imp.getParameterValue (section, gateId);
-    const int swing = (int) imp.getParameterValue (section, swingId);
+    const int length = (int) valueOf (section, lengthId);
+    const int gate = (int) valueOf (section, gateId);
+    const int swing = (int) valueOf (section, swingId);
     sequenceInfo[(size_t) sequenceIndex].pageLength = (juce::uint8) juce::jlimit (0, 64, length);
 
-    statusText = "Clear Seq " + n;
-    send (KelpinBuilders::buildClearSeq (sequenceIndex, false), "Clear Seq " + n);
-    send (KelpinBuilders::buildSeqInfo (sequenceIndex, length, gate, swing, false), "SeqInfo idx " + n);
+    // Firmware 1.0.0 clears a sequence in the notes stage, just before its first step record.
+    if (! firstGeneration)
+    {
+        statusText = "Clear Seq " + n;
+        send (KelpinBuilders::buildClearSeq (sequenceIndex, false), "Clear Seq " + n);
+    }
+    sendLabelled (KelpinBuilders::buildSeqInfo (sequenceIndex, length, gate, swing, false), "SeqInfo idx " + n);
     pauseCycles = pauseAfterClear;
 
     if (mode == Mode::singleSequence || ++sequenceIndex > 7)
@@ -211,7 +236,7 @@ void KelpinSyncStepper::readNotes()
 
         statusText = "Notes Seq " + juce::String (sequenceIndex + 1) + " step " + juce::String (k + 1);
         sequenceInfo[(size_t) sequenceIndex].answerMark = unanswered;
-        askAndWait (KelpinBuilders::buildSeqStepData (sequenceIndex, k, 0, nullptr, 0, true), "Get/Set By Id");
+        askAndWait (KelpinBuilders::buildSeqStepData (sequenceIndex, k, 0, nullptr, 0, true), "Get/Set By Id");   // same bytes in both generations
         return;
     }
 
@@ -242,6 +267,12 @@ void KelpinSyncStepper::writeNotes()
     }
 
     const auto& info = sequenceInfo[(size_t) sequenceIndex];
+    if (firstGeneration && k == 0)
+    {
+        statusText = "Clear Seq " + juce::String (sequenceIndex + 1);
+        send (KelpinBuilders::buildClearSeq (sequenceIndex, false), {});
+    }
+
     if (k < info.pageLength)
     {
         statusText = "Notes Seq " + juce::String (sequenceIndex + 1) + " step " + juce::String (k + 1);
@@ -249,9 +280,13 @@ void KelpinSyncStepper::writeNotes()
         replyBuffer[0] = (juce::uint8) sequenceIndex;
         replyBuffer[1] = (juce::uint8) k;
         imp.fillStepRecord (replyBuffer.data());
-        send (KelpinBuilders::buildSeqStepData (sequenceIndex, k, replyBuffer[24], replyBuffer.data(),
-                                                (size_t) KelpinBuilders::recordSize, false),
-              "Get/Set Seq " + juce::String (sequenceIndex + 1) + " Step " + juce::String (k));
+        if (firstGeneration)
+            send (KelpinBuilders::buildSeqStepDataV010000 (sequenceIndex, k, replyBuffer.data(),
+                                                           (size_t) KelpinBuilders::recordSize, false), {});
+        else
+            send (KelpinBuilders::buildSeqStepData (sequenceIndex, k, replyBuffer[24], replyBuffer.data(),
+                                                    (size_t) KelpinBuilders::recordSize, false),
+                  "Get/Set Seq " + juce::String (sequenceIndex + 1) + " Step " + juce::String (k));
         ++k;
         return;
     }
@@ -265,6 +300,8 @@ void KelpinSyncStepper::writeNotes()
 void KelpinSyncStepper::finishSync (bool ok)
 {
     failure = ! ok;
+    if (ok && firstGeneration)
+        send (KelpinBuilders::buildCommand72 (0, true), {});
     device.setStatus (DeviceStatus::DEVICE_READY);
 
     if (! ok)

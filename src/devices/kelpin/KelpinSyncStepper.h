@@ -2,6 +2,7 @@
 
 #include "devices/core/tasks/DeviceStatusStepper.h"
 #include <array>
+#include <vector>
 
 namespace Lumenstation
 {
@@ -19,6 +20,12 @@ class KelpinDeviceImp;
     then per sequence clear (73), sequence info (6F) and one step record (71) per step below its
     length. Single sequence: only the clear, info and step records of one sequence.
 
+    Firmware 1.0.0 (firstGeneration): the settings stage moves only that generation's settings,
+    the status check leaves the bootloader state alone, every message goes without description,
+    the write direction sends only the sequence info in stage 2 (then waits 500 ms) and clears a
+    sequence just before its first step record, the records carry no ratchet byte, and the
+    closing step sends command 72 in request form. It has no single-sequence mode.
+
     When a sequence-info or step request goes unanswered three times the read ends with status
     DEVICE_READY but not synced, and says so in its status text and the log. */
 class KelpinSyncStepper : public DeviceStatusStepper
@@ -29,7 +36,8 @@ public:
     static constexpr int retries = 3;
     static constexpr juce::uint8 unanswered = 0xff;
 
-    KelpinSyncStepper (AppEnvironment& sender, Device& device, KelpinDeviceImp& imp, Mode mode, int sequence = 0);
+    KelpinSyncStepper (AppEnvironment& sender, Device& device, KelpinDeviceImp& imp, Mode mode, int sequence = 0,
+                       bool firstGeneration = false);
 
     void cancelled() override;
 
@@ -53,10 +61,15 @@ private:
     void writeNotes();
     void finishSync (bool ok);
     void askAndWait (const juce::MidiMessage& request, const juce::String& description);
+    /** Sends with the description, or without one for firmware 1.0.0. */
+    void sendLabelled (const juce::MidiMessage& message, const juce::String& description);
+    const std::vector<int>& settingsOrder() const;
+    juce::var valueOf (int section, int parameter);
     int totalSteps() const;
 
     KelpinDeviceImp& imp;
     const Mode mode;
+    const bool firstGeneration;
     std::array<SequenceInfo, 8> sequenceInfo {};
     std::array<juce::uint8, 25> replyBuffer {};
     int stage;                  // 0 status check, 1 settings, 2 sequence info, 3 notes, 4 closing
