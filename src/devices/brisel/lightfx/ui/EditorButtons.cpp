@@ -104,11 +104,26 @@ ActivityDot::ActivityDot()
     setInterceptsMouseClicks (false, false);
 }
 
-void ActivityDot::flash()
+void flashActivityLevel (float& level, juce::Timer& timer)
 {
     level = 1.0f;
-    if (! isTimerRunning())
-        startTimerHz (30);
+    if (! timer.isTimerRunning())
+        timer.startTimerHz (30);
+}
+
+void fadeActivityLevel (float& level, juce::Timer& timer)
+{
+    level -= 0.12f;
+    if (level <= 0.0f)
+    {
+        level = 0.0f;
+        timer.stopTimer();
+    }
+}
+
+void ActivityDot::flash()
+{
+    flashActivityLevel (level, *this);
     repaint();
 }
 
@@ -128,12 +143,7 @@ void ActivityDot::paint (juce::Graphics& g)
 
 void ActivityDot::timerCallback()
 {
-    level -= 0.12f;
-    if (level <= 0.0f)
-    {
-        level = 0.0f;
-        stopTimer();
-    }
+    fadeActivityLevel (level, *this);
     repaint();
 }
 

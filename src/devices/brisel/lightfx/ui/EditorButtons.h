@@ -42,6 +42,11 @@ public:
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 };
 
+/** The level of an activity light: a flash sets it full and starts the 30 Hz timer unless it
+    runs; each tick takes 0.12 off and stops the timer at 0, so one flash fades in 9 ticks. */
+void flashActivityLevel (float& level, juce::Timer& timer);
+void fadeActivityLevel (float& level, juce::Timer& timer);
+
 /** A small dot that flashes when signals pass through what it watches and fades out at 30 Hz.
     It lets every mouse click through. */
 class ActivityDot : public juce::Component,
