@@ -42,6 +42,15 @@ void ChainContent::rebuild()
     resized();
 }
 
+void ChainContent::rebuildFor (const Chain* chain)
+{
+    deviceNames.clear();
+    if (chain != nullptr)
+        for (auto& d : chain->devices)
+            deviceNames.push_back (d->name);
+    rebuild();
+}
+
 void ChainContent::addPlusButton (int index)
 {
     auto button = std::make_unique<PlusButton>();
@@ -129,6 +138,25 @@ void bindControlToDevice (DeviceControl& control, Device& device)
         control.setCollapsed (true);
 }
 
+bool insertNewDevice (Chain* chain, int index, const juce::String& displayName)
+{
+    if (chain == nullptr)
+        return false;
+    auto device = createDevice (displayName);
+    if (device == nullptr)
+        return false;
+    chain->insert (juce::jlimit (0, (int) chain->devices.size(), index), std::move (device));
+    return true;
+}
+
+bool removeDeviceAt (Chain* chain, int index)
+{
+    if (chain == nullptr || ! juce::isPositiveAndBelow (index, (int) chain->devices.size()))
+        return false;
+    chain->remove (index);
+    return true;
+}
+
 void bindPreviews (Chain& chain, const std::vector<PreviewControl*>& previewControls)
 {
     size_t k = 0;
@@ -211,12 +239,7 @@ void ChainEditor::refresh()
     viewport.setVisible (! empty);
     addButton.setVisible (empty);
 
-    std::vector<juce::String> names;
-    if (! empty)
-        for (auto& d : chain->devices)
-            names.push_back (d->name);
-    content.setDeviceNames (std::move (names));
-    content.rebuild();
+    content.rebuildFor (chain);
 
     if (! empty)
         rebuildDeviceRow();
@@ -236,9 +259,8 @@ void ChainEditor::rebuildDeviceRow()
         // The close request is posted by the control, so removing its own row here is safe.
         control.onClose = [this, i]
         {
-            if (chain == nullptr || i >= chain->devices.size())
+            if (! removeDeviceAt (chain, (int) i))
                 return;
-            chain->remove ((int) i);
             refresh();
             changed();
         };
@@ -260,12 +282,8 @@ void ChainEditor::rebuildDeviceRow()
 
 void ChainEditor::addDevice (int index, const juce::String& displayName)
 {
-    if (chain == nullptr)
+    if (! insertNewDevice (chain, index, displayName))
         return;
-    auto device = createDevice (displayName);
-    if (device == nullptr)
-        return;
-    chain->insert (juce::jlimit (0, (int) chain->devices.size(), index), std::move (device));
     refresh();
     changed();
 }

@@ -27,6 +27,8 @@ public:
     void setDeviceNames (std::vector<juce::String> names) { deviceNames = std::move (names); }
     /** Recreates every control ("Preview" makes a PreviewControl) and both plus buttons. */
     void rebuild();
+    /** Rebuilds from the display names of the chain's operations; no controls without a chain. */
+    void rebuildFor (const Chain* chain);
 
     int preferredWidth() const;
     int getPreferredHeight() const;
@@ -85,6 +87,12 @@ private:
     flag written back through onCollapsedChanged (left to the caller). Installs the operation's
     panel, unless it is a Preview, and keeps the control's recorded panel size in step. */
 void bindControlToDevice (DeviceControl& control, Device& device);
+
+/** A new operation by display name inserted at index limited to the chain; false (and nothing
+    done) without a chain or for an unknown name. */
+bool insertNewDevice (Chain* chain, int index, const juce::String& displayName);
+/** Removes and deletes the operation at index; false without a chain or outside it. */
+bool removeDeviceAt (Chain* chain, int index);
 
 /** The k-th Preview operation of the chain draws into the k-th preview control. */
 void bindPreviews (Chain& chain, const std::vector<PreviewControl*>& previewControls);
