@@ -258,3 +258,35 @@ TEST (ChainEditor, APendingCloseOfADeletedEditorDoesNothing)
     EXPECT_TRUE (none.content.controls.empty());
     EXPECT_TRUE (none.addButton.isVisible());
 }
+
+TEST (ChainListItem, LayoutClicksAndSelectedLook)
+{
+    ChainListItem item ("Chain 2");
+    item.setSize (120, 30);
+    EXPECT_EQ (item.closeButton.getBounds(), juce::Rectangle<int> (97, 7, 16, 16));
+    EXPECT_EQ (item.activityDot.getBounds(), juce::Rectangle<int> (6, 0, 10, 30));
+    EXPECT_EQ (item.label.getBounds(), juce::Rectangle<int> (16, 0, 80, 30));
+
+    int clicks = 0, deletes = 0, menus = 0;
+    item.onClick = [&] { ++clicks; };
+    item.onDelete = [&] { ++deletes; };
+    item.onContextMenu = [&] { ++menus; };
+    item.mouseDown (mouseAt (item, { 40, 15 }));
+    item.mouseDown (clickAt (item, { 40, 15 }, juce::ModifierKeys::rightButtonModifier));
+    item.closeButton.triggerClick();
+    runPosted();
+    EXPECT_EQ (std::tie (clicks, deletes, menus), std::make_tuple (1, 1, 1));
+
+    EXPECT_EQ (paintedImage (item).getPixelAt (60, 3).getARGB(), 0xFF3A3A3Au);
+    item.setSelected (true);
+    const auto image = paintedImage (item);
+    EXPECT_EQ (image.getPixelAt (60, 15).getARGB(), 0xFF5A5A5Au);
+    const auto outline = image.getPixelAt (60, 1);      // the accent outline, blended at its edge
+    EXPECT_GT (outline.getRed(), 0xC0);
+    EXPECT_LT (outline.getBlue(), 0x40);
+
+    ChainListItem narrow ("Chain 1");   // too narrow for anything but part of the button slot
+    narrow.setSize (10, 30);
+    EXPECT_EQ (narrow.label.getWidth(), 0);
+    EXPECT_EQ (narrow.activityDot.getWidth(), 0);
+}

@@ -180,6 +180,65 @@ void bindPreviews (Chain& chain, const std::vector<PreviewControl*>& previewCont
     }
 }
 
+ChainListItem::ChainListItem (const juce::String& text)
+{
+    styleTitleLabel (label, text, 13.0f, juce::Justification::centredLeft);
+    addAndMakeVisible (label);
+
+    activityDot.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (activityDot);
+
+    closeButton.onClick = [this]
+    {
+        if (onDelete)
+            onDelete();
+    };
+    addAndMakeVisible (closeButton);
+}
+
+void ChainListItem::showMenu (juce::Point<int>)
+{
+    if (onContextMenu)
+        onContextMenu();
+}
+
+void ChainListItem::setSelected (bool s)
+{
+    selected = s;
+    repaint();
+}
+
+void ChainListItem::paint (juce::Graphics& g)
+{
+    const auto b = getLocalBounds();
+    g.setColour (juce::Colour (selected ? 0xFF5A5A5A : 0xFF3A3A3A));
+    g.fillRoundedRectangle (b.toFloat(), 5.0f);
+    if (selected)
+    {
+        g.setColour (juce::Colour (editorAccent));
+        g.drawRoundedRectangle (juce::Rectangle<int> (b.getX() + 1, b.getY() + 1, std::max (0, b.getWidth() - 2), std::max (0, b.getHeight() - 2)).toFloat(),
+                                5.0f, 1.5f);
+    }
+}
+
+void ChainListItem::resized()
+{
+    const int h = std::max (getHeight(), 0);
+    auto inner = getLocalBounds().withTrimmedLeft (6).withWidth (std::max (0, getWidth() - 12));
+    const auto slot = inner.removeFromRight (std::min (inner.getWidth(), 18));
+    closeButton.setBounds (slot.getX() + (slot.getWidth() - 16) / 2, (h - 16) / 2, 16, 16);
+    activityDot.setBounds (inner.removeFromLeft (std::min (inner.getWidth(), 10)));
+    label.setBounds (inner);
+}
+
+void ChainListItem::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+        showMenu (e.getScreenPosition());
+    else if (onClick)
+        onClick();
+}
+
 ChainEditor::ChainEditor (Chain* chainToShow) : chain (chainToShow)
 {
     juce::WeakReference<ChainEditor> self (this);

@@ -83,6 +83,34 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (ChainEditor)
 };
 
+/** One entry of a container editor's list of inner chains: activity dot, "Chain n" and a close
+    button. A right click asks for the chain menu; the whole entry takes the clicks. */
+class ChainListItem : public juce::Component
+{
+public:
+    explicit ChainListItem (const juce::String& text);
+
+    std::function<void()> onClick;
+    /** Called straight from the close button's click; the owner posts the deletion. */
+    std::function<void()> onDelete;
+    std::function<void (const juce::String&)> onMenuItem;
+    /** A right click; the owner shows the chain menu. */
+    std::function<void()> onContextMenu;
+
+    void showMenu (juce::Point<int> screenPosition);
+    void setSelected (bool shouldBeSelected);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+    juce::Label label;
+    ActivityDot activityDot;
+    CloseButton closeButton;
+    bool selected = false;
+    bool muted = false;
+};
+
 /** Wires a control to the operation it shows: muted look, activity flashes and the collapsed
     flag written back through onCollapsedChanged (left to the caller). Installs the operation's
     panel, unless it is a Preview, and keeps the control's recorded panel size in step. */

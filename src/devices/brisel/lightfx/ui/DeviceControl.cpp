@@ -21,11 +21,7 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
 
 DeviceControl::DeviceControl (const juce::String& displayName) : name (displayName)
 {
-    titleLabel.setText (name, juce::dontSendNotification);
-    titleLabel.setColour (juce::Label::textColourId, juce::Colour (editorAccent));
-    titleLabel.setFont (juce::Font (14.0f, juce::Font::bold));
-    titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setInterceptsMouseClicks (false, false);
+    styleTitleLabel (titleLabel, name, 14.0f, juce::Justification::centred);
     addAndMakeVisible (titleLabel);
 
     // The close request deletes this control's row, so it runs after the click has returned.

@@ -24,6 +24,15 @@ namespace
     }
 }
 
+void styleTitleLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Justification justification)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setColour (juce::Label::textColourId, juce::Colour (editorAccent));
+    label.setFont (juce::Font (fontHeight, juce::Font::bold));
+    label.setJustificationType (justification);
+    label.setInterceptsMouseClicks (false, false);
+}
+
 //==============================================================================
 PlusButton::PlusButton() : juce::Button ("Add") {}
 

@@ -12,6 +12,9 @@ namespace Brisel
 /** The accent colour of the light-effect editor. */
 constexpr juce::uint32 editorAccent = 0xFFFFB608;
 
+/** A bold title in the accent colour that lets every mouse click through to its parent. */
+void styleTitleLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Justification justification);
+
 /** A self-drawn plus sign: adds a track, an operation, an inner chain, a row or a frame. */
 class PlusButton : public juce::Button
 {
