@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "../LightTestSupport.h"
 #include "devices/brisel/lightfx/engine/ColourOperations.h"
+#include "devices/brisel/lightfx/engine/OperationCatalogue.h"
 #include "devices/brisel/lightfx/ui/BriselLightEffects.h"
 #include "devices/brisel/BriselDeviceImpl.h"
 
@@ -191,4 +192,131 @@ TEST (BriselLightEffects, TheDeviceHandsItsPadMessagesToTheShownPage)
     ASSERT_EQ (seen.size(), 1u);
     EXPECT_EQ (seen[0].signals.at (0).pad, 19);
     editor.removeChildComponent (page);
+}
+
+namespace
+{
+    void runPosted() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+    juce::StringArray trackNames (Brisel::Project& project)
+    {
+        juce::StringArray names;
+        for (auto& t : project.tracks)
+            names.add (t->name);
+        return names;
+    }
+}
+
+TEST (BriselLightEffects, TrackMenuEditsArePostedAndKeepTheStripAndSelectionInStep)
+{
+    Page p;
+    auto& project = p.page->getProject();
+    auto& list = p.page->trackList;
+    EXPECT_EQ (list.items.size(), 1u);
+
+    list.addButton.triggerClick();
+    runPosted();
+    list.onAdd();
+    ASSERT_EQ (trackNames (project), juce::StringArray ({ "Track 1", "New Track", "New Track" }));
+    EXPECT_EQ (p.page->selectedTrackIndex, 2);
+    EXPECT_TRUE (list.items[2]->selected);
+    EXPECT_EQ (list.getWidth(), std::max (44 + 156 * 3, p.page->trackViewport.getMaximumVisibleWidth()));
+
+    // Deleting the selected last track selects the new last one; the result waits for the loop.
+    list.onMenu (2, "Delete");
+    EXPECT_EQ (project.tracks.size(), 3u);
+    runPosted();
+    EXPECT_EQ (project.tracks.size(), 2u);
+    EXPECT_EQ (p.page->selectedTrackIndex, 1);
+    EXPECT_TRUE (list.items[1]->selected);
+
+    // Duplicate inserts the copy after the track and selects it.
+    project.tracks[0]->name = "Lights";
+    project.tracks[0]->chain->add (Brisel::createDevice ("Paint"));
+    p.page->handleTrackMenu (0, "Duplicate");
+    EXPECT_EQ (trackNames (project), juce::StringArray ({ "Lights", "Lights", "New Track" }));
+    EXPECT_EQ (p.page->selectedTrackIndex, 1);
+    EXPECT_EQ (p.page->chainContent.controls.size(), 1u);
+
+    // A pasted track is independent of the copied one.
+    p.page->handleTrackMenu (0, "Copy");
+    p.page->handleTrackMenu (2, "Paste");
+    ASSERT_EQ (project.tracks.size(), 4u);
+    EXPECT_EQ (p.page->selectedTrackIndex, 3);
+    project.tracks[3]->chain->remove (0);
+    EXPECT_EQ (project.tracks[0]->chain->devices.size(), 1u);
+
+    // Replace takes name, flag and operations and keeps the selection.
+    project.tracks[0]->enabled = false;
+    p.page->handleTrackMenu (0, "Copy");
+    p.page->selectedTrackIndex = 2;
+    p.page->handleTrackMenu (2, "Replace");
+    EXPECT_EQ (project.tracks[2]->name, "Lights");
+    EXPECT_FALSE (project.tracks[2]->enabled);
+    EXPECT_EQ (project.tracks[2]->chain->devices.size(), 1u);
+    EXPECT_EQ (p.page->selectedTrackIndex, 2);
+    EXPECT_FALSE (list.items[2]->enabledToggle.getToggleState());
+    EXPECT_EQ (p.page->chainContent.controls.size(), 1u);
+
+    // Cut and Delete leave the only track alone.
+    Page single;
+    single.page->handleTrackMenu (0, "Cut");
+    single.page->handleTrackMenu (0, "Delete");
+    single.page->handleTrackMenu (5, "Copy");
+    EXPECT_EQ (single.page->getProject().tracks.size(), 1u);
+
+    // A result pending when the page goes away does nothing.
+    single.page->handleTrackMenu (0, "Duplicate");
+    single.page->trackList.onMenu (0, "Delete");
+    single.page.reset();
+    runPosted();
+}
+
+TEST (BriselLightEffects, ChainViewFollowsTheSelectedChain)
+{
+    Page p;
+    auto& project = p.page->getProject();
+    p.page->addDevice (0, "Preview");
+    p.page->addDevice (5, "Delay");
+    p.page->addDevice (0, "no such operation");
+    ASSERT_EQ (p.page->chainContent.controls.size(), 2u);
+    EXPECT_TRUE (p.page->chainViewport.isVisible());
+    EXPECT_FALSE (p.page->addDeviceButton.isVisible());
+    EXPECT_EQ (p.page->chainContent.controls[1]->name, "Delay");
+
+    // The content fills the 756 x 388 viewport where it needs no scroll bar.
+    EXPECT_EQ (p.page->chainContent.getBounds(), juce::Rectangle<int> (0, 0, 756, 388));
+    p.page->chainViewport.setSize (200, 100);
+    p.page->layoutChainArea();
+    const int prefW = p.page->chainContent.preferredWidth(), prefH = p.page->chainContent.getPreferredHeight();
+    EXPECT_EQ (p.page->chainContent.getBounds(), juce::Rectangle<int> (0, 0, prefW, prefH));
+    p.page->resized();
+
+    // A press on the preview picture enters the project with full velocity.
+    project.tracks[0]->chain->insert (0, std::make_unique<LightTest::Probe> (&p.seen));
+    p.page->refreshChainView();
+    auto* preview = p.page->chainContent.previewControls.at (0);
+    preview->onPadInput (19, true);
+    ASSERT_EQ (p.seen.size(), 1u);
+    EXPECT_EQ (p.seen[0].signals.at (0).pad, 19);
+    EXPECT_EQ (p.seen[0].signals[0].color, Brisel::Color (63, 63, 63));
+
+    // Collapse is stored in the operation; closing removes it after the click.
+    p.page->chainContent.controls[2]->setCollapsed (true);
+    EXPECT_TRUE (project.tracks[0]->chain->devices[2]->collapsed);
+    p.page->chainContent.controls[1]->closeButton.triggerClick();
+    EXPECT_EQ (project.tracks[0]->chain->devices.size(), 3u);
+    runPosted();
+    EXPECT_EQ (project.tracks[0]->chain->devices.size(), 2u);
+    EXPECT_EQ (project.tracks[0]->chain->devices[1]->name, "Delay");
+    EXPECT_TRUE (p.page->chainContent.controls[1]->collapsed);
+    EXPECT_TRUE (p.page->chainContent.previewControls.empty());
+
+    // Another track shows its own (empty) chain; coming back rebuilds the row.
+    p.page->addNewTrack();
+    EXPECT_TRUE (p.page->chainContent.controls.empty());
+    EXPECT_TRUE (p.page->addDeviceButton.isVisible());
+    p.page->trackList.items[0]->mouseDown (BriselTest::mouseAt (*p.page->trackList.items[0], { 40, 10 }));
+    EXPECT_EQ (p.page->selectedTrackIndex, 0);
+    EXPECT_EQ (p.page->chainContent.controls.size(), 2u);
 }

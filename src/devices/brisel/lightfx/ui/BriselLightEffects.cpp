@@ -2,6 +2,7 @@
 
 #include "devices/brisel/BriselProtocol.h"
 #include "devices/brisel/lightfx/engine/LightEffectFiles.h"
+#include "devices/brisel/lightfx/engine/LightEffectJson.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
@@ -44,11 +45,24 @@ BriselLightEffects::BriselLightEffects (AppEnvironment* s, Device* d, std::uniqu
         {
             selectedTrackIndex = 0;
             showProjectValues();
-            refreshChainView();
+            trackListChanged();
         }
     };
     exportButton.onClick = [this] { Brisel::exportEffect (*project); };
 
+    trackList.project = project.get();
+    trackList.onAdd = [this] { addNewTrack(); };
+    trackList.onSelect = [this] (int index)
+    {
+        selectedTrackIndex = index;
+        refreshChainView();
+    };
+    trackList.onMenu = [this] (int index, const juce::String& item)
+    {
+        post ([index, item] (BriselLightEffects& page) { page.handleTrackMenu (index, item); });
+    };
+
+    trackViewport.setViewedComponent (&trackList, false);
     trackViewport.setScrollBarsShown (false, true);
     trackViewport.setScrollBarThickness (8);
     addAndMakeVisible (trackViewport);
@@ -77,17 +91,37 @@ BriselLightEffects::BriselLightEffects (AppEnvironment* s, Device* d, std::uniqu
     }
 
     addDeviceButton.thickness = 1.5f;
+    addDeviceButton.onClick = [this] { showAddDeviceMenu (addDeviceButton, 0); };
     addChildComponent (addDeviceButton);
 
+    chainContent.onAddRequest = [this] (int index) { showAddDeviceMenu (chainContent, index); };
+    chainContent.onPreviewPad = [this] (int pad, bool on) { handlePadInput (pad, on, 127); };
+
+    chainViewport.setViewedComponent (&chainContent, false);
     chainViewport.setScrollBarsShown (true, true);
     chainViewport.setScrollBarThickness (8);
     addChildComponent (chainViewport);
 
+    trackList.rebuild();
     selectedTrackIndex = 0;
     refreshChainView();
 }
 
-BriselLightEffects::~BriselLightEffects() = default;
+BriselLightEffects::~BriselLightEffects()
+{
+    trackViewport.setViewedComponent (nullptr, false);
+    chainViewport.setViewedComponent (nullptr, false);
+}
+
+void BriselLightEffects::post (std::function<void (BriselLightEffects&)> edit)
+{
+    juce::WeakReference<BriselLightEffects> self (this);
+    juce::MessageManager::callAsync ([self, edit]
+    {
+        if (self != nullptr)
+            edit (*self);
+    });
+}
 
 Brisel::Track* BriselLightEffects::selectedTrack() const
 {
@@ -109,12 +143,165 @@ void BriselLightEffects::showProjectValues()
         macroSliders[i].setValue (project->params.macros[i], juce::dontSendNotification);
 }
 
+void BriselLightEffects::trackListChanged()
+{
+    trackList.rebuild();
+    trackList.setSelectedIndex (selectedTrackIndex);
+    layoutTrackList();
+    refreshChainView();
+}
+
+void BriselLightEffects::addNewTrack()
+{
+    project->addTrack ("New Track");
+    selectedTrackIndex = (int) project->tracks.size() - 1;
+    trackListChanged();
+}
+
+void BriselLightEffects::deleteTrack (int index)
+{
+    if (project == nullptr || ! juce::isPositiveAndBelow (index, (int) project->tracks.size()))
+        return;
+    // Rows showing the track's operations go before the operations do.
+    chainContent.setDeviceNames ({});
+    chainContent.rebuild();
+    project->tracks[(size_t) index]->chain->receive (Brisel::SignalList::makeReset());
+    project->tracks.erase (project->tracks.begin() + index);
+    selectedTrackIndex = juce::jlimit (0, std::max (0, (int) project->tracks.size() - 1), selectedTrackIndex);
+    trackListChanged();
+}
+
+void BriselLightEffects::insertTrack (int index, const juce::var& value)
+{
+    if (project == nullptr)
+        return;
+    const auto name = value.hasProperty ("name") ? value["name"].toString() : juce::String ("Track");
+    auto track = std::make_unique<Brisel::Track> (&project->params, &project->output, name);
+    Brisel::readTrack (value, track.get());
+    const int position = juce::jlimit (0, (int) project->tracks.size(), index);
+    project->tracks.insert (project->tracks.begin() + position, std::move (track));
+    selectedTrackIndex = position;
+    trackListChanged();
+}
+
+void BriselLightEffects::handleTrackMenu (int index, const juce::String& item)
+{
+    if (project == nullptr || ! juce::isPositiveAndBelow (index, (int) project->tracks.size()))
+        return;
+    auto& track = *project->tracks[(size_t) index];
+    const bool several = project->tracks.size() > 1;
+
+    if (item == "Copy")
+        trackClipboard = Brisel::writeTrack (track);
+    else if (item == "Cut" && several)
+    {
+        trackClipboard = Brisel::writeTrack (track);
+        deleteTrack (index);
+    }
+    else if (item == "Duplicate")
+        insertTrack (index + 1, Brisel::writeTrack (track));
+    else if (item == "Paste" && trackClipboard.isObject())
+        insertTrack (index + 1, trackClipboard);
+    else if (item == "Replace" && trackClipboard.isObject())
+    {
+        chainContent.setDeviceNames ({});
+        chainContent.rebuild();
+        Brisel::readTrack (trackClipboard, &track);
+        trackListChanged();
+    }
+    else if (item == "Rename")
+        trackList.startRename (index);
+    else if (item == "Delete" && several)
+        deleteTrack (index);
+    else if (item == "Import")
+    {
+        const auto value = Brisel::importTrack();
+        if (value.isObject())
+            insertTrack (index + 1, value);
+    }
+    else if (item == "Export")
+        Brisel::exportTrack (&track);
+}
+
+void BriselLightEffects::showAddDeviceMenu (juce::Component& target, int index)
+{
+    juce::WeakReference<BriselLightEffects> self (this);
+    Brisel::ChainEditor::showAddDeviceMenuFor (target, [self, index] (const juce::String& name)
+    {
+        if (self != nullptr)
+            self->addDevice (index, name);
+    });
+}
+
+void BriselLightEffects::addDevice (int index, const juce::String& displayName)
+{
+    if (Brisel::insertNewDevice (selectedChain(), index, displayName))
+        refreshChainView();
+}
+
+void BriselLightEffects::removeDevice (int index)
+{
+    if (Brisel::removeDeviceAt (selectedChain(), index))
+        refreshChainView();
+}
+
 void BriselLightEffects::refreshChainView()
 {
     auto* chain = selectedChain();
     const bool empty = chain == nullptr || chain->devices.empty();
     addDeviceButton.setVisible (empty);
     chainViewport.setVisible (! empty);
+
+    chainContent.rebuildFor (chain);
+    if (empty)
+        return;
+
+    rebuildDeviceRow();
+    Brisel::bindPreviews (*chain, chainContent.previewControls);
+    layoutChainArea();
+}
+
+void BriselLightEffects::rebuildDeviceRow()
+{
+    auto* chain = selectedChain();
+    if (chain == nullptr)
+        return;
+    for (size_t i = 0; i < chainContent.controls.size() && i < chain->devices.size(); ++i)
+    {
+        auto& control = *chainContent.controls[i];
+        const int index = (int) i;
+        // Posted by the control itself, after its click has returned.
+        control.onClose = [this, index] { removeDevice (index); };
+        Brisel::bindControlToDevice (control, *chain->devices[i]);
+        control.onCollapsedChanged = [this, index] (bool flag)
+        {
+            if (auto* c = selectedChain(); c != nullptr && juce::isPositiveAndBelow (index, (int) c->devices.size()))
+                c->devices[(size_t) index]->collapsed = flag;
+            layoutChainArea();
+        };
+        control.onLayoutChanged = [this] { layoutChainArea(); };
+    }
+}
+
+void BriselLightEffects::layoutChainArea()
+{
+    const int vw = std::max (chainViewport.getWidth(), 1);
+    const int vh = std::max (chainViewport.getHeight(), 1);
+    const int prefW = chainContent.preferredWidth();
+    const int prefH = chainContent.getPreferredHeight();
+    const bool needV = prefH > vh;
+    const int availW = needV ? vw - 8 : vw;
+    const bool needH = prefW > availW;
+    const int availH = needH ? vh - 8 : vh;
+    chainContent.setSize (std::max (prefW, availW), needV ? prefH : availH);
+    chainContent.resized();
+}
+
+void BriselLightEffects::layoutTrackList()
+{
+    trackList.setSize (std::max (trackList.preferredWidth(), trackViewport.getMaximumVisibleWidth()),
+                       std::max (trackViewport.getMaximumVisibleHeight(), 1));
+    trackList.resized();
 }
 
 bool BriselLightEffects::isOnEditor() const
@@ -173,8 +360,10 @@ void BriselLightEffects::resized()
 
     area.removeFromTop (8);
     trackViewport.setBounds (area.removeFromTop (34));
+    layoutTrackList();
     chainArea = area;
     chainViewport.setBounds (chainArea.reduced (12));
+    layoutChainArea();
     addDeviceButton.setBounds (chainArea.getX() + chainArea.getWidth() / 2 - 12,
                                chainArea.getY() + chainArea.getHeight() / 2 - 12, 24, 24);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ChainEditor.h"
 #include "EditorButtons.h"
+#include "TrackList.h"
 #include "devices/brisel/lightfx/engine/LightProject.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,6 +39,23 @@ public:
     Brisel::Track* selectedTrack() const;
     Brisel::Chain* selectedChain() const;
 
+    /** Track edits; each rebuilds the track strip and the chain row. */
+    void addNewTrack();
+    void deleteTrack (int index);
+    void insertTrack (int index, const juce::var& value);
+    /** A track menu result by item text; unknown texts and indexes outside the tracks do
+        nothing. */
+    void handleTrackMenu (int index, const juce::String& item);
+
+    /** Operation edits on the selected chain. */
+    void addDevice (int index, const juce::String& displayName);
+    void removeDevice (int index);
+
+    /** Rebuilds the row of the selected chain after any change of its structure. */
+    void refreshChainView();
+    void layoutChainArea();
+    void layoutTrackList();
+
     /** On the device editor: added to a parent and visible. */
     bool isOnEditor() const;
 
@@ -56,20 +75,31 @@ public:
     std::unique_ptr<Brisel::Project> project;
     int selectedTrackIndex = 0;
     juce::Rectangle<int> chainArea;
+    /** The JSON form of the copied track, so every paste builds a fresh track. */
+    juce::var trackClipboard;
 
     juce::TextButton importButton { "Import" }, exportButton { "Export" };
     juce::Slider bpmSlider;
     juce::Label bpmLabel { {}, "BPM" };
     std::array<juce::Slider, 4> macroSliders;
     std::array<juce::Label, 4> macroLabels;
+    BriselTrackListContent trackList;
     juce::Viewport trackViewport;
     Brisel::PlusButton addDeviceButton;
+    Brisel::ChainContent chainContent;
     juce::Viewport chainViewport;
 
 private:
     void showProjectValues();
-    void refreshChainView();
     void resetChains();
+    void rebuildDeviceRow();
+    void trackListChanged();
+    void showAddDeviceMenu (juce::Component& target, int index);
+    /** Runs a structural edit after the current callback has returned, and only while the page
+        exists: the edit rebuilds the component whose callback asked for it. */
+    void post (std::function<void (BriselLightEffects&)> edit);
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (BriselLightEffects)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BriselLightEffects)
 };

@@ -24,6 +24,15 @@ namespace
     }
 }
 
+void styleTitleLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Justification justification)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setColour (juce::Label::textColourId, juce::Colour (editorAccent));
+    label.setFont (juce::Font (fontHeight, juce::Font::bold));
+    label.setJustificationType (justification);
+    label.setInterceptsMouseClicks (false, false);
+}
+
 //==============================================================================
 PlusButton::PlusButton() : juce::Button ("Add") {}
 
@@ -104,11 +113,26 @@ ActivityDot::ActivityDot()
     setInterceptsMouseClicks (false, false);
 }
 
-void ActivityDot::flash()
+void flashActivityLevel (float& level, juce::Timer& timer)
 {
     level = 1.0f;
-    if (! isTimerRunning())
-        startTimerHz (30);
+    if (! timer.isTimerRunning())
+        timer.startTimerHz (30);
+}
+
+void fadeActivityLevel (float& level, juce::Timer& timer)
+{
+    level -= 0.12f;
+    if (level <= 0.0f)
+    {
+        level = 0.0f;
+        timer.stopTimer();
+    }
+}
+
+void ActivityDot::flash()
+{
+    flashActivityLevel (level, *this);
     repaint();
 }
 
@@ -128,12 +152,7 @@ void ActivityDot::paint (juce::Graphics& g)
 
 void ActivityDot::timerCallback()
 {
-    level -= 0.12f;
-    if (level <= 0.0f)
-    {
-        level = 0.0f;
-        stopTimer();
-    }
+    fadeActivityLevel (level, *this);
     repaint();
 }
 

@@ -12,6 +12,9 @@ namespace Brisel
 /** The accent colour of the light-effect editor. */
 constexpr juce::uint32 editorAccent = 0xFFFFB608;
 
+/** A bold title in the accent colour that lets every mouse click through to its parent. */
+void styleTitleLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Justification justification);
+
 /** A self-drawn plus sign: adds a track, an operation, an inner chain, a row or a frame. */
 class PlusButton : public juce::Button
 {
@@ -41,6 +44,11 @@ public:
     EditIconButton();
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 };
+
+/** The level of an activity light: a flash sets it full and starts the 30 Hz timer unless it
+    runs; each tick takes 0.12 off and stops the timer at 0, so one flash fades in 9 ticks. */
+void flashActivityLevel (float& level, juce::Timer& timer);
+void fadeActivityLevel (float& level, juce::Timer& timer);
 
 /** A small dot that flashes when signals pass through what it watches and fades out at 30 Hz.
     It lets every mouse click through. */

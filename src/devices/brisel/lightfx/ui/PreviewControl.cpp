@@ -7,7 +7,7 @@ namespace Lumenstation
 namespace Brisel
 {
 
-PreviewControl::PreviewControl()
+PreviewControl::PreviewControl() : DeviceControl ("Preview")
 {
     setName ("Preview");
     colours.fill (black);
@@ -15,18 +15,12 @@ PreviewControl::PreviewControl()
 
 PreviewControl::~PreviewControl() = default;
 
-void PreviewControl::setCollapsed (bool shouldBeCollapsed)
-{
-    collapsed = shouldBeCollapsed;
-    repaint();
-}
-
-int PreviewControl::preferredWidth() const noexcept
+int PreviewControl::preferredWidth() const
 {
     return collapsed ? 30 : 216;
 }
 
-int PreviewControl::preferredHeight() const noexcept
+int PreviewControl::preferredHeight() const
 {
     return collapsed ? 220 : (int) std::lround (200.0 / 1.95) + 42;
 }
@@ -52,7 +46,7 @@ void PreviewControl::setColours (const std::array<Color, numPads>& padColours)
     repaint();
 }
 
-void PreviewControl::paintContent (juce::Graphics& g)
+void PreviewControl::paintContent (juce::Graphics& g, juce::Rectangle<int>)
 {
     if (contentArea.getWidth() <= 0 || contentArea.getHeight() <= 0)
         return;
@@ -73,11 +67,6 @@ void PreviewControl::paintContent (juce::Graphics& g)
             g.drawRoundedRectangle (r.reduced (0.5f), 2.0f, 1.5f);
         }
     }
-}
-
-void PreviewControl::paint (juce::Graphics& g)
-{
-    paintContent (g);
 }
 
 void PreviewControl::hover (juce::Point<int> p)
@@ -113,8 +102,7 @@ void PreviewControl::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu())
     {
-        if ((collapsed || e.getPosition().y < titleHeight) && onContextMenu)
-            onContextMenu();
+        DeviceControl::mouseDown (e);
         return;
     }
     if (collapsed)

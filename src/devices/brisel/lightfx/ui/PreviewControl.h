@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceControl.h"
 #include "PadLayout.h"
 #include "devices/brisel/lightfx/engine/LightSignal.h"
 
@@ -13,30 +14,24 @@ namespace Brisel
 {
 
 /** The entry of a Preview operation in a chain's row: a small picture of the device's 80 lit
-    pads and buttons in the colours the operation's screen shows. Pressing a pictured pad reports
-    a press, and releasing the mouse reports the release of that same pad. */
-class PreviewControl : public juce::Component
+    pads and buttons in the colours the operation's screen shows, in the body of the control.
+    It has no editor panel. Pressing a pictured pad reports a press, and releasing the mouse
+    reports the release of that same pad. */
+class PreviewControl : public DeviceControl
 {
 public:
-    static constexpr int titleHeight = 27;
-
     PreviewControl();
     ~PreviewControl() override;
 
     /** Press (true) and release (false) of a pictured pad, by pad position. */
     std::function<void (int pad, bool on)> onPadInput;
-    /** A right click on the title, or anywhere while collapsed. */
-    std::function<void()> onContextMenu;
 
-    void setCollapsed (bool shouldBeCollapsed);
-    bool isCollapsed() const noexcept { return collapsed; }
-
-    int preferredWidth() const noexcept;
-    int preferredHeight() const noexcept;
+    int preferredWidth() const override;
+    int preferredHeight() const override;
 
     /** Places the picture in the body: its top left corner, at most 200 wide, 1.95 times as wide
         as high; lays the pads out. */
-    void setContentArea (juce::Rectangle<int> body);
+    void setContentArea (juce::Rectangle<int> body) override;
 
     /** The first LED number whose rectangle holds the point, or -1. */
     int padIndexAt (juce::Point<int> p) const noexcept;
@@ -44,9 +39,8 @@ public:
     /** Takes the colours of all 101 pad positions from the Preview operation's screen. */
     void setColours (const std::array<Color, numPads>& padColours);
 
-    void paintContent (juce::Graphics&);
+    void paintContent (juce::Graphics&, juce::Rectangle<int>) override;
 
-    void paint (juce::Graphics&) override;
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -62,8 +56,6 @@ public:
 private:
     void hover (juce::Point<int> p);
     void report (int led, bool on);
-
-    bool collapsed = false;
 };
 
 } // namespace Brisel
