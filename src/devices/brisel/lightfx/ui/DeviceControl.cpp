@@ -12,13 +12,6 @@ namespace
     constexpr juce::uint32 separatorColour = 0xFF555555;
 }
 
-std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
-{
-    if (device == nullptr || device->typeId == "preview")
-        return {};
-    return std::make_unique<DeviceEditor> (device);
-}
-
 DeviceControl::DeviceControl (const juce::String& displayName) : name (displayName)
 {
     styleTitleLabel (titleLabel, name, 14.0f, juce::Justification::centred);

@@ -1,0 +1,22 @@
+#include "DeviceControl.h"
+
+namespace Lumenstation
+{
+namespace Brisel
+{
+
+// Each operation kind's panel, by type id. Kinds without a panel of their own get the generic
+// one; a Preview draws its picture in its control and has none.
+std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
+{
+    if (device == nullptr || device->typeId == "preview")
+        return {};
+
+    const auto& id = device->typeId;
+    juce::ignoreUnused (id);
+
+    return std::make_unique<DeviceEditor> (device);
+}
+
+} // namespace Brisel
+} // namespace Lumenstation
