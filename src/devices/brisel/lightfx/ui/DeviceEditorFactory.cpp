@@ -1,4 +1,5 @@
 #include "DeviceControl.h"
+#include "TimingEditors.h"
 
 namespace Lumenstation
 {
@@ -14,6 +15,12 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
 
     const auto& id = device->typeId;
     juce::ignoreUnused (id);
+    if (id == "hold") return std::make_unique<HoldEditor> (static_cast<Hold*> (device));
+    if (id == "loop") return std::make_unique<LoopEditor> (static_cast<Loop*> (device));
+    if (id == "delay") return std::make_unique<DelayEditor> (static_cast<Delay*> (device));
+    if (id == "output") return std::make_unique<OutputEditor> (static_cast<Output*> (device));
+    if (id == "clear") return std::make_unique<ClearEditor> (static_cast<Clear*> (device));
+    if (id == "refresh") return std::make_unique<RefreshEditor> (static_cast<Refresh*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }
