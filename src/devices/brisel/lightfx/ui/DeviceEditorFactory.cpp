@@ -1,3 +1,4 @@
+#include "ColourEditors.h"
 #include "DeviceControl.h"
 
 namespace Lumenstation
@@ -14,6 +15,10 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
 
     const auto& id = device->typeId;
     juce::ignoreUnused (id);
+    if (id == "paint") return std::make_unique<PaintEditor> (static_cast<Paint*> (device));
+    if (id == "tone") return std::make_unique<ToneEditor> (static_cast<Tone*> (device));
+    if (id == "fade") return std::make_unique<FadeEditor> (static_cast<Fade*> (device));
+    if (id == "colorfilter") return std::make_unique<ColorFilterEditor> (static_cast<ColorFilter*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }
