@@ -178,9 +178,9 @@ TEST (FadeEditorBar, PaintsTheBarOnlyForTwoOrMoreColours)
     EXPECT_EQ (image.getPixelAt (bar.getRight(), 3), juce::Colours::white);
 }
 
-// Lists of different lengths or none at all, as a file may hold them: the panel only works on the
+// Lists of different lengths, none at all or odd positions, as a file may hold them: the panel only works on the
 // stops that have both a colour and a position and keeps the rest as it is.
-TEST (FadeEditorBar, ListsOfDifferentLengthsAreNeverReadPastTheirEnds)
+TEST (FadeEditorBar, OddListsFromAFileAreNeverReadPastTheirEnds)
 {
     {
         FadePanel p ({ fullWhite, Color (9, 9, 9), black }, { 0.0, 1.0 }, {});
@@ -205,6 +205,15 @@ TEST (FadeEditorBar, ListsOfDifferentLengthsAreNeverReadPastTheirEnds)
         EXPECT_EQ (p.fade.colors, (std::vector<Color> { black, fullWhite, fullWhite }));
         EXPECT_EQ (p.fade.positions, (std::vector<double> { 0.0, 0.4, 0.5, 0.7, 1.0 }));
         EXPECT_EQ (p.fade.types, (std::vector<int> { 0, 0 }));
+    }
+    {
+        // A position far outside 0..1: its marker lies off the bar and no arithmetic overflows.
+        FadePanel p ({ black, red, fullWhite }, { 0.0, 1.0e20, 1.0 }, { 0, 0 });
+        p.editor.selectStop (1);
+        EXPECT_FALSE (isBlank (panelOnly (p.editor)));
+        EXPECT_EQ (p.editor.stopIndexAt (p.onBar (0.0)), 0);
+        EXPECT_EQ (p.editor.stopIndexAt (p.onBar (0.5)), -1);
+        EXPECT_EQ (p.editor.stopIndexAt (p.onBar (1.0)), 2);
     }
     {
         FadePanel p ({}, {}, {});

@@ -140,7 +140,8 @@ int FadeEditor::stopIndexAt (juce::Point<int> p) const
 
     for (int i = 0; i < stopCount(); ++i)
     {
-        const int markerX = (int) (barArea.getWidth() * fade->positions[(size_t) i]);
+        // In doubles: a file may hold positions far outside 0..1, which no int could take.
+        const double markerX = std::trunc (barArea.getWidth() * fade->positions[(size_t) i]);
         if (std::abs (p.x - barArea.getX() - markerX) < markerHitDistance)
             return i;
     }
@@ -223,7 +224,9 @@ void FadeEditor::paint (juce::Graphics& g)
 
     for (int j = 0; j < n; ++j)
     {
-        const auto px = (float) (bar.getX() + positions[(size_t) j] * bar.getWidth());
+        // Markers of positions a file put far outside 0..1 are drawn just off the panel.
+        const auto px = (float) juce::jlimit (-2.0 * markerHalfWidth, getWidth() + 2.0 * markerHalfWidth,
+                                              bar.getX() + positions[(size_t) j] * bar.getWidth());
         const auto top = (float) markerRow.getY();
         const auto half = (float) markerHalfWidth;
         juce::Path marker;
@@ -239,7 +242,7 @@ void FadeEditor::paint (juce::Graphics& g)
         g.strokePath (marker, juce::PathStrokeType (1.0f));
     }
 
-    const double shown = selectedStop >= 0 && selectedStop < n ? positions[(size_t) selectedStop] : 0.0;
+    const double shown = selectedStop >= 0 && selectedStop < n ? juce::jlimit (-1.0e6, 1.0e6, positions[(size_t) selectedStop]) : 0.0;
     g.setColour (juce::Colour (editorLabelGrey));
     g.setFont (13.0f);
     g.drawText ("Position: " + juce::String ((int) std::round (shown * 100.0)) + "%", positionArea,
