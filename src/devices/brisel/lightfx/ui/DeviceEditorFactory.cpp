@@ -1,3 +1,4 @@
+#include "ColourEditors.h"
 #include "DeviceControl.h"
 #include "TimingEditors.h"
 
@@ -21,6 +22,10 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
     if (id == "output") return std::make_unique<OutputEditor> (static_cast<Output*> (device));
     if (id == "clear") return std::make_unique<ClearEditor> (static_cast<Clear*> (device));
     if (id == "refresh") return std::make_unique<RefreshEditor> (static_cast<Refresh*> (device));
+    if (id == "paint") return std::make_unique<PaintEditor> (static_cast<Paint*> (device));
+    if (id == "tone") return std::make_unique<ToneEditor> (static_cast<Tone*> (device));
+    if (id == "fade") return std::make_unique<FadeEditor> (static_cast<Fade*> (device));
+    if (id == "colorfilter") return std::make_unique<ColorFilterEditor> (static_cast<ColorFilter*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }
