@@ -1,4 +1,5 @@
 #include "DeviceControl.h"
+#include "ShapeEditors.h"
 
 namespace Lumenstation
 {
@@ -14,6 +15,10 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
 
     const auto& id = device->typeId;
     juce::ignoreUnused (id);
+    if (id == "copy") return std::make_unique<CopyEditor> (static_cast<Copy*> (device));
+    if (id == "move") return std::make_unique<MoveEditor> (static_cast<Move*> (device));
+    if (id == "flip") return std::make_unique<FlipEditor> (static_cast<Flip*> (device));
+    if (id == "rotate") return std::make_unique<RotateEditor> (static_cast<Rotate*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }
