@@ -1,6 +1,7 @@
 #include "ColourEditors.h"
 #include "DeviceControl.h"
 #include "TimingEditors.h"
+#include "ShapeEditors.h"
 
 namespace Lumenstation
 {
@@ -26,6 +27,10 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
     if (id == "tone") return std::make_unique<ToneEditor> (static_cast<Tone*> (device));
     if (id == "fade") return std::make_unique<FadeEditor> (static_cast<Fade*> (device));
     if (id == "colorfilter") return std::make_unique<ColorFilterEditor> (static_cast<ColorFilter*> (device));
+    if (id == "copy") return std::make_unique<CopyEditor> (static_cast<Copy*> (device));
+    if (id == "move") return std::make_unique<MoveEditor> (static_cast<Move*> (device));
+    if (id == "flip") return std::make_unique<FlipEditor> (static_cast<Flip*> (device));
+    if (id == "rotate") return std::make_unique<RotateEditor> (static_cast<Rotate*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }
