@@ -2,6 +2,7 @@
 #include "DeviceControl.h"
 #include "TimingEditors.h"
 #include "ShapeEditors.h"
+#include "FilterEditors.h"
 
 namespace Lumenstation
 {
@@ -31,6 +32,12 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
     if (id == "move") return std::make_unique<MoveEditor> (static_cast<Move*> (device));
     if (id == "flip") return std::make_unique<FlipEditor> (static_cast<Flip*> (device));
     if (id == "rotate") return std::make_unique<RotateEditor> (static_cast<Rotate*> (device));
+    if (id == "keyfilter")
+        return std::make_unique<KeyFilterEditor> (static_cast<KeyFilter*> (device));
+    if (id == "layerfilter")
+        return std::make_unique<LayerFilterEditor> (static_cast<LayerFilter*> (device));
+    if (id == "macrofilter")
+        return std::make_unique<MacroFilterEditor> (static_cast<MacroFilter*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }
