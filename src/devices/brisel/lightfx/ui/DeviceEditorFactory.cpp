@@ -1,3 +1,4 @@
+#include "ContainerEditors.h"
 #include "DeviceControl.h"
 
 namespace Lumenstation
@@ -13,7 +14,11 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
         return {};
 
     const auto& id = device->typeId;
-    juce::ignoreUnused (id);
+    if (id == "group") return std::make_unique<GroupEditor> (static_cast<Group*> (device));
+    if (id == "multi") return std::make_unique<MultiEditor> (static_cast<Multi*> (device));
+    if (id == "choke") return std::make_unique<ChokeEditor> (static_cast<Choke*> (device));
+    if (id == "layer") return std::make_unique<LayerEditor> (static_cast<Layer*> (device));
+    if (id == "switch") return std::make_unique<SwitchEditor> (static_cast<Switch*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }
