@@ -511,3 +511,31 @@ TEST (EditorEffects, Container)
         EXPECT_EQ (row.feed (fx), row.after);
     }
 }
+
+TEST (ContainerEditors, NestedChangesTravelOutwards)
+{
+    Chain outer;
+    auto group = std::make_unique<Group>();
+    group->add (std::make_unique<Chain>());
+    auto& g = *group;
+    outer.add (std::move (group));
+
+    ChainEditor strip (&outer);
+    strip.setSize (600, 200);
+    ASSERT_EQ (strip.content.controls.size(), 1u);
+    auto& control = *strip.content.controls[0];
+    auto* panel = dynamic_cast<GroupEditor*> (control.editor.get());
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (control.editorWidth, 190);
+    int outerChanges = 0;
+    strip.onChanged = [&] { ++outerChanges; };
+
+    // An operation added inside the Group's chain widens the Group's panel and its control.
+    panel->chainEditor.addDevice (0, "Layer");
+    ASSERT_EQ (g.chains[0]->devices.size(), 1u);
+    const int innerRow = panel->chainEditor.content.preferredWidth();
+    EXPECT_EQ (panel->preferredWidth(), innerRow + 130);
+    EXPECT_EQ (control.editorWidth, innerRow + 130);
+    EXPECT_EQ (control.editorHeight, panel->preferredHeight());
+    EXPECT_GE (outerChanges, 1);
+}

@@ -13,6 +13,7 @@ namespace
     constexpr juce::uint32 panelBackground = 0xFF2A2A2A;
     constexpr juce::uint32 separatorColour = 0xFF555555;
     constexpr juce::uint32 mutedEntryColour = 0xFF888888;
+    constexpr juce::uint32 rangeTrackColour = 0xFF1AA3FF;
     /** The side of the area an empty chain's add button is given. */
     constexpr int emptyChainSide = 56;
 
@@ -495,7 +496,7 @@ LayerEditor::LayerEditor (Layer* l) : DeviceEditor (l), layer (l)
     });
     addAndMakeVisible (blendBox);
 
-    setUpTextSlider (rangeSlider, 1.0, 200.0, layer->range, gateTrackColour, [this] (int v) { layer->range = v; });
+    setUpTextSlider (rangeSlider, 1.0, 200.0, layer->range, rangeTrackColour, [this] (int v) { layer->range = v; });
     addAndMakeVisible (rangeSlider);
 
     updateRangeEnablement();
