@@ -1,4 +1,5 @@
 #include "ChainEditor.h"
+#include "DeviceMenus.h"
 
 #include "devices/brisel/lightfx/engine/OperationCatalogue.h"
 #include "devices/brisel/lightfx/engine/RoutingOperations.h"
@@ -371,34 +372,9 @@ void ChainEditor::resized()
 
 void ChainEditor::showAddDeviceMenuFor (juce::Component& target, std::function<void (const juce::String&)> done)
 {
-    juce::PopupMenu menu;
-    juce::PopupMenu sub;
-    juce::String category;
-    std::vector<juce::String> names;
-    for (const auto& kind : operationKinds())
-    {
-        if (juce::String (kind.category).isEmpty())
-            continue;
-        if (category != kind.category)
-        {
-            if (category.isNotEmpty())
-                menu.addSubMenu (category, sub);
-            sub = {};
-            category = kind.category;
-        }
-        names.push_back (kind.displayName);
-        sub.addItem ((int) names.size(), kind.displayName);
-    }
-    if (category.isNotEmpty())
-        menu.addSubMenu (category, sub);
-
-    // Results are compared by text and arrive after the menu has closed.
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
-                        [names, done] (int id)
-                        {
-                            if (id >= 1 && id <= (int) names.size() && done)
-                                done (names[(size_t) id - 1]);
-                        });
+    // Opens at the mouse position; the chosen display name arrives after the menu has closed and
+    // only while target still exists.
+    showTextMenu (buildAddDeviceMenu(), juce::PopupMenu::Options(), target, std::move (done));
 }
 
 } // namespace Brisel

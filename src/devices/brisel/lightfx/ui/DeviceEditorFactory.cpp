@@ -1,43 +1,63 @@
 #include "ColourEditors.h"
+#include "ContainerEditors.h"
 #include "DeviceControl.h"
-#include "TimingEditors.h"
-#include "ShapeEditors.h"
 #include "FilterEditors.h"
+#include "ShapeEditors.h"
+#include "TimingEditors.h"
 
 namespace Lumenstation
 {
 namespace Brisel
 {
 
-// Each operation kind's panel, by type id. Kinds without a panel of their own get the generic
-// one; a Preview draws its picture in its control and has none.
+namespace
+{
+    /** The panel of an operation of kind Operation; none when the operation is of another class. */
+    template <typename Panel, typename Operation>
+    std::unique_ptr<DeviceEditor> panelFor (Device* device)
+    {
+        if (auto* op = dynamic_cast<Operation*> (device))
+            return std::make_unique<Panel> (op);
+        return {};
+    }
+}
+
+// Each operation kind's panel, by type id, compared in this order. A Preview draws its picture in
+// its control and has none, and so has a kind without a panel.
 std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
 {
-    if (device == nullptr || device->typeId == "preview")
+    if (device == nullptr)
         return {};
 
-    const auto& id = device->typeId;
-    juce::ignoreUnused (id);
-    if (id == "hold") return std::make_unique<HoldEditor> (static_cast<Hold*> (device));
-    if (id == "loop") return std::make_unique<LoopEditor> (static_cast<Loop*> (device));
-    if (id == "delay") return std::make_unique<DelayEditor> (static_cast<Delay*> (device));
-    if (id == "output") return std::make_unique<OutputEditor> (static_cast<Output*> (device));
-    if (id == "clear") return std::make_unique<ClearEditor> (static_cast<Clear*> (device));
-    if (id == "refresh") return std::make_unique<RefreshEditor> (static_cast<Refresh*> (device));
-    if (id == "paint") return std::make_unique<PaintEditor> (static_cast<Paint*> (device));
-    if (id == "tone") return std::make_unique<ToneEditor> (static_cast<Tone*> (device));
-    if (id == "fade") return std::make_unique<FadeEditor> (static_cast<Fade*> (device));
-    if (id == "colorfilter") return std::make_unique<ColorFilterEditor> (static_cast<ColorFilter*> (device));
-    if (id == "copy") return std::make_unique<CopyEditor> (static_cast<Copy*> (device));
-    if (id == "move") return std::make_unique<MoveEditor> (static_cast<Move*> (device));
-    if (id == "flip") return std::make_unique<FlipEditor> (static_cast<Flip*> (device));
-    if (id == "rotate") return std::make_unique<RotateEditor> (static_cast<Rotate*> (device));
-    if (id == "keyfilter")
-        return std::make_unique<KeyFilterEditor> (static_cast<KeyFilter*> (device));
-    if (id == "layerfilter")
-        return std::make_unique<LayerFilterEditor> (static_cast<LayerFilter*> (device));
-    if (id == "macrofilter")
-        return std::make_unique<MacroFilterEditor> (static_cast<MacroFilter*> (device));
+    using Factory = std::unique_ptr<DeviceEditor> (*) (Device*);
+    static const std::pair<const char*, Factory> panels[] {
+        { "group",       panelFor<GroupEditor, Group> },
+        { "multi",       panelFor<MultiEditor, Multi> },
+        { "choke",       panelFor<ChokeEditor, Choke> },
+        { "copy",        panelFor<CopyEditor, Copy> },
+        { "keyfilter",   panelFor<KeyFilterEditor, KeyFilter> },
+        { "hold",        panelFor<HoldEditor, Hold> },
+        { "loop",        panelFor<LoopEditor, Loop> },
+        { "delay",       panelFor<DelayEditor, Delay> },
+        { "output",      panelFor<OutputEditor, Output> },
+        { "clear",       panelFor<ClearEditor, Clear> },
+        { "refresh",     panelFor<RefreshEditor, Refresh> },
+        { "paint",       panelFor<PaintEditor, Paint> },
+        { "tone",        panelFor<ToneEditor, Tone> },
+        { "fade",        panelFor<FadeEditor, Fade> },
+        { "colorfilter", panelFor<ColorFilterEditor, ColorFilter> },
+        { "move",        panelFor<MoveEditor, Move> },
+        { "flip",        panelFor<FlipEditor, Flip> },
+        { "rotate",      panelFor<RotateEditor, Rotate> },
+        { "layer",       panelFor<LayerEditor, Layer> },
+        { "layerfilter", panelFor<LayerFilterEditor, LayerFilter> },
+        { "switch",      panelFor<SwitchEditor, Switch> },
+        { "macrofilter", panelFor<MacroFilterEditor, MacroFilter> },
+    };
+
+    for (auto& [id, make] : panels)
+        if (device->typeId == id)
+            return make (device);
 
     return std::make_unique<DeviceEditor> (device);
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "devices/brisel/lightfx/engine/LightDevice.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace Lumenstation
+{
+namespace Brisel
+{
+
+class Group;
+class Choke;
+
+/** The process-wide operation clipboard: empty at first, it owns one unwired clone. Pastes always
+    take a fresh clone of it, so its content stays until the next Copy or Cut. Message thread only. */
+std::unique_ptr<Device>& deviceClipboard();
+/** The process-wide chain clipboard: the JSON array of a copied chain, void at first. */
+juce::var& chainClipboard();
+
+/** Chain edits with the operation clipboard; a null chain or an index outside the chain is
+    ignored. Paste and Replace need a clipboard content; Paste past the end appends. */
+void cutDevice (Chain* chain, int index);
+void pasteDeviceAfter (Chain* chain, int index);
+void replaceDeviceWithClipboard (Chain* chain, int index);
+void duplicateChainDevice (Chain* chain, int index);
+/** Puts the operation alone into a new enabled chain inside a new "choke" (group 1), "multi"
+    (Forward, empty pre-process chain) or, for any other id, "group", which takes its slot. */
+void wrapDeviceInContainer (Chain* chain, int index, const juce::String& typeId);
+
+/** An inner-chain menu item on chain index of a Group or Multi; true when the container's
+    chains changed so that its editor must rebuild. Copies go through the chain's JSON form. */
+bool performChainMenuAction (Group* container, int index, const juce::String& item);
+/** The same for the only inner chain of a Choke: Paste replaces it, Cut and Duplicate do nothing. */
+bool performSingleChainMenuAction (Choke* container, const juce::String& item);
+
+/** The operation context menu, ids 1 to 11, the middle item "Unmute" while muted. */
+juce::PopupMenu buildDeviceMenu (bool muted);
+/** The inner-chain context menu, ids 1 to 8; with singleChain (a Choke) Cut and Duplicate are
+    disabled. */
+juce::PopupMenu buildChainMenu (bool muted, bool singleChain = false);
+/** The categorised add menu: seven submenus of the operation kinds, ids 1 to 23, no Output. */
+juce::PopupMenu buildAddDeviceMenu();
+
+/** The text of the enabled item with this id, submenus included; empty when there is none (a
+    dismissed menu reports 0). Menu results are always handled by text. */
+juce::String menuItemText (const juce::PopupMenu& menu, int id);
+
+/** Shows a popup menu asynchronously and hands the chosen id (0 when dismissed) to the callback
+    later. Tests replace it to pick an item without a display. */
+using MenuPresenter = std::function<void (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)>)>;
+MenuPresenter& menuPresenter();
+
+/** Shows the menu through the presenter; the chosen item's text goes to chosen, unless owner was
+    deleted meanwhile or the menu was dismissed. */
+void showTextMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& owner,
+                   std::function<void (const juce::String&)> chosen);
+/** The screen rectangle a context menu opens on. */
+juce::PopupMenu::Options contextMenuOptionsAt (juce::Point<int> screenPosition);
+
+} // namespace Brisel
+} // namespace Lumenstation
