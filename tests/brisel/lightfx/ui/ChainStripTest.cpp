@@ -77,7 +77,7 @@ TEST (DeviceControl, PreferredSizesAndLayout)
     EXPECT_TRUE (withEditor.editor->isVisible());
     EXPECT_EQ (withEditor.preferredWidth(), 116);
 
-    // No panel for a Preview; the generic panel for every other operation.
+    // No panel for a Preview; its own panel for every other operation.
     Preview preview;
     EXPECT_EQ (createDeviceEditor (&preview), nullptr);
     auto delay = createDevice ("Delay");

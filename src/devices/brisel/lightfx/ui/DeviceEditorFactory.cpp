@@ -23,7 +23,7 @@ namespace
 }
 
 // Each operation kind's panel, by type id, compared in this order. A Preview draws its picture in
-// its control and has none, and so has a kind without a panel.
+// its control and has none.
 std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
 {
     if (device == nullptr)
@@ -59,7 +59,7 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
         if (device->typeId == id)
             return make (device);
 
-    return std::make_unique<DeviceEditor> (device);
+    return {};
 }
 
 } // namespace Brisel
