@@ -24,22 +24,6 @@ namespace
         int preferredHeight() const override { return height; }
         int width, height;
     };
-
-    std::unique_ptr<Chain> chainOf (std::initializer_list<const char*> names)
-    {
-        auto chain = std::make_unique<Chain>();
-        for (auto* n : names)
-            chain->add (createDevice (n));
-        return chain;
-    }
-
-    juce::StringArray namesIn (const Chain& chain)
-    {
-        juce::StringArray names;
-        for (auto& d : chain.devices)
-            names.add (d->name);
-        return names;
-    }
 }
 
 TEST (DeviceControl, PreferredSizesAndLayout)

@@ -1,4 +1,5 @@
 #include "BriselLightEffects.h"
+#include "DeviceMenus.h"
 
 #include "devices/brisel/BriselProtocol.h"
 #include "devices/brisel/lightfx/engine/LightEffectFiles.h"
@@ -245,6 +246,30 @@ void BriselLightEffects::removeDevice (int index)
         refreshChainView();
 }
 
+void BriselLightEffects::handleDeviceMenu (int index, const juce::String& item)
+{
+    auto* chain = selectedChain();
+    if (chain == nullptr || ! juce::isPositiveAndBelow (index, (int) chain->devices.size()))
+        return;
+    auto* control = juce::isPositiveAndBelow (index, (int) chainContent.controls.size()) ? chainContent.controls[(size_t) index].get() : nullptr;
+    if (Brisel::applyDeviceMenuItemAtOnce (chain, index, item, control))
+        return;
+    if (Brisel::isStructuralDeviceMenuItem (item))
+        post ([index, item] (BriselLightEffects& page) { page.handleDeviceMenuEdit (index, item); });
+}
+
+void BriselLightEffects::handleDeviceMenuEdit (int index, const juce::String& item)
+{
+    // The chain as it is now: an earlier edit may have shortened it since the item was chosen.
+    auto* chain = selectedChain();
+    if (chain == nullptr || ! juce::isPositiveAndBelow (index, (int) chain->devices.size()))
+        return;
+    // The row goes before the edit, so no control or panel outlives an operation it shows.
+    chainContent.rebuildFor (nullptr);
+    Brisel::applyStructuralDeviceMenuItem (chain, index, item);
+    refreshChainView();
+}
+
 void BriselLightEffects::refreshChainView()
 {
     auto* chain = selectedChain();
@@ -272,6 +297,7 @@ void BriselLightEffects::rebuildDeviceRow()
         const int index = (int) i;
         // Posted by the control itself, after its click has returned.
         control.onClose = [this, index] { removeDevice (index); };
+        control.onMenuItem = [this, index] (const juce::String& item) { handleDeviceMenu (index, item); };
         Brisel::bindControlToDevice (control, *chain->devices[i]);
         control.onCollapsedChanged = [this, index] (bool flag)
         {

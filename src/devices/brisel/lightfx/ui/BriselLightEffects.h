@@ -50,6 +50,10 @@ public:
     /** Operation edits on the selected chain. */
     void addDevice (int index, const juce::String& displayName);
     void removeDevice (int index);
+    /** An operation-menu result of control index on the selected chain: Copy, Mute, Unmute and
+        Export at once, the structural items posted, because they rebuild the row whose control
+        reported the item. Indexes outside the chain and unknown texts do nothing. */
+    void handleDeviceMenu (int index, const juce::String& item);
 
     /** Rebuilds the row of the selected chain after any change of its structure. */
     void refreshChainView();
@@ -95,6 +99,7 @@ private:
     void rebuildDeviceRow();
     void trackListChanged();
     void showAddDeviceMenu (juce::Component& target, int index);
+    void handleDeviceMenuEdit (int index, const juce::String& item);
     /** Runs a structural edit after the current callback has returned, and only while the page
         exists: the edit rebuilds the component whose callback asked for it. */
     void post (std::function<void (BriselLightEffects&)> edit);

@@ -197,10 +197,19 @@ ChainListItem::ChainListItem (const juce::String& text)
     addAndMakeVisible (closeButton);
 }
 
-void ChainListItem::showMenu (juce::Point<int>)
+void ChainListItem::showMenu (juce::Point<int> screenPosition)
 {
     if (onContextMenu)
+    {
         onContextMenu();
+        return;
+    }
+    showTextMenu (buildChainMenu (muted), contextMenuOptionsAt (screenPosition), *this, [this] (const juce::String& item)
+    {
+        // A copy: the owner's handling may delete this item.
+        if (auto callback = onMenuItem)
+            callback (item);
+    });
 }
 
 void ChainListItem::setSelected (bool s)
@@ -324,6 +333,7 @@ void ChainEditor::rebuildDeviceRow()
             refresh();
             changed();
         };
+        control.onMenuItem = [this, i] (const juce::String& item) { handleDeviceMenu ((int) i, item); };
         control.onCollapsedChanged = [this, i] (bool c)
         {
             if (chain != nullptr && i < chain->devices.size())
@@ -346,6 +356,32 @@ void ChainEditor::addDevice (int index, const juce::String& displayName)
         return;
     refresh();
     changed();
+}
+
+void ChainEditor::handleDeviceMenu (int index, const juce::String& item)
+{
+    auto* control = juce::isPositiveAndBelow (index, (int) content.controls.size()) ? content.controls[(size_t) index].get() : nullptr;
+    if (applyDeviceMenuItemAtOnce (chain, index, item, control))
+        return;
+
+    juce::WeakReference<ChainEditor> self (this);
+    juce::MessageManager::callAsync ([self, index, item]
+    {
+        if (self != nullptr)
+            self->handleDeviceMenuEdit (index, item);
+    });
+}
+
+void ChainEditor::handleDeviceMenuEdit (int index, const juce::String& item)
+{
+    if (chain == nullptr || ! isStructuralDeviceMenuItem (item))
+        return;
+    // The row goes before the edit, so no control or panel outlives an operation it shows.
+    content.rebuildFor (nullptr);
+    const bool edited = applyStructuralDeviceMenuItem (chain, index, item);
+    refresh();
+    if (edited)
+        changed();
 }
 
 void ChainEditor::updateLayout()

@@ -63,6 +63,12 @@ public:
     void refresh();
     /** Inserts a new operation by display name; unknown names do nothing. */
     void addDevice (int index, const juce::String& displayName);
+    /** An operation-menu result of control index: Copy, Mute, Unmute and Export at once, every
+        other item posted to handleDeviceMenuEdit, which runs only while this editor exists. */
+    void handleDeviceMenu (int index, const juce::String& item);
+    /** The structural menu items, outside the callbacks of the control that asked for them; the
+        row is rebuilt and onChanged called after every known item. */
+    void handleDeviceMenuEdit (int index, const juce::String& item);
     void updateLayout();
 
     void resized() override;
@@ -94,9 +100,11 @@ public:
     /** Called straight from the close button's click; the owner posts the deletion. */
     std::function<void()> onDelete;
     std::function<void (const juce::String&)> onMenuItem;
-    /** A right click; the owner shows the chain menu. */
+    /** A right click; when set, the owner shows a menu of its own in place of the chain menu. */
     std::function<void()> onContextMenu;
 
+    /** The inner-chain menu on the given screen point; the chosen text goes to onMenuItem later,
+        while this item still exists. */
     void showMenu (juce::Point<int> screenPosition);
     void setSelected (bool shouldBeSelected);
 

@@ -1,4 +1,5 @@
 #include "DeviceControl.h"
+#include "DeviceMenus.h"
 
 namespace Lumenstation
 {
@@ -94,10 +95,19 @@ void DeviceControl::timerCallback()
     repaint();
 }
 
-void DeviceControl::showMenu (juce::Point<int>)
+void DeviceControl::showMenu (juce::Point<int> screenPosition)
 {
     if (onContextMenu)
+    {
         onContextMenu();
+        return;
+    }
+    showTextMenu (buildDeviceMenu (muted), contextMenuOptionsAt (screenPosition), *this, [this] (const juce::String& item)
+    {
+        // A copy: the owner's handling may rebuild the row and so delete this control.
+        if (auto callback = onMenuItem)
+            callback (item);
+    });
 }
 
 void DeviceControl::paintActivity (juce::Graphics& g, juce::Rectangle<int> area)

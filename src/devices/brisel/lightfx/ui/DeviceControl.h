@@ -51,7 +51,8 @@ public:
     std::function<void()> onLayoutChanged;
     /** The text of the chosen context-menu item. */
     std::function<void (const juce::String&)> onMenuItem;
-    /** A right click on the header, or anywhere while collapsed; the owner shows the menu. */
+    /** A right click on the header, or anywhere while collapsed. When set, the owner shows a
+        menu of its own in place of the operation menu. */
     std::function<void()> onContextMenu;
 
     void setEditor (std::unique_ptr<DeviceEditor> newEditor, int width, int height);
@@ -60,6 +61,8 @@ public:
     void setMuted (bool shouldBeMuted);
     /** Lights the activity dot fully; it fades out over 9 ticks at 30 Hz. */
     void flashActivity();
+    /** The operation menu on the given screen point; the chosen text goes to onMenuItem later,
+        while this control still exists. */
     void showMenu (juce::Point<int> screenPosition);
     void paintActivity (juce::Graphics&, juce::Rectangle<int> area);
 

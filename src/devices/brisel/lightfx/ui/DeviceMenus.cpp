@@ -1,4 +1,5 @@
 #include "DeviceMenus.h"
+#include "DeviceControl.h"
 
 #include "devices/brisel/lightfx/engine/ContainerOperations.h"
 #include "devices/brisel/lightfx/engine/LightEffectFiles.h"
@@ -135,6 +136,59 @@ void wrapDeviceInContainer (Chain* chain, int index, const juce::String& typeId)
         container = std::move (group);
     }
     chain->insert (index, std::move (container));
+}
+
+bool applyDeviceMenuItemAtOnce (Chain* chain, int index, const juce::String& item, DeviceControl* control)
+{
+    const bool mute = item == "Mute", unmute = item == "Unmute";
+    if (item != "Copy" && item != "Export" && ! mute && ! unmute)
+        return false;
+    if (! holdsDevice (chain, index))
+        return true;
+
+    auto& device = *chain->devices[(size_t) index];
+    if (item == "Copy")
+        deviceClipboard() = device.clone();
+    else if (item == "Export")
+        exportDevice (&device);
+    else
+    {
+        device.enabled = unmute;
+        if (control != nullptr)
+            control->setMuted (mute);
+    }
+    return true;
+}
+
+bool isStructuralDeviceMenuItem (const juce::String& item)
+{
+    return juce::StringArray { "Import", "Cut", "Duplicate", "Paste", "Replace", "Group", "Multi", "Choke" }.contains (item);
+}
+
+bool applyStructuralDeviceMenuItem (Chain* chain, int index, const juce::String& item)
+{
+    if (item == "Import")
+    {
+        if (chain == nullptr || index < 0)
+            return false;
+        auto imported = importDevice();
+        if (imported == nullptr)
+            return false;
+        insertAfter (*chain, index, std::move (imported));
+    }
+    else if (item == "Cut")
+        cutDevice (chain, index);
+    else if (item == "Duplicate")
+        duplicateChainDevice (chain, index);
+    else if (item == "Paste")
+        pasteDeviceAfter (chain, index);
+    else if (item == "Replace")
+        replaceDeviceWithClipboard (chain, index);
+    else if (item == "Group" || item == "Multi" || item == "Choke")
+        wrapDeviceInContainer (chain, index, item.toLowerCase());
+    else
+        return false;
+    return true;
 }
 
 bool performChainMenuAction (Group* container, int index, const juce::String& item)

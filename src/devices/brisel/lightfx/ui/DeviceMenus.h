@@ -14,6 +14,7 @@ namespace Brisel
 
 class Group;
 class Choke;
+class DeviceControl;
 
 /** The process-wide operation clipboard: empty at first, it owns one unwired clone. Pastes always
     take a fresh clone of it, so its content stays until the next Copy or Cut. Message thread only. */
@@ -30,6 +31,17 @@ void duplicateChainDevice (Chain* chain, int index);
 /** Puts the operation alone into a new enabled chain inside a new "choke" (group 1), "multi"
     (Forward, empty pre-process chain) or, for any other id, "group", which takes its slot. */
 void wrapDeviceInContainer (Chain* chain, int index, const juce::String& typeId);
+
+/** The operation-menu items that leave the chain's structure alone, applied at once: "Copy",
+    "Mute", "Unmute" (also on the control, when given) and "Export". True when item is one of
+    them, whether or not index lay inside the chain. */
+bool applyDeviceMenuItemAtOnce (Chain* chain, int index, const juce::String& item, DeviceControl* control);
+/** The structural operation-menu items: "Import", "Cut", "Duplicate", "Paste", "Replace" and the
+    wraps "Group", "Multi", "Choke". They delete or move the operation a control shows, so callers
+    run them outside that control's callbacks and rebuild the row afterwards. True when the row
+    must be rebuilt: any of these items except an Import that gave no operation. */
+bool applyStructuralDeviceMenuItem (Chain* chain, int index, const juce::String& item);
+bool isStructuralDeviceMenuItem (const juce::String& item);
 
 /** An inner-chain menu item on chain index of a Group or Multi; true when the container's
     chains changed so that its editor must rebuild. Copies go through the chain's JSON form. */
