@@ -17,10 +17,7 @@ namespace
     /** The pad shown by the first cell holding p; -1 when no cell does. */
     int padAt (const PadRects& cells, juce::Point<int> p) noexcept
     {
-        for (int i = 0; i < numPadRects; ++i)
-            if (cells[(size_t) i].contains (p))
-                return padForRect (i);
-        return -1;
+        return padForRect (rectIndexAt (cells, p));
     }
 
     /** The black picture with every cell shrunk by inset, in the colour chosen for its pad. */

@@ -99,5 +99,13 @@ int rectForPad (int pad) noexcept
     return 8 + 9 * (row - 1) + (column - 1);
 }
 
+int rectIndexAt (const PadRects& rects, juce::Point<int> p) noexcept
+{
+    for (int i = 0; i < numPadRects; ++i)
+        if (rects[(size_t) i].contains (p))
+            return i;
+    return -1;
+}
+
 } // namespace Brisel
 } // namespace Lumenstation

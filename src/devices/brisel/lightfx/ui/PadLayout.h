@@ -20,6 +20,9 @@ using PadRects = std::array<juce::Rectangle<int>, numPadRects>;
     when the area is empty. */
 void layoutPadRects (juce::Rectangle<int> area, PadRects& rects);
 
+/** The index of the first rectangle holding p; -1 when none does. */
+int rectIndexAt (const PadRects& rects, juce::Point<int> p) noexcept;
+
 /** The pad position (row * 10 + column) that rectangle index k shows; -1 outside 0..79. */
 int padForRect (int k) noexcept;
 

@@ -34,10 +34,7 @@ void PreviewControl::setContentArea (juce::Rectangle<int> body)
 
 int PreviewControl::padIndexAt (juce::Point<int> p) const noexcept
 {
-    for (int i = 0; i < numPadRects; ++i)
-        if (padRects[(size_t) i].contains (p))
-            return i;
-    return -1;
+    return rectIndexAt (padRects, p);
 }
 
 void PreviewControl::setColours (const std::array<Color, numPads>& padColours)
