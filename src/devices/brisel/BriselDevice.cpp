@@ -1,5 +1,6 @@
 #include "BriselDevice.h"
 #include "BriselDeviceImpl.h"
+#include "lightfx/engine/LightProject.h"
 #include "BinaryData.h"
 
 namespace Lumenstation
@@ -34,15 +35,28 @@ void BriselDevice::setTaskRunner (TaskRunner& runnerToUse)
     imp->setTaskRunner (runnerToUse);
 }
 
-void BriselDevice::setFirmwareVersion (int)
+void BriselDevice::setFirmwareVersion (int version)
 {
+    imp->stopFirmwareUpdate();
+
+    // The same firmware again (a reconnect): the implementation, its pages and the light effect
+    // stay as they are, and the device being ready again re-enables the pages.
+    if (version == implementationFirmware && version >= 0)
+    {
+        imp->setPageEnabled (true);
+        return;
+    }
+    implementationFirmware = version;
+
     auto fresh = std::make_unique<BriselDeviceImpl> (imp->getSender());
     fresh->setDevice (this);
     if (runner != nullptr)
         fresh->setTaskRunner (*runner);
+    // The light effect lives on in the new implementation.
+    if (auto* old = dynamic_cast<BriselDeviceImpl*> (imp.get()))
+        fresh->adoptLightEffect (old->releaseLightEffect());
 
     // The old implementation may be the caller; its pages go with it once the dispatch is over.
-    imp->stopFirmwareUpdate();
     imp->setPageEnabled (false);
     retired.push_back (std::move (imp));
     imp = std::move (fresh);

@@ -12,10 +12,12 @@ class BriselDeviceImpl;
 /** The pad controller as the device manager sees it: identity, pictures and file extension, with
     every family operation forwarded to its implementation.
 
-    Each firmware version report gives a fresh implementation. The report arrives from inside the
-    implementation's own message handling, so the old one is retired rather than deleted there:
-    its request task stops at once and it is deleted once the messages in hand are dispatched
-    (each message goes to the implementation current at that moment). */
+    A firmware version report of another version than the current implementation's gives a fresh
+    implementation, which takes over the light effect of the old one; a report of the same version
+    (the device selected or set up again) keeps the implementation with all its pages. The report
+    arrives from inside the implementation's own message handling, so the old one is retired
+    rather than deleted there: its request task stops at once and it is deleted once the messages
+    in hand are dispatched (each message goes to the implementation current at that moment). */
 class BriselDevice : public Device
 {
 public:
@@ -57,6 +59,8 @@ private:
     std::unique_ptr<BriselDeviceImp> imp;
     std::vector<std::unique_ptr<BriselDeviceImp>> retired;
     TaskRunner* runner = nullptr;
+    /** The firmware version the current implementation was made for; -1 before any report. */
+    int implementationFirmware = -1;
     bool dispatching = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BriselDevice)

@@ -52,10 +52,23 @@ juce::Component* BriselDeviceImpl::getPage (int index)
     if (page == nullptr && index == 1)
         page = std::make_unique<BriselProgramPage> (sender, device);
     if (page == nullptr && index == 2)
-        page = std::make_unique<BriselLightEffects> (sender, device);
+        page = std::make_unique<BriselLightEffects> (sender, device, std::move (lightEffect));
     if (page == nullptr)
         page = std::make_unique<DeviceMessagePage> (getPageName (index), "This page is not available yet.");
     return page.get();
+}
+
+std::unique_ptr<Brisel::Project> BriselDeviceImpl::releaseLightEffect()
+{
+    if (auto* effects = dynamic_cast<BriselLightEffects*> (pages[2].get()))
+        return effects->releaseProject();
+    return std::move (lightEffect);
+}
+
+void BriselDeviceImpl::adoptLightEffect (std::unique_ptr<Brisel::Project> effect)
+{
+    jassert (pages[2] == nullptr);   // a fresh implementation, before its page is asked for
+    lightEffect = std::move (effect);
 }
 
 void BriselDeviceImpl::setPageEnabled (bool enabled)

@@ -7,6 +7,8 @@
 namespace Lumenstation
 {
 
+namespace Brisel { class Project; }
+
 /** The pad controller's implementation: its three pages (the custom-mode page, which owns the
     layout, its preset number and its transfer to the device; the program page; light effects is a
     placeholder until that page is built), the preset file, the bootloader request, and the
@@ -54,7 +56,15 @@ public:
     BriselCustomSync& getCustomSync()            { return getCustomModePage().getCustomSync(); }
     TaskRunner::Task* getBootloaderRequest() const noexcept { return bootloaderRequest.get(); }
 
+    /** The light effect, taken from the light-effect page (or still waiting for one), for the
+        implementation that replaces this one; null when there is none. */
+    std::unique_ptr<Brisel::Project> releaseLightEffect();
+    /** An effect released by an earlier implementation, given before the light-effect page is
+        first asked for: that page shows and plays it. */
+    void adoptLightEffect (std::unique_ptr<Brisel::Project> effect);
+
 private:
+    std::unique_ptr<Brisel::Project> lightEffect;
     std::unique_ptr<TaskRunner::Task> bootloaderRequest;
     std::unique_ptr<juce::Component> pages[3];
     TaskRunner* runner;

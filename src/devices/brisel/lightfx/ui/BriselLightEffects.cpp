@@ -30,9 +30,21 @@ namespace
 }
 
 BriselLightEffects::BriselLightEffects (AppEnvironment* s, Device* d, std::unique_ptr<Brisel::LightClock> clock)
-    : sender (s), device (d), project (std::make_unique<Brisel::Project> (s, std::move (clock)))
+    : BriselLightEffects (s, d, std::make_unique<Brisel::Project> (s, std::move (clock)))
 {
-    project->addTrack ("Track 1");
+}
+
+BriselLightEffects::BriselLightEffects (AppEnvironment* s, Device* d, std::unique_ptr<Brisel::Project> effect)
+    : BriselLightEffects (s, d, std::move (effect), TakeOver {})
+{
+}
+
+BriselLightEffects::BriselLightEffects (AppEnvironment* s, Device* d, std::unique_ptr<Brisel::Project> effect, TakeOver)
+    : sender (s), device (d), project (effect != nullptr ? std::move (effect) : std::make_unique<Brisel::Project> (s))
+{
+    // A new effect starts with one track; one taken over keeps its own.
+    if (project->tracks.empty())
+        project->addTrack ("Track 1");
 
     for (auto* button : { &importButton, &exportButton })
     {
@@ -112,6 +124,24 @@ BriselLightEffects::~BriselLightEffects()
 {
     trackViewport.setViewedComponent (nullptr, false);
     chainViewport.setViewedComponent (nullptr, false);
+}
+
+std::unique_ptr<Brisel::Project> BriselLightEffects::releaseProject()
+{
+    // The rows showing the effect's operations go first; the operations' activity and preview
+    // callbacks watch those rows through safe pointers, so they fall silent with them.
+    chainContent.setDeviceNames ({});
+    chainContent.rebuild();
+    // Its timed work stops as when the page leaves the editor; the next page starts it anew.
+    resetChains();
+
+    auto effect = std::move (project);
+    project = std::make_unique<Brisel::Project> (sender);
+    trackList.project = project.get();
+    selectedTrackIndex = 0;
+    showProjectValues();
+    trackListChanged();
+    return effect;
 }
 
 void BriselLightEffects::post (std::function<void (BriselLightEffects&)> edit)

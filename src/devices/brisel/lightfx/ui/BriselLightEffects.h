@@ -28,7 +28,15 @@ public:
     /** sender and device may be null; without a clock the project runs on the message thread's
         timer. */
     BriselLightEffects (AppEnvironment* sender, Device* device, std::unique_ptr<Brisel::LightClock> clock = nullptr);
+    /** A page that takes over a light effect that outlived its earlier page (see releaseProject);
+        a null effect gives a fresh one. */
+    BriselLightEffects (AppEnvironment* sender, Device* device, std::unique_ptr<Brisel::Project> effect);
     ~BriselLightEffects() override;
+
+    /** Hands the light effect, its timed work stopped, to whoever outlives this page (a device
+        implementation replaced on a reconnect); the page drops every view of it and is left
+        with an empty effect. */
+    std::unique_ptr<Brisel::Project> releaseProject();
 
     /** A note or controller message of the device becomes pad input while the page is shown. */
     void handleDeviceMidi (const juce::MidiMessage& message);
@@ -94,6 +102,9 @@ public:
     juce::Viewport chainViewport;
 
 private:
+    struct TakeOver {};
+    BriselLightEffects (AppEnvironment* sender, Device* device, std::unique_ptr<Brisel::Project> effect, TakeOver);
+
     void showProjectValues();
     void resetChains();
     void rebuildDeviceRow();

@@ -1,0 +1,95 @@
+#include "UiTestSupport.h"
+#include "devices/brisel/lightfx/engine/ColourOperations.h"
+#include "devices/brisel/lightfx/ui/BriselLightEffects.h"
+
+using namespace Lumenstation;
+
+namespace
+{
+    BriselLightEffects* lightPage (BriselDevice& device)
+    {
+        return dynamic_cast<BriselLightEffects*> (device.getPage (2));
+    }
+}
+
+// A light effect built on the page survives the device being set up again, whether the firmware
+// version it reports is the same (the implementation stays) or another (a new implementation
+// takes the effect over), and its chain still lights the emulated device's pads.
+TEST (LightFxReconnect, TheEffectSurvivesAndStillLightsPads)
+{
+    struct Case { const char* name; int firmwareAfter; bool samePage; };
+    for (const auto& c : { Case { "same firmware", 0x010203, true }, Case { "new firmware", 0x010300, false } })
+    {
+        SCOPED_TRACE (c.name);
+        BriselTest::ManagerWithBrisel fixture;
+        auto* brisel = fixture.connect();
+        ASSERT_NE (brisel, nullptr);
+
+        fixture.manager->showPage (2);
+        auto* page = lightPage (*brisel);
+        ASSERT_NE (page, nullptr);
+        page->addDevice (0, "Paint");
+        ASSERT_EQ (page->selectedChain()->devices.size(), 1u);
+        auto* paint = dynamic_cast<Brisel::Paint*> (page->selectedChain()->devices[0].get());
+        ASSERT_NE (paint, nullptr);
+        paint->color = Brisel::Color (0, 63, 0);
+        page->addNewTrack();                    // a second track, switched off, and back to the first
+        page->getProject().tracks[1]->enabled = false;
+        page->trackList.onSelect (0);
+        page->bpmSlider.setValue (140.0, juce::sendNotificationSync);
+        auto* effect = &page->getProject();
+        juce::Component::SafePointer<juce::Component> firstPage (page);
+
+        fixture.emulated.setVersions (1, c.firmwareAfter);
+        fixture.manager->selectDevice ("Brisel");
+        ASSERT_TRUE (fixture.tickUntil ([&] { return brisel->getStatus() == DeviceStatus::DEVICE_READY; }));
+        EXPECT_EQ (fixture.manager->getCurrentDevice()->firmwareVersion, c.firmwareAfter);
+        fixture.manager->showPage (2);
+
+        auto* shown = lightPage (*brisel);
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (shown == page, c.samePage);
+        EXPECT_EQ (firstPage.getComponent() != nullptr, c.samePage);   // a replaced page is gone
+        EXPECT_EQ (&shown->getProject(), effect);                       // the very same effect
+        ASSERT_EQ (effect->tracks.size(), 2u);
+        EXPECT_FALSE (effect->tracks[1]->enabled);
+        EXPECT_EQ (effect->params.bpm, 140);
+        EXPECT_EQ (shown->bpmSlider.getValue(), 140.0);
+        EXPECT_EQ (shown->selectedChain(), effect->tracks[0]->chain.get());
+        EXPECT_EQ (shown->chainContent.controls.size(), 1u);           // the strip shows the Paint
+        EXPECT_TRUE (fixture.emulated.isInProgramMode());
+
+        fixture.emulated.pressKey (44, 100);   // pad 44 is LED 38
+        EXPECT_TRUE (fixture.tickUntil ([&] { return fixture.emulated.getLed (38) == EmulatedBrisel::LedState { 3, 0, 127, 0 }; }, 40));
+        EXPECT_EQ (fixture.emulated.getNumBadFrames(), 0);
+    }
+}
+
+// A page that gives its effect away keeps no view of it and plays nothing more of it.
+TEST (LightFxReconnect, ReleasedPageDropsItsViewsOfTheEffect)
+{
+    BriselTest::Sender sender;
+    BriselLightEffects page (&sender, nullptr, std::make_unique<Brisel::ManualLightClock>());
+    page.setSize (800, 500);
+    page.addDevice (0, "Paint");
+    ASSERT_EQ (page.chainContent.controls.size(), 1u);
+
+    auto effect = page.releaseProject();
+    ASSERT_NE (effect, nullptr);
+    EXPECT_EQ (effect->tracks.size(), 1u);
+    EXPECT_EQ (effect->tracks[0]->chain->devices.size(), 1u);
+    EXPECT_TRUE (page.chainContent.controls.empty());
+    EXPECT_NE (&page.getProject(), effect.get());
+    EXPECT_EQ (page.trackList.project, &page.getProject());
+
+    // Activity of the effect no longer reaches the page's (deleted) rows.
+    effect->tracks[0]->chain->devices[0]->onActivity();
+    sender.clear();
+    page.handlePadInput (44, true, 100);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_TRUE (sender.getSent().empty());
+
+    BriselLightEffects next (&sender, nullptr, std::move (effect));
+    EXPECT_EQ (next.getProject().tracks.size(), 1u);
+    EXPECT_EQ (next.chainContent.controls.size(), 1u);
+}
