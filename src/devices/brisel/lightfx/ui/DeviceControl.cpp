@@ -85,14 +85,12 @@ void DeviceControl::setMuted (bool m)
 
 void DeviceControl::flashActivity()
 {
-    flashActivityLevel (activity, *this);
-    repaint();
+    fade.flash();
 }
 
-void DeviceControl::timerCallback()
+juce::Rectangle<int> DeviceControl::activityArea() const noexcept
 {
-    fadeActivityLevel (activity, *this);
-    repaint();
+    return collapsed ? juce::Rectangle<int> { 0, 4, getWidth(), 8 } : juce::Rectangle<int> { 0, 0, headerHeight, headerHeight };
 }
 
 void DeviceControl::showMenu (juce::Point<int> screenPosition)
@@ -126,7 +124,7 @@ void DeviceControl::paint (juce::Graphics& g)
 
     if (collapsed)
     {
-        paintActivity (g, { 0, 4, getWidth(), 8 });
+        paintActivity (g, activityArea());
         g.setColour (juce::Colour (muted ? mutedGrey : editorAccent));
         g.setFont (juce::Font (13.0f, juce::Font::bold));
         const float cx = (float) bounds.getX() + (float) bounds.getWidth() / 2.0f;
@@ -140,7 +138,7 @@ void DeviceControl::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (separatorColour));
     g.drawLine ((float) (bounds.getX() + 6), (float) headerHeight, (float) (bounds.getRight() - 6), (float) headerHeight, 1.0f);
-    paintActivity (g, { 0, 0, headerHeight, headerHeight });
+    paintActivity (g, activityArea());
     paintContent (g, contentBounds());
 }
 

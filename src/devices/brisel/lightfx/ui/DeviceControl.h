@@ -35,8 +35,7 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device);
 /** The framed entry of one operation in a chain's row: a header with the operation's name, an
     activity dot and a close button above the operation's panel. It collapses to a narrow
     vertical bar and draws its title grey while the operation is muted. */
-class DeviceControl : public juce::Component,
-                      private juce::Timer
+class DeviceControl : public juce::Component
 {
 public:
     static constexpr int headerHeight = 26;
@@ -75,11 +74,14 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
-    void timerCallback() override;
+    /** One tick of the activity fade. */
+    void timerCallback() { fade.step(); }
 
     /** The body below the header for the current size. */
     juce::Rectangle<int> contentBounds() const;
-    bool isFading() const noexcept { return isTimerRunning(); }
+    bool isFading() const noexcept { return fade.isFading(); }
+    /** Where the activity dot is drawn: in the header, or at the top of the collapsed bar. */
+    juce::Rectangle<int> activityArea() const noexcept;
 
     const juce::String name;
     juce::Label titleLabel;
@@ -90,6 +92,7 @@ public:
     bool collapsed = false;
     bool muted = false;
     float activity = 0.0f;
+    ActivityFade fade { activity, [this] { repaint (activityArea()); } };
 
 private:
     bool inMenuArea (juce::Point<int> p) const noexcept { return collapsed || p.y <= headerHeight; }

@@ -113,27 +113,87 @@ ActivityDot::ActivityDot()
     setInterceptsMouseClicks (false, false);
 }
 
-void flashActivityLevel (float& level, juce::Timer& timer)
+namespace
 {
-    level = 1.0f;
-    if (! timer.isTimerRunning())
-        timer.startTimerHz (30);
+    /** The one 30 Hz timer of all running fades; it runs only while some fade does. */
+    struct FadeClock : juce::Timer
+    {
+        std::vector<ActivityFade*> fades;
+
+        void join (ActivityFade* f)
+        {
+            fades.push_back (f);
+            if (! isTimerRunning())
+                startTimerHz (30);
+        }
+
+        void leave (ActivityFade* f)
+        {
+            fades.erase (std::remove (fades.begin(), fades.end(), f), fades.end());
+            if (fades.empty())
+                stopTimer();
+        }
+
+        void timerCallback() override
+        {
+            // A step may end its fade or delete other fades' owners: step a copy, skipping the
+            // fades that have left meanwhile.
+            const auto running = fades;
+            for (auto* f : running)
+                if (std::find (fades.begin(), fades.end(), f) != fades.end())
+                    f->step();
+        }
+    };
+
+    FadeClock& fadeClock()
+    {
+        static FadeClock clock;
+        return clock;
+    }
 }
 
-void fadeActivityLevel (float& level, juce::Timer& timer)
+ActivityFade::ActivityFade (float& levelToFade, std::function<void()> stepped)
+    : level (levelToFade), onStep (std::move (stepped))
+{
+}
+
+ActivityFade::~ActivityFade()
+{
+    if (fading)
+        fadeClock().leave (this);
+}
+
+void ActivityFade::flash()
+{
+    level = 1.0f;
+    if (! fading)
+    {
+        fading = true;
+        fadeClock().join (this);
+    }
+    if (onStep)
+        onStep();
+}
+
+void ActivityFade::step()
 {
     level -= 0.12f;
     if (level <= 0.0f)
     {
         level = 0.0f;
-        timer.stopTimer();
+        if (fading)
+        {
+            fading = false;
+            fadeClock().leave (this);
+        }
     }
+    if (onStep)
+        onStep();
 }
 
 void ActivityDot::flash()
 {
-    flashActivityLevel (level, *this);
-    repaint();
+    fade.flash();
 }
 
 juce::Rectangle<float> ActivityDot::dotArea() const
@@ -148,12 +208,6 @@ void ActivityDot::paint (juce::Graphics& g)
         return;
     g.setColour (juce::Colour (editorAccent).withAlpha (juce::jlimit (0.0f, 1.0f, level)));
     g.fillEllipse (dotArea());
-}
-
-void ActivityDot::timerCallback()
-{
-    fadeActivityLevel (level, *this);
-    repaint();
 }
 
 } // namespace Brisel

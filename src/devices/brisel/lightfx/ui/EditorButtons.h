@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace Lumenstation
 {
@@ -47,13 +49,32 @@ public:
 
 /** The level of an activity light: a flash sets it full and starts the 30 Hz timer unless it
     runs; each tick takes 0.12 off and stops the timer at 0, so one flash fades in 9 ticks. */
-void flashActivityLevel (float& level, juce::Timer& timer);
-void fadeActivityLevel (float& level, juce::Timer& timer);
+/** Fades an activity level from 1 to 0 by 0.12 per tick at 30 Hz. Every fading level of the
+    program steps on one shared timer, so fifty flashing dots cost one timer, not fifty. */
+class ActivityFade
+{
+public:
+    /** stepped runs after each change of the level (the owner repaints). */
+    ActivityFade (float& levelToFade, std::function<void()> stepped);
+    ~ActivityFade();
+
+    /** The level becomes 1; a fade that is running goes on at its own pace. */
+    void flash();
+    /** One tick: the level drops by 0.12; at 0 or below it is 0 and the fade ends. */
+    void step();
+    bool isFading() const noexcept { return fading; }
+
+private:
+    float& level;
+    std::function<void()> onStep;
+    bool fading = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ActivityFade)
+};
 
 /** A small dot that flashes when signals pass through what it watches and fades out at 30 Hz.
     It lets every mouse click through. */
-class ActivityDot : public juce::Component,
-                    private juce::Timer
+class ActivityDot : public juce::Component
 {
 public:
     ActivityDot();
@@ -64,12 +85,16 @@ public:
     /** The filled circle in local coordinates: at most 6 across, centred. */
     juce::Rectangle<float> dotArea() const;
 
-    bool isFading() const noexcept { return isTimerRunning(); }
+    bool isFading() const noexcept { return fade.isFading(); }
 
     void paint (juce::Graphics&) override;
-    void timerCallback() override;
+    /** One tick of the fade. */
+    void timerCallback() { fade.step(); }
 
     float level = 0.0f;
+
+private:
+    ActivityFade fade { level, [this] { repaint(); } };
 };
 
 } // namespace Brisel
