@@ -1,4 +1,5 @@
 #include "DeviceControl.h"
+#include "PatternEditor.h"
 
 namespace Lumenstation
 {
@@ -14,6 +15,7 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
 
     const auto& id = device->typeId;
     juce::ignoreUnused (id);
+    if (id == "pattern") return std::make_unique<PatternEditor> (static_cast<Pattern*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }
