@@ -22,17 +22,25 @@ PatternEditor::~PatternEditor()
 
 void PatternEditor::openPatternWindow()
 {
+    // Without a display the window is built all the same, off the desktop, where it cannot
+    // take the keyboard focus.
+    const bool onDesktop = canAddWindowsToDesktop();
     if (window != nullptr)
     {
-        window->toFront (true);
+        window->toFront (onDesktop);
         return;
     }
     if (pattern == nullptr)
         return;
 
-    auto* w = new PatternWindow (*pattern, getTopLevelComponent(), canAddWindowsToDesktop());
+    auto* w = new PatternWindow (*pattern, getTopLevelComponent(), onDesktop);
     window = w;
-    w->enterModalState (true, nullptr, true);
+    w->enterModalState (onDesktop, nullptr, true);
+}
+
+PatternWindow* PatternEditor::getPatternWindow() const
+{
+    return dynamic_cast<PatternWindow*> (window.getComponent());
 }
 
 void PatternEditor::resized()

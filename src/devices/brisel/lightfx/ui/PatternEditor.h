@@ -9,6 +9,8 @@ namespace Lumenstation
 namespace Brisel
 {
 
+class PatternWindow;
+
 /** The panel of a Pattern in the chain's row: one "edit" button that opens the pattern's
     "Pattern" window. The window edits the pattern in place, so it is closed with this panel:
     the panel goes whenever its pattern may go (its row is rebuilt after every deletion). */
@@ -24,7 +26,7 @@ public:
     /** Brings the open window to the front, or opens a new one in the modal state. */
     void openPatternWindow();
     /** The open window, null when none is open. */
-    juce::DialogWindow* getPatternWindow() const { return window.getComponent(); }
+    PatternWindow* getPatternWindow() const;
 
     void resized() override;
 
@@ -32,7 +34,7 @@ public:
     EditIconButton editButton;
 
 private:
-    juce::Component::SafePointer<juce::DialogWindow> window;
+    juce::Component::SafePointer<juce::Component> window;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternEditor)
 };

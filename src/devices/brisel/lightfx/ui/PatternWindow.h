@@ -50,6 +50,8 @@ public:
     void forEachSelectedFrame (const std::function<void (Frame&)>& fn);
 
     bool isPreviewing() const noexcept { return previewing; }
+    /** How long the previewed frame stays, in ms; 0 when no preview runs. */
+    int getPreviewInterval() const noexcept { return getTimerInterval(); }
 
     void resized() override;
 
