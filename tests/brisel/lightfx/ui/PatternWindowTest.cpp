@@ -428,8 +428,18 @@ TEST (PatternWindow, RootKeyGridSetsAndClearsTheRootKey)
 {
     WindowFixture f ({ frameWithId (1) });
     auto& w = f.w();
-    EXPECT_EQ (w.rootKeyGrid.rootKeyRef, &f.pattern.rootKey);
-    EXPECT_EQ (w.grid.rootKey, &f.pattern.rootKey);
+    auto& keys = w.rootKeyGrid;
+    const auto at = keys.cells[(size_t) rectForPad (44)].getCentre();
+    const auto& outlined = w.grid.rects[(size_t) rectForPad (44)];
+    auto outlineRed = [&] { return UiTest::paintedImage (w.grid).getPixelAt (outlined.getX(), outlined.getCentreY()).getRed(); };
+
+    keys.mouseDown (mouse (keys, at, left));
+    EXPECT_EQ (f.pattern.rootKey, 44);
+    EXPECT_GT (outlineRed(), 150);
+
+    keys.mouseDown (mouse (keys, at, left));   // the root key again: none
+    EXPECT_EQ (f.pattern.rootKey, -1);
+    EXPECT_EQ (outlineRed(), 0);
 }
 
 //==============================================================================

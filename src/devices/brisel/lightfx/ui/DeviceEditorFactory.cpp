@@ -1,4 +1,5 @@
 #include "DeviceControl.h"
+#include "FilterEditors.h"
 #include "PatternEditor.h"
 
 namespace Lumenstation
@@ -14,8 +15,14 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
         return {};
 
     const auto& id = device->typeId;
-    juce::ignoreUnused (id);
-    if (id == "pattern") return std::make_unique<PatternEditor> (static_cast<Pattern*> (device));
+    if (id == "pattern")
+        return std::make_unique<PatternEditor> (static_cast<Pattern*> (device));
+    if (id == "keyfilter")
+        return std::make_unique<KeyFilterEditor> (static_cast<KeyFilter*> (device));
+    if (id == "layerfilter")
+        return std::make_unique<LayerFilterEditor> (static_cast<LayerFilter*> (device));
+    if (id == "macrofilter")
+        return std::make_unique<MacroFilterEditor> (static_cast<MacroFilter*> (device));
 
     return std::make_unique<DeviceEditor> (device);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColourPicker.h"
+#include "KeyGrid.h"
 #include "PatternGrid.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,13 +14,6 @@ namespace Brisel
 {
 
 class LightOutput;
-
-// Stand-in until the root-key picker lands.
-struct RootKeyGrid : juce::Component
-{
-    std::function<void()> onChange;
-    int* rootKeyRef = nullptr;
-};
 
 /** The content of the "Pattern" window: the frame list, the picture of the current frame to
     paint on, the brush colour, the root key, the pattern's playback settings and a preview that
