@@ -304,6 +304,12 @@ TEST (PatternWindow, LayoutOfTheWindow)
         EXPECT_EQ (component->getBounds(), bounds) << component->getName() << " " << bounds.toString();
     EXPECT_EQ (w.frameList.getWidth(), 170);
     EXPECT_EQ (w.frameList.getHeight(), 48 + 34);
+
+    // Frames beyond the viewport's height bring the 8 px scroll bar; the list keeps to the rest.
+    for (int i = 0; i < 7; ++i)
+        w.frameList.addFrame();
+    EXPECT_EQ (w.frameList.getHeight(), 8 * 48 + 34);
+    EXPECT_EQ (w.frameList.getWidth(), 162);
 }
 
 TEST (PatternWindow, ControlsShowAndWriteThePattern)

@@ -57,6 +57,7 @@ PatternWindowContent::PatternWindowContent (Pattern& p) : pattern (p)
     };
     frameList.onSelectionChanged = [this]
     {
+        fitFrameList();
         stopPlayback();
         showCurrentFrame();
     };
@@ -315,7 +316,7 @@ void PatternWindowContent::resized()
     left.removeFromBottom (8);
 
     frameViewport.setBounds (left);
-    frameList.setSize (frameViewport.getMaximumVisibleWidth(), frameList.getHeight());
+    fitFrameList();
 
     area.removeFromLeft (10);
     auto top = area.removeFromTop (26);
@@ -340,6 +341,12 @@ void PatternWindowContent::resized()
     layoutLabelledControl (bottom, rateLabel, rateSlider, 52, 12);
     rootKeyLabel.setBounds (bottom.removeFromTop (18));
     rootKeyGrid.setBounds (bottom);
+}
+
+void PatternWindowContent::fitFrameList()
+{
+    // A scroll bar that came or went with the frame count changes the visible width.
+    frameList.setSize (frameViewport.getMaximumVisibleWidth(), frameList.getHeight());
 }
 
 //==============================================================================

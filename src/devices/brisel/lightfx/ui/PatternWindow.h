@@ -65,6 +65,8 @@ public:
 private:
     void timerCallback() override;
     void showBrush (Color c);
+    /** Makes the frame list as wide as the viewport shows it. */
+    void fitFrameList();
     /** The project's hardware output, or null without one. */
     LightOutput* hardwareOutput() const;
     /** Ends the preview's direct writes: stops the timer, sends the device dark and has the
