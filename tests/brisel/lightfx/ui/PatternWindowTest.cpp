@@ -473,7 +473,8 @@ TEST (PatternWindow, PreviewStepsClearsTheDeviceAndHandsItBackToTheEngine)
     EXPECT_EQ (f.pattern.frames[1].colors[44], black);
 
     // Play while previewing: the device is cleared once, then the preview restarts at frame 1.
-    click (w.playButton);
+    // (Clicked without running the message loop, which could already let the 20 ms step pass.)
+    w.playButton.onClick();
     EXPECT_EQ (countFillAll (sent), 1);
     EXPECT_TRUE (w.isPreviewing());
     EXPECT_EQ (w.grid.frame, &f.pattern.frames[0]);
