@@ -2,6 +2,7 @@
 #include "ContainerEditors.h"
 #include "DeviceControl.h"
 #include "FilterEditors.h"
+#include "PatternEditor.h"
 #include "ShapeEditors.h"
 #include "TimingEditors.h"
 
@@ -31,6 +32,7 @@ std::unique_ptr<DeviceEditor> createDeviceEditor (Device* device)
 
     using Factory = std::unique_ptr<DeviceEditor> (*) (Device*);
     static const std::pair<const char*, Factory> panels[] {
+        { "pattern",     panelFor<PatternEditor, Pattern> },
         { "group",       panelFor<GroupEditor, Group> },
         { "multi",       panelFor<MultiEditor, Multi> },
         { "choke",       panelFor<ChokeEditor, Choke> },
