@@ -66,14 +66,7 @@ void PatternGrid::paintPadAt (const juce::MouseEvent& e, bool isMouseDown)
     if (! editable || frame == nullptr)
         return;
 
-    const auto p = e.getPosition();
-    int pad = -1;
-    for (int k = 0; k < numPadRects && pad < 0; ++k)
-    {
-        const auto& r = rects[(size_t) k];
-        if (p.x >= r.getX() && p.y >= r.getY() && p.x < r.getRight() && p.y < r.getBottom())
-            pad = padForRect (k);
-    }
+    const int pad = padForRect (rectIndexAt (rects, e.getPosition()));
     if (! isValidPad (pad))
         return;
 
