@@ -6,8 +6,10 @@
 // edit: milliseconds per rebuild (median, worst). Activity: every operation of that chain reports
 // activity four times a second, so all 50 dots flash and fade at once, for some seconds of
 // running message loop: CPU time of the message thread as a share of the wall time, once with the
-// fade timers and repaint requests alone and once with each fading entry painted per timer step
-// (standing in for the window's repaint, which needs a display).
+// fade timers and repaint requests alone and once with the page repainted per timer step within
+// the dots' areas (standing in for the window's repaint, which needs a display). The headless message loop polls
+// (a short sleep between empty turns), so the same loop is first measured with the driver running
+// but no activity reported, and the dots' own share is the difference.
 
 #include "devices/brisel/lightfx/engine/OperationCatalogue.h"
 #include "devices/brisel/lightfx/ui/BriselLightEffects.h"
@@ -64,35 +66,44 @@ void benchRebuild (BriselLightEffects& page, int rebuilds)
     entry that is fading at the dots' own 30 Hz. */
 struct ActivityDriver : juce::Timer
 {
-    ActivityDriver (BriselLightEffects& p, bool paint) : page (p), painting (paint) { startTimerHz (30); }
+    ActivityDriver (BriselLightEffects& p, bool flash, bool paint) : page (p), flashing (flash), painting (paint) { startTimerHz (30); }
 
     void timerCallback() override
     {
-        if (++ticks % 8 == 1)
+        if (flashing && ++ticks % 8 == 1)
             for (auto& device : page.selectedChain()->devices)
                 if (device->onActivity)
                     device->onActivity();
 
         if (! painting)
             return;
+        // As the window does once per frame: repaint the page within the union of what the
+        // entries marked dirty (their dots' areas), into a backing image kept between frames.
+        juce::RectangleList<int> dirty;
         for (auto& control : page.chainContent.controls)
-            if (control->activity > 0.0f && control->getWidth() > 0 && control->getHeight() > 0)
-            {
-                juce::Image image (juce::Image::ARGB, control->getWidth(), control->getHeight(), true);
-                juce::Graphics g (image);
-                control->paintEntireComponent (g, true);
-                ++painted;
-            }
+            if (control->activity > 0.0f)
+                dirty.add (page.getLocalArea (control.get(), control->activityArea()));
+        dirty.clipTo (page.getLocalBounds());
+        if (dirty.isEmpty())
+            return;
+        if (! canvas.isValid())
+            canvas = juce::Image (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (dirty);
+        page.paintEntireComponent (g, true);
+        ++painted;
     }
 
+    juce::Image canvas;
     BriselLightEffects& page;
-    bool painting;
+    bool flashing, painting;
     long ticks = 0, painted = 0;
 };
 
-void benchActivity (BriselLightEffects& page, double seconds, bool paint)
+/** Message-thread CPU as a share of the wall time, in per cent. */
+double benchActivity (BriselLightEffects& page, double seconds, bool flash, bool paint, double baseline)
 {
-    ActivityDriver driver (page, paint);
+    ActivityDriver driver (page, flash, paint);
     const auto cpuStart = threadCpuSeconds();
     const auto wallStart = Clock::now();
     juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
@@ -100,10 +111,15 @@ void benchActivity (BriselLightEffects& page, double seconds, bool paint)
     const double cpu = threadCpuSeconds() - cpuStart;
     driver.stopTimer();
 
-    std::printf ("%d activity dots flashing%s: message thread %.3f %% CPU (%.1f ms CPU in %.2f s)%s\n",
-                 chainLength, paint ? ", entries painted" : ", timers and repaint requests", 100.0 * cpu / wall,
-                 cpu * 1000.0, wall,
-                 paint ? juce::String::formatted (", %ld entry paints", driver.painted).toRawUTF8() : "");
+    const double share = 100.0 * cpu / wall;
+    if (! flash)
+        std::printf ("message loop alone (the driver's timer, no activity): %.3f %% CPU\n", share);
+    else
+        std::printf ("%d activity dots flashing%s: message thread %.3f %% CPU, %.3f %% above the loop alone (%.1f ms CPU in %.2f s)%s\n",
+                     chainLength, paint ? ", page repainted within the dots" : ", timers and repaint requests", share, share - baseline,
+                     cpu * 1000.0, wall,
+                     paint ? juce::String::formatted (", %ld page repaints", driver.painted).toRawUTF8() : "");
+    return share;
 }
 } // namespace
 
@@ -119,8 +135,9 @@ int main (int argc, char* argv[])
         fillChain (page);
         page.refreshChainView();   // the first build creates the fonts and caches
         benchRebuild (page, rebuilds);
-        benchActivity (page, seconds, false);
-        benchActivity (page, seconds, true);
+        const double baseline = benchActivity (page, seconds, false, false, 0.0);
+        benchActivity (page, seconds, true, false, baseline);
+        benchActivity (page, seconds, true, true, baseline);
     }
     juce::DeletedAtShutdown::deleteAll();
     return 0;

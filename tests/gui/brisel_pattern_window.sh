@@ -24,12 +24,12 @@ sleep 2
 
 xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
 sleep 1.5
-# The add menu of the empty chain, then its Shape submenu and the Pattern item.
+# The add menu of the empty chain opens at the mouse; its Shape submenu (the
+# fourth entry) and the Pattern item (the third there) are chosen with the keys.
 xdotool mousemove --window "$win" 730 479 click 1 || fail "no click on the add button"
 sleep 1
-xdotool mousemove 760 570; sleep 0.8
-xdotool mousemove 868 570; sleep 0.8
-xdotool click 1 || fail "no click on Pattern"
+xdotool key Down Down Down Down Right; sleep 0.8
+xdotool key Down Down Return || fail "no Pattern chosen"
 sleep 1
 capture "$win" "$home/strip.png"
 
@@ -58,7 +58,11 @@ xdotool mousemove --window "$pw" 139 515 click 1 || fail "no click on Fire"
 wait_for_send "f0 00 20 32 00 01 6d 7f 70 03 00 00 00 00 03 01 00 00 00"
 wait_for_send "f0 00 20 32 00 01 6d 7f 6c 00 f7"
 
-xdotool key --window "$pw" Escape || fail "no Escape"
+# Escape as a real key press to the window that has the focus (the pattern window
+# after a click on its empty top row).
+xdotool mousemove --window "$pw" 600 22 click 1 || fail "no click in the pattern window"
+sleep 0.5
+xdotool key Escape || fail "no Escape"
 for _ in $(seq 1 20); do
     [ -z "$(xdotool search --name '^Pattern$' 2>/dev/null)" ] && break
     sleep 0.5
