@@ -4,6 +4,7 @@
 #include "devices/brisel/lightfx/engine/OperationCatalogue.h"
 #include "devices/brisel/lightfx/ui/BriselLightEffects.h"
 #include "devices/brisel/BriselDeviceImpl.h"
+#include "devices/brisel/BriselProtocol.h"
 
 using namespace Lumenstation;
 using BriselTest::Bytes;
@@ -170,6 +171,42 @@ TEST (BriselLightEffects, PressOnTheEmulatedDeviceLightsTheLedThroughThePagesCha
     clock.advanceBy (30);
     hub.waitUntilIdle();
     EXPECT_EQ (emulated.getLed (38), (EmulatedBrisel::LedState { 3, 0, 127, 0 }));
+    EXPECT_EQ (emulated.getNumBadFrames(), 0);
+
+    editor.removeChildComponent (&page);
+    sender.detach();
+    hub.waitUntilIdle();
+}
+
+TEST (BriselLightEffects, ReturningToThePageSendsEveryLedAgainOverWhatOtherPagesWrote)
+{
+    EmulatedMidiHub hub;
+    auto& emulated = hub.add<EmulatedBrisel>();
+    BriselTest::Sender sender;
+    sender.connect (hub, emulated.getPortIdentifier());
+    Device device;
+    device.setStatus (DeviceStatus::DEVICE_READY);
+
+    BriselLightEffects page (&sender, &device, std::make_unique<Brisel::ManualLightClock>());
+    auto& clock = static_cast<Brisel::ManualLightClock&> (page.getProject().scheduler.getClock());
+    juce::Component editor;
+    editor.addAndMakeVisible (page);
+    clock.advanceBy (30);
+    hub.waitUntilIdle();
+
+    // Another page lights LED 38 directly while the light effect is away.
+    editor.removeChildComponent (&page);
+    clock.advanceBy (30);
+    const BriselLedRecord red { 3, 38, 127, 0, 0 };
+    sender.sendToMidiOutputs (makeBriselLedSysex (&red, 1), "program page");
+    hub.waitUntilIdle();
+    ASSERT_EQ (emulated.getLed (38), (EmulatedBrisel::LedState { 3, 127, 0, 0 }));
+
+    // Back on the page, the engine's dark screen reaches the device again.
+    editor.addAndMakeVisible (page);
+    clock.advanceBy (30);
+    hub.waitUntilIdle();
+    EXPECT_EQ (emulated.getLed (38), (EmulatedBrisel::LedState { 3, 0, 0, 0 }));
     EXPECT_EQ (emulated.getNumBadFrames(), 0);
 
     editor.removeChildComponent (&page);

@@ -390,6 +390,10 @@ void BriselLightEffects::parentHierarchyChanged()
     if (isOnEditor() && sender != nullptr && device != nullptr && device->getStatus() == DeviceStatus::DEVICE_READY)
     {
         sender->sendToMidiOutputs (makeBriselSysex (BriselCommand::programMode, 1, false), "Light FX: enter program mode");
+        // Other pages write the LEDs directly, so what the engine last sent is no longer what
+        // the device shows: the next render sends every LED again.
+        if (project != nullptr)
+            project->output.invalidate();
         return;
     }
     resetChains();
