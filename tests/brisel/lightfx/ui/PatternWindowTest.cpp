@@ -521,6 +521,13 @@ TEST (PatternWindow, PreviewReachesTheEmulatedDeviceThroughTheManager)
     ASSERT_NE (page, nullptr);
     fixture.hub.waitUntilIdle();
     ASSERT_TRUE (fixture.emulated.isInProgramMode());
+    // Joining the editor makes the engine send its whole (dark) screen once; the preview
+    // starts after that.
+    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&]
+    {
+        fixture.hub.waitUntilIdle();
+        return fixture.emulated.getLed (79).type == 3;
+    }, 3000));
 
     std::vector<Frame> frames { Frame (Duration (true, 5, 1000)) };
     frames[0].colors[11] = red;               // LED 8
