@@ -10,8 +10,8 @@ namespace Lumenstation
 namespace Brisel { class Project; }
 
 /** The pad controller's implementation: its three pages (the custom-mode page, which owns the
-    layout, its preset number and its transfer to the device; the program page; light effects is a
-    placeholder until that page is built), the preset file, the bootloader request, and the
+    layout, its preset number and its transfer to the device; the program page; the light-effect
+    page, which owns the light effect), the preset file, the bootloader request, and the
     dispatch of every message from the device. Message thread, apart from the request task. */
 class BriselDeviceImpl : public BriselDeviceImp
 {
