@@ -1,21 +1,22 @@
 // Answers from a Kelpin keyboard, handed to the Kelpin device while a read sync and a bootloader
-// request run; the first byte picks the device status the answers meet.
+// request run, once with the firmware 1.1.0 implementation and once with the 1.0.0 one; the first
+// byte picks the device status the answers meet.
 
 #include "FuzzSupport.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 #include "devices/kelpin/KelpinDevice.h"
-#include "devices/kelpin/KelpinDeviceImpV010100.h"
+#include "devices/kelpin/KelpinDeviceImpV010000.h"
 
 using namespace Lumenstation;
 
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+namespace
 {
-    fuzz::initialise();
-    static auto* environment = new AppEnvironment();
+void answer (std::unique_ptr<KelpinDeviceImp> implementation, const uint8_t* data, size_t size)
+{
     static auto* runner = new ManualTaskRunner();
 
-    KelpinDevice device (std::make_unique<KelpinDeviceImpV010100> (environment));
+    KelpinDevice device (std::move (implementation));
     device.setTaskRunner (*runner);
     device.setStatus (3);
     device.startSyncFromDevice();
@@ -35,5 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     device.receiveMidiMessages (batch);
     runner->pollAll();
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    fuzz::initialise();
+    static auto* environment = new AppEnvironment();
+
+    answer (std::make_unique<KelpinDeviceImpV010100> (environment), data, size);
+    answer (std::make_unique<KelpinDeviceImpV010000> (environment), data, size);
     return 0;
 }
