@@ -146,72 +146,79 @@ TEST (BriselLightEffects, DevicePadMessagesCountOnlyWhileOnTheEditor)
     editor.removeChildComponent (p.page.get());
 }
 
+namespace
+{
+    // A ready page connected to an emulated Brisel on a hub, on a manual clock. The page is put
+    // on (and taken off) the editor by the test; leaving, it detaches from the hub.
+    struct EmulatedPage
+    {
+        EmulatedPage()
+        {
+            sender.connect (hub, emulated.getPortIdentifier());
+            device.setStatus (DeviceStatus::DEVICE_READY);
+        }
+
+        ~EmulatedPage()
+        {
+            editor.removeChildComponent (&page);
+            sender.detach();
+            hub.waitUntilIdle();
+        }
+
+        /** Lets the engine render and the device take what it sent. */
+        void render()
+        {
+            clock.advanceBy (30);
+            hub.waitUntilIdle();
+        }
+
+        EmulatedMidiHub hub;
+        EmulatedBrisel& emulated = hub.add<EmulatedBrisel>();
+        BriselTest::Sender sender;
+        Device device;
+        BriselLightEffects page { &sender, &device, std::make_unique<Brisel::ManualLightClock>() };
+        Brisel::ManualLightClock& clock = static_cast<Brisel::ManualLightClock&> (page.getProject().scheduler.getClock());
+        juce::Component editor;
+    };
+}
+
 TEST (BriselLightEffects, PressOnTheEmulatedDeviceLightsTheLedThroughThePagesChain)
 {
-    EmulatedMidiHub hub;
-    auto& emulated = hub.add<EmulatedBrisel>();
-    BriselTest::Sender sender;
-    sender.connect (hub, emulated.getPortIdentifier());
-    Device device;
-    device.setStatus (DeviceStatus::DEVICE_READY);
-
-    BriselLightEffects page (&sender, &device, std::make_unique<Brisel::ManualLightClock>());
-    auto& clock = static_cast<Brisel::ManualLightClock&> (page.getProject().scheduler.getClock());
+    EmulatedPage f;
     int answers = 0;
-    sender.onAnswer = [&] (const juce::MidiMessage& m) { ++answers; page.handleDeviceMidi (m); };   // the device's hand-over
-    page.selectedChain()->add (std::make_unique<Brisel::Paint> (Brisel::Color (0, 63, 0)));
+    f.sender.onAnswer = [&] (const juce::MidiMessage& m) { ++answers; f.page.handleDeviceMidi (m); };   // the device's hand-over
+    f.page.selectedChain()->add (std::make_unique<Brisel::Paint> (Brisel::Color (0, 63, 0)));
 
-    juce::Component editor;
-    editor.addAndMakeVisible (page);
-    hub.waitUntilIdle();
-    EXPECT_TRUE (emulated.isInProgramMode());
+    f.editor.addAndMakeVisible (f.page);
+    f.hub.waitUntilIdle();
+    EXPECT_TRUE (f.emulated.isInProgramMode());
 
-    emulated.pressKey (44, 100);   // pad 44 is LED 38
+    f.emulated.pressKey (44, 100);   // pad 44 is LED 38
     ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return answers > 0; }));
-    clock.advanceBy (30);
-    hub.waitUntilIdle();
-    EXPECT_EQ (emulated.getLed (38), (EmulatedBrisel::LedState { 3, 0, 127, 0 }));
-    EXPECT_EQ (emulated.getNumBadFrames(), 0);
-
-    editor.removeChildComponent (&page);
-    sender.detach();
-    hub.waitUntilIdle();
+    f.render();
+    EXPECT_EQ (f.emulated.getLed (38), (EmulatedBrisel::LedState { 3, 0, 127, 0 }));
+    EXPECT_EQ (f.emulated.getNumBadFrames(), 0);
 }
 
 TEST (BriselLightEffects, ReturningToThePageSendsEveryLedAgainOverWhatOtherPagesWrote)
 {
-    EmulatedMidiHub hub;
-    auto& emulated = hub.add<EmulatedBrisel>();
-    BriselTest::Sender sender;
-    sender.connect (hub, emulated.getPortIdentifier());
-    Device device;
-    device.setStatus (DeviceStatus::DEVICE_READY);
-
-    BriselLightEffects page (&sender, &device, std::make_unique<Brisel::ManualLightClock>());
-    auto& clock = static_cast<Brisel::ManualLightClock&> (page.getProject().scheduler.getClock());
-    juce::Component editor;
-    editor.addAndMakeVisible (page);
-    clock.advanceBy (30);
-    hub.waitUntilIdle();
+    EmulatedPage f;
+    f.editor.addAndMakeVisible (f.page);
+    f.render();
 
     // Another page lights LED 38 directly while the light effect is away.
-    editor.removeChildComponent (&page);
-    clock.advanceBy (30);
+    f.editor.removeChildComponent (&f.page);
+    f.clock.advanceBy (30);
     const BriselLedRecord red { 3, 38, 127, 0, 0 };
-    sender.sendToMidiOutputs (makeBriselLedSysex (&red, 1), "program page");
-    hub.waitUntilIdle();
-    ASSERT_EQ (emulated.getLed (38), (EmulatedBrisel::LedState { 3, 127, 0, 0 }));
+    f.sender.sendToMidiOutputs (makeBriselLedSysex (&red, 1), "program page");
+    f.hub.waitUntilIdle();
+    ASSERT_EQ (f.emulated.getLed (38), (EmulatedBrisel::LedState { 3, 127, 0, 0 }));
 
     // Back on the page, the engine's dark screen reaches the device again.
-    editor.addAndMakeVisible (page);
-    clock.advanceBy (30);
-    hub.waitUntilIdle();
-    EXPECT_EQ (emulated.getLed (38), (EmulatedBrisel::LedState { 3, 0, 0, 0 }));
-    EXPECT_EQ (emulated.getNumBadFrames(), 0);
-
-    editor.removeChildComponent (&page);
-    sender.detach();
-    hub.waitUntilIdle();
+    f.editor.addAndMakeVisible (f.page);
+    f.render();
+    EXPECT_EQ (f.emulated.getLed (38), (EmulatedBrisel::LedState { 3, 0, 0, 0 }));
+    EXPECT_EQ (f.emulated.getNumBadFrames(), 0);
 }
 
 TEST (BriselLightEffects, TheDeviceHandsItsPadMessagesToTheShownPage)
