@@ -14,13 +14,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Brisel 45000
-wait_for_send "f0 00 20 32 00 01 6d 7f 00 f7"
-for _ in $(seq 1 40); do
-    grep -q "change device done" "$log" 2>/dev/null && break
-    sleep 0.5
-done
-sleep 2
+start_brisel 45000
 
 xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
 sleep 1.5

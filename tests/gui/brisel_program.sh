@@ -12,13 +12,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Brisel 40000
-wait_for_send "f0 00 20 32 00 01 6d 7f 00 f7"
-for _ in $(seq 1 40); do
-    grep -q "change device done" "$log" 2>/dev/null && break
-    sleep 0.5
-done
-sleep 2
+start_brisel 40000
 
 xdotool mousemove --window "$win" 130 421 click 1 || fail "no click on the Program Mode page button"
 wait_for_send "f0 00 20 32 00 01 6d 7f 66 01 f7"

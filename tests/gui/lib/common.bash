@@ -8,6 +8,8 @@
 #                              window; sets pid, win (makes a home if none yet)
 #   place_window               moves the window to 0,0 and makes it 1200x760
 #   start_app <devices> <ms>   launch, then place_window
+#   start_brisel <ms>          start_app with the emulated Brisel, then wait until
+#                              its versions are taken and the device is set up
 #   find_window <title> <what> waits for a window of that title; sets found
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
@@ -60,6 +62,17 @@ place_window() {
 start_app() {
     launch "$1" "$2"
     place_window
+}
+
+start_brisel() {
+    start_app Brisel "$1"
+    wait_for_send "f0 00 20 32 00 01 6d 7f 00 f7"
+    for _ in $(seq 1 40); do
+        grep -q "change device done" "$log" 2>/dev/null && break
+        sleep 0.5
+    done
+    grep -q "change device done" "$log" || fail "the versions were never taken"
+    sleep 2
 }
 
 # An `import` of a window that has gone away can hang the X server, so every
