@@ -90,7 +90,7 @@ TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringPr
 
 TEST (EmulatedDevices, ProductInfoAnswerCarriesTheVersionsInEachLayout)
 {
-    auto halvo = EmulatedDevices::createPreset ("halvo");
+    auto halvo = EmulatedDevices::createPreset ("HalvoProductInfo");
     auto castel = EmulatedDevices::createPreset ("CASTEL");
     ASSERT_NE (halvo, nullptr);
     ASSERT_NE (castel, nullptr);
@@ -122,7 +122,7 @@ TEST (EmulatedDevices, ProductInfoAnswerCarriesTheVersionsInEachLayout)
 TEST (EmulatedDevices, ScriptedAnswersFollowTheMode)
 {
     EmulatedMidiHub hub;
-    EXPECT_EQ (EmulatedDevices::addPresets (hub, "Merrow, nonesuch"), 1);
+    EXPECT_EQ (EmulatedDevices::addPresets (hub, "MerrowProductInfo, nonesuch"), 1);
     auto& merrow = dynamic_cast<ProductInfoDevice&> (*hub.getDevice (0));
 
     const std::vector<uint8_t> status { 0xf0, 0, 0x20, 0x32, 0, 1, 0x41, 0x7f, 0x74, 0xf7 };
