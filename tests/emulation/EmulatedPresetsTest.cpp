@@ -74,7 +74,10 @@ TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringPr
         hub.waitUntilIdle();
 
         const auto answers = callback.take();
-        ASSERT_EQ (answers.size(), 1u) << "only the product-info request is answered";
+        // The first answer is the product info; the fully emulated sequencers also play the note.
+        ASSERT_GE (answers.size(), 1u) << "the product-info request is answered";
+        if (! answers[0].isSysEx())
+            FAIL() << "the first answer is not the product info";
         const auto body = EmulatedDevice::sysExBody (answers[0]);
         ASSERT_EQ ((int) body.size(), r.answerLength);
         EXPECT_EQ (std::vector<uint8_t> (body.begin(), body.begin() + 3), (std::vector<uint8_t> { 0, 0x20, 0x32 }));
