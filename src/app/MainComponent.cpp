@@ -255,7 +255,7 @@ void MainComponent::runFirmwareUpgrade()
                                                            juce::File::getCurrentWorkingDirectory(),
                                                            device->getFirmwareFileFilter());
     if (file.has_value())
-        device->startFirmwareUpdate (*file);
+        deviceManager->startFirmwareUpdateFromFile (*file);
 }
 
 //==============================================================================
