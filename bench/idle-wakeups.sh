@@ -5,13 +5,14 @@
 # time (from /proc/<pid>/stat), and prints them per second and per thread name.
 # Once with no device, once with each emulated family alone, and once with all of
 # them (every emulated device, or the families given); then a summary of what each adds to the figures with no device.
-#   bench/idle-wakeups.sh <path to Lumenstation> [families, comma-separated] [seconds]
+#   bench/idle-wakeups.sh <path to Lumenstation> [families, comma-separated] [seconds] [settle seconds]
 set -euo pipefail
 
 app=${1:?path to the Lumenstation program}
 families=${2:-Kelpin,Dovrin,Orvane,Tarvik,Zorvin,Halvo,Merrow,Quenta,Ystrel,Castel,Brisel,Fennick}
 together=${2:-all}   # the last run: every emulated device, or the families given
 seconds=${3:-5}
+settle=${4:-10}   # start-up, the first scans and a connected device's first sync
 ticks=$(getconf CLK_TCK)
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -42,7 +43,7 @@ measure() {   # label, extra arguments
     local home; home=$(mktemp -d)
     HOME="$home" "$app" "$@" > "$home/app.out" 2>&1 &
     local pid=$!
-    sleep 3   # start-up and the first scans
+    sleep "$settle"
     local before after cpu_before cpu_after
     before=$(switches "$pid" 2> "$home/before"); cpu_before=$(cpu_ticks "$pid")
     sleep "$seconds"
