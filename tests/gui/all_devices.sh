@@ -37,6 +37,17 @@ wait_quiet() {
     done
 }
 
+# Waits, at most 60 s, until no window but the main one is on screen: a sync's progress window
+# is modal and takes every click while it is up.
+wait_alone() {
+    local others
+    for _ in $(seq 1 120); do
+        others=$(timeout 5 xdotool search --onlyvisible --name '.+' 2>/dev/null | grep -vx "$win" | head -1)
+        [ -z "$others" ] && return 0
+        sleep 0.5
+    done
+}
+
 # The content area right of the side panel and below the header, before any device is selected.
 crop="$((width - 260))x$((height - 130))+260+130"
 capture "$win" "$home/empty.png" "window capture"
@@ -56,8 +67,9 @@ for i in $(seq 0 $((devices - 1))); do
     x=$((width - 220 * (devices - i) + 110)); y=72
     done_before=$(count "change device done"); in_before=$(count "^In : ")
 
+    wait_alone
     xdotool mousemove --window "$win" $x $y click 1 || fail "no click on device $i"
-    for _ in $(seq 1 40); do
+    for _ in $(seq 1 120); do
         [ "$(count "change device done")" -gt "$done_before" ] && break
         sleep 0.25
     done

@@ -94,8 +94,16 @@ wait_for_send() {
     fail "never sent: $1"
 }
 
-# Under Xvfb the area a closed progress window covered may stay unpainted; a
-# resize makes the window paint itself afresh.
+# wait_gone <name pattern> <what>: waits until no visible window has that name.
+wait_gone() {
+    for _ in $(seq 1 120); do
+        [ -z "$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)" ] && return 0
+        sleep 0.5
+    done
+    fail "the $2 never closed"
+}
+
+# A resize makes the window paint itself afresh.
 repaint_window() {
     xdotool windowsize "$win" 1200 761 || true; sleep 0.5; xdotool windowsize "$win" 1200 760 || true
     sleep 1.5
