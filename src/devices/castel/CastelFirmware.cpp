@@ -8,18 +8,11 @@ namespace Lumenstation
 {
 
 //==============================================================================
-const juce::String CastelBootloaderThread::title ("Castel Booloader Mode...");
-
-bool CastelBootloaderThread::poll()
+const BootloaderRequestTexts& Castel::bootloaderRequestTexts()
 {
-    if (polls++ % pollsPerRequest == 0)
-        sender.sendToMidiOutputs (Castel::castelBootloaderModeRequest(), "RequestCastel  BootLoader Mode");
-    return true;
-}
-
-void CastelBootloaderThread::cancelled()
-{
-    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+    static const BootloaderRequestTexts t { "Castel Booloader Mode...", "Request Castel Bootloader Mode to Device",
+                                            "RequestCastel  BootLoader Mode", &Castel::castelBootloaderModeRequest };
+    return t;
 }
 
 //==============================================================================
