@@ -204,3 +204,39 @@ TEST (FennickSettingsPage, LayoutFigures)
     EXPECT_EQ (button.getY(), 4);
     EXPECT_EQ (button.getWidth(), 72);
 }
+
+// The device's own settings are kept as it reports them, in range or not: an input channel of 20
+// has no item in its 17-item box, which then shows nothing, and the Set message of its block
+// that a change of another channel sends carries 20 back, so the device keeps its setting.
+TEST (FennickSettingsPage, DeviceValuesAreKeptAsSentAndGoBackUnchanged)
+{
+    FennickOnManager setup;
+    setup.emulated.setBlockValues (0, { 0x14, 0, 0, 0, 0 });   // 74 10: the five input channels
+    ASSERT_TRUE (setup.connectAndSync());
+
+    auto& state = setup.imp().getState();
+    EXPECT_EQ (state.getValue (0), 20);
+
+    auto& page = *dynamic_cast<FennickDeviceSettings*> (setup.device->getPage (0));
+    auto& track1 = get<juce::ComboBox> (page, "Track1MidiChannelInputCombo");
+    EXPECT_EQ (track1.getSelectedId(), 0);
+    EXPECT_EQ (track1.getText(), "");
+
+    // A report of the device itself, as the text's example has it.
+    setup.emulated.sendToProgram (juce::MidiMessage::createSysExMessage (
+        std::vector<juce::uint8> { 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x74, 0x10, 0x14, 0x00, 0x00, 0x00 }.data(), 13));
+    setup.tickUntil ([] { return false; }, 2);
+    EXPECT_EQ (state.getValue (0), 20);
+
+    get<juce::ComboBox> (page, "Track2MidiChannelInputCombo").setSelectedItemIndex (3, juce::sendNotificationSync);
+    ASSERT_TRUE (setup.hub.waitUntilIdle());
+    EXPECT_EQ (setup.emulated.getBlockValues (0), (std::vector<uint8_t> { 0x14, 3, 0, 0, 0 }));
+    EXPECT_EQ (state.getValue (0), 20);
+    EXPECT_EQ (track1.getText(), "");
+
+    // A whole write puts it back as it is too.
+    setup.device->startSendToDevice();
+    ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->isSentToDevice() && setup.device->getStatus() == DeviceStatus::DEVICE_READY; }));
+    ASSERT_TRUE (setup.hub.waitUntilIdle());
+    EXPECT_EQ (setup.emulated.getBlockValues (0)[0], 0x14);
+}

@@ -83,6 +83,41 @@ TEST (FennickOnTheDeviceManager, WriteSendsEveryBlockInOrderAndTheDeviceHoldsThe
     EXPECT_EQ (setup.emulated.getBlockValues (34)[7], 77);
 }
 
+// A device that comes back with the firmware it had keeps both pages; one that reports another
+// firmware gets new ones: neither the settings page nor the sequencer page of the old firmware
+// survives.
+TEST (FennickOnTheDeviceManager, AnotherFirmwareVersionDropsBothPages)
+{
+    FennickOnManager setup;
+    ASSERT_TRUE (setup.connectAndSync());
+    juce::Component::SafePointer<juce::Component> settings (setup.device->getPage (0)), sequencer (setup.device->getPage (1));
+    ASSERT_NE (settings, nullptr);
+    ASSERT_NE (sequencer, nullptr);
+
+    auto reconnect = [&setup] (int firmware)
+    {
+        setup.emulated.unplug();
+        EXPECT_TRUE (setup.tickUntil ([&] { return setup.device->getStatus() == DeviceStatus::DEVICE_INIT; }));
+        setup.emulated.setFirmwareVersion (firmware);
+        setup.emulated.replug();
+        setup.device->setSyncedFromDevice (false);
+        return setup.connectAndSync() && setup.imp().getFirmwareVersion() == firmware;
+    };
+
+    ASSERT_TRUE (reconnect (0x010000));
+    EXPECT_EQ (setup.device->getPage (0), settings.getComponent());
+    EXPECT_EQ (setup.device->getPage (1), sequencer.getComponent());
+
+    setup.manager->showPage (1);   // the old sequencer page is on screen when it goes
+    ASSERT_EQ (setup.manager->getCurrentPage(), sequencer.getComponent());
+    ASSERT_TRUE (reconnect (0x010100));
+    EXPECT_EQ (settings, nullptr);
+    EXPECT_EQ (sequencer, nullptr);
+    EXPECT_NE (setup.device->getPage (0), nullptr);
+    EXPECT_NE (setup.device->getPage (1), nullptr);
+    EXPECT_EQ (setup.manager->getCurrentPage(), setup.device->getPage (0));
+}
+
 TEST (FennickOnTheDeviceManager, LosingTheDeviceDuringASyncLeavesItUnset)
 {
     FennickOnManager setup;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Quenta's Device Settings page end to end: the program starts under Xvfb with an
 # emulated Quenta, reads its settings, and the Device Settings button of the side
-# panel shows the page; showing the page on a ready device sends the play-state request (16). Takes a screenshot and checks the cards are on
-# screen.
+# panel first asks (a box without title) to stop the Trellon; OK sends the play-state
+# request (16) and shows the page, which sends it again. Screenshots of the box and of
+# the page; checks the cards are on screen.
 #   quenta_device_settings_page.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=quenta_device_settings_page
@@ -14,6 +15,9 @@ start_app Quenta 20000
 wait_for_send "f0 00 20 32 7f 64 2d 03 00 f7"
 sleep 1
 xdotool mousemove --window "$win" 130 498 click 1 || fail "no click on the Device Settings button"
+sleep 2
+capture root "$shots/quenta_stop_trellon_box.png" "box screenshot"
+xdotool key Return || fail "the box took no key"
 wait_for_send "f0 00 20 32 7f 64 16 f7"
 sleep 2
 

@@ -9,12 +9,13 @@ namespace
 {
     using Bytes = std::vector<std::vector<int>>;
 
-    /** A Kelpin whose sequence page is open. */
+    /** A Kelpin whose sequence page is open; reset first unless told otherwise. */
     struct OpenSequencePage : KelpinOnASender
     {
-        OpenSequencePage()
+        explicit OpenSequencePage (bool reset = true)
         {
-            imp().resetToDefaults();
+            if (reset)
+                imp().resetToDefaults();
             page = dynamic_cast<KelpinDeviceSeqV010100*> (imp().getPage (1));
         }
 
@@ -95,6 +96,27 @@ TEST (KelpinDeviceSeqV010100, EightTabsShowTheStoredSequences)
     k.receive (kelpin ({ 0x6b, 0x01, 0x10 }));
     k.grid (1).getTabBar().getLengthSlider().setValue (20, juce::sendNotificationSync);
     EXPECT_EQ (k.takeSent(), (Bytes { { 0x6b, 0x01, 0x14 } }));
+}
+
+// A page built before anything gave the sequences a length has one step in every grid and its
+// length sliders show 1, so a note goes on step 0 at once; a reset then gives the stored default,
+// no steps.
+TEST (KelpinDeviceSeqV010100, ANewPageHasOneStepInEveryGrid)
+{
+    OpenSequencePage k (false);
+    for (int seq = 0; seq < 8; ++seq)
+    {
+        EXPECT_EQ (k.piano (seq).getNumSteps(), 1) << seq;
+        EXPECT_EQ (k.grid (seq).getTabBar().getLengthSlider().getValue(), 1.0) << seq;
+    }
+
+    ASSERT_NE (k.insert (3, 67, 0.0f), nullptr);
+    EXPECT_EQ (k.takeSent(), (Bytes { { 0x68, 3, 0, 0x3c }, { 0x6e, 3, 0, 0x3c, 3 }, { 0x69, 3, 0, 0x3c, 0x7f }, { 0x58, 3, 0, 1 } }));
+
+    k.imp().resetToDefaults();
+    EXPECT_EQ (k.piano (3).getNumSteps(), 0);
+    EXPECT_EQ (k.grid (3).getTabBar().getLengthSlider().getValue(), 0.0);
+    EXPECT_TRUE (k.takeSent().empty());
 }
 
 // A sequence-information report scrolls its grid so that the sequence's end is in view, with

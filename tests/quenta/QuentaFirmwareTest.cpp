@@ -1,5 +1,6 @@
 #include "QuentaTestSupport.h"
 #include "devices/core/DeviceIdentity.h"
+#include "devices/core/bootloader/BootloaderDisplayComponent.h"
 #include "emulation/EmulatedSevenBit.h"
 
 using namespace Lumenstation;
@@ -44,7 +45,8 @@ namespace
 
 struct QuentaFirmware : QuentaOnTheDeviceManager
 {
-    /** The emulated Quenta restarts into its bootloader and the stand-in is connected. */
+    /** The emulated Quenta restarts into its bootloader, and the device manager connects the
+        family's bootloader-mode device. */
     bool connectBootloader()
     {
         if (! emulated.isInBootloader())
@@ -54,15 +56,27 @@ struct QuentaFirmware : QuentaOnTheDeviceManager
                                          && bootloader->getStatus() == DeviceStatus::DEVICE_READY; });
     }
 
-    /** Runs a transfer of the file against the emulated bootloader until it ends. */
-    void transfer (const juce::File& file)
+    bool isTransferRunning() { return bootloader->getImplementation().isTransferRunning(); }
+
+    /** The user presses Update on the bootloader page, which takes the file waiting in the
+        family's firmware path. */
+    void pressUpdate()
     {
         emulated.clearMessageLog();
-        bootloader->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-        auto task = runner.start ("Firmware Update", false, makeQuentaFirmwareTransfer (*manager, *bootloader, file));
-        for (int i = 0; i < 200 && task->isRunning(); ++i)
+        auto* page = dynamic_cast<BootloaderDisplayComponent*> (manager->getCurrentPage());
+        ASSERT_NE (page, nullptr);
+        page->getUpdateButton().triggerClick();
+        pump();
+    }
+
+    /** Runs the transfer of a file against the emulated bootloader until it ends. */
+    void transfer (const juce::File& file)
+    {
+        quentaFirmwarePath = file.getFullPathName();
+        pressUpdate();
+        for (int i = 0; i < 200 && isTransferRunning(); ++i)
             poll();
-        EXPECT_FALSE (task->isRunning());
+        EXPECT_FALSE (isTransferRunning());
     }
 };
 
@@ -82,7 +96,10 @@ TEST_F (QuentaFirmware, FromTheApplicationToTheImage)
     ASSERT_TRUE (connectBootloader());
     EXPECT_FALSE (device->getImplementation()->isBootloaderRequestRunning());
 
-    transfer (juce::File (quentaFirmwarePath));
+    pressUpdate();
+    EXPECT_TRUE (quentaFirmwarePath.isEmpty());
+    for (int i = 0; i < 200 && isTransferRunning(); ++i)
+        poll();
     EXPECT_EQ (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATE_DONE);
     EXPECT_TRUE (emulated.isFirmwareComplete());
     EXPECT_EQ (emulated.getFirmwareImage(), fileBytes (file));
@@ -142,14 +159,13 @@ TEST_F (QuentaFirmware, RefusalMissingFileAndSilentEnd)
 
     // No answer to the end block: the transfer waits (status 12) and never claims success.
     emulated.setEndBlockUnanswered (true);
-    emulated.clearMessageLog();
-    bootloader->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-    auto task = runner.start ("Firmware Update", false, makeQuentaFirmwareTransfer (*manager, *bootloader, file));
+    quentaFirmwarePath = file.getFullPathName();
+    pressUpdate();
     poll (100);
-    EXPECT_TRUE (task->isRunning());
+    EXPECT_TRUE (isTransferRunning());
     EXPECT_EQ (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
     EXPECT_EQ (firmwareMessages (emulated).back().command, 0x03);
-    task.reset();
+    bootloader->stopFirmwareUpdate();
 
     // Missing and empty files fail at once without sending.
     juce::TemporaryFile empty (".bin");

@@ -269,3 +269,58 @@ TEST_F (QuentaPages, SettingsPageGuardAsksOnlyForAQuickSecondRequestOfAReadyDevi
     EXPECT_EQ (device->getPage (2), settings);
     EXPECT_EQ (asked, 2);
 }
+
+TEST_F (QuentaPages, ClickingDeviceSettingsOfAReadyQuentaAsksToStopTheTrellon)
+{
+    ASSERT_TRUE (connectAndSync());
+    auto& panel = manager->getSidePanel();
+    ASSERT_EQ (panel.getNumPageButtons(), 3);
+    ASSERT_EQ (panel.getPageButton (2)->getButtonText(), "Device Settings");
+    ASSERT_NE (dynamic_cast<QuentaTrellon*> (manager->getCurrentPage()), nullptr);
+
+    // A click with the answer the user gives to a box, should one come.
+    const auto click = [&] (int button, bool ok)
+    {
+        juce::Thread::sleep (20);   // the user's clicks are further apart than the guard's 10 ms
+        owner.clear();
+        dialogs.clear();
+        dialogs.addOkCancelAnswer (ok);
+        panel.getPageButton (button)->triggerClick();
+        pump();
+        // A page that reads the device when it is shown keeps it busy until the read is done.
+        EXPECT_TRUE (runUntil ([this] { return status() == DeviceStatus::DEVICE_READY; }));
+    };
+    const auto expectBox = [&]
+    {
+        const auto boxes = dialogs.getMessageBoxes();
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_EQ (boxes[0].icon, DialogLayer::Icon::warning);
+        EXPECT_EQ (boxes[0].title, "");
+        EXPECT_EQ (boxes[0].text, "Please stop trellon in order to modify the device settings");
+        EXPECT_EQ (boxes[0].button, "OK");
+        EXPECT_EQ (boxes[0].cancelButton, "Cancel");
+    };
+
+    // Another page opens without a question.
+    click (1, false);
+    EXPECT_NE (dynamic_cast<QuentaController*> (manager->getCurrentPage()), nullptr);
+    EXPECT_TRUE (dialogs.getMessageBoxes().empty());
+
+    // Cancel: the Trellon page is shown instead of the settings.
+    click (2, false);
+    expectBox();
+    EXPECT_NE (dynamic_cast<QuentaTrellon*> (manager->getCurrentPage()), nullptr);
+    EXPECT_EQ (owner.descriptions(), juce::StringArray ({ "Trellon Mode", "Trellon Mode" }));
+
+    // OK: the play-state message goes out before the settings page opens (which sends it too).
+    click (2, true);
+    expectBox();
+    EXPECT_NE (dynamic_cast<QuentaDeviceSettings*> (manager->getCurrentPage()), nullptr);
+    EXPECT_EQ (owner.descriptions(), juce::StringArray ({ "Trellon Play state", "Trellon Play state" }));
+    EXPECT_EQ (lastSent (emulated), "F00020327F6416F7");
+
+    // Clicking the page that is shown asks nothing and sends nothing.
+    click (2, true);
+    EXPECT_TRUE (dialogs.getMessageBoxes().empty());
+    EXPECT_TRUE (owner.descriptions().isEmpty());
+}

@@ -4,6 +4,7 @@
 
 #include "devices/core/DeviceRegistry.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/core/bootloader/BootloaderDevices.h"
 #include "devices/core/LumenstationComponent.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 #include "devices/quenta/QuentaDevice.h"
@@ -32,63 +33,10 @@ inline juce::String hex (const Bytes& b)
 
 inline juce::String hex (const juce::MidiMessage& m) { return hex (bytesOf (m)); }
 
-/** Stands in for the Quenta's bootloader-mode device (built elsewhere) with the answer
-    hand-shake a firmware transfer relies on: size answer (body of 7 bytes) and taken blocks set
-    status 10, a refused block 14, the end answer 13 and the firmware-done message. */
-struct BootloaderStandIn : Lumenstation::Device
-{
-    explicit BootloaderStandIn (Lumenstation::AppEnvironment& s) : sender (s) {}
-
-    juce::String getModelName() override            { return "Dalvester Quenta"; }
-    juce::String getMidiInputName() override        { return "Dalvester Quenta"; }
-    juce::String getMidiOutputName() override       { return "Dalvester Quenta"; }
-    juce::String getMidiInputIdentifier() override  { return "pid_12ce"; }
-    juce::String getMidiOutputIdentifier() override { return "pid_12ce"; }
-
-    void requestProductInfo() override
-    {
-        sender.sendToMidiOutputs (Lumenstation::quentaProductInfoRequest(), "Product Info Request");
-    }
-
-    void processIncomingMidi() override
-    {
-        using namespace Lumenstation;
-        for (auto& m : processingMessages)
-        {
-            const auto r = QuentaProtocol::read (m);
-            if (! r)
-                continue;
-            switch (r.command)
-            {
-                case 0x00:
-                    if (r.size == 6)
-                        sender.setDeviceFirmwareVersion (SysExSevenBit::read24 (r.data), SysExSevenBit::read24 (r.data + 3));
-                    break;
-                case 0x05:
-                    if (r.size == 1) { setStatus (DeviceStatus::FIRMWARE_UPDATING_READY); sender.resetTimeoutCounter(); }
-                    break;
-                case 0x01: case 0x02:
-                    if (r.data[0] != 1)
-                        setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
-                    else if (getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE
-                             || getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
-                        setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-                    break;
-                case 0x03:
-                    setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-                    sender.sendToMidiOutputs (quentaFirmwareDoneMessage(), {});
-                    break;
-                default: break;
-            }
-        }
-    }
-
-    Lumenstation::AppEnvironment& sender;
-};
-
 /** The real device manager over an emulated hub with one emulated Quenta; the registry's Quenta
-    entry is a QuentaDevice whose passes run on a ManualTaskRunner. Nothing runs by itself: the
-    test ticks the manager and polls the runner. */
+    entry is a QuentaDevice and its bootloader entry the family's bootloader-mode device, whose
+    passes and transfers run on a ManualTaskRunner. Nothing runs by itself: the test ticks the
+    manager and polls the runner. */
 struct QuentaOnTheDeviceManager : ::testing::Test
 {
     struct RecordingOwner : Lumenstation::LumenstationComponent::Owner
@@ -124,9 +72,11 @@ struct QuentaOnTheDeviceManager : ::testing::Test
                 const juce::String usbIdPattern (DeviceRegistry::getEntries()[(size_t) index].usbIdPattern);
                 if (usbIdPattern == "pid_12ce")
                 {
-                    auto standIn = std::make_unique<BootloaderStandIn> (s);
-                    bootloader = standIn.get();
-                    return standIn;
+                    auto bootloaderImp = std::make_unique<QuentaBootloaderDeviceImpl> (&s, makeQuentaFirmwareTransfer);
+                    bootloaderImp->setTaskRunner (runner);
+                    auto bootloaderDevice = std::make_unique<QuentaDeviceBootloader> (std::move (bootloaderImp));
+                    bootloader = bootloaderDevice.get();
+                    return bootloaderDevice;
                 }
                 if (usbIdPattern != QuentaDevice::usbId)
                     return nullptr;
@@ -207,7 +157,7 @@ struct QuentaOnTheDeviceManager : ::testing::Test
     Lumenstation::EmulatedQuenta& emulated;
     std::unique_ptr<Lumenstation::LumenstationComponent> manager;
     Lumenstation::QuentaDevice* device = nullptr;
-    BootloaderStandIn* bootloader = nullptr;
+    Lumenstation::QuentaDeviceBootloader* bootloader = nullptr;
 };
 
 } // namespace QuentaTest

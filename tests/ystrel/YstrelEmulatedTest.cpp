@@ -5,6 +5,7 @@
 #include "devices/core/LumenstationComponent.h"
 #include "devices/ystrel/YstrelDevice.h"
 #include "devices/ystrel/YstrelDeviceImpl.h"
+#include "devices/ystrel/YstrelDeviceSettings.h"
 #include "emulation/EmulatedDevices.h"
 #include "emulation/ystrel/EmulatedYstrel.h"
 #include "platform/MidiDeviceRestarter.h"
@@ -126,6 +127,47 @@ TEST_F (KeyboardOnTheDeviceManager, AWritePassPutsTheStateOnTheKeyboard)
     ASSERT_TRUE (tickUntil ([this] { return device->isSentToDevice() && device->getStatus() == DeviceStatus::DEVICE_READY; }));
     EXPECT_EQ (keyboard.getValue (0x16), 300);
     EXPECT_EQ (keyboard.getValue (0x4b), 254);
+    expectStateEqualsKeyboard();
+}
+
+// The keyboard's own values are kept as it reports them, in range or not: DIN to DOUT 5 has no
+// item in its OFF/ON box, which then shows nothing, and the Set of command 4A that a change of
+// DIN to USB sends carries 5 back; a tempo of 10 (below the slider's 20) goes back as 10 with a
+// whole write.
+TEST_F (KeyboardOnTheDeviceManager, KeyboardValuesAreKeptAsSentAndGoBackUnchanged)
+{
+    keyboard.setValue (0x4a, -1, 1, 5);    // Din2Dout
+    keyboard.setValue (0x16, -1, 0, 10);   // ArpTempo, a wide value
+    ASSERT_TRUE (tickUntil ([this] { return synced(); }));
+
+    auto& state = imp().getState();
+    EXPECT_EQ (state.getValue (3), 5);
+    EXPECT_EQ (state.getValue (Ystrel::arpTempo), 10);
+
+    auto* page = dynamic_cast<YstrelDeviceSettings*> (device->getPage (0));
+    ASSERT_NE (page, nullptr);
+    auto combo = [page] (int parameter) -> juce::ComboBox*
+    {
+        for (int tab = 0; page->getSection (tab) != nullptr; ++tab)
+            for (auto* child : page->getSection (tab)->getChildren())
+                if (child->getComponentID() == juce::String (parameter))
+                    return dynamic_cast<juce::ComboBox*> (child);
+        return nullptr;
+    };
+    ASSERT_NE (combo (3), nullptr);
+    EXPECT_EQ (combo (3)->getSelectedId(), 0);
+    EXPECT_EQ (combo (3)->getText(), "");
+
+    combo (2)->setSelectedItemIndex (1, juce::sendNotificationSync);   // Din2Usb ON
+    ASSERT_TRUE (hub.waitUntilIdle());
+    EXPECT_EQ (keyboard.getValue (0x4a, -1, 0), 1);
+    EXPECT_EQ (keyboard.getValue (0x4a, -1, 1), 5);
+    EXPECT_EQ (state.getValue (3), 5);
+
+    device->startSendToDevice();
+    ASSERT_TRUE (tickUntil ([this] { return device->isSentToDevice() && device->getStatus() == DeviceStatus::DEVICE_READY; }));
+    ASSERT_TRUE (hub.waitUntilIdle());
+    EXPECT_EQ (keyboard.getValue (0x16), 10);
     expectStateEqualsKeyboard();
 }
 

@@ -1,6 +1,9 @@
 #include "YstrelTestSupport.h"
 #include "devices/core/DeviceIdentity.h"
+#include "devices/core/DeviceRegistry.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/core/LumenstationComponent.h"
+#include "devices/core/bootloader/BootloaderDevices.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 #include "devices/ystrel/YstrelDevice.h"
 #include "devices/ystrel/YstrelDeviceImpl.h"
@@ -8,6 +11,7 @@
 #include "devices/ystrel/YstrelProtocol.h"
 #include "emulation/EmulatedDevices.h"
 #include "emulation/ystrel/EmulatedYstrel.h"
+#include "platform/ScriptedDialogLayer.h"
 
 using namespace Lumenstation;
 using namespace YstrelTest;
@@ -29,83 +33,107 @@ namespace
         return file;
     }
 
-    /** Stand-in for the bootloader-mode device: it hands the transfer's acknowledgements back the
-        way the bootloader implementation does (status 00 fails the update, any other answer
-        releases the next block). */
-    struct BootloaderStandIn : Device
-    {
-        void processIncomingMidi() override
-        {
-            for (const auto& m : processingMessages)
-            {
-                const auto* body = m.getSysExData();
-                const int length = m.isSysEx() ? m.getSysExDataSize() : 0;
-                if (! YstrelProtocol::isYstrelSysEx (body, length) || body[7] < 1 || body[7] > 3 || transfer == nullptr)
-                    continue;
-
-                if (length > 8 && body[8] == 0)
-                    setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
-                else
-                    transfer->waitingForAnswer = false;
-            }
-        }
-
-        FirmwareTransferStepper* transfer = nullptr;
-    };
-
-    /** The emulated keyboard in its bootloader on the hub, and the transfer polled by hand. */
+    /** The real device manager over an emulated hub with the keyboard in its bootloader: the
+        registry's bootloader entry is the family's bootloader-mode device, whose transfers run on
+        a runner the test polls (one poll is one 50 ms step of the transfer). The manager's timer
+        is stopped: the test ticks it. */
     struct TransferFixture : ::testing::Test
     {
         TransferFixture()
         {
-            keyboard.enterBootloader();
-            sender.connect (hub, EmulatedDevices::makePortIdentifier (EmulatedYstrel::bootloaderId, 1));
-            sender.device = &standIn;
-            standIn.setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+            manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [this] (AppEnvironment& sender)
+            {
+                return DeviceRegistry::create (sender, [this] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
+                {
+                    if (juce::String (DeviceRegistry::getEntries()[(size_t) index].usbIdPattern) != "pid_1299")
+                        return nullptr;
+                    auto imp = std::make_unique<YstrelBootloaderDeviceImpl> (&s, makeYstrelFirmwareTransfer);
+                    imp->setTaskRunner (runner);
+                    auto device = std::make_unique<YstrelBootloaderDevice> (std::move (imp));
+                    bootloader = device.get();
+                    return device;
+                });
+            });
+            manager->stopTimer();
         }
 
         ~TransferFixture() override
         {
-            task.reset();
-            sender.disconnect();
+            manager.reset();
             hub.waitUntilIdle();
         }
 
-        /** Runs the transfer of a file until it ends; false when it hangs. */
+        bool tickUntil (const std::function<bool()>& condition)
+        {
+            return DeviceTest::tickManagerUntil (*manager, condition, 40, 50);
+        }
+
+        /** The keyboard restarts in its bootloader and the manager connects its bootloader-mode
+            device, which has reported its versions. A keyboard that has just finished an update
+            runs its application first, and the manager drops the bootloader-mode device. */
+        bool connectBootloader()
+        {
+            if (isCurrent() && ! tickUntil ([this] { return ! isCurrent(); }))
+                return false;
+            if (! keyboard.isInBootloader())
+                keyboard.enterBootloader();
+            return tickUntil ([this] { return isCurrent() && bootloader->getStatus() == DeviceStatus::DEVICE_READY; });
+        }
+
+        bool isCurrent() const
+        {
+            return manager->getCurrentDevice() != nullptr && manager->getCurrentDevice()->device == bootloader;
+        }
+
+        /** The Firmware Upgrade command with this file on the bootloader-mode device; the transfer
+            runs until it ends. False when it hangs: a block whose answer never lets it go on. */
         bool transfer (const juce::File& file)
         {
-            auto stepper = makeYstrelFirmwareTransfer (sender, standIn, file);
-            standIn.transfer = stepper.get();
-            task = runner.start ("Firmware Update", false, std::move (stepper));
+            keyboard.clearMessageLog();
+            owner.out.clear();
+            bootloader->startFirmwareUpdate (file);
+            auto& imp = bootloader->getImplementation();
             for (int polls = 0; polls < 200; ++polls)
             {
                 if (! runner.pollAll())
                     return true;
-                if (! pumpUntil ([this] { return ! standIn.transfer->waitingForAnswer
-                                                 || standIn.getStatus() == DeviceStatus::FIRMWARE_UPDATE_FAILED; }, 2000))
+                if (! pumpUntil ([&imp, this] { return imp.getTransfer() == nullptr || ! imp.getTransfer()->waitingForAnswer
+                                                       || bootloader->getStatus() == DeviceStatus::FIRMWARE_UPDATE_FAILED; }, 2000))
                     return false;
             }
             return false;
         }
 
-        /** The description and file bytes of every block sent. */
+        /** The description and file bytes of every block the keyboard received. */
         std::vector<std::pair<juce::String, int>> blocks() const
         {
+            juce::StringArray descriptions;
+            for (auto& d : owner.out)
+                if (d.startsWith ("FW UPDATE"))
+                    descriptions.add (d);
+
             std::vector<std::pair<juce::String, int>> result;
-            for (auto& s : sender.sent)
+            for (auto& m : keyboard.getReceivedMessages())
             {
-                const int packed = s.message.getSysExDataSize() - 8;
-                result.push_back ({ s.description, packed - (packed + 7) / 8 });
+                const auto body = EmulatedDevice::sysExBody (m);
+                if (body.size() < 8 || body[7] < 0x01 || body[7] > 0x03)
+                    continue;
+                const int packed = (int) body.size() - 8;
+                result.push_back ({ descriptions[(int) result.size()], packed - (packed + 7) / 8 });
             }
             return result;
         }
 
+        int status() const { return bootloader->getStatus(); }
+
+        ScriptedDialogLayer dialogs;
+        DeviceTest::QuietOwner owner;
+        DeviceTest::NoRestart restarter;
+        ManualTaskRunner runner;
         EmulatedMidiHub hub;
         EmulatedYstrel& keyboard { hub.add<EmulatedYstrel>() };
-        RecordingSender sender;
-        BootloaderStandIn standIn;
-        ManualTaskRunner runner;
-        std::unique_ptr<TaskRunner::Task> task;
+        std::unique_ptr<LumenstationComponent> manager;
+        YstrelBootloaderDevice* bootloader = nullptr;
     };
 
     using Blocks = std::vector<std::pair<juce::String, int>>;
@@ -124,16 +152,12 @@ TEST_F (TransferFixture, SendsTheFileInBlocksOnePerAcknowledgement)
 
     for (const auto& c : cases)
     {
-        sender.sent.clear();
-        hub.waitUntilIdle();
-        keyboard.enterBootloader();
-        sender.connect (hub, keyboard.getPortIdentifier());
-        standIn.setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+        ASSERT_TRUE (connectBootloader()) << c.size;
         const auto file = writeFirmware (c.size);
 
         ASSERT_TRUE (transfer (file)) << c.size;
         EXPECT_EQ (blocks(), c.expected) << c.size;
-        EXPECT_EQ (standIn.getStatus(), DeviceStatus::FIRMWARE_UPDATE_DONE) << c.size;
+        EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATE_DONE) << c.size;
 
         juce::MemoryBlock data;
         file.loadFileAsData (data);
@@ -145,25 +169,30 @@ TEST_F (TransferFixture, SendsTheFileInBlocksOnePerAcknowledgement)
 
 TEST_F (TransferFixture, AnAcknowledgementWithoutStatusByteReleasesTheNextBlock)
 {
+    // F0 00 20 32 00 01 45 7F 02 F7: the block was taken.
+    ASSERT_TRUE (connectBootloader());
     keyboard.setAckStyle (EmulatedYstrel::AckStyle::withoutStatus);
     ASSERT_TRUE (transfer (writeFirmware (1500)));
-    EXPECT_EQ (standIn.getStatus(), DeviceStatus::FIRMWARE_UPDATE_DONE);
-    EXPECT_EQ (sender.sent.size(), 3u);
+    EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATE_DONE);
+    EXPECT_EQ (blocks(), (Blocks { { "FW UPDATE START", 512 }, { "FW UPDATE", 512 }, { "FW UPDATE END", 476 } }));
+    EXPECT_TRUE (keyboard.isFirmwareComplete());
 }
 
 TEST_F (TransferFixture, ARefusedBlockFailsTheUpdateAndSendsNoMore)
 {
+    ASSERT_TRUE (connectBootloader());
     keyboard.setBlockFault (1, EmulatedYstrel::BlockFault::refuse);
     ASSERT_TRUE (transfer (writeFirmware (1500)));
-    EXPECT_EQ (standIn.getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
     EXPECT_EQ (blocks(), (Blocks { { "FW UPDATE START", 512 }, { "FW UPDATE", 512 } }));
 }
 
 TEST_F (TransferFixture, AMissingFileFailsBeforeAnythingIsSent)
 {
+    ASSERT_TRUE (connectBootloader());
     ASSERT_TRUE (transfer (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("no-such-ystrel-firmware.bin")));
-    EXPECT_EQ (standIn.getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
-    EXPECT_TRUE (sender.sent.empty());
+    EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    EXPECT_TRUE (blocks().empty());
 }
 
 TEST (YstrelBootloaderRequest, AsksEveryFivePollsUntilCancelled)

@@ -179,14 +179,18 @@ void LumenstationComponent::showPage (int pageIndex)
     if (currentDevice == nullptr || currentDevice->device == nullptr)
         return;
 
-    auto* page = currentDevice->device->getPage (pageIndex);
-    if (page == currentPage)
+    auto* device = currentDevice->device;
+    if (device->getPage (pageIndex) == currentPage)
         return;
 
     if (currentPage != nullptr)
         removeChildComponent (currentPage);
 
-    currentPage = page;
+    // The page to show is asked for a second time, right after the first: a device may take that
+    // quick second request as the user opening the page (ask a question first, or give another
+    // page instead). Pages are created once and kept, so for every other device both calls give
+    // the same page.
+    currentPage = device->getPage (pageIndex);
     if (currentPage != nullptr)
         addAndMakeVisible (currentPage);
     resized();

@@ -97,7 +97,9 @@ public:
     void resetTimeoutCounter() override { statusMachine.resetTimeoutCounter(); }
 
     //==============================================================================
-    /** Shows the current device's page of that index in the content area. */
+    /** Shows the current device's page of that index in the content area: asks the device for the
+        page, and when it is not the one shown, removes the shown page and asks for the page of that
+        index once more, at once, for the page to show. */
     void showPage (int pageIndex);
 
     /** Makes the connected device with that model name the current one. */

@@ -119,7 +119,9 @@ namespace
             }
         }
 
-        return ParameterTable (std::move (rows));
+        // What the device reports is kept as it is, in range or not, and goes back unchanged
+        // with the next set of its block; a settings file's values are clamped on loading.
+        return ParameterTable (std::move (rows), ParameterTable::DeviceValues::asSent);
     }
 }
 

@@ -42,8 +42,11 @@ void FennickDeviceImpl::setFirmwareVersion (int version)
     if (version == firmwareVersion)
         return;
 
+    // Both pages show what the old firmware's device offered: they are built again on the next
+    // request. The sequencer page's transfer outlives it (the project is the implementation's).
     firmwareVersion = version;
     settingsPage.reset();
+    sequencerPage.reset();
 }
 
 void FennickDeviceImpl::setPageEnabled (bool enabled)

@@ -85,7 +85,7 @@ bool applyDeviceMessage (ParameterState& state, int command, const juce::uint8* 
 
         const int end = juce::jmin (length, block.numSlots());
         for (int j = block.numFixed(); j < end; ++j)
-            state.setValue (block.parameters[(size_t) (j - block.numFixed())], payload[j]);
+            state.setFromDevice (block.parameters[(size_t) (j - block.numFixed())], payload[j]);
         return true;
     }
     return false;

@@ -70,6 +70,10 @@ KelpinDeviceImpV010000::KelpinDeviceImpV010000 (AppEnvironment* s)
 {
     for (int number : kelpinSettingsParameterNumbersV010000())
         values[number] = kelpinDescriptorAt (kelpinSettingsParameters(), number).getDefaultValue();
+
+    // This generation's new sequence page starts its length controls at 0, not 1.
+    for (int seq = 0; seq < KelpinSequences::numSequences; ++seq)
+        getSequences().setProperty (seq, 107, 0);
 }
 
 KelpinDeviceImpV010000::~KelpinDeviceImpV010000()

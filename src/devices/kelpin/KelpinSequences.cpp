@@ -24,6 +24,12 @@ namespace
     bool isNumber (const juce::var& v)      { return v.isInt() || v.isInt64() || v.isDouble(); }
 }
 
+KelpinSequences::KelpinSequences()
+{
+    for (auto& s : sequences)
+        s.length = 1;
+}
+
 bool KelpinSequences::isValidGate (int gate) noexcept
 {
     return gate == 10 || gate == 25 || gate == 50 || gate == 75 || gate == 90;

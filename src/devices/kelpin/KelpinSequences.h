@@ -46,6 +46,10 @@ public:
         std::vector<Note> notes;
     };
 
+    /** Eight empty sequences of one step each: what a new sequence page shows until the
+        sequences are reset (length 0), loaded or reported by the keyboard. */
+    KelpinSequences();
+
     static bool isValidGate (int gate) noexcept;
     /** The velocity of a level: level x 127, truncated (a level read as v / 127 gives v back). */
     static int velocityOf (float level) noexcept { return juce::jlimit (0, 127, (int) (level * 127.0f + 1.0e-3f)); }

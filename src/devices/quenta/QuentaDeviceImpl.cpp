@@ -10,6 +10,9 @@
 #include "devices/core/tasks/WindowedTaskRunner.h"
 #include "platform/DialogLayer.h"
 
+#include <memory>
+#include <optional>
+
 namespace Lumenstation
 {
 
@@ -21,6 +24,23 @@ namespace
     {
         static ThreadTaskRunner runner;
         return runner;
+    }
+
+    /** The settings-page guard's modal question, through the dialog layer: the answer decides
+        which page the shell shows, so the message loop runs here until the box is answered (a
+        quitting program counts as Cancel). True for OK. */
+    bool askToStopTrellon()
+    {
+        auto answer = std::make_shared<std::optional<bool>>();
+        DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, {},
+                                                 "Please stop trellon in order to modify the device settings",
+                                                 "OK", "Cancel", nullptr, [answer] (bool ok) { *answer = ok; });
+
+        auto* messageManager = juce::MessageManager::getInstance();
+        while (! answer->has_value() && messageManager->runDispatchLoopUntil (20))
+        {
+        }
+        return answer->value_or (false);
     }
 }
 
@@ -99,12 +119,7 @@ QuentaDeviceImpl::QuentaDeviceImpl (AppEnvironment& s)
     : sender (s), windowedRunner (&WindowedTaskRunner::getInstance()), silentRunner (&plainRunner())
 {
     guardClock = [] { return juce::Time::currentTimeMillis(); };
-    guardConfirm = []
-    {
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, {},
-                                                   "Please stop trellon in order to modify the device settings",
-                                                   "OK", "Cancel", nullptr, nullptr);
-    };
+    guardConfirm = [] { return askToStopTrellon(); };
 }
 
 void QuentaDeviceImpl::setGuard (std::function<juce::int64()> clock, std::function<bool()> confirm)

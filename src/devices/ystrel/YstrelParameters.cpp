@@ -134,7 +134,8 @@ bool SysExMapping::matches (int commandToMatch, const juce::uint8* payload, int 
 
 const ParameterTable& parameterTable()
 {
-    static const ParameterTable table (makeRows());
+    // The keyboard's own values are kept as it reports them (a project file's are clamped).
+    static const ParameterTable table (makeRows(), ParameterTable::DeviceValues::asSent);
     return table;
 }
 
@@ -202,13 +203,13 @@ bool decodeParameterMessage (int command, const juce::uint8* payload, int length
                 return false;
 
             for (auto parameter : mapping.parameters)
-                state.setValue (parameter, decoded[0] * 256 + decoded[1]);
+                state.setFromDevice (parameter, decoded[0] * 256 + decoded[1]);
             return true;
         }
 
         // Values follow the prefix one byte each; a short reply leaves the missing ones alone.
         for (int j = 0; j < (int) mapping.parameters.size() && k + j < length; ++j)
-            state.setValue (mapping.parameters[(size_t) j], payload[k + j]);
+            state.setFromDevice (mapping.parameters[(size_t) j], payload[k + j]);
         return true;
     }
 

@@ -140,14 +140,17 @@ void BootloaderDeviceImp::processIncomingMidi (const juce::MidiMessage& message)
 
 void BootloaderDeviceImp::parseBlockAnswer (const juce::uint8* body, int size)
 {
-    // The result byte follows the command; an answer without it neither acknowledges nor
-    // refuses the block, so the response time-out decides.
-    if (size < 9)
+    // The result byte follows the command. An answer without it acknowledges the block where the
+    // family's bootloader answers that way; elsewhere it neither acknowledges nor refuses the
+    // block, so the response time-out decides.
+    const int resultIndex = family.commandIndex + 1;
+    const bool hasResult = size > resultIndex;
+    if (! hasResult && ! family.bareBlockAnswerReleases)
         return;
 
     if (isTransferRunning())
     {
-        if (body[8] == 0x00)
+        if (hasResult && body[resultIndex] == 0x00)
         {
             log ("processIncomingMidi", "the bootloader refused a firmware block");
             setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);

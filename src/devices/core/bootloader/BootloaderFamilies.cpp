@@ -23,7 +23,7 @@ const BootloaderFamily& brisel()
     static const BootloaderFamily f { "BriselBootloaderDevice", "BriselBootloaderDeviceImpl",
         "BriselBoot", "Brisel", "BriselBoot", "pid_12E1", ".brisel", "*.bin",
         "firmware update", "firmware update", 2, "brisel", 15000, 5000,
-        longRequest (0x6d), longHeader (0x6d), -1, 7, longMinimum, 14, 0x00, A::brisel,
+        longRequest (0x6d), longHeader (0x6d), -1, 7, longMinimum, 14, 0x00, A::brisel, false,
         &briselFirmwarePath, "**.bin;", false };
     return f;
 }
@@ -34,7 +34,7 @@ const BootloaderFamily& quenta()
         "Dalvester Quenta", "", "Dalvester Quenta", "pid_12ce", ".quenta", "*.bin",
         "", "", 2, "quenta", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x7f, 0x64, 0x00, 0xf7 }, Bytes { 0x00, 0x20, 0x32, 0x00, 0x64 }, 3,
-        5, 7, 12, 0x00, A::quenta,
+        5, 7, 12, 0x00, A::quenta, false,
         &quentaFirmwarePath, "*.bin", true };
     return f;
 }
@@ -45,7 +45,7 @@ const BootloaderFamily& fennick()
         "Fennick", "", "FENNICK", "pid_1292", ".fennick", "*.fw",
         "firmware update", "firmware update", 2, "fennick", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x00, 0xf7 }, longHeader (0x42), -1,
-        7, longMinimum, 14, 0x00, A::fennick,
+        7, longMinimum, 14, 0x00, A::fennick, false,
         &fennickFirmwarePath, "*.fw", false };
     return f;
 }
@@ -55,7 +55,7 @@ const BootloaderFamily& halvo()
     static const BootloaderFamily f { "HalvoBootloaderDevice", "HalvoBootloaderDeviceImpV010400",
         "HALVO", "", "HALVO", "pid_128e", ".halvo", "*.bin",
         "", "", 2, "halvo", 30000, 30000,
-        longRequest (0x40), longHeader (0x40), -1, 7, longMinimum, 14, 0x00, A::halvo,
+        longRequest (0x40), longHeader (0x40), -1, 7, longMinimum, 14, 0x00, A::halvo, false,
         &halvoFirmwarePath, "*.bin", false,
         "HalvoDeviceBootloader::getPage" };
     return f;
@@ -66,7 +66,7 @@ const BootloaderFamily& merrow()
     static const BootloaderFamily f { "MerrowBootloaderDevice", "MerrowBootloaderDeviceImpV010800",
         "MERROW_BOOTLOADER", "", "Dalvester MERROW", "pid_1290", ".merrow", "*.bin",
         "firmware update", "", 2, "merrow", 30000, 90000,
-        longRequest (0x41), longHeader (0x41), -1, 7, longMinimum, 14, 0x00, A::merrow,
+        longRequest (0x41), longHeader (0x41), -1, 7, longMinimum, 14, 0x00, A::merrow, false,
         &merrowFirmwarePath, "*.bin", false,
         "MerrowBootloaderDevice::getPage", "Creating MerrowBootloaderDevice Page idx = " };
     return f;
@@ -78,7 +78,7 @@ const BootloaderFamily& castel()
         "Castel", "", "VARLOWE Castel", "pid_12DA", ".castel", "*.syx",
         "firmware update", "firmware update", 1, "castel", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6b, 0x00, 0x08, 0x00, 0xf7 }, longHeader (0x6b), -1,
-        7, longMinimum, 12, 0x09, A::castel,
+        7, longMinimum, 12, 0x09, A::castel, false,
         &castelFirmwarePath, "*.syx;", false };
     return f;
 }
@@ -88,7 +88,7 @@ const BootloaderFamily& ystrel()
     static const BootloaderFamily f { "YstrelBootloaderDevice", "YstrelBootloaderDeviceImpl",
         "YSTREL", "", "YSTREL", "pid_1299", ".ystrel", "*.bin",
         "firmware update", "NoName", 2, "ystrel", 5000, 5000,
-        longRequest (0x45), longHeader (0x45), -1, 7, longMinimum, 14, 0x00, A::ystrel,
+        longRequest (0x45), longHeader (0x45), -1, 7, longMinimum, 14, 0x00, A::ystrel, true,
         &ystrelFirmwarePath, "*.bin", false };
     return f;
 }

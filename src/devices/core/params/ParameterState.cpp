@@ -38,6 +38,16 @@ void ParameterState::notify (Call&& call)
     }
 }
 
+bool ParameterState::store (int index, int value)
+{
+    if (values[(size_t) index] == value)
+        return false;
+
+    values[(size_t) index] = value;
+    notify ([index, value] (Listener& l) { l.parameterChanged (index, value); });
+    return true;
+}
+
 bool ParameterState::setValue (int index, int value)
 {
     if (index < 0 || index >= (int) values.size())
@@ -48,13 +58,19 @@ bool ParameterState::setValue (int index, int value)
     if (! row.itemValues.empty() && row.itemIndexOf (value) < 0)
         return false;
 
-    const auto clamped = row.clamp (value);
-    if (values[(size_t) index] == clamped)
+    return store (index, row.clamp (value));
+}
+
+bool ParameterState::setFromDevice (int index, int value)
+{
+    if (table.getDeviceValues() == ParameterTable::DeviceValues::checked)
+        return setValue (index, value);
+
+    // Kept as the device holds it; only what no device message can carry is refused.
+    if (index < 0 || index >= (int) values.size() || value < 0 || value > 0xffff)
         return false;
 
-    values[(size_t) index] = clamped;
-    notify ([index, clamped] (Listener& l) { l.parameterChanged (index, clamped); });
-    return true;
+    return store (index, value);
 }
 
 void ParameterState::edit (int index, int value)

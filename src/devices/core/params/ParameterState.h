@@ -11,10 +11,13 @@ namespace Lumenstation
     It needs no window: the device implementation holds it, syncs, project files and exports read
     and write it, and settings pages bind their controls to it (ParameterBinder).
 
-    Two ways in:
-    - setValue: a value from the device, a file or the defaults. A list row refuses a value none of
-      its items has; any other value is moved into the row's range; only a value that differs is
-      stored and announced with parameterChanged.
+    Three ways in:
+    - setValue: a value from a file, the defaults or the program itself. A list row refuses a value
+      none of its items has; any other value is moved into the row's range; only a value that
+      differs is stored and announced with parameterChanged.
+    - setFromDevice: a value the device reported. It is checked like setValue, unless the table
+      keeps device values as sent (ParameterTable::DeviceValues::asSent): then any unsigned 16-bit
+      value is stored as it is, and a control that cannot show it shows what it can.
     - edit: the user changed a control. The value is stored and announced like setValue, and then,
       changed or not, parameterEdited tells the listeners that the user wants it on the device
       (one of them sends the set message).
@@ -43,8 +46,10 @@ public:
     /** The value of the row travelling as that message; 0 when no row does. */
     int getValueOfNumber (int number) const noexcept;
 
-    /** Stores a value from the device, a file or the defaults; returns whether it changed. */
+    /** Stores a value from a file or the defaults, checked; returns whether it changed. */
     bool setValue (int index, int value);
+    /** Stores a value the device reported, as the table says; returns whether it changed. */
+    bool setFromDevice (int index, int value);
     /** Stores a value the user set on a control and asks for it to be sent. */
     void edit (int index, int value);
     /** Puts every row back to its default, in row order. */
@@ -56,6 +61,7 @@ public:
 private:
     template <typename Call>
     void notify (Call&& call);
+    bool store (int index, int value);
 
     const ParameterTable& table;
     std::vector<int> values;

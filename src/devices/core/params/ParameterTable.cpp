@@ -10,7 +10,8 @@ int ParameterRow::itemIndexOf (int value) const
     return found == itemValues.end() ? -1 : (int) std::distance (itemValues.begin(), found);
 }
 
-ParameterTable::ParameterTable (std::vector<ParameterRow> rowsToUse) : rows (std::move (rowsToUse))
+ParameterTable::ParameterTable (std::vector<ParameterRow> rowsToUse, DeviceValues deviceValuesToUse)
+    : rows (std::move (rowsToUse)), deviceValues (deviceValuesToUse)
 {
     // The first row with a number or key wins, as a linear search from the top would find it.
     for (int i = 0; i < size(); ++i)

@@ -34,12 +34,25 @@ struct ParameterRow
 };
 
 /** A device's parameters in one table, built once from the family's data. The row order is the
-    order in which a sync walks the parameters; lookups by message number and by key are indexed. */
+    order in which a sync walks the parameters; lookups by message number and by key are indexed.
+
+    The family also says what becomes of a value its device reports (DeviceValues): either it is
+    checked like any other value (moved into its row's range, refused when no item has it), or it
+    is kept as the device sent it, so that the device's own setting is shown as it is and goes
+    back unchanged with the next set message that carries it. */
 class ParameterTable
 {
 public:
+    enum class DeviceValues
+    {
+        checked,   // moved into the row's range; a list row refuses a value none of its items has
+        asSent     // stored as sent (any unsigned 16-bit value)
+    };
+
     ParameterTable() = default;
-    explicit ParameterTable (std::vector<ParameterRow> rows);
+    explicit ParameterTable (std::vector<ParameterRow> rows, DeviceValues deviceValues = DeviceValues::checked);
+
+    DeviceValues getDeviceValues() const noexcept { return deviceValues; }
 
     int size() const noexcept                         { return (int) rows.size(); }
     const ParameterRow& operator[] (int index) const  { return rows[(size_t) index]; }
@@ -57,6 +70,7 @@ public:
 
 private:
     std::vector<ParameterRow> rows;
+    DeviceValues deviceValues = DeviceValues::checked;
     std::map<int, int> byNumber;
     std::map<juce::String, int> byKey;
 };
