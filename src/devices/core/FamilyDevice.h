@@ -96,14 +96,17 @@ public:
 
 protected:
     /** Puts a fresh implementation in place of the current one. The old one may be the caller
-        (its own message handling reported the firmware version that causes the swap) and the shell
-        may still show its pages until it fetches the new ones, so it is kept until the next
-        hand-over of messages has returned. */
-    void replaceImplementation (std::unique_ptr<Imp> fresh)
+        (its own message handling reported the firmware version that causes the swap), so during
+        a hand-over of messages it is kept until the hand-over returns. Outside one it is kept
+        until the next hand-over has returned (the shell may still show its pages until it
+        fetches the new ones), or deleted at once when deleteAtOnceOutsideHandOver is set. */
+    void replaceImplementation (std::unique_ptr<Imp> fresh, bool deleteAtOnceOutsideHandOver = false)
     {
         fresh->setDevice (this);
         retired.push_back (std::move (imp));
         imp = std::move (fresh);
+        if (deleteAtOnceOutsideHandOver && ! dispatching)
+            retired.clear();
     }
 
     bool isDispatching() const noexcept { return dispatching; }

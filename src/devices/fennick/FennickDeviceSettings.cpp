@@ -46,7 +46,7 @@ namespace
                                     "This action cannot be undone.\n\nProceed? ");
 }
 
-FennickDeviceSettings::FennickDeviceSettings (AppEnvironment* s, FennickDevice* d, ParameterState* st)
+FennickDeviceSettings::FennickDeviceSettings (AppEnvironment* s, Device* d, ParameterState* st)
     : FennickSettingsPanel (s, d, st)
 {
     restoreButton.setName ("FactoryResetButton");

@@ -14,7 +14,7 @@ class FennickDeviceSettings : public FennickSettingsPanel,
                               private juce::Button::Listener
 {
 public:
-    FennickDeviceSettings (AppEnvironment* sender, FennickDevice* device, ParameterState* state);
+    FennickDeviceSettings (AppEnvironment* sender, Device* device, ParameterState* state);
     ~FennickDeviceSettings() override;
 
     void resized() override;
