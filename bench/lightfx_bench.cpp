@@ -1,18 +1,21 @@
 // The light engine's hot paths, on a manual clock in one thread; prints figures, asserts nothing.
-//   bench_lightfx [frames]
+//   bench_lightfx [frames] [seconds of the real-timer run]
 // Render: 101 pads on 2 layers each change every frame (all 80 LEDs), applied through the
 // scheduler to the hardware output and drawn into 4 preview screens, composed, diffed and
 // turned into LED messages: time per frame (median, p99), allocations per frame, bytes out;
 // then the same frame again with nothing changed, and one unchanged screen's compose and diff on
-// its own. Operations: a chain of 100 operations of one kind (and one of all kinds mixed) runs
-// one signal: steps per second and allocations per step.
+// its own. Operations: a chain of 100 operations of one kind (and one of all kinds mixed) inside
+// a project runs one signal, a press and a release in turn: steps per second and allocations per
+// step (a static Copy, which multiplies the list, runs alone).
 // Burst: 8 tracks of 12-operation chains, 64 pads pressed within 1 ms and released 300 ms later,
-// over and over in simulated time: time per press and per burst, engine time per simulated
+// over and over in simulated time (200 bursts by default): time per press and per burst, engine time per simulated
 // second, peak pending callbacks. Scheduler: 10,000 delayed lists spread over 1 s, then 512
 // looping fades: time and allocations per callback. Latency: one press through an empty chain on
 // an idle scheduler, the first LED message and the spacing of renders on the manual clock. Soak:
-// press/release pairs on random pads with macros switching: sizes of the per-signal maps, and
-// pending callbacks left after a reset.
+// press/release pairs on random pads with macros switching: sizes of the per-signal maps,
+// resident memory at the start, after the warm-up and at the end, and pending callbacks left
+// after a reset. Timer: the message thread's real timer under a running effect, how late its
+// ticks and the steps come against the requested times.
 
 #include "devices/brisel/lightfx/engine/ColourOperations.h"
 #include "devices/brisel/lightfx/engine/ContainerOperations.h"
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <unistd.h>
 
 // Every heap allocation counts, whether through operator new or the C allocator (the
 // framework's own buffers use the latter): glibc's entry points are wrapped.
@@ -191,28 +195,53 @@ void benchRender (int frames)
                  fig.median, fig.p99, fig.allocationsPerFrame);
 }
 
-void benchChain (const char* label, const std::function<std::unique_ptr<Device> (int)>& make, int rounds)
+/** A row of the operations table: a chain of length operations built by make, run inside a
+    project (so that operations reaching the project's output, macros or clear really act), fed
+    one signal per round, a press and a release in turn. Steps count operations that ran. */
+void benchChain (const char* label, const char* kind, const std::function<std::unique_ptr<Device> (int)>& make, int rounds,
+                 int length = 100)
 {
+    ByteCounter sender;
+    Project project (&sender, std::make_unique<ManualLightClock>());
     Chain chain;
-    for (int i = 0; i < 100; ++i)
+    chain.params = &project.params;
+    for (int i = 0; i < length; ++i)
         chain.add (make (i));
 
-    SignalList carried (Signal (nullptr, 44, Color (40, 20, 10)));
-    chain.onOutput = [&carried] (SignalList l) { carried = std::move (l); };
+    SignalList carried (Signal (&project.output, 44, Color (40, 20, 10)));
+    long long emitted = 0;
+    chain.onOutput = [&carried, &emitted] (SignalList l)
+    {
+        emitted += (long long) l.signals.size();
+        carried = std::move (l);
+    };
 
-    // One warm-up pass, then timed passes that hand the list back in each time.
-    chain.receive (std::move (carried));
+    // The list is handed back in each round with one signal, lit or dark in turn (an operation
+    // that copies signals hands back more; the rest are dropped without freeing anything).
+    auto runRound = [&] (int r)
+    {
+        if (carried.signals.empty())
+            carried.signals.emplace_back (&project.output, 44, black);
+        carried.signals.resize (1);
+        carried.signals[0].color = r % 2 == 0 ? Color (40, 20, 10) : black;
+        carried.signals[0].pad = 44;
+        chain.receive (std::move (carried));
+    };
+
+    // Warm-up passes, then timed passes.
+    for (int r = 0; r < 4; ++r)
+        runRound (r);
+    emitted = 0;
     const auto a0 = allocations.load();
     const auto t0 = Clock::now();
     for (int r = 0; r < rounds; ++r)
-        chain.receive (std::move (carried));
+        runRound (r);
     const double seconds = std::chrono::duration<double> (Clock::now() - t0).count();
     const auto allocs = allocations.load() - a0;
-    const double steps = 100.0 * rounds;
+    const double steps = (double) length * rounds;
 
-    std::printf ("ops    %-12s %8.2f M steps/s  %6.1f ns/step  allocations/step %.3f  (signal survived: %s)\n",
-                 label, steps / seconds / 1e6, seconds * 1e9 / steps, (double) allocs / steps,
-                 carried.signals.size() == 1 ? "yes" : "no");
+    std::printf ("ops    %-16s %-10s %8.2f M steps/s  %6.1f ns/step  allocations/step %.3f  signals out/round %.2f\n",
+                 label, kind, steps / seconds / 1e6, seconds * 1e9 / steps, (double) allocs / steps, (double) emitted / rounds);
 }
 }
 
@@ -376,6 +405,81 @@ void benchLatency()
                  sender.times.empty() ? -1.0 : sender.times.front() - 1000.0, sender.times.size(), closest);
 }
 
+/** Resident memory of this process, in MiB. */
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (f);
+    }
+    return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+/** The message thread's timer, noting how late each tick comes against the time it was asked for. */
+struct LatenessClock : JuceLightClock
+{
+    void startTimer (int intervalMs) override
+    {
+        requested = nowMs() + intervalMs;
+        JuceLightClock::startTimer (intervalMs);
+    }
+    std::vector<double> lateness;
+    double requested = 0.0;
+};
+
+void benchRealTimer (double seconds)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    auto* clock = new LatenessClock();
+    Project project (nullptr, std::unique_ptr<LightClock> (clock));
+    auto tick = std::move (clock->onTick);
+    clock->onTick = [clock, &tick]
+    {
+        clock->lateness.push_back (clock->nowMs() - clock->requested);
+        tick();
+    };
+
+    // A running effect: looping fades on 8 held pads of 2 tracks, plus a step every 7 ms that
+    // notes how late it runs against its due time.
+    std::vector<double> stepLateness;
+    for (int t = 0; t < 2; ++t)
+    {
+        auto fade = std::make_unique<Fade>();
+        fade->playMode = 1;
+        project.addTrack ("Fades")->chain->add (std::move (fade));
+    }
+    for (int pad = 0; pad < 8; ++pad)
+        project.handlePadInput (11 + pad, true, 100);
+    auto& scheduler = project.scheduler;
+    double due = scheduler.now() + 3.0;
+    scheduler.scheduleRepeating ([&]
+    {
+        stepLateness.push_back (scheduler.now() - due);
+        due += 7.0;
+        return due;
+    }, due, {});
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+    clock->stopTimer();
+
+    auto report = [] (const char* what, std::vector<double> v)
+    {
+        if (v.empty())
+        {
+            std::printf ("timer  %s: no samples\n", what);
+            return;
+        }
+        const auto f = summarise (v, 0, 0);
+        std::printf ("timer  %s: median %.3f ms  p99 %.3f ms  max %.3f ms over %zu\n", what, f.median, f.p99, v.back(), v.size());
+    };
+    std::printf ("timer  real message-thread timer, %.0f s of a running effect (looping fades, a 7 ms step):\n", seconds);
+    report ("tick lateness against the requested interval", clock->lateness);
+    report ("step lateness against its due time", stepLateness);
+}
+
 void benchSoak (int pairs)
 {
     ByteCounter sender;
@@ -396,9 +500,14 @@ void benchSoak (int pairs)
     auto& fade = static_cast<Fade&> (*chain.devices[5]);
 
     juce::Random random (5);
+    const double rssStart = residentMiB();
+    double rssWarm = 0.0;
+    const int warmUp = pairs / 10;
     const auto t0 = Clock::now();
     for (int i = 0; i < pairs; ++i)
     {
+        if (i == warmUp)
+            rssWarm = residentMiB();
         const int pad = 11 + random.nextInt (8) * 10 + random.nextInt (8);
         sw.value = 1 + random.nextInt (100);
         project.handlePadInput (pad, true, 1 + random.nextInt (127));
@@ -409,6 +518,9 @@ void benchSoak (int pairs)
     const double us = microseconds (Clock::now() - t0);
     std::printf ("soak   %d press/release pairs: %.2f us per pair; map sizes: Copy litCount %zu, Fade generations %zu, Hold lastColours %zu, Multi routes %zu\n",
                  pairs, us / pairs, copy.litCount.size(), fade.generations.size(), hold.lastColours.size(), multi.routes.size());
+
+    std::printf ("soak   resident memory %.1f MiB at the start, %.1f MiB after the warm-up (%d pairs), %.1f MiB at the end\n",
+                 rssStart, rssWarm, warmUp, residentMiB());
 
     const auto pendingBefore = project.scheduler.getNumPendingCallbacks();
     project.clearAll();
@@ -421,6 +533,7 @@ void benchSoak (int pairs)
 int main (int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max (10, std::atoi (argv[1])) : 5000;
+    const double timerSeconds = argc > 2 ? std::max (0.5, std::atof (argv[2])) : 10.0;
     const int rounds = frames * 20;
 
     benchRender (frames);
@@ -429,31 +542,54 @@ int main (int argc, char** argv)
     allPads.fill (true);
     std::array<bool, 100> allValues;
     allValues.fill (true);
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<Device> (int)>>> kinds {
-        { "Paint",        [] (int i) { return std::make_unique<Paint> (Color (i % 64, 10, 20)); } },
-        { "Tone",         [] (int) { return std::make_unique<Tone> (5.0); } },
-        { "Output",       [] (int) { return std::make_unique<Output>(); } },
-        { "Preview",      [] (int) { return std::make_unique<Preview>(); } },
-        { "Move",         [] (int) { return std::make_unique<Move> (CopyOffset (1, 0, false, 5, 5), gridFull, true); } },
-        { "Flip",         [] (int) { return std::make_unique<Flip> (0); } },
-        { "Rotate",       [] (int) { return std::make_unique<Rotate> (0); } },
-        { "Color Filter", [] (int) { return std::make_unique<ColorFilter> (0.0, 1.0, 1.0, 1.0, 1.0, 1.0); } },
-        { "Key Filter",   [allPads] (int) { return std::make_unique<KeyFilter> (allPads); } },
-        { "Layer Filter", [] (int) { return std::make_unique<LayerFilter> (0, 0); } },
-        { "Macro Filter", [allValues] (int) { return std::make_unique<MacroFilter> (1, allValues); } },
-        { "Layer",        [] (int i) { return std::make_unique<Layer> (0, i % 4, 200); } },
-        { "Switch",       [] (int) { return std::make_unique<Switch> (1, 1); } },
-        { "Refresh",      [] (int) { return std::make_unique<Refresh> (std::array<bool, 4> { true, true, true, true }); } },
-        { "Clear",        [] (int) { return std::make_unique<Clear>(); } },
-        { "Group (none)", [] (int) { return std::make_unique<Group>(); } },
+    struct Row
+    {
+        const char* label;
+        const char* kind;
+        std::function<std::unique_ptr<Device> (int)> make;
+        int length = 100;
     };
-    for (const auto& k : kinds)
-        benchChain (k.first, k.second, rounds);
-    benchChain ("mixed", [&kinds] (int i) { return kinds[(size_t) i % kinds.size()].second (i); }, rounds);
+    auto paintChain = [] (int i) { return chainOf (devicesOf (std::make_unique<Paint> (Color (i % 64, 10, 20)))); };
+    const std::vector<Row> rows {
+        { "Paint",        "in place", [] (int i) { return std::make_unique<Paint> (Color (i % 64, 10, 20)); } },
+        { "Tone",         "in place", [] (int) { return std::make_unique<Tone> (5.0); } },
+        { "Output",       "in place", [] (int) { return std::make_unique<Output>(); } },
+        { "Preview",      "in place", [] (int) { return std::make_unique<Preview>(); } },
+        { "Move",         "in place", [] (int) { return std::make_unique<Move> (CopyOffset (1, 0, false, 5, 5), gridFull, true); } },
+        { "Flip",         "in place", [] (int) { return std::make_unique<Flip> (0); } },
+        { "Rotate",       "in place", [] (int) { return std::make_unique<Rotate> (0); } },
+        { "Color Filter", "in place", [] (int) { return std::make_unique<ColorFilter> (0.0, 1.0, 1.0, 1.0, 1.0, 1.0); } },
+        { "Key Filter",   "in place", [allPads] (int) { return std::make_unique<KeyFilter> (allPads); } },
+        { "Layer Filter", "in place", [] (int) { return std::make_unique<LayerFilter> (0, 0); } },
+        { "Macro Filter", "in place", [allValues] (int) { return std::make_unique<MacroFilter> (1, allValues); } },
+        { "Layer",        "in place", [] (int i) { return std::make_unique<Layer> (0, i % 4, 200); } },
+        { "Switch",       "in place", [] (int i) { return std::make_unique<Switch> (1 + i % 4, 1 + i % 100); } },
+        { "Refresh",      "in place", [] (int) { return std::make_unique<Refresh> (std::array<bool, 4> { true, true, true, true }); } },
+        { "Clear",        "clears",   [] (int) { return std::make_unique<Clear>(); } },
+        { "Clear (Multi)", "in place", [] (int) { return std::make_unique<Clear> (Clear::multi); } },
+        { "Group (none)", "in place", [] (int) { return std::make_unique<Group>(); } },
+        { "Group (Paint)", "rebuilds", [paintChain] (int i)
+            { std::vector<std::unique_ptr<Chain>> v; v.push_back (paintChain (i)); return std::make_unique<Group> (std::move (v)); } },
+        { "Multi (2x Paint)", "rebuilds", [paintChain] (int i)
+            { std::vector<std::unique_ptr<Chain>> v; v.push_back (paintChain (i)); v.push_back (paintChain (i + 1));
+              return std::make_unique<Multi> (nullptr, std::move (v), Multi::forward); } },
+        { "Copy (random)", "rebuilds", [] (int) { return std::make_unique<Copy> (Duration (false, 5, 500), 1.0, 0.0, false, false, false,
+                                                                                Copy::randomSingle, gridFull, true,
+                                                                                std::vector<CopyOffset> { { 1, 0, false, 5, 5 }, { 0, 1, false, 5, 5 } }); } },
+        // Static copies multiply the list, so one operation per chain: a signal in, five out.
+        { "Copy (static 4)", "rebuilds", [] (int) { return std::make_unique<Copy> (Duration (false, 5, 500), 1.0, 0.0, false, false, false,
+                                                                                  Copy::staticCopy, gridFull, true,
+                                                                                  std::vector<CopyOffset> { { 1, 0, false, 5, 5 }, { 0, 1, false, 5, 5 },
+                                                                                                            { -1, 0, false, 5, 5 }, { 0, -1, false, 5, 5 } }); }, 1 },
+    };
+    for (const auto& r : rows)
+        benchChain (r.label, r.kind, r.make, r.length == 100 ? rounds : rounds * 100, r.length);
+    benchChain ("mixed", "", [&rows] (int i) { return rows[(size_t) i % (rows.size() - 1)].make (i); }, rounds);
 
-    benchBurst (std::max (2, frames / 100));
+    benchBurst (std::max (10, frames / 25));
     benchScheduler (std::min (10000, frames * 5));
     benchLatency();
     benchSoak (std::min (1000000, frames * 200));
+    benchRealTimer (timerSeconds);
     return 0;
 }

@@ -11,5 +11,5 @@ cmake --build "$build_dir" -j"$(nproc)" --target bench_midi_flood LumenStation
 
 "$build_dir/bench/bench_midi_flood" 2
 "$source_dir/bench/idle-wakeups.sh" "$build_dir/LumenStation_artefacts/Release/Lumenstation" all 3
-cmake --build "$build_dir" -j"$(nproc)" --target bench_lightfx > /dev/null && "$build_dir/bench/bench_lightfx" 200
+cmake --build "$build_dir" -j"$(nproc)" --target bench_lightfx > /dev/null && "$build_dir/bench/bench_lightfx" 200 10   # brief: 10 bursts, 10 s on the real timer
 cmake --build "$build_dir" -j"$(nproc)" --target bench_lightfx_editor > /dev/null && env -u DISPLAY "$build_dir/bench/bench_lightfx_editor" 5 1

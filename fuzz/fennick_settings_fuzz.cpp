@@ -2,6 +2,7 @@
 
 #include "FuzzSupport.h"
 #include "devices/core/AppEnvironment.h"
+#include "devices/core/TreeDataCheck.h"
 #include "devices/fennick/FennickCatalogue.h"
 #include "devices/fennick/FennickDevice.h"
 #include "devices/fennick/FennickDeviceImpl.h"
@@ -16,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static auto* environment = new AppEnvironment();
     static auto* device = new FennickDevice (std::make_unique<FennickDeviceImpl> (environment));
 
+    // The program reads the file as a shell project file: the bounded check comes first.
+    if (checkValueTreeData (data, size).failed())
+        return 0;
     device->loadState (juce::ValueTree::readFromData (data, size));
     dialogs->clear();
 

@@ -14,9 +14,9 @@ cmake --build build -j"$jobs"
 
 cmake -S . -B build-asan -G Ninja -DLUMEN_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
-# The screenshot scripts (label gui) drive the whole program under Xvfb one at a
-# time; they ran above, and every code path they reach is also run by the test
-# programs here, so the sanitizer pass leaves them out.
+# The screenshot scripts (label gui) drive the whole program under Xvfb, each on
+# a display of its own; they ran above, and every code path they reach is also run
+# by the test programs here, so the sanitizer pass leaves them out.
 (cd build-asan && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" --timeout 600 -LE gui)
 

@@ -216,8 +216,14 @@ bool MainComponent::perform (const InvocationInfo& info)
         case deviceSync:            if (device != nullptr) device->startSyncFromDevice(); break;
         case deviceFirmwareUpgrade: runFirmwareUpgrade(); break;
         case viewMidiMonitor:
+            // A monitor the user opens comes up in front of the main window.
             if (midiMonitorWindow != nullptr)
-                midiMonitorWindow->setVisible (! midiMonitorWindow->isVisible());
+            {
+                if (midiMonitorWindow->isVisible())
+                    midiMonitorWindow->setVisible (false);
+                else
+                    showInFront (*midiMonitorWindow);
+            }
             break;
         case viewPreferences:       showAudioSettings(); break;
         case helpCheckNewVersion:   DalvesterLatestVersionCheckerAndUpdater::getInstance()->checkForNewVersion (true); break;
@@ -249,7 +255,7 @@ void MainComponent::runFirmwareUpgrade()
                                                            juce::File::getCurrentWorkingDirectory(),
                                                            device->getFirmwareFileFilter());
     if (file.has_value())
-        device->startFirmwareUpdate (*file);
+        deviceManager->startFirmwareUpdateFromFile (*file);
 }
 
 //==============================================================================

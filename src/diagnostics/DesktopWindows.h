@@ -13,4 +13,11 @@ inline bool canAddWindowsToDesktop()
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
+/** Shows a top-level window that the user asked for and puts it in front of
+    the program's other windows. The framework's toFront only asks a window
+    manager to raise the window; where none runs, the system window is raised
+    here as well, so the window never opens behind another one. Does nothing
+    more than setVisible for a window that is not on the desktop. */
+void showInFront (juce::Component& window);
+
 } // namespace Lumenstation

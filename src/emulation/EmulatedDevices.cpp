@@ -33,6 +33,8 @@ namespace
         bool startInBootloader;
         // A family whose protocol is emulated in full; null for the product-info device.
         std::unique_ptr<EmulatedDevice> (*createFull) (int unit) = nullptr;
+        // Made only when asked for by name: not one of the devices of "all".
+        bool onRequestOnly = false;
     };
 
     template <typename DeviceType>
@@ -80,9 +82,9 @@ namespace
             { "Orvane",            "Dalvester Orvane", "7003", nullptr, nullptr, shortForm (0x7f, 0x47), shortForm (0x7f, 0x47), 0x010000, false, createFull<EmulatedOrvane> },
             { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false, createFull<EmulatedTarvik> },
             { "Zorvin",            "Dalvester Zorvin", "7005", nullptr, nullptr, shortForm (0x7f, 0x46), shortForm (0x7f, 0x46), 0x010000, false, createFull<EmulatedZorvin> },
-            { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false },
+            { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false, createFull<EmulatedHalvo> },
             { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true, createBootloader<EmulatedBootloaderDevice::halvo> },
-            { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false },
+            { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false, createFull<EmulatedMerrow> },
             { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true, createBootloader<EmulatedBootloaderDevice::merrow> },
             { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false, createFull<EmulatedQuenta> },
             { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true, createFull<EmulatedQuenta> },
@@ -94,6 +96,10 @@ namespace
             { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true, createFull<EmulatedBrisel> },
             { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false, createFull<EmulatedFennick> },
             { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true, createFull<EmulatedFennick> },
+            // A Halvo and a Merrow that answer the product-info request and nothing else, for tests
+            // of the port scan and the status machine that need a device which never syncs.
+            { "HalvoProductInfo",  "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false, nullptr, true },
+            { "MerrowProductInfo", "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false, nullptr, true },
         };
         return table;
     }
@@ -108,17 +114,13 @@ juce::StringArray EmulatedDevices::getPresetNames()
 {
     juce::StringArray names;
     for (auto& p : presets())
-        names.add (p.name);
+        if (! p.onRequestOnly)
+            names.add (p.name);
     return names;
 }
 
 std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::String& name, int unit)
 {
-    // The sequencers whose settings protocol is emulated in full, besides their product-info presets.
-    if (name.equalsIgnoreCase ("HalvoSettings"))
-        return createFull<EmulatedHalvo> (unit);
-    if (name.equalsIgnoreCase ("MerrowSettings"))
-        return createFull<EmulatedMerrow> (unit);
     if (name.equalsIgnoreCase ("KelpinNotes"))
     {
         auto kelpin = std::make_unique<EmulatedKelpin> (unit);

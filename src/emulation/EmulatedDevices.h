@@ -11,13 +11,14 @@ namespace Lumenstation
     bootloader mode. */
 struct EmulatedDevices
 {
-    /** The preset names, in registry order. */
+    /** The preset names, in registry order: the devices of "all". */
     static juce::StringArray getPresetNames();
 
     /** A new device for a preset name (ignoring case); null when unknown. Besides the listed
-        presets, "HalvoSettings" and "MerrowSettings" are a Halvo and a Merrow that answer their
-        whole settings protocol (knobs, presets, tempo, resets) on the same ports, and
-        "KelpinNotes" a Kelpin whose first two sequences hold notes.
+        presets, "HalvoProductInfo" and "MerrowProductInfo" are a Halvo and a Merrow on the same
+        ports that answer the product-info request and nothing else, "HalvoSequences" a Halvo
+        whose first sequence holds notes, and "KelpinNotes" a Kelpin whose first two sequences
+        hold notes.
         Several units of one model differ by their unit number, which is part
         of their port identifiers. */
     static std::unique_ptr<EmulatedDevice> createPreset (const juce::String& name, int unit = 1);

@@ -257,7 +257,7 @@ void EmulatedMidiHub::run()
     while (! threadShouldExit())
     {
         std::function<void()> job;
-        int waitMs = 100;
+        int waitMs = -1;   // nothing queued: sleep until a job is posted or the hub stops
 
         {
             const juce::ScopedLock sl (queueLock);
@@ -273,7 +273,7 @@ void EmulatedMidiHub::run()
                 }
                 else
                 {
-                    waitMs = juce::jlimit (1, 100, (int) std::ceil (first->first - now));
+                    waitMs = juce::jlimit (1, 60000, (int) std::ceil (first->first - now));
                 }
             }
         }

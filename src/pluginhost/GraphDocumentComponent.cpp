@@ -42,8 +42,8 @@ GraphDocumentComponent::GraphDocumentComponent (juce::AudioPluginFormatManager& 
 
     setUpContent();
     deviceManager.addChangeListener (editorPanel.get());
-    deviceManager.addAudioCallback (&player);
-    deviceManager.addMidiInputDeviceCallback ({}, &player.getMidiMessageCollector());
+    deviceManager.addAudioCallback (&midiFeed);
+    deviceManager.addMidiInputDeviceCallback ({}, &midiFeed);
     deviceManager.addChangeListener (this);
 }
 
@@ -54,7 +54,7 @@ GraphDocumentComponent::~GraphDocumentComponent()
 
     deviceManager.removeChangeListener (this);
     detachFromDevices();
-    keyboardState.removeListener (&player.getMidiMessageCollector());
+    keyboardState.removeListener (&midiFeed);
 
     settingsPanel.setContent (nullptr);
     pluginPanel.setContent (nullptr, false);
@@ -78,7 +78,7 @@ void GraphDocumentComponent::setUpContent()
     addAndMakeVisible (editorPanel.get());
 
     player.setProcessor (&document->getGraph());
-    keyboardState.addListener (&player.getMidiMessageCollector());
+    keyboardState.addListener (&midiFeed);
 
     keyboard = std::make_unique<juce::MidiKeyboardComponent> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (keyboard.get());
@@ -107,8 +107,8 @@ void GraphDocumentComponent::setUpContent()
 
 void GraphDocumentComponent::detachFromDevices()
 {
-    deviceManager.removeAudioCallback (&player);
-    deviceManager.removeMidiInputDeviceCallback ({}, &player.getMidiMessageCollector());
+    deviceManager.removeAudioCallback (&midiFeed);
+    deviceManager.removeMidiInputDeviceCallback ({}, &midiFeed);
     if (editorPanel != nullptr)
         deviceManager.removeChangeListener (editorPanel.get());
     keyboard.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphEditorPanel.h"
+#include "PlayerMidiFeed.h"
 #include <juce_audio_utils/juce_audio_utils.h>
 
 namespace Lumenstation::PluginHost
@@ -92,6 +93,8 @@ public:
 
     juce::AudioProcessorPlayer& getPlayer() noexcept { return player; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
+    /** What the device manager's MIDI inputs are given. */
+    juce::MidiInputCallback& getMidiInputCallback() noexcept { return midiFeed; }
     juce::SidePanel& getSettingsPanel() noexcept { return settingsPanel; }
     juce::SidePanel& getPluginPanel() noexcept { return pluginPanel; }
     juce::ListBox& getPluginListBox() noexcept { return pluginListBox; }
@@ -111,6 +114,7 @@ private:
     juce::AudioDeviceManager& deviceManager;
     juce::KnownPluginList& pluginList;
     juce::AudioProcessorPlayer player;
+    PlayerMidiFeed midiFeed { player };
     juce::MidiKeyboardState keyboardState;
     juce::MidiOutput* midiOutput = nullptr;
     std::unique_ptr<TooltipBar> tooltipBar;

@@ -222,7 +222,6 @@ juce::Result PluginGraph::loadDocument (const juce::File& file)
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("FILTERGRAPH"))
         return juce::Result::fail (notAGraphFile);
 
-    detachUntilSettled();
     return restoreFromGraphXml (*xml);
 }
 
@@ -475,7 +474,10 @@ juce::Result PluginGraph::restoreFromGraphXml (const juce::XmlElement& xml)
         loaded.push_back (std::move (node));
     }
 
-    // Everything could be made: replace the graph.
+    // Everything could be made: replace the graph. Only now does the document stop listening
+    // until the rebuild has settled, which then marks it unchanged; a refused file leaves the
+    // graph and its unsaved changes as they were.
+    detachUntilSettled();
     processorGraph->clear();
 
     for (auto& node : loaded)

@@ -16,13 +16,22 @@ ArrowComponent::~ArrowComponent() = default;
 
 void ArrowComponent::turnOn()
 {
-    lit = true;
-    repaint();
+    setLit (true);
 }
 
 void ArrowComponent::turnOff()
 {
-    lit = false;
+    setLit (false);
+}
+
+void ArrowComponent::setLit (bool shouldBeLit)
+{
+    // The device manager turns both lights off on every tick; a light that is
+    // already off costs no paint.
+    if (lit == shouldBeLit)
+        return;
+
+    lit = shouldBeLit;
     repaint();
 }
 

@@ -26,6 +26,8 @@ public:
     void resized() override;
 
 private:
+    void setLit (bool shouldBeLit);
+
     const int direction;
     juce::Path arrowPath;
     bool lit = false;

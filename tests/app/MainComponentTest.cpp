@@ -132,7 +132,7 @@ TEST (MainComponent, EmulatedDevicesSwitchGivesTheDeviceManagerTheHub)
     }
 
     StartupOptions options;
-    options.emulatedDevices = "Halvo";
+    options.emulatedDevices = "HalvoProductInfo";
     MainComponent main (settings.get(), options);
 
     auto* hub = main.getMidiPortSetup().getEmulatedHub();

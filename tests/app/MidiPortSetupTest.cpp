@@ -24,7 +24,7 @@ TEST (MidiPortSetup, EachPortLayerGetsTheRestarterOfItsOwnKind)
     const MidiDeviceRestarter& used = system.getRestarter();
     EXPECT_EQ (typeid (used), typeid (*chosen));
 
-    MidiPortSetup emulated ("Halvo");
+    MidiPortSetup emulated ("HalvoProductInfo");
     ASSERT_NE (emulated.getEmulatedHub(), nullptr);
     EXPECT_EQ (&emulated.getPorts(), static_cast<MidiPortLayer*> (emulated.getEmulatedHub()));
     EXPECT_NE (dynamic_cast<EmulatedMidiDeviceRestarter*> (&emulated.getRestarter()), nullptr);

@@ -54,7 +54,7 @@ struct ShellApp : ::testing::Test
     ShellApp()
     {
         StartupOptions options;
-        options.emulatedDevices = "Halvo";
+        options.emulatedDevices = "HalvoProductInfo";
         main = std::make_unique<MainComponent> (settings.get(), options, [this] (AppEnvironment& sender)
         {
             std::vector<std::unique_ptr<Device>> devices;

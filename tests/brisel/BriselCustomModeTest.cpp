@@ -132,6 +132,36 @@ TEST (BriselCustomMode, HitTestsSkipEmptyAndDisabledPadsAndClicksSelectOrDeselec
     EXPECT_TRUE (f.sender.getSent().empty());
 }
 
+TEST (BriselCustomMode, ThePlaceholderStaysWhereItWasAfterASelectionIsCleared)
+{
+    PageFixture f;
+    auto& p = *f.page;
+    p.switchPreset (1);
+    auto& a = *p.getAdapter();
+    a.getPad (12).enabled = true;
+    a.getPad (12).type = Brisel::midiNote;
+    a.getPad (11) = {};
+    p.refreshFromAdapter();
+
+    auto& panel = p.getPadSettingsPanel();
+    auto& placeholder = panel.getPlaceHolder();
+    const auto placed = [&] { return panel.getLocalArea (&placeholder, placeholder.getLocalBounds()); };
+
+    // Over the panel's viewport, 10 below the panel's top.
+    const auto first = placed();
+    EXPECT_EQ (first, juce::Rectangle<int> (0, 10, 240, 380));
+
+    for (int round = 0; round < 2; ++round)
+    {
+        f.click (f.centreOf (12));
+        ASSERT_NE (panel.getCurrentView(), nullptr);
+        f.click (f.centreOf (11));   // the background: deselects
+        ASSERT_EQ (panel.getCurrentView(), nullptr);
+        EXPECT_TRUE (placeholder.isVisible());
+        EXPECT_EQ (placed(), first) << "after deselection " << round + 1;
+    }
+}
+
 TEST (BriselCustomMode, ModeButtonsSwitchTheirWholeGroupToTheClickedButtonsOppositeValue)
 {
     PageFixture f;

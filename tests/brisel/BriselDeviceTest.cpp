@@ -152,6 +152,44 @@ TEST (BriselDevice, SaveProgramAnswerShowsItsBoxOnlyWithThePageAndAStatusByte)
     }
 }
 
+TEST (BriselDevice, TheSavingWindowsLateCallbackDoesNothingOnceItsTransferIsGone)
+{
+    // The "Saving..." window goes on the desktop, as it does only where there is a display.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    DialogScope scope;
+    Sender sender;
+    auto device = makeBrisel (sender);
+    auto* modal = juce::ModalComponentManager::getInstance();
+    auto pump = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); };
+
+    // A transfer cancelled and started again before the framework called the first window back:
+    // the late call leaves the new transfer running.
+    auto& sync = impOf (*device).getCustomSync();
+    sync.setShowsWindow (true);
+    impOf (*device).startCustomSync (0, 0);
+    ASSERT_TRUE (sync.hasProgressWindow());
+    sync.cancel();
+    impOf (*device).startCustomSync (1, 0);
+    pump();
+    EXPECT_TRUE (sync.isRunning());
+    EXPECT_EQ (modal->getNumModalComponents(), 1);
+    sync.stop();
+    pump();
+
+    // A firmware version change replaces the implementation, and with it the page, while
+    // "Saving..." is up: the window's call comes after the page is gone.
+    impOf (*device).getCustomSync().setShowsWindow (true);
+    impOf (*device).startCustomSync (0, 0);
+    ASSERT_EQ (modal->getNumModalComponents(), 1);
+    juce::Component::SafePointer<juce::Component> oldPage (device->getPage (0));
+    device->setFirmwareVersion (0x010203);
+    pump();
+    EXPECT_EQ (oldPage.getComponent(), nullptr);
+    EXPECT_EQ (modal->getNumModalComponents(), 0);
+    EXPECT_FALSE (impOf (*device).getCustomSync().isRunning());
+}
+
 TEST (BriselDevice, AVersionReportFromInsideTheDispatchReplacesTheImplementationSafely)
 {
     // The device manager answers a version report by telling the device its version, from inside

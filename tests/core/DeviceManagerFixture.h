@@ -215,7 +215,7 @@ struct DeviceManagerFixture : ::testing::Test
     /** Connects and selects the Halvo application entry (registry 5) and takes it to `status`. */
     ScriptedDevice& selectHalvo (int status = DeviceStatus::WAITING_FIRMWARE_VERSION)
     {
-        addPreset ("Halvo");
+        addPreset ("HalvoProductInfo");
         tick();
         auto& d = *scripted[5];
         d.setStatus (status);

@@ -172,7 +172,7 @@ TEST_F (MidiRouting, firmwareVersionReportRunsItsSequenceOncePerModelCheck)
 TEST_F (MidiRouting, emulatedDeviceAnswersProductInfoAndBecomesReady)
 {
     scripted[5]->productInfoTag = 0x40;
-    auto& port = addPreset ("Halvo");
+    auto& port = addPreset ("HalvoProductInfo");
     dynamic_cast<ProductInfoDevice&> (port).setVersions (0x000203, 0x010400);
 
     tick();   // connect, select, request product info

@@ -52,8 +52,8 @@ TEST_F (PortScan, namesMatchCaseSensitivelyAndIdentifiersIgnoringCase)
 
 TEST_F (PortScan, twoUnitsOfOneModelMakeOneRecordOnTheFirstUnitsPorts)
 {
-    addPreset ("Halvo", 1);
-    addPreset ("Halvo", 2);
+    addPreset ("HalvoProductInfo", 1);
+    addPreset ("HalvoProductInfo", 2);
     tick();
     tick();
 
@@ -67,7 +67,7 @@ TEST_F (PortScan, twoUnitsOfOneModelMakeOneRecordOnTheFirstUnitsPorts)
 
 TEST_F (PortScan, switchToBootloaderWithinOneScanDropsOneEntryAndConnectsTheOther)
 {
-    auto& device = addPreset ("Halvo");
+    auto& device = addPreset ("HalvoProductInfo");
     tick();
     ASSERT_EQ (manager->getCurrentDevice()->device, manager->getRegistryDevice (5));
 
@@ -101,7 +101,7 @@ TEST_F (PortScan, switchToBootloaderWithinOneScanDropsOneEntryAndConnectsTheOthe
 
 TEST_F (PortScan, busyPortShowsTheOccupiedBoxAndStillSetsUp)
 {
-    auto& device = hub.addDevice (EmulatedDevices::createPreset ("Halvo"));
+    auto& device = hub.addDevice (EmulatedDevices::createPreset ("HalvoProductInfo"));
     device.setBusy (true);
     settle();
     tick();
@@ -119,7 +119,7 @@ TEST_F (PortScan, busyPortShowsTheOccupiedBoxAndStillSetsUp)
 
 TEST_F (PortScan, vanishedDeviceIsDroppedAndComesBackAsANewRecord)
 {
-    auto& device = addPreset ("Halvo");
+    auto& device = addPreset ("HalvoProductInfo");
     tick();
     ASSERT_EQ (manager->getConnectedDevices().size(), 1);
     ConnectedDevice::Ptr first = manager->getConnectedDevices()[0];
@@ -144,7 +144,7 @@ TEST_F (PortScan, vanishedDeviceIsDroppedAndComesBackAsANewRecord)
 
 TEST_F (PortScan, twoDevicesWaitForAClickOnTheDeviceList)
 {
-    addPreset ("Halvo");
+    addPreset ("HalvoProductInfo");
     addPreset ("Brisel");
     tick();
     EXPECT_EQ (manager->getCurrentIndex(), -1);
@@ -161,7 +161,7 @@ TEST_F (PortScan, twoDevicesWaitForAClickOnTheDeviceList)
 
 TEST_F (PortScan, reselectedRecordOpensClosedPortsWhateverTheStatus)
 {
-    auto& device = addPreset ("Halvo");
+    auto& device = addPreset ("HalvoProductInfo");
     tick();
 
     device.unplug();
@@ -190,7 +190,7 @@ TEST_F (PortScan, reselectedRecordOpensClosedPortsWhateverTheStatus)
 TEST_F (PortScan, losingAnotherDeviceAlsoClearsTheSelection)
 {
     auto& brisel = addPreset ("Brisel");
-    addPreset ("Halvo");
+    addPreset ("HalvoProductInfo");
     tick();
     manager->selectDevice ("HALVO");
     ASSERT_NE (manager->getCurrentDevice(), nullptr);
@@ -223,7 +223,7 @@ TEST_F (PortScan, losingADeviceDuringAnUpdateReportsWhatBecameOfTheUpdate)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.status);
-        auto& device = addPreset ("Halvo", unit++);
+        auto& device = addPreset ("HalvoProductInfo", unit++);
         tick();
         ASSERT_NE (manager->getCurrentDevice(), nullptr);
         scripted[5]->setStatus (c.status);

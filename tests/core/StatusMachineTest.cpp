@@ -10,7 +10,7 @@ using StatusMachine = DeviceManagerFixture;
 
 TEST_F (StatusMachine, silentDeviceGetsFiveRequestsThenRestartAndDrop)
 {
-    addPreset ("Halvo");
+    addPreset ("HalvoProductInfo");
     tick();   // connects, selects, DEVICE_SETUP: the first request
     auto& halvo = *scripted[5];
     ASSERT_EQ (halvo.count ("requestProductInfo"), 1);

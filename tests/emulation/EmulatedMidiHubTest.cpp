@@ -204,6 +204,52 @@ TEST_F (HubFixture, RestarterDropsAndReaddsEveryPort)
     EXPECT_EQ (hub.getInputs()[0].name, "HALVO");
 }
 
+namespace
+{
+    /** Context switches so far of this process's threads of that name; -1 where the system
+        does not tell. */
+    long long threadSwitches (const juce::String& name)
+    {
+        long long total = -1;
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        {
+            if (task.getChildFile ("comm").loadFileAsString().trim() != name)
+                continue;
+
+            total = juce::jmax (total, 0LL);
+            for (const auto& line : juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
+                if (line.contains ("ctxt_switches:"))
+                    total += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        }
+        return total;
+    }
+}
+
+TEST_F (HubFixture, AnIdleHubSleepsUntilWorkArrivesAndDelayedWorkStillComesOnTime)
+{
+    ASSERT_EQ (roundTrip (a.getPortIdentifier(), sysEx).size(), 1u);
+
+    const auto before = threadSwitches ("EmulatedMidiHub");
+    if (before < 0)
+        GTEST_SKIP() << "no per-thread switch counts on this system";
+
+    juce::Thread::sleep (1000);
+    EXPECT_LE (threadSwitches ("EmulatedMidiHub") - before, 2) << "the hub thread woke up with nothing to do";
+
+    // A sleeping hub still keeps a delayed answer's time.
+    a.setAnswerDelayMs (300);
+    auto in = hub.openInput (a.getPortIdentifier(), &callback);
+    auto out = hub.openOutput (a.getPortIdentifier());
+    in->start();
+    const auto sent = juce::Time::getMillisecondCounterHiRes();
+    out->sendMessageNow (sysEx);
+    ASSERT_TRUE (hub.waitUntilIdle (5000));
+    const auto waited = juce::Time::getMillisecondCounterHiRes() - sent;
+    EXPECT_EQ (callback.take().size(), 1u);
+    EXPECT_GE (waited, 290.0);
+    EXPECT_LT (waited, 2000.0);
+}
+
 TEST (EmulatedMidiHub, PortsLeftOpenWhenTheHubGoesAreHarmless)
 {
     CollectingCallback callback;

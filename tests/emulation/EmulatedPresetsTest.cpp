@@ -74,7 +74,10 @@ TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringPr
         hub.waitUntilIdle();
 
         const auto answers = callback.take();
-        ASSERT_EQ (answers.size(), 1u) << "only the product-info request is answered";
+        // The first answer is the product info; the fully emulated sequencers also play the note.
+        ASSERT_GE (answers.size(), 1u) << "the product-info request is answered";
+        if (! answers[0].isSysEx())
+            FAIL() << "the first answer is not the product info";
         const auto body = EmulatedDevice::sysExBody (answers[0]);
         ASSERT_EQ ((int) body.size(), r.answerLength);
         EXPECT_EQ (std::vector<uint8_t> (body.begin(), body.begin() + 3), (std::vector<uint8_t> { 0, 0x20, 0x32 }));
@@ -90,7 +93,7 @@ TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringPr
 
 TEST (EmulatedDevices, ProductInfoAnswerCarriesTheVersionsInEachLayout)
 {
-    auto halvo = EmulatedDevices::createPreset ("halvo");
+    auto halvo = EmulatedDevices::createPreset ("HalvoProductInfo");
     auto castel = EmulatedDevices::createPreset ("CASTEL");
     ASSERT_NE (halvo, nullptr);
     ASSERT_NE (castel, nullptr);
@@ -122,7 +125,7 @@ TEST (EmulatedDevices, ProductInfoAnswerCarriesTheVersionsInEachLayout)
 TEST (EmulatedDevices, ScriptedAnswersFollowTheMode)
 {
     EmulatedMidiHub hub;
-    EXPECT_EQ (EmulatedDevices::addPresets (hub, "Merrow, nonesuch"), 1);
+    EXPECT_EQ (EmulatedDevices::addPresets (hub, "MerrowProductInfo, nonesuch"), 1);
     auto& merrow = dynamic_cast<ProductInfoDevice&> (*hub.getDevice (0));
 
     const std::vector<uint8_t> status { 0xf0, 0, 0x20, 0x32, 0, 1, 0x41, 0x7f, 0x74, 0xf7 };

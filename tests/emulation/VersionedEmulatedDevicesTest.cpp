@@ -7,6 +7,7 @@
 #include "emulation/EmulatedSevenBit.h"
 #include "emulation/versioned/EmulatedTarvik.h"
 #include "emulation/versioned/EmulatedZorvin.h"
+#include "emulation/versioned/EmulatedSequencer.h"
 
 using namespace Lumenstation;
 using Bytes = std::vector<uint8_t>;
@@ -366,4 +367,24 @@ TEST (VersionedEmulatedDevices, MonitorAndNoteReports)
         for (auto& m : got)
             EXPECT_EQ (EmulatedDevice::sysExBody (m)[5], 0x21);
     }
+}
+
+TEST (VersionedEmulatedDevices, ASequencerLosesTheNextMessageOfEachNamedCommand)
+{
+    Link link (std::make_unique<EmulatedHalvo>());
+    auto& halvo = static_cast<EmulatedHalvo&> (link.device);
+    const auto answered = [&link] (const Bytes& afterHeader) { return link.ask (afterHeader).size() == 1; };
+    halvo.loseNextMessageOf ({ 0x07, 0x59 });
+
+    // Lost: the get gets no answer, the knob's set is not stored.
+    const int knob = halvo.getKnob (0, 2, 0);
+    EXPECT_FALSE (answered ({ 0x07 }));
+    link.ask ({ 0x59, 0x02, (uint8_t) (knob + 1) });
+    EXPECT_EQ (halvo.getKnob (0, 2, 0), knob);
+
+    // One message each: the next ones arrive, and other commands were never touched.
+    EXPECT_TRUE (answered ({ 0x08 }));
+    EXPECT_TRUE (answered ({ 0x07 }));
+    link.ask ({ 0x59, 0x02, (uint8_t) (knob + 1) });
+    EXPECT_EQ (halvo.getKnob (0, 2, 0), knob + 1);
 }

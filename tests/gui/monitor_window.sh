@@ -9,13 +9,11 @@ app=${1:?program}; name=monitor_window
 source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 
-wm_pid=""; wm_home=$(mktemp -d)
-trap '[ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "${home:-}" "$wm_home"' EXIT
+source "$(dirname "$0")/lib/window_manager.bash"
 
 # A fresh home whose settings show the monitor (1) or not (0).
 home_showing() {
-    [ -n "${home:-}" ] && rm -rf "$home"
-    home=$(mktemp -d); log="$home/.config/lumenstation.log"
+    fresh_home
     mkdir -p "$home/.Lumenstation"
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ShowMidiMonitor" val="%s"/>\n</PROPERTIES>\n' \
         "$1" > "$home/.Lumenstation/Lumenstation.settings"
@@ -46,12 +44,7 @@ stored_show() {
 }
 
 for wm in none openbox; do
-    if [ "$wm" = openbox ]; then
-        HOME="$wm_home" openbox --sm-disable > /dev/null 2>&1 &
-        wm_pid=$!
-        for _ in $(seq 1 20); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.5; done
-        wmctrl -m > /dev/null 2>&1 || fail "the window manager did not start"
-    fi
+    [ "$wm" = openbox ] && start_window_manager
 
     # Stored hidden: the window exists but is never mapped, not even for a moment later.
     home_showing 0

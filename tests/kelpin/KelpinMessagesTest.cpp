@@ -60,15 +60,45 @@ TEST (KelpinMessages, EveryCommandRowHasItsExactBytes)
     EXPECT_EQ (bytesOf (K::buildParameterById (0x57, 64, false)), bytesOf (K::buildLuminosity (64)));
 }
 
-TEST (KelpinMessages, EachNamedSettingsBuilderIsTheGenericOne)
+TEST (KelpinMessages, EachNamedSettingsBuilderSendsItsCommand)
 {
+    // The settings rows of the command table: builder and command byte.
+    struct Row { const char* name; juce::MidiMessage (*build) (int, bool); int command; };
+    const std::vector<Row> rows {
+        { "buildMIDIChannelSettingsInChannel", &K::buildMIDIChannelSettingsInChannel, 0x07 },
+        { "buildMIDIChannelSettingsThru", &K::buildMIDIChannelSettingsThru, 0x08 }, { "buildSustainPedalMode", &K::buildSustainPedalMode, 0x09 },
+        { "buildSustainPedalUser", &K::buildSustainPedalUser, 0x0a }, { "buildSustainPedalCCLow", &K::buildSustainPedalCCLow, 0x0b },
+        { "buildSustainPedalCCHigh", &K::buildSustainPedalCCHigh, 0x0c }, { "buildSustainPedalCCNum", &K::buildSustainPedalCCNum, 0x0d },
+        { "buildHoldSwitchMode", &K::buildHoldSwitchMode, 0x0e }, { "buildHoldSwitchFunction", &K::buildHoldSwitchFunction, 0x0f },
+        { "buildSustainPedalFunction", &K::buildSustainPedalFunction, 0x10 }, { "buildModMIDICh", &K::buildModMIDICh, 0x13 },
+        { "buildModCCNum", &K::buildModCCNum, 0x14 }, { "buildPitchPitch", &K::buildPitchPitch, 0x15 },
+        { "buildOutputChannel", &K::buildOutputChannel, 0x16 }, { "buildVelocityCurve", &K::buildVelocityCurve, 0x19 },
+        { "buildAfterTouchCurve", &K::buildAfterTouchCurve, 0x1a }, { "buildClockMode", &K::buildClockMode, 0x20 },
+        { "buildTranspositionInputChannel", &K::buildTranspositionInputChannel, 0x21 }, { "buildTapTempoCount", &K::buildTapTempoCount, 0x22 },
+        { "buildClockStart", &K::buildClockStart, 0x23 }, { "buildPlayNextSeq", &K::buildPlayNextSeq, 0x24 },
+        { "buildPlayArmToStart", &K::buildPlayArmToStart, 0x25 }, { "buildTranspositionLatch", &K::buildTranspositionLatch, 0x26 },
+        { "buildTranspositionInputPort", &K::buildTranspositionInputPort, 0x27 }, { "buildRateRate", &K::buildRateRate, 0x28 },
+        { "buildVelocityValue", &K::buildVelocityValue, 0x29 }, { "buildVelocityFixedValue", &K::buildVelocityFixedValue, 0x2a },
+        { "buildTranspositionCenterPitch", &K::buildTranspositionCenterPitch, 0x2b }, { "buildSequencerRandomMode", &K::buildSequencerRandomMode, 0x2c },
+        { "buildArpeggiatorRandomMode", &K::buildArpeggiatorRandomMode, 0x2d }, { "buildPitchOutput", &K::buildPitchOutput, 0x46 },
+        { "buildGateOutput", &K::buildGateOutput, 0x47 }, { "buildGateOneVMidiNote", &K::buildGateOneVMidiNote, 0x4a },
+        { "buildGateZeroVMidiNote", &K::buildGateZeroVMidiNote, 0x4c }, { "buildGateNotePriority", &K::buildGateNotePriority, 0x4d },
+        { "buildGateSource", &K::buildGateSource, 0x4e }, { "buildGateMaxVoltage", &K::buildGateMaxVoltage, 0x4f },
+        { "buildGateRange", &K::buildGateRange, 0x50 }, { "buildLuminosity", &K::buildLuminosity, 0x57 },
+        { "buildModeMode", &K::buildModeMode, 0x60 }, { "buildStopMIDICh", &K::buildStopMIDICh, 0x61 },
+        { "buildRecMIDICh", &K::buildRecMIDICh, 0x62 }, { "buildPlayMIDICh", &K::buildPlayMIDICh, 0x63 },
+        { "buildStopCCNum", &K::buildStopCCNum, 0x64 }, { "buildRecCCNum", &K::buildRecCCNum, 0x65 },
+        { "buildPlayCCNum", &K::buildPlayCCNum, 0x66 }, { "buildModePlayPause", &K::buildModePlayPause, 0x67 },
+    };
+
     std::vector<int> named;
-#define LUMEN_CHECK(builderName, command) \
-    EXPECT_EQ (bytesOf (K::builderName (33)), bytesOf (K::buildParameterById (command, 33, false))) << #builderName; \
-    EXPECT_EQ (bytesOf (K::builderName (0, true)), framed ({ command })) << #builderName; \
-    named.push_back (command);
-    LUMEN_KELPIN_VALUE_COMMANDS (LUMEN_CHECK)
-#undef LUMEN_CHECK
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (bytesOf (row.build (33, false)), framed ({ row.command, 33 })) << row.name;
+        EXPECT_EQ (bytesOf (row.build (0, true)), framed ({ row.command })) << row.name;
+        EXPECT_EQ (bytesOf (K::buildParameterById (row.command, 33, false)), framed ({ row.command, 33 })) << row.name;
+        named.push_back (row.command);
+    }
 
     // Every setting of the sync order has its named builder.
     std::sort (named.begin(), named.end());

@@ -1,5 +1,6 @@
 #include "KelpinTestSupport.h"
 #include "devices/kelpin/KelpinDeviceSeqV010100.h"
+#include <limits>
 
 using namespace Lumenstation;
 using namespace KelpinTest;
@@ -382,10 +383,16 @@ TEST (KelpinSequenceFiles, ForeignOrBrokenFilesAreRefused)
     dir.getFile().createDirectory();
     juce::MemoryOutputStream project;
     juce::ValueTree ("root").setProperty ("Kelpin-0048", 4, nullptr).writeToStream (project);
+    const auto bytes = [] (std::vector<juce::uint8> b) { return juce::MemoryBlock (b.data(), b.size()); };
     const std::vector<std::pair<const char*, juce::MemoryBlock>> files {
         { "project", project.getMemoryBlock() },
         { "text", juce::MemoryBlock ("hello, not a tree", 17) },
         { "empty", juce::MemoryBlock() },
+        // "Sequence" announcing 0x7fffffff properties in 14 bytes: the reader would never return.
+        { "property count", bytes ({ 0x53, 0x65, 0x71, 0x75, 0x65, 0x6e, 0x63, 0x65, 0x00, 0x04, 0xff, 0xff, 0xff, 0x7f }) },
+        // One property "notes", an array announcing 0x7fffffff elements.
+        { "array count", bytes ({ 0x53, 0x65, 0x71, 0x75, 0x65, 0x6e, 0x63, 0x65, 0x00, 0x01, 0x01, 0x6e, 0x6f, 0x74, 0x65,
+                                  0x73, 0x00, 0x01, 0x06, 0x07, 0x04, 0xff, 0xff, 0xff, 0x7f, 0x00 }) },
     };
     for (const auto& [name, content] : files)
     {
@@ -400,4 +407,40 @@ TEST (KelpinSequenceFiles, ForeignOrBrokenFilesAreRefused)
 
     // A write that cannot be made is reported.
     EXPECT_TRUE (k.page->exportSequence (2, dir.getFile().getChildFile ("no/such/folder/x.Kelpinseq")).isNotEmpty());
+}
+
+TEST (KelpinSequenceFiles, NumbersOutOfRangeAreDroppedBeforeConversion)
+{
+    OpenSequencePage k;
+    juce::TemporaryFile dir;
+    dir.getFile().createDirectory();
+
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto inf = std::numeric_limits<double>::infinity();
+    const auto note = [] (double row, double start, double level, double state, double stepValue)
+    {
+        return juce::var (juce::Array<juce::var> { row, start, level, state, stepValue });
+    };
+    juce::ValueTree tree ("Sequence");
+    tree.setProperty ("Kelpin-0048", 1.0e20, nullptr);
+    tree.setProperty ("Kelpin-0049", -inf, nullptr);
+    tree.setProperty ("notes", juce::Array<juce::var> {
+        note (1.0e20, 0, 1.0, 3, 1), note (5, inf, 1.0, 3, 1), note (5, 0, nan, 3, 1), note (5, 0, 1.0, -1.0e20, 1),
+        note (5, 0, 1.0, 3, 1.0e300), note (5, 64, 1.0, 3, 1), note (128, 0, 1.0, 3, 1),
+        note (60, 7, 0.5, 2, 4) }, nullptr);
+    const auto file = dir.getFile().getChildFile ("range.Kelpinseq");
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    file.replaceWithData (out.getData(), out.getDataSize());
+
+    ASSERT_EQ (k.page->importSequence (3, file), "");
+    const auto& s = k.imp().getSequences()[3];
+    EXPECT_EQ (s.length, 0);
+    EXPECT_EQ (s.swing, 50);
+    ASSERT_EQ (s.notes.size(), 1u);
+    EXPECT_EQ (s.notes[0].row, 60);
+    EXPECT_EQ (s.notes[0].start, 7.0f);
+    EXPECT_EQ (s.notes[0].level, 0.5f);
+    EXPECT_EQ (s.notes[0].state, 2);
+    EXPECT_EQ (s.notes[0].stepValue, 4);
 }

@@ -305,3 +305,89 @@ TEST (LookAndFeel, SliderTextBoxIsOrangeAndReadableOverVerticalBars)
         EXPECT_EQ (label->findColour (juce::Label::backgroundColourId).getARGB(), c.background);
     }
 }
+
+namespace
+{
+    /** The box of pixels that pass the test, or an empty rectangle. */
+    template <typename Test>
+    juce::Rectangle<int> pixelsWhere (const juce::Image& image, Test test)
+    {
+        juce::Rectangle<int> found;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (test (image.getPixelAt (x, y)))
+                    found = found.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                            : found.getUnion ({ x, y, 1, 1 });
+        return found;
+    }
+}
+
+TEST (LookAndFeel, AlertIconLiesWhollyInsideTheBoxLeftOfTheText)
+{
+    // The device manager's "Midi port closed" warning, and the round icons, at
+    // a short and a tall size (an alert window needs a display, so the box's
+    // surface is drawn as its drawAlertBox draws it).
+    for (const auto type : { juce::MessageBoxIconType::WarningIcon, juce::MessageBoxIconType::InfoIcon })
+    {
+        for (const auto [w, h] : { std::pair { 400, 150 }, { 500, 300 } })
+        {
+            SCOPED_TRACE (juce::String (w) + "x" + juce::String (h)
+                          + (type == juce::MessageBoxIconType::WarningIcon ? " warning" : " info"));
+            auto image = blankImage (w, h);
+            int textLeft = 0;
+            {
+                juce::Graphics g (image);
+                textLeft = LumenstationLookAndFeel::drawAlertSurface (g, { 0, 0, w, h }, type,
+                                                                      juce::Colour (0xff333333), juce::Colour (0xff333333));
+            }
+
+            // Icon pixels stand out from the grey surface in hue: red for the
+            // warning, cyan for the others.
+            const auto icon = pixelsWhere (image, [] (juce::Colour c)
+            {
+                return std::abs ((int) c.getRed() - (int) c.getGreen()) > 30
+                    || std::abs ((int) c.getBlue() - (int) c.getRed()) > 30;
+            });
+            ASSERT_FALSE (icon.isEmpty());
+            // Whole: clear of the box's edges (a cut icon runs into them) and
+            // left of the text, which starts at the framework's 80-pixel column.
+            EXPECT_EQ (textLeft, 81);
+            EXPECT_GE (icon.getX(), 5);
+            EXPECT_GE (icon.getY(), 5);
+            EXPECT_LE (icon.getRight(), textLeft);
+            EXPECT_LE (icon.getBottom(), h - 5);
+            EXPECT_GE (icon.getWidth(), 50);   // an icon, not a speck
+        }
+    }
+}
+
+TEST (LookAndFeel, ProgressTextIsReadableOnTheTrackAndOnTheBar)
+{
+    LumenstationLookAndFeel lnf;
+    lnf.setUpColours();
+    double progress = 0.0;
+    juce::ProgressBar bar (progress);
+    bar.setLookAndFeel (&lnf);
+    bar.setSize (300, 20);
+
+    // The text's middle third, where "25%" or "90%" is drawn.
+    const auto textPixels = [&] (double value, auto test)
+    {
+        auto image = blankImage (300, 20);
+        {
+            juce::Graphics g (image);
+            lnf.drawProgressBar (g, bar, 300, 20, value, juce::String (juce::roundToInt (value * 100)) + "%");
+        }
+        int count = 0;
+        for (int y = 2; y < 18; ++y)
+            for (int x = 120; x < 180; ++x)
+                count += test (image.getPixelAt (x, y)) ? 1 : 0;
+        return count;
+    };
+
+    // On the dark empty track (0xff333333) the text is light,
+    EXPECT_GT (textPixels (0.25, [] (juce::Colour c) { return c.getPerceivedBrightness() > 0.8f; }), 20);
+    // on the orange bar it is dark (the bar itself has no pixel that dark).
+    EXPECT_GT (textPixels (0.9, [] (juce::Colour c) { return c.getAlpha() == 255 && c.getPerceivedBrightness() < 0.3f; }), 5);
+    bar.setLookAndFeel (nullptr);
+}

@@ -78,6 +78,37 @@ TEST_F (GraphDocumentComponentTest, PlaysTheGraphOnTheOfflineDeviceWithKeyboardM
     EXPECT_GT (sound.getMagnitude (1, 0, sound.getNumSamples()), 0.05f);
 }
 
+// Keys and MIDI input reach the player's collector only while a device runs and drains it:
+// before any device gave it a sample rate, and after the device closed, nothing is queued.
+TEST_F (GraphDocumentComponentTest, MidiWithoutARunningDeviceIsNotQueued)
+{
+    const auto playAndDrain = [] (GraphDocumentComponent& v)
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            v.getKeyboardState().noteOn (1, 60, 1.0f);
+            v.getKeyboardState().noteOff (1, 60, 0.0f);
+        }
+        v.getMidiInputCallback().handleIncomingMidiMessage (
+            nullptr, juce::MidiMessage::noteOn (1, 61, (juce::uint8) 100).withTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001));
+        juce::MidiBuffer drained;
+        v.getPlayer().getMidiMessageCollector().removeNextBlockOfMessages (drained, 256);
+        return drained.getNumEvents();
+    };
+
+    {
+        juce::AudioDeviceManager noDevice;
+        GraphDocumentComponent fresh (formats, noDevice, known, &settings);
+        EXPECT_EQ (playAndDrain (fresh), 0);
+    }
+
+    devices.closeAudioDevice();
+    EXPECT_EQ (playAndDrain (*view), 0);
+
+    ASSERT_TRUE (openOfflineDevice (devices, 48000.0, 256).isEmpty());
+    EXPECT_EQ (playAndDrain (*view), 41);
+}
+
 TEST_F (GraphDocumentComponentTest, LayoutGivesEachBarItsSliceWhileThereIsRoom)
 {
     EXPECT_EQ (view->getTitleBar()->getBounds(), juce::Rectangle<int> (0, 0, 800, 40));

@@ -252,12 +252,16 @@ TEST_F (PluginGraphTest, FilesThatAreNoGraphOrCannotBeRebuiltChangeNothing)
 {
     auto document = newDocument();
     add (*document, "Reverb");
-    const auto before = singleLine (*document->createGraphXml());
     folder.getFile().createDirectory();
 
     const auto saved = folder.getFile().getChildFile ("ok.filtergraph");
     ASSERT_EQ (document->saveAs (saved, false, false, false), juce::FileBasedDocument::savedOk);
     const auto text = saved.loadFileAsString();
+
+    // Unsaved changes, which a refused file must leave unsaved.
+    add (*document, "Reverb", { 0.25, 0.75 });
+    ASSERT_TRUE (document->hasChangedSinceSaved());
+    const auto before = singleLine (*document->createGraphXml());
 
     struct Case { const char* name; juce::String contents; const char* message; };
     const Case cases[] = {
@@ -279,14 +283,18 @@ TEST_F (PluginGraphTest, FilesThatAreNoGraphOrCannotBeRebuiltChangeNothing)
         const auto file = folder.getFile().getChildFile (juce::String (c.name).replaceCharacter (' ', '_') + ".filtergraph");
         ASSERT_TRUE (file.replaceWithText (c.contents));
         const auto result = document->loadFrom (file, false);
+        settle();
         EXPECT_TRUE (result.failed()) << c.name;
         if (c.message != nullptr)
             EXPECT_EQ (result.getErrorMessage(), c.message) << c.name;
         EXPECT_EQ (singleLine (*document->createGraphXml()), before) << c.name;
+        EXPECT_TRUE (document->hasChangedSinceSaved()) << c.name;
     }
 
     EXPECT_EQ (document->loadDocument (folder.getFile().getChildFile ("missing.filtergraph")).getErrorMessage(),
                "Not a valid mainProcessor file");
+    settle();
+    EXPECT_TRUE (document->hasChangedSinceSaved());
 
     // The root tag is compared without regard to case.
     const auto lower = folder.getFile().getChildFile ("lower.filtergraph");

@@ -355,6 +355,97 @@ void LumenstationLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& 
     g.drawText (window.getName(), textX, 0, textW, h, juce::Justification::centredLeft, true);
 }
 
+int LumenstationLookAndFeel::drawAlertSurface (juce::Graphics& g, juce::Rectangle<int> localBounds,
+                                               juce::MessageBoxIconType type, juce::Colour background,
+                                               juce::Colour outline)
+{
+    // The framework's alert window keeps an 80-pixel column left of its text
+    // for the icon; the icon is drawn whole inside it.
+    constexpr float cornerSize = 4.0f;
+    constexpr int iconColumn = 80, margin = 10;
+
+    g.setColour (outline);
+    g.drawRoundedRectangle (localBounds.toFloat(), cornerSize, 2.0f);
+
+    const auto bounds = localBounds.reduced (1);
+    g.reduceClipRegion (bounds);
+    g.setColour (background);
+    g.fillRoundedRectangle (bounds.toFloat(), cornerSize);
+
+    if (type == juce::MessageBoxIconType::NoIcon)
+        return bounds.getX();
+
+    const int size = juce::jmax (0, juce::jmin (iconColumn - 2 * margin, bounds.getHeight() - 2 * margin));
+    const auto area = juce::Rectangle<int> (bounds.getX() + margin, bounds.getY() + margin, size, size).toFloat();
+    const bool warning = type == juce::MessageBoxIconType::WarningIcon;
+
+    juce::Path icon;
+    if (warning)
+    {
+        icon.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(), area.getBottom());
+        icon = icon.createPathWithRoundedCorners (5.0f);
+    }
+    else
+    {
+        icon.addEllipse (area);
+    }
+
+    // The mark, cut out of the icon; in the triangle it sits in the wider lower part.
+    const auto character = warning ? '!' : type == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
+    const auto markArea = warning ? area.withTrimmedTop (area.getHeight() * 0.15f) : area;
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText ({ markArea.getHeight() * 0.9f, juce::Font::bold }, juce::String::charToString (character),
+                          markArea.getX(), markArea.getY(), markArea.getWidth(), markArea.getHeight(),
+                          juce::Justification::centred, false);
+    glyphs.createPath (icon);
+    icon.setUsingNonZeroWinding (false);
+
+    g.setColour (warning ? juce::Colour (0x66ff2a00) : juce::Colour (0xff00b0b9).withAlpha (0.4f));
+    g.fillPath (icon);
+    return bounds.getX() + iconColumn;
+}
+
+void LumenstationLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                            const juce::Rectangle<int>&, juce::TextLayout& textLayout)
+{
+    const auto textLeft = drawAlertSurface (g, alert.getLocalBounds(), alert.getAlertType(),
+                                            alert.findColour (juce::AlertWindow::backgroundColourId),
+                                            alert.findColour (juce::AlertWindow::outlineColourId));
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    textLayout.draw (g, juce::Rectangle<int> (textLeft, 30, bounds.getWidth(),
+                                              bounds.getHeight() - getAlertWindowButtonHeight() - 20).toFloat());
+}
+
+void LumenstationLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height,
+                                               double progress, const juce::String& textToShow)
+{
+    if (width == height || textToShow.isEmpty())
+    {
+        LookAndFeel_V4::drawProgressBar (g, bar, width, height, progress, textToShow);
+        return;
+    }
+
+    LookAndFeel_V4::drawProgressBar (g, bar, width, height, progress, {});
+
+    // The framework takes a colour between the track's and the bar's, which on
+    // these colours is dark on the dark track; the text is drawn in two parts.
+    const int filled = progress >= 0.0 && progress <= 1.0 ? juce::roundToInt (progress * width) : 0;
+    g.setFont ((float) height * 0.6f);
+
+    const auto drawPart = [&] (juce::Rectangle<int> part, juce::Colour colour)
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (part);
+        g.setColour (colour);
+        g.drawText (textToShow, 0, 0, width, height, juce::Justification::centred, false);
+    };
+
+    drawPart ({ 0, 0, filled, height }, juce::Colour (surface));
+    drawPart ({ filled, 0, width - filled, height }, juce::Colours::white);
+}
+
 juce::Font LumenstationLookAndFeel::getTabButtonFont (juce::TabBarButton&, float)
 {
     return ownFont ("Semibold", 16.0f);

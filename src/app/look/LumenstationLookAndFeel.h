@@ -73,6 +73,20 @@ public:
     void drawStretchableLayoutResizerBar (juce::Graphics&, int w, int h, bool isVerticalBar,
                                           bool isMouseOver, bool isMouseDragging) override;
 
+    /** The framework's alert box, with its icon drawn whole inside the box's
+        icon column (left of the text) instead of partly off its top-left corner. */
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+    /** drawAlertBox's surface: outline, background and icon of a box with
+        those local bounds; returns the left edge of the text. */
+    static int drawAlertSurface (juce::Graphics&, juce::Rectangle<int> localBounds, juce::MessageBoxIconType,
+                                 juce::Colour background, juce::Colour outline);
+
+    /** The framework's bar, with its text readable on both parts of the bar:
+        white on the empty track, the surface colour on the filled part. */
+    void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int width, int height,
+                          double progress, const juce::String& textToShow) override;
+
     /** The knob picture rotary sliders are drawn with (decoded once). */
     static juce::Image getKnobImage();
 

@@ -229,9 +229,24 @@ void BriselCustomMode::deselect()
 
 void BriselCustomMode::parentHierarchyChanged()
 {
+    updateTooltipWindow();
+
     if (getParentComponent() != nullptr && device != nullptr && sender != nullptr
         && device->getStatus() == DeviceStatus::DEVICE_READY)
         sender->sendToMidiOutputs (makeBriselSysex (BriselCommand::programMode, 0, false), "Exit Program Mode");
+}
+
+void BriselCustomMode::visibilityChanged()
+{
+    updateTooltipWindow();
+}
+
+void BriselCustomMode::updateTooltipWindow()
+{
+    if (! isShowing())
+        tooltipWindow.reset();
+    else if (tooltipWindow == nullptr)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 600);
 }
 
 void BriselCustomMode::sendBrightness (int value)

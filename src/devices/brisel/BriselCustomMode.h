@@ -133,6 +133,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void parentHierarchyChanged() override;
+    void visibilityChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -249,7 +250,10 @@ private:
     Toolbar toolbar;
     PadSettingsPanel padSettingsPanel;
     GlobalSettings globalSettings;
-    juce::TooltipWindow tooltipWindow { this, 600 };
+    /** The tooltip window polls the mouse about eight times a second, so it exists only
+        while the page is on screen. */
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    void updateTooltipWindow();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BriselCustomMode)
 };

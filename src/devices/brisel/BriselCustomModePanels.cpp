@@ -12,7 +12,10 @@ BriselCustomMode::PadSettingsPanel::PadSettingsPanel()
         if (onBrightnessChanged)
             onBrightnessChanged (value);
     };
-    addAndMakeVisible (placeholder);
+    // The placeholder stays the viewport's content: added to this panel as well,
+    // it would leave the viewport, which would still move it to its own origin
+    // (0, 0 here), 10 above where it shows once a view has come and gone.
+    placeholder.setVisible (true);
     addAndMakeVisible (viewport);
 }
 
@@ -42,7 +45,7 @@ void BriselCustomMode::PadSettingsPanel::resized()
 {
     const int w = juce::jmax (getWidth(), 0), h = juce::jmax (getHeight() - 20, 0);
     viewport.setBounds (0, 10, w, h);
-    placeholder.setBounds (0, 10, w, h);
+    placeholder.setBounds (0, 0, w, h);   // inside the viewport: 10 down on the panel
     if (currentView != nullptr)
     {
         currentView->setSize (w, h);

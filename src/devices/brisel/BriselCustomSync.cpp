@@ -36,7 +36,6 @@ BriselCustomSync::~BriselCustomSync()
 {
     stopTimer();
     window.reset();
-    windowCallback = nullptr;
     messages.clear();
 }
 
@@ -133,15 +132,21 @@ void BriselCustomSync::start (const BriselDataAdapter* adapter, int slot, int ch
     unconfirmed = 0;
     progress = 0.0;
 
-    windowCallback = [this] { cancel(); };
-
     window.reset();
+    ++transferNumber;
     if (showsWindow)
     {
         window = std::make_unique<juce::AlertWindow> ("Saving...", juce::String(), juce::MessageBoxIconType::NoIcon);
         window->addProgressBarComponent (progress);
         window->addButton ("Cancel", 0);
-        window->enterModalState (true, juce::ModalCallbackFunction::create ([this] (int) { if (windowCallback) windowCallback(); }), false);
+        // The framework calls this after the window is gone, possibly after this object and its
+        // page are gone too, or after a later transfer began: then it does nothing.
+        window->enterModalState (true, juce::ModalCallbackFunction::create (
+            [self = juce::WeakReference<BriselCustomSync> (this), number = transferNumber] (int)
+            {
+                if (self != nullptr && self->transferNumber == number)
+                    self->cancel();
+            }), false);
     }
 
     startTimer (tickMs);

@@ -68,11 +68,12 @@ private:
     bool running = false, waiting = false;
     int ticksWaited = 0, consecutiveTimeouts = 0, unconfirmed = 0;
     bool waitForReplies = true;
-    std::function<void()> windowCallback;
     std::unique_ptr<juce::AlertWindow> window;
+    int transferNumber = 0;   // the window's callback acts only for the transfer it was opened for
     double progress = 0.0;
     bool showsWindow;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (BriselCustomSync)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BriselCustomSync)
 };
 

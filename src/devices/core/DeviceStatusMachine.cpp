@@ -110,7 +110,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             host.clearNewFirmware();
             device.setBootloaderState (1);
             device.setStatus (DEVICE_READY);
-            host.startFirmwareUpgrade();
+            continueFirmwareUpgrade (device);
             break;
 
         case FIRMWARE_UPDATING_READY:
@@ -138,6 +138,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             break;
 
         case FIRMWARE_UPDATE_DONE:
+            forgetChosenFirmware();
             host.showStatusBox (false, updateDoneTitle, updateDoneText);
             host.restartTicks();
             device.setPageEnabled (false);
@@ -145,6 +146,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             break;
 
         case FIRMWARE_UPDATE_FAILED:
+            forgetChosenFirmware();
             host.showStatusBox (true, updateFailedTitle, updateFailedText);
             host.restartTicks();
             device.setPageEnabled (true);
@@ -152,6 +154,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             break;
 
         case OPERATION_CANCELLED:
+            forgetChosenFirmware();
             device.setPageEnabled (true);
             device.setStatus (DEVICE_READY);
             break;
@@ -190,7 +193,7 @@ void DeviceStatusMachine::stepReady (const ConnectedDevice::Ptr& record, Device&
             if (resumeUpdateOnReconnect)
             {
                 resumeUpdateOnReconnect = false;
-                host.startFirmwareUpgrade();
+                continueFirmwareUpgrade (device);
             }
             break;
 
@@ -208,6 +211,27 @@ void DeviceStatusMachine::stepReady (const ConnectedDevice::Ptr& record, Device&
     }
 
     record->lastStatus = DeviceStatus::DEVICE_READY;
+}
+
+void DeviceStatusMachine::holdChosenFirmware (const juce::String& modelName, const juce::File& file)
+{
+    chosenFirmwareModel = modelName;
+    chosenFirmware = file;
+}
+
+void DeviceStatusMachine::continueFirmwareUpgrade (Device& device)
+{
+    if (holdsChosenFirmware() && chosenFirmwareModel == device.getModelName())
+    {
+        const auto file = chosenFirmware;
+        forgetChosenFirmware();
+        juce::Logger::writeToLog ("DeviceStatusMachine::continueFirmwareUpgrade : bootloader confirmed, updating with "
+                                  + file.getFileName());
+        device.startFirmwareUpdate (file);
+        return;
+    }
+
+    host.startFirmwareUpgrade();
 }
 
 void DeviceStatusMachine::stepNotResponding (ConnectedDevice& record, Device& device)

@@ -67,6 +67,14 @@ public:
     /** One tick for the current record; nothing when it has no device. */
     void step (const ConnectedDevice::Ptr& record);
 
+    /** Keeps the firmware file the user chose for an update of this model. When the device first
+        has to be taken into its bootloader (its first block got no answer), the update goes on with
+        this file once the bootloader is confirmed, rather than asking the update service. The file
+        is used once; a finished, failed or cancelled update forgets it. */
+    void holdChosenFirmware (const juce::String& modelName, const juce::File& file);
+    void forgetChosenFirmware()                  { chosenFirmwareModel.clear(); chosenFirmware = juce::File(); }
+    bool holdsChosenFirmware() const noexcept    { return chosenFirmwareModel.isNotEmpty(); }
+
     /** Restarts the tick count (a firmware block was acknowledged). */
     void resetTimeoutCounter() noexcept          { tickCounter = 0; }
 
@@ -77,11 +85,16 @@ private:
     void stepStatus (ConnectedDevice& record, Device& device, int status);
     void stepReady (const ConnectedDevice::Ptr& record, Device& device);
     void stepNotResponding (ConnectedDevice& record, Device& device);
+    /** Goes on with an update once the device runs its bootloader: with the chosen file when
+        one is held for this device, otherwise as the Upgrade button does. */
+    void continueFirmwareUpgrade (Device& device);
 
     Host& host;
     int tickCounter = 0;
     int firmwareWaitTicks = 0;
     bool resumeUpdateOnReconnect = false;
+    juce::String chosenFirmwareModel;
+    juce::File chosenFirmware;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceStatusMachine)
 };

@@ -544,10 +544,23 @@ void LumenstationComponent::updateFirmwareFromService (const juce::String& model
         onUpdateFirmwareFromService (modelName, productName, currentVersionText);
 }
 
+void LumenstationComponent::startFirmwareUpdateFromFile (const juce::File& file)
+{
+    if (currentDevice == nullptr || currentDevice->device == nullptr)
+        return;
+
+    auto& device = *currentDevice->device;
+    statusMachine.holdChosenFirmware (device.getModelName(), file);
+    device.startFirmwareUpdate (file);
+}
+
 void LumenstationComponent::firmwareDownloadFinished (int ok, const juce::String& path)
 {
     if (currentDevice == nullptr || currentDevice->device == nullptr)
         return;
+
+    // A downloaded firmware takes the place of a file chosen earlier.
+    statusMachine.forgetChosenFirmware();
 
     // A download reported as done must have left a file behind; anything else is a
     // failure, so no update starts with a missing file.

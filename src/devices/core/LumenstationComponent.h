@@ -112,6 +112,11 @@ public:
     /** Restarts the system's MIDI devices; always true. */
     bool restartMidiDevices() override;
 
+    /** Starts a firmware update of the current device with a file the user chose (the menu's
+        Firmware Upgrade). Where the device first has to enter its bootloader, the update goes on
+        with this file once the bootloader is confirmed. */
+    void startFirmwareUpdateFromFile (const juce::File& file);
+
     /** Asks the update service for the newest firmware (through onUpdateFirmwareFromService). */
     void updateFirmwareFromService (const juce::String& modelName, const juce::String& productName,
                                     const juce::String& currentVersionText);

@@ -83,7 +83,7 @@ FennickSequencer::FennickSequencer (FennickDeviceImpl& implementation)
     currentPattern = matrix.getSelectedPattern();
     showEditorFor (currentTrack);
 
-    startTimerHz (15);
+    updateCellRefresh();
     savedFingerprint = computeFingerprint();
     setSize (1100, 760);
 }
@@ -94,6 +94,14 @@ FennickSequencer::~FennickSequencer()
     if (editorWindow != nullptr)
         editorWindow->clearContentComponent();
     editorWindow.reset();
+}
+
+void FennickSequencer::updateCellRefresh()
+{
+    if (! isShowing())
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimerHz (15);
 }
 
 juce::Button& FennickSequencer::getButton (const juce::String& name)

@@ -82,6 +82,11 @@ private:
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
     void timerCallback() override                        { matrix.repaintSelectedCell(); }
+    void parentHierarchyChanged() override               { updateCellRefresh(); }
+    void visibilityChanged() override                    { updateCellRefresh(); }
+    /** The selected cell's preview follows the editor 15 times a second while the page is on
+        screen; a page that is not shown wakes nothing (it is repainted whole when shown). */
+    void updateCellRefresh();
     void layoutInspector();
     void startTransfer (std::unique_ptr<FennickSeqSync>, const juce::String& title, bool load, bool whole);
 

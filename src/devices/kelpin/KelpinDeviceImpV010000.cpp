@@ -3,6 +3,8 @@
 #include "KelpinDeviceSettingsV010000.h"
 #include "KelpinParameterDescriptors.h"
 #include "devices/core/AppEnvironment.h"
+#include "platform/SafeText.h"
+#include <cstring>
 
 namespace Lumenstation
 {
@@ -300,7 +302,14 @@ juce::String KelpinDeviceImpV010000::saveJson (juce::DynamicObject& document, co
 
 void KelpinDeviceImpV010000::loadJson (const juce::String& text, const juce::String&)
 {
-    const auto document = juce::JSON::parse (text);
+    // The text is checked before the framework's JSON reader sees it; a refused one loads nothing.
+    const auto bytes = text.toRawUTF8();
+    juce::var document;
+    if (auto parsed = SafeText::parseJson (bytes, std::strlen (bytes), document); parsed.failed())
+    {
+        juce::Logger::writeToLog ("KelpinDeviceImpV010000::loadJson : not taken: " + parsed.getErrorMessage());
+        return;
+    }
 
     if (auto* controller = document.getProperty ("MidiControllerSettings", {}).getDynamicObject())
     {

@@ -547,15 +547,12 @@ juce::String KelpinDeviceSeqV010100::exportSequence (int seq, const juce::File& 
 
 juce::String KelpinDeviceSeqV010100::importSequence (int seq, const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return "The file " + file.getFullPathName() + " cannot be read.";
-
-    const auto tree = juce::ValueTree::readFromStream (in);
-    if (! tree.isValid() || ! tree.hasType ("Sequence") || ! tree.hasProperty ("Kelpin-0048"))
+    juce::ValueTree tree;
+    if (auto read = KelpinSequences::readFile (file, tree); read.failed())
     {
-        juce::Logger::writeToLog (className ("KelpinDeviceSeq") + "::importSequence : not a sequence file " + file.getFullPathName());
-        return "The file " + file.getFullPathName() + " holds no sequence.";
+        juce::Logger::writeToLog (className ("KelpinDeviceSeq") + "::importSequence : " + file.getFullPathName()
+                                  + " not taken: " + read.getErrorMessage());
+        return "The file " + file.getFullPathName() + " holds no sequence (" + read.getErrorMessage() + ").";
     }
 
     sequences.fromTree (seq, tree, ! firstGeneration);

@@ -1,5 +1,7 @@
 #include "KelpinSequences.h"
 #include "KelpinParameterDescriptors.h"
+#include "devices/core/TreeDataCheck.h"
+#include <optional>
 
 namespace Lumenstation
 {
@@ -20,8 +22,30 @@ namespace
         return KelpinSequences::isValidGate (gate) ? gate : -1;
     }
 
-    bool isWholeNumber (const juce::var& v) { return (v.isInt() || v.isInt64() || v.isDouble()) && (double) v == std::floor ((double) v); }
-    bool isNumber (const juce::var& v)      { return v.isInt() || v.isInt64() || v.isDouble(); }
+    bool isNumber (const juce::var& v) { return v.isInt() || v.isInt64() || v.isDouble(); }
+
+    /** A whole number from lowest to highest, range checked on the double before any conversion
+        to int (a file may hold 1e20 or infinity); nullopt otherwise. */
+    std::optional<int> wholeNumberIn (const juce::var& v, int lowest, int highest)
+    {
+        if (! isNumber (v))
+            return std::nullopt;
+        const auto d = (double) v;
+        if (! (d >= lowest && d <= highest) || d != std::floor (d))
+            return std::nullopt;
+        return (int) d;
+    }
+
+    /** A number from lowest to highest, truncated to int after the range check. */
+    std::optional<int> truncatedIn (const juce::var& v, int lowest, int highest)
+    {
+        if (! isNumber (v))
+            return std::nullopt;
+        const auto d = (double) v;
+        if (! (d > lowest - 1.0 && d < highest + 1.0))
+            return std::nullopt;
+        return (int) d;
+    }
 }
 
 KelpinSequences::KelpinSequences()
@@ -197,12 +221,10 @@ void KelpinSequences::fromTree (int seq, const juce::ValueTree& child, bool with
     auto& s = sequences[(size_t) seq];
     s = Sequence();
 
-    const auto length = child.getProperty ("Kelpin-0048");
-    if (isNumber (length))
-        setProperty (seq, lengthNumber, (int) (double) length);
-    const auto swing = child.getProperty ("Kelpin-0049");
-    if (isNumber (swing))
-        setProperty (seq, swingNumber, (int) (double) swing);
+    if (const auto length = truncatedIn (child.getProperty ("Kelpin-0048"), 0, maxSteps))
+        setProperty (seq, lengthNumber, *length);
+    if (const auto swing = truncatedIn (child.getProperty ("Kelpin-0049"), 50, 75))
+        setProperty (seq, swingNumber, *swing);
     const int gate = gateFromText (child.getProperty ("Kelpin-0050"));
     s.gate = gate > 0 ? gate : defaultGate;
 
@@ -215,28 +237,47 @@ void KelpinSequences::fromTree (int seq, const juce::ValueTree& child, bool with
         const auto* a = element.getArray();
         if (a == nullptr || a->size() != (withStepValue ? 5 : 4))
             continue;
-        const auto& row = a->getReference (0);
-        const auto& start = a->getReference (1);
+        const auto row = wholeNumberIn (a->getReference (0), 0, 127);
+        const auto start = wholeNumberIn (a->getReference (1), 0, maxSteps - 1);
         const auto& level = a->getReference (2);
-        const auto& state = a->getReference (3);
-        const juce::var stepValue = withStepValue ? a->getReference (4) : juce::var (1);
-        if (! isWholeNumber (row) || ! isWholeNumber (start) || ! isNumber (level)
-            || ! isWholeNumber (state) || ! isWholeNumber (stepValue))
-            continue;
-        if (! juce::isPositiveAndBelow ((int) row, 128) || ! juce::isPositiveAndBelow ((int) (double) start, maxSteps)
-            || (double) level < 0.0 || (double) level > 1.0 || (int) state < 2 || (int) state > 6
-            || (int) stepValue < 1 || (int) stepValue > 4)
+        const auto state = wholeNumberIn (a->getReference (3), 2, 6);
+        const auto stepValue = withStepValue ? wholeNumberIn (a->getReference (4), 1, 4) : std::optional<int> (1);
+        if (! row || ! start || ! state || ! stepValue || ! isNumber (level)
+            || ! ((double) level >= 0.0 && (double) level <= 1.0))
             continue;
 
         Note n;
-        n.row = (int) row;
-        n.start = (float) (double) start;
+        n.row = *row;
+        n.start = (float) *start;
         n.level = (float) (double) level;
-        n.state = (int) state;
-        n.stepValue = (int) stepValue;
+        n.state = *state;
+        n.stepValue = *stepValue;
         n.length = (float) s.gate / 100.0f;
         addNote (seq, n);
     }
+}
+
+juce::Result KelpinSequences::parseFile (const void* data, size_t size, juce::ValueTree& tree)
+{
+    if ((juce::int64) size > maxFileSize)
+        return juce::Result::fail ("it is too large");
+    if (auto check = checkValueTreeData (data, size); check.failed())
+        return check;
+
+    auto loaded = juce::ValueTree::readFromData (data, size);
+    if (! loaded.hasType ("Sequence") || ! loaded.hasProperty ("Kelpin-0048"))
+        return juce::Result::fail ("it holds no sequence");
+
+    tree = loaded;
+    return juce::Result::ok();
+}
+
+juce::Result KelpinSequences::readFile (const juce::File& file, juce::ValueTree& tree)
+{
+    juce::MemoryBlock bytes;
+    if (auto loaded = loadBoundedFile (file, maxFileSize, bytes); loaded.failed())
+        return loaded;
+    return parseFile (bytes.getData(), bytes.getSize(), tree);
 }
 
 } // namespace Lumenstation

@@ -22,6 +22,8 @@ public:
     static constexpr int maxNotesPerStep = 8;
     static constexpr int maxNotesPerSequence = 512;
     static constexpr int defaultGate = 90;
+    /** A sequence file is far smaller: eight notes on each of 64 steps take about 30 kB. */
+    static constexpr juce::int64 maxFileSize = 1024 * 1024;
 
     struct Note
     {
@@ -95,6 +97,12 @@ public:
         not an array of five numbers in range is dropped; a missing or unreadable gate is 90%.
         Without step values a note has four numbers (row, start, level, state) and step value 1. */
     void fromTree (int seq, const juce::ValueTree& child, bool withStepValue = true);
+
+    /** The tree of a sequence file's bytes: refused (with the reason) unless they pass the
+        bounded value-tree check and hold a "Sequence" with a length, before anything is built. */
+    static juce::Result parseFile (const void* data, size_t size, juce::ValueTree& tree);
+    /** Loads at most maxFileSize bytes from a sequence file and parses them. */
+    static juce::Result readFile (const juce::File& file, juce::ValueTree& tree);
 
 private:
     std::array<Sequence, numSequences> sequences;

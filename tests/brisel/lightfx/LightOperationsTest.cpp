@@ -125,6 +125,13 @@ TEST (LightOperations, PaintToneAndColorFilter)
     for (size_t i = 0; i < expected.size(); ++i)
         changed += out[0].signals[i].color != expected[i].color ? 1 : 0;
     EXPECT_EQ (changed, 0u);
+
+    // The same colours again after the settings change (the editor sets them in place): the new
+    // settings hold, for a colour just converted under the old ones too.
+    tone.hue = 120.0;
+    EXPECT_EQ (coloursOut (tone, { red, red }), (std::vector<Color> { green, green }));
+    tone.valHigh = tone.valLow = 0.5;
+    EXPECT_EQ (coloursOut (tone, { red, Color (40, 0, 0) }), (std::vector<Color> { Color (0, 32, 0), Color (0, 32, 0) }));
 }
 
 TEST (LightOperations, KeyLayerAndMacroFilters)

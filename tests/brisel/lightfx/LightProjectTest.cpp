@@ -60,8 +60,8 @@ TEST (LightProject, PadInputReachesEnabledTracksInOrder)
     f.clock().advanceTo (30);
     EXPECT_EQ (p.output.screen.lastColours[44], Color (50, 50, 50));
     ASSERT_EQ (f.sender.sent.size(), 1u);
-    EXPECT_EQ (f.sender.sent[0].bytes[10], ledForPad (44));
-    EXPECT_EQ (f.sender.sent[0].bytes[11], ledChannel (50));
+    EXPECT_EQ (f.sender.sent[0].bytes[10], 38);    // pad 44, row 4 column 4: LED 9 * 4 + 4 - 2
+    EXPECT_EQ (f.sender.sent[0].bytes[11], 101);   // channel 50 as (50 << 1) | (50 >> 5)
 
     // A track's own signal without destination is sent to the hardware output.
     Signal loose (nullptr, 12, Color (1, 1, 1));
@@ -132,7 +132,7 @@ TEST (LightProject, ClearAllResetsEveryTrackAndDarkensLitPads)
     EXPECT_EQ (log, (std::vector<std::string> { "a reset", "b reset", "c reset" }));
     ASSERT_EQ (f.sender.sent.size(), 2u);   // at once, only the pad that was lit
     EXPECT_EQ (f.sender.sent[1].bytes, (std::vector<int> { 0xF0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6D, 0x7F, 0x70,
-                                                           3, ledForPad (33), 0, 0, 0, 0xF7 }));
+                                                           3, 28, 0, 0, 0, 0xF7 }));   // pad 33: LED 9 * 3 + 3 - 2
 }
 
 TEST (LightProject, DeletingTheProjectRunsNoPendingWork)

@@ -1,5 +1,10 @@
 #include "LightTestSupport.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
 using namespace LightTest;
 
 namespace
@@ -113,4 +118,68 @@ TEST (LightScheduler, ScreensRegisterOnceAndRenderRequestsDrawThem)
     s.requestRender();
     f.clock().advanceTo (100);
     EXPECT_EQ (renders, 1);
+}
+
+TEST (LightScheduler, EqualTimesRunInRegistrationOrderAcrossReArmsAndCancellations)
+{
+    ProjectFixture f;
+    auto& s = f.project.scheduler;
+    Probe a, b;
+    a.params = b.params = &f.project.params;
+    std::vector<std::string> ran;
+
+    // A repeating step that comes back for 20 is registered anew when it re-arms at 10: after
+    // everything registered before that, before what is registered later in the same pass.
+    s.schedule ([&] { ran.push_back ("a at 20"); }, 20);
+    a.scheduleRepeating (10, [&, n = 0]() mutable { ran.push_back ("step " + std::to_string (++n)); return n < 2 ? 20.0 : -1.0; });
+    s.schedule ([&]
+    {
+        ran.push_back ("at 10");
+        s.schedule ([&] { ran.push_back ("scheduled at 10"); }, 20);
+    }, 10);
+    s.schedule ([&] { ran.push_back ("at 15"); }, 15);
+
+    // Cancelled entries in between run nothing and change nothing about the rest.
+    b.schedule ([&] { ran.push_back ("cancelled"); }, 20);
+    for (int i = 0; i < 50; ++i)
+        b.schedule ([&] { ran.push_back ("cancelled"); }, i % 2 == 0 ? 15.0 : 20.0);
+    b.receive (SignalList::makeReset());
+    b.schedule ([&] { ran.push_back ("b after reset"); }, 20);
+
+    f.clock().advanceTo (100);
+    EXPECT_EQ (ran, (std::vector<std::string> { "step 1", "at 10", "at 15", "a at 20", "b after reset", "step 2", "scheduled at 10" }));
+    EXPECT_EQ (s.getNumPendingCallbacks(), 0u);
+}
+
+TEST (LightScheduler, PendingWorkOfAnySizeRunsOnceAndIsReleased)
+{
+    auto owned = std::make_shared<int> (7);
+    std::array<char, 1000> large {};
+    large[999] = 'x';
+    std::vector<std::string> ran;
+    {
+        ProjectFixture f;
+        auto& s = f.project.scheduler;
+        s.schedule ([&ran, large] { ran.push_back (std::string (1, large[999])); }, 5);    // beyond a task's own storage
+        s.schedule ([&ran, owned] { ran.push_back (std::to_string (*owned)); }, 5);
+        EXPECT_EQ (owned.use_count(), 2);
+        f.clock().advanceTo (6);
+        EXPECT_EQ (ran, (std::vector<std::string> { "x", "7" }));
+        EXPECT_EQ (owned.use_count(), 1);   // what a task held goes when it has run
+
+        // Thousands pending at once, freed and reused: each runs exactly once, in due order.
+        std::vector<int> order;
+        for (int i = 0; i < 3000; ++i)
+            s.schedule ([&order, i] { order.push_back (i); }, 10.0 + (i * 7919) % 3000 / 10.0);
+        f.clock().advanceTo (1000);
+        ASSERT_EQ (order.size(), 3000u);
+        EXPECT_TRUE (std::is_sorted (order.begin(), order.end(), [] (int x, int y)
+                                     { return std::make_pair ((x * 7919) % 3000, x) < std::make_pair ((y * 7919) % 3000, y); }));
+
+        // Destroying the scheduler with work pending runs none of it and releases what it held.
+        s.schedule ([&ran, owned] { ran.push_back ("never"); }, 2000);
+        EXPECT_EQ (owned.use_count(), 2);
+    }
+    EXPECT_EQ (owned.use_count(), 1);
+    EXPECT_EQ (ran.size(), 2u);
 }

@@ -256,6 +256,15 @@ TEST (LightTimed, FadeGradients)
     EXPECT_TRUE (fade.steps[29].colour.isLit());
     EXPECT_EQ (fade.steps[30].colour, black);
     EXPECT_EQ (fade.steps[30].time, 500.0);
+
+    // Settings changed in place (as the editor does) give a new table at the next build.
+    fade.colors[0] = blue;
+    fade.buildSteps();
+    EXPECT_EQ (fade.steps[0].colour, blue);
+    fade.time.free = 250;
+    fade.time.mode = false;
+    fade.buildSteps();
+    EXPECT_EQ (fade.steps.back().time, 250.0);
 }
 
 TEST (LightTimed, TimingsOutsideTheEditorsRangeStayBounded)

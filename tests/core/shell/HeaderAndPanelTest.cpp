@@ -126,7 +126,7 @@ TEST_F (ShellFixture, deviceListScrollsOnlyWhenItsButtonsDoNotFitAndKeepsEveryDe
 
 TEST_F (ShellFixture, clickingADeviceButtonMakesThatDeviceCurrent)
 {
-    addPreset ("Halvo");
+    addPreset ("HalvoProductInfo");
     addPreset ("Brisel");
     tick();
     ASSERT_EQ (manager->getHeader().getNumDeviceButtons(), 2);

@@ -22,10 +22,13 @@
 
 IM=/usr/bin/convert
 
+# Scripts run side by side (ctest -j): each gets its own X server, searched from a
+# random display number so that parallel starts don't all race for the first free
+# one, and its own temporary folder.
 xvfb_wrap() {
     if [ -z "${LUMEN_UNDER_XVFB:-}" ]; then
         export LUMEN_UNDER_XVFB=1
-        exec xvfb-run -a -s "-screen 0 ${screen:-1280x800x24}" bash "$0" "$@"
+        exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen:-1280x800x24}" bash "$0" "$@"
     fi
 }
 
@@ -34,6 +37,7 @@ fail() { echo "$name: $*"; [ -f "${home:-}/app.out" ] && tail -20 "$home/app.out
 new_home() {
     home=$(mktemp -d); trap 'rm -rf "$home"' EXIT
     log="$home/.config/lumenstation.log"
+    export TMPDIR="$home"
 }
 
 find_window() {

@@ -6,6 +6,8 @@
 #include "devices/versioned/core/MerrowDevice.h"
 #include "devices/versioned/core/HalvoDeviceImpV010400.h"
 #include "devices/versioned/core/MerrowDeviceImpV010800.h"
+#include "emulation/versioned/EmulatedSequencer.h"
+#include "../support/FamilyOnTheDeviceManager.h"
 
 using namespace Lumenstation;
 using namespace LumenTest;
@@ -35,9 +37,13 @@ TEST (SequencerBootloaderRequest, HalvoAsksTwiceThenForItsModeThreeTimesAndEnds)
     family.device->startFirmwareUpdate (file);
     EXPECT_EQ (halvoFirmwarePath, file.getFullPathName());   // waits for the bootloader-mode device
 
-    const std::vector<std::pair<int, juce::String>> expected {
-        { 0x77, "Request BootLoader Mode" }, { 0x77, "Request BootLoader Mode" },
-        { 0x74, "Get BootLoader Status" }, { 0x74, "Get BootLoader Status" }, { 0x74, "Get BootLoader Status" } };
+    std::vector<std::pair<int, juce::String>> expected { { 0x77, "Request BootLoader Mode" }, { 0x77, "Request BootLoader Mode" } };
+    EXPECT_EQ (pollRequest (family, 5), expected);   // nothing more while the bootloader is asked for
+
+    // Once the status has left FIRMWARE_BOOLOADER_REQUESTED: three mode questions.
+    family.device->setStatus (DeviceStatus::DEVICE_READY);
+    for (int i = 0; i < 3; ++i)
+        expected.push_back ({ 0x74, "Get BootLoader Status" });
     EXPECT_EQ (pollRequest (family, 100), expected);
     EXPECT_FALSE (family.imp->getBootloaderRequest()->getStepper().poll());   // ended by itself
     halvoFirmwarePath.clear();
@@ -69,4 +75,85 @@ TEST (SequencerBootloaderRequest, MerrowRepeatsUntilTheDeviceIsLost)
     family.device->stopFirmwareUpdate();
     EXPECT_EQ (family.imp->getBootloaderRequest(), nullptr);
     merrowFirmwarePath.clear();
+}
+
+//==============================================================================
+namespace
+{
+    /** A connected and read emulated Halvo on the real device manager, whose tasks from now on are
+        polled by hand. */
+    struct HalvoOnTheManager
+    {
+        HalvoOnTheManager()
+        {
+            EmulatedSequenceModel empty;   // a short read: no steps to ask for
+            for (int seq = 0; seq < 8; ++seq)
+                empty.setLength (seq, 0);
+            setup.emulated.setSequences (empty);
+            EXPECT_TRUE (setup.connectAndSync());
+            imp().setTaskRunner (runner);
+            setup.emulated.clearMessageLog();
+            setup.owner.monitorRows.clear();
+        }
+
+        VersionedSequencerImp& imp()
+        {
+            return dynamic_cast<VersionedSequencerImp&> (*dynamic_cast<VersionedDevice&> (*setup.device).getImplementation());
+        }
+
+        /** Polls the request n times, handing the device's answers over after each poll. */
+        void poll (int n)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                runner.pollAll();
+                setup.hub.waitUntilIdle();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            }
+        }
+
+        int requestsReceived() const
+        {
+            int n = 0;
+            for (auto& m : setup.emulated.getReceivedMessages())
+                n += dataOf (m).size() == 8 && dataOf (m)[7] == 0x77 ? 1 : 0;
+            return n;
+        }
+
+        ManualTaskRunner runner;   // outlives the implementation that runs its tasks on it
+        FamilyOnTheDeviceManager<HalvoDevice, HalvoDeviceImpV010400, EmulatedHalvo> setup { "HALVO", 400 };
+    };
+}
+
+TEST (SequencerBootloaderRequest, TheHalvoRequestWaitsUntilTheBootloaderIsAskedFor)
+{
+    HalvoOnTheManager halvo;
+    ASSERT_EQ (halvo.setup.device->getStatus(), DeviceStatus::DEVICE_READY);
+
+    // Started while the device is ready, the request sends nothing ...
+    halvo.setup.device->requestBootloaderMode();
+    halvo.poll (10);
+    EXPECT_EQ (halvo.requestsReceived(), 0);
+    EXPECT_TRUE (halvo.setup.owner.monitorRows.isEmpty());
+    EXPECT_FALSE (halvo.setup.emulated.isInBootloader());
+
+    // ... until the status says the bootloader is asked for: then both requests go at once.
+    halvo.setup.device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
+    halvo.poll (1);
+    EXPECT_EQ (halvo.setup.owner.monitorRows, juce::StringArray ({ "Out|Request BootLoader Mode", "Out|Request BootLoader Mode" }));
+    EXPECT_TRUE (halvo.setup.emulated.isInBootloader());
+}
+
+TEST (SequencerBootloaderRequest, AHalvoFirmwareUpgradeAsksForTheBootloaderAndRequestsIt)
+{
+    HalvoOnTheManager halvo;
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("halvo-upgrade.bin");
+
+    halvo.setup.device->startFirmwareUpdate (file);
+    EXPECT_EQ (halvo.setup.device->getStatus(), DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
+
+    halvo.poll (1);
+    EXPECT_EQ (halvo.setup.owner.monitorRows, juce::StringArray ({ "Out|Request BootLoader Mode", "Out|Request BootLoader Mode" }));
+    EXPECT_TRUE (halvo.setup.emulated.isInBootloader());
+    halvoFirmwarePath.clear();
 }

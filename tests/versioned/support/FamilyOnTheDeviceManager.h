@@ -18,10 +18,16 @@ namespace LumenTest
 template <typename Facade, typename Imp, typename Emulated>
 struct FamilyOnTheDeviceManager
 {
+    /** Writes no log; keeps the MIDI monitor's rows as "direction|description" ("In" rows as
+        "In" alone: their text is the message itself). */
     struct QuietOwner : Lumenstation::LumenstationComponent::Owner
     {
         void writeToFileLog (const juce::String&) override {}
-        void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
+        void addMidiMonitorRow (const juce::String& direction, const juce::String&, const juce::String& description) override
+        {
+            monitorRows.add (direction == "In" ? direction : direction + "|" + description);
+        }
+        juce::StringArray monitorRows;
     };
 
     struct NoRestart : Lumenstation::MidiDeviceRestarter

@@ -33,11 +33,29 @@ namespace
 
         void threadComplete (bool userPressedCancel) override
         {
+            releaseWindow();
+
             if (userPressedCancel)
                 stepper->cancelled();
         }
 
     private:
+        /** The finished task is often kept until the next one starts, and with it the hidden
+            window: its progress bar's timer and the window's own refresh timer would go on
+            ticking. So the bar is hidden (which stops its timer) and the window leaves the
+            desktop. */
+        void releaseWindow()
+        {
+            if (auto* window = getAlertWindow())
+            {
+                for (auto* child : window->getChildren())
+                    if (dynamic_cast<juce::ProgressBar*> (child) != nullptr)
+                        child->setVisible (false);
+
+                window->removeFromDesktop();
+            }
+        }
+
         std::unique_ptr<TaskStepper> stepper;
     };
 

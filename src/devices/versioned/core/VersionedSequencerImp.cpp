@@ -48,6 +48,12 @@ void VersionedSequencerImp::requestBootloaderMode()
 void VersionedSequencerImp::startFirmwareUpdate (const juce::String& path)
 {
     firmwarePathHolder() = path;
+
+    // The one-time request (Halvo) is sent once the bootloader is asked for; the repeating one
+    // (Merrow) reads no status.
+    if (! repeatsBootloaderRequest() && device != nullptr)
+        device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
+
     requestBootloaderMode();
 }
 
@@ -374,6 +380,7 @@ std::unique_ptr<SequenceSyncStepper> VersionedSequencerImp::makeSequenceStepper 
 
 std::unique_ptr<TaskStepper> VersionedSequencerImp::makeSyncStepper (VersionedSyncLists lists, bool readDirection)
 {
+    lists.resendAfterPolls = resendAfterPolls();
     auto settings = VersionedStandardImp::makeSyncStepper (std::move (lists), readDirection);
     if (readDirection && ! syncReadsSequences())
         return settings;

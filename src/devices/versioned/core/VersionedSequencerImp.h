@@ -31,7 +31,8 @@ public:
 
     /** The firmware goes through the bootloader-mode device: the path waits in the family's holder
         (halvoFirmwarePath, merrowFirmwarePath) while the device is asked to restart as that device
-        (see SequencerBootloaderStepper). */
+        (see SequencerBootloaderStepper); the Halvo's status becomes FIRMWARE_BOOLOADER_REQUESTED
+        first, which its one-time request waits for. */
     void startFirmwareUpdate (const juce::String& path) override;
     /** Asks the device into its bootloader without a new firmware. */
     void requestBootloaderMode() override;

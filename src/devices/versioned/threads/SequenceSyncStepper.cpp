@@ -11,20 +11,12 @@ SequenceSyncStepper::SequenceSyncStepper (AppEnvironment& s, Device& d, Sequence
     : VersionedStepper (s, d, DeviceStatus::DEVICE_BUSY, p.pollIntervalMs),
       state (st), replies (r), builders (b), plan (std::move (p))
 {
+    setResendAfter (plan.resendAfter);
     total = (int) plan.sequences.size();
     if (! plan.readDirection)
         for (int seq : plan.sequences)
             if (auto* sequence = state.get (seq))
                 total += sequence->length;
-}
-
-bool SequenceSyncStepper::poll()
-{
-    if (! isFinished() && waiting && device.getStatus() == DeviceStatus::WAITING_ANSWER_OR_CONTINUE
-        && ++resendCounter >= plan.resendAfter)
-        send (keptRequest, "Resend Request");
-
-    return VersionedStepper::poll();
 }
 
 void SequenceSyncStepper::step()
@@ -40,8 +32,8 @@ void SequenceSyncStepper::step()
 
 void SequenceSyncStepper::request (const juce::MidiMessage& message, const juce::String& description)
 {
-    keptRequest = message;
-    resendCounter = 0;
+    keepRequest (message);
+    clearResendCounter();
     waiting = true;
     send (message, description);
     device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);

@@ -57,7 +57,6 @@ public:
     SequenceSyncStepper (AppEnvironment& sender, Device& device, SequencerState& state, SequenceReplies& replies,
                          SequenceBuilders builders, Plan plan);
 
-    bool poll() override;
     void cancelled() override;
 
 private:
@@ -82,8 +81,6 @@ private:
     bool waiting = false;
     int awaitedStep = -1;
     juce::uint32 pauseUntil = 0;
-    int resendCounter = 0;
-    juce::MidiMessage keptRequest;
 };
 
 /** Runs steppers one after the other as one task: the next starts only when the one before ended

@@ -56,6 +56,11 @@ bool SequencerBootloaderStepper::poll()
 
     if (phase == 0)
     {
+        // Nothing goes out before the bootloader is asked for (by the firmware update or the
+        // device manager): a request started in any other status waits.
+        if (! requested)
+            return true;
+
         juce::Logger::writeToLog ("SequencerBootloaderStepper::poll : Request to Restart Device to Bootloader Mode");
         sendRequest();
         juce::Thread::sleep (10);

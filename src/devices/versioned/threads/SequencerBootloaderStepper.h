@@ -8,7 +8,8 @@ namespace Lumenstation
 /** Asks a Halvo or Merrow running its application to restart as its bootloader-mode device, which
     then takes the firmware (the path waits in the family's holder of DeviceIdentity.h).
 
-    Once: (Halvo) the request (77) twice, 10 ms apart, then once the status has left
+    Once: (Halvo) as soon as the status is FIRMWARE_BOOLOADER_REQUESTED (7), the request (77)
+    twice, 10 ms apart, then once the status has left
     FIRMWARE_BOOLOADER_REQUESTED (7) three mode questions (74), each followed by two idle polls;
     then it ends. Repeating: (Merrow) the request every fifth poll until stopped.
 

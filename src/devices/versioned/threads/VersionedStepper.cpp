@@ -13,8 +13,15 @@ VersionedStepper::VersionedStepper (AppEnvironment& s, Device& d, int status, in
 
 bool VersionedStepper::poll()
 {
-    if (! finished && device.getStatus() == workStatus)
+    if (finished)
+        return false;
+
+    const int status = device.getStatus();
+    if (status == workStatus)
         step();
+    else if (status == DeviceStatus::WAITING_ANSWER_OR_CONTINUE && resendAfter > 0 && hasKeptRequest
+             && ++resendCounter >= resendAfter)
+        send (keptRequest, "Resend Request");
 
     return ! finished;
 }
@@ -27,6 +34,7 @@ void VersionedStepper::cancelled()
 void VersionedStepper::askMode (const juce::MidiMessage& request, const juce::String& description, int waitingStatus)
 {
     answer = 0xff;
+    keepRequest (request);
     send (request, description);
     device.setStatus (waitingStatus);
     asked = true;

@@ -21,7 +21,10 @@ public:
     VersionedStepper (AppEnvironment& sender, Device& device, int workStatus, int pollIntervalMs);
     ~VersionedStepper() override = default;
 
-    /** Does one step when the device is in the work status. Returns false once the task ended. */
+    /** Does one step when the device is in the work status. While the device is waiting for an
+        answer (WAITING_ANSWER_OR_CONTINUE) it counts the poll instead and, once the count reached
+        the resend threshold, sends the kept request again ("Resend Request"), in every such poll
+        from then on. Returns false once the task ended. */
     bool poll() override;
 
     /** Called when the user cancelled the task: status OPERATION_CANCELLED (15). */
@@ -51,6 +54,14 @@ protected:
         and ends the task. */
     int takeModeAnswer();
 
+    /** A request lost on its way gets no answer: from the polls-th poll spent waiting on, the
+        kept request goes out again (0: never). */
+    void setResendAfter (int polls) noexcept { resendAfter = polls; }
+    /** The request that awaits its answer, for sending again. */
+    void keepRequest (const juce::MidiMessage& request) { keptRequest = request; hasKeptRequest = true; }
+    /** Starts counting the waiting polls afresh. */
+    void clearResendCounter() noexcept { resendCounter = 0; }
+
     /** Whether a mode question waits for its answer. */
     bool asked = false;
 
@@ -65,6 +76,9 @@ private:
     bool finished = false;
     std::atomic<juce::uint8> answer { 0xff };
     int tries = 3;
+    int resendAfter = 0, resendCounter = 0;
+    juce::MidiMessage keptRequest;
+    bool hasKeptRequest = false;
 
     JUCE_DECLARE_NON_COPYABLE (VersionedStepper)
 };

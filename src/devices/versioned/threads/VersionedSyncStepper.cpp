@@ -13,18 +13,30 @@ VersionedSyncStepper::VersionedSyncStepper (AppEnvironment& s, Device& d, Versio
       readDirection (read),
       total ((int) lists.settingsIds.size() + 10)
 {
+    setResendAfter (lists.resendAfterPolls);
 }
 
-bool VersionedSyncStepper::lastRequestUnanswered()
+bool VersionedSyncStepper::lastAnswerMissing()
 {
     if (awaitedReply < 0 || lists.valueReplies == nullptr)
         return false;
 
-    const bool answered = lists.valueReplies->load() == awaitedReply;
-    if (answered)
+    const int noted = lists.valueReplies->load();
+    if (noted == awaitedReply)
     {
         awaitedReply = -1;
         return false;
+    }
+
+    // The value of another request came back (a late second answer to a request that was sent
+    // again, or a knob turned on the device): the awaited answer may still come, or come to the
+    // request sent again, so the wait goes on. Only a wait that ended with no value at all (the
+    // device manager gave up, or the answer was unreadable) ends the read.
+    if (noted >= 0)
+    {
+        lists.valueReplies->store (-1);
+        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+        return true;
     }
 
     juce::Logger::writeToLog ("VersionedSyncStepper::step : no valid answer for parameter "
@@ -41,13 +53,15 @@ void VersionedSyncStepper::request (const VersionedFrame& frame, juce::uint8 id,
     if (lists.valueReplies != nullptr)
         lists.valueReplies->store (-1);
     awaitedReply = replyKey;
-    send (frame.build (id, 0, true), {});
+    const auto message = frame.build (id, 0, true);
+    keepRequest (message);
+    send (message, {});
     device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
 }
 
 void VersionedSyncStepper::step()
 {
-    if (readDirection && lastRequestUnanswered())
+    if (readDirection && lastAnswerMissing())
         return;
 
     if (phase == 0)
@@ -77,6 +91,8 @@ void VersionedSyncStepper::step()
 
 void VersionedSyncStepper::checkDevice()
 {
+    clearResendCounter();
+
     if (! asked)
     {
         statusText = "Checking Device Status";
@@ -118,6 +134,7 @@ void VersionedSyncStepper::stepList (const std::vector<juce::uint8>& ids, bool f
     {
         position = 0;
         phase = phaseAfter (favourites ? 2 : 1);
+        clearResendCounter();
     }
 }
 
@@ -153,6 +170,7 @@ void VersionedSyncStepper::stepExtras()
         if (lists.valueReplies != nullptr)
             lists.valueReplies->store (-1);
         awaitedReply = item.replyKey;
+        keepRequest (item.message);
         send (item.message, item.description);
         device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
     }
@@ -162,7 +180,13 @@ void VersionedSyncStepper::stepExtras()
     }
 
     ++count;
-    if (++position >= lists.extraItems.size())
+    ++position;
+
+    // The last item of a group (the knob slots, the channel presets) ends a phase.
+    if (position >= lists.extraItems.size() || lists.extraItems[position].statusText != item.statusText)
+        clearResendCounter();
+
+    if (position >= lists.extraItems.size())
     {
         position = 0;
         phase = phaseAfter (extrasPhase);

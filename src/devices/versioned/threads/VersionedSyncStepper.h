@@ -33,6 +33,10 @@ struct VersionedSyncLists
         for its answer like a settings request. */
     std::vector<VersionedSyncItem> extraItems {};
     int pollIntervalMs = 100;
+    /** Polls an unanswered request waits before it is sent again ("Resend Request"), again in
+        every later waiting poll of the same phase; 0: never. The count starts afresh with every
+        device-check step and when the settings, or a group of further items, are done. */
+    int resendAfterPolls = 0;
 };
 
 /** The settings sync of the 5-byte families, read direction ("Syncing...") or write direction
@@ -43,7 +47,11 @@ struct VersionedSyncLists
 
     A read checks every answer: when the status came back without the value of the last request
     (the device fell silent and the device manager gave up waiting, or it answered with the wrong
-    length), the read ends at once with DEVICE_READY and the synced flag cleared. */
+    length), the read ends at once with DEVICE_READY and the synced flag cleared. When another
+    request's value released the wait, it waits on.
+
+    A family may have unanswered requests sent again (VersionedSyncLists::resendAfterPolls):
+    the device-check request, each settings request and each further item of the read. */
 class VersionedSyncStepper : public VersionedStepper
 {
 public:
@@ -69,7 +77,9 @@ private:
     /** The phase after a list: the favourites, the further items or the idle phase. */
     int phaseAfter (int finishedPhase) const;
     void request (const VersionedFrame& frame, juce::uint8 id, int replyKey);
-    bool lastRequestUnanswered();
+    /** Whether the read cannot go on yet: the last request's value did not come, so the read
+        waits for it again or has ended. */
+    bool lastAnswerMissing();
     int endPhase() const noexcept { return lists.favouriteIds.empty() ? 5 : 4; }
 
     static constexpr int extrasPhase = 7;

@@ -259,6 +259,91 @@ TEST (ContainerEditors, PostedActionsOfADeletedPanelAreDropped)
     EXPECT_EQ (layersIn (f.group), (std::vector<int> { 1, 2 }));
 }
 
+TEST (ContainerEditors, AChainGoesOnlyAfterItsEditorLetGoOfIt)
+{
+    // What the inner chain editor showed at the moment the chain it showed was destroyed.
+    struct Seen { bool destroyed = false; const Chain* shown = nullptr; size_t rows = 0; };
+    struct WatchedLayer : Layer
+    {
+        WatchedLayer (ChainEditor& e, Seen& s) : Layer (7), editor (e), seen (s) {}
+        ~WatchedLayer() override
+        {
+            if (! seen.destroyed)
+                seen = { true, editor.chain, editor.content.controls.size() };
+        }
+        ChainEditor& editor;
+        Seen& seen;
+    };
+    const auto watchedChain = [] (ChainEditor& editor, Seen& seen)
+    {
+        auto chain = std::make_unique<Chain>();
+        chain->add (std::make_unique<WatchedLayer> (editor, seen));
+        chain->add (std::make_unique<Layer> (8));
+        return chain;
+    };
+
+    // Group and Multi: the selected second chain is cut, replaced or closed.
+    for (const bool isMulti : { false, true })
+    {
+        for (const juce::String action : { "Cut", "Replace", "close" })
+        {
+            SCOPED_TRACE ((isMulti ? "Multi " : "Group ") + action.toStdString());
+            chainClipboard() = writeChain (layerChain (9).get());
+            std::unique_ptr<Group> container;
+            if (isMulti)
+                container = std::make_unique<Multi> (std::make_unique<Chain>());
+            else
+                container = std::make_unique<Group>();
+            std::unique_ptr<InnerChainListEditor> editor;
+            Seen seen;
+            container->add (layerChain (1));
+            container->add (std::make_unique<Chain>());
+            container->selectedChainIndex = 1;
+            if (isMulti)
+                editor = std::make_unique<MultiEditor> (static_cast<Multi*> (container.get()));
+            else
+                editor = std::make_unique<GroupEditor> (container.get());
+            container->chains[1] = watchedChain (editor->chainEditor, seen);
+            editor->rebuildChainList();
+            ASSERT_EQ (editor->chainEditor.content.controls.size(), 2u);
+
+            if (action == "close")
+                editor->chainItems[1]->onDelete();
+            else
+                editor->chainItems[1]->onMenuItem (action);
+            runPosted();
+
+            ASSERT_TRUE (seen.destroyed);
+            EXPECT_EQ (seen.shown, nullptr);
+            EXPECT_EQ (seen.rows, 0u);
+            const auto* shown = container->chains[(size_t) editor->selectedChain].get();
+            EXPECT_EQ (editor->chainEditor.chain, shown);
+            EXPECT_EQ (editor->chainEditor.content.controls.size(), shown->devices.size());
+        }
+    }
+
+    // Choke: Paste and Replace put a new chain in place of the only one.
+    for (const juce::String action : { "Paste", "Replace" })
+    {
+        SCOPED_TRACE ("Choke " + action.toStdString());
+        chainClipboard() = writeChain (layerChain (9).get());
+        Choke choke (1);
+        ChokeEditor editor (&choke);
+        Seen seen;
+        choke.innerChain = watchedChain (editor.chainEditor, seen);
+        editor.chainEditor.setChain (choke.innerChain.get());
+        editor.handleMenuResult (action);
+        runPosted();
+
+        ASSERT_TRUE (seen.destroyed);
+        EXPECT_EQ (seen.shown, nullptr);
+        EXPECT_EQ (seen.rows, 0u);
+        EXPECT_EQ (editor.chainEditor.chain, choke.innerChain.get());
+        EXPECT_EQ (layerOf (*choke.innerChain), 9);
+        EXPECT_EQ (editor.chainEditor.content.controls.size(), 1u);
+    }
+}
+
 TEST (ContainerEditors, MultiColumnsAndRouteKeys)
 {
     Multi multi (std::make_unique<Chain>());

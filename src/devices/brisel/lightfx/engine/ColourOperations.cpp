@@ -27,17 +27,39 @@ void Paint::process (SignalList list)
     invokeOutput (std::move (list));
 }
 
-void Tone::process (SignalList list)
+void Tone::forgetIfChanged() noexcept
 {
-    for (auto& s : list.signals)
+    // The settings are public and the editor changes them at any time.
+    const std::array<double, 5> settings { hue, satHigh, satLow, valHigh, valLow };
+    if (settings != rememberedFor)
     {
-        if (! s.color.isLit())
-            continue;
-        const auto hsv = rgbToHsv (s.color);
+        for (auto& r : remembered)
+            r.from = ~0u;
+        rememberedFor = settings;
+    }
+}
+
+Color Tone::shifted (Color c) noexcept
+{
+    const auto from = (std::uint32_t) ((c.r << 12) | (c.g << 6) | c.b);
+    auto& r = remembered[(from ^ (from >> 5) ^ (from >> 11)) & (remembered.size() - 1)];
+    if (r.from != from)
+    {
+        const auto hsv = rgbToHsv (c);
         const double sat = satLow + hsv.saturation * (satHigh - satLow);
         const double val = valLow + hsv.value * (valHigh - valLow);
-        s.color = hsvToRgb (wrapDegrees (hsv.hue + hue + 360.0), sat, val);
+        r.to = hsvToRgb (wrapDegrees (hsv.hue + hue + 360.0), sat, val);
+        r.from = from;
     }
+    return r.to;
+}
+
+void Tone::process (SignalList list)
+{
+    forgetIfChanged();
+    for (auto& s : list.signals)
+        if (s.color.isLit())
+            s.color = shifted (s.color);
     invokeOutput (std::move (list));
 }
 

@@ -19,7 +19,9 @@ public:
     Color color;
 };
 
-/** Shifts the hue of every lit signal and maps its saturation and value into ranges. */
+/** Shifts the hue of every lit signal and maps its saturation and value into ranges. The last
+    few colours converted are remembered with the settings they were converted under, since the
+    same colours come by again and again (a pad's grey level, a painted colour). */
 class Tone : public Device
 {
 public:
@@ -33,6 +35,18 @@ public:
     }
 
     double hue, satHigh, satLow, valHigh, valLow;
+
+private:
+    Color shifted (Color c) noexcept;
+    void forgetIfChanged() noexcept;
+
+    struct Remembered
+    {
+        std::uint32_t from = ~0u;   // packed input colour; ~0 for none
+        Color to;
+    };
+    std::array<Remembered, 16> remembered;
+    std::array<double, 5> rememberedFor { -1.0, -1.0, -1.0, -1.0, -1.0 };
 };
 
 /** Passes dark signals and the lit ones near a target colour; drops the others. */

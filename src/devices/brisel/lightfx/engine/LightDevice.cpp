@@ -37,7 +37,8 @@ void Device::receive (SignalList list)
 
 double Device::now() const
 {
-    return params != nullptr && params->scheduler != nullptr ? params->scheduler->now() : 0.0;
+    auto* s = projectScheduler();
+    return s != nullptr ? s->now() : 0.0;
 }
 
 int Device::bpm() const
@@ -50,18 +51,9 @@ bool Device::callbackLive (const void* owner, int id)
     return id >= static_cast<const Device*> (owner)->firstLiveId;
 }
 
-void Device::schedule (std::function<void()> fn, double dueTime)
+LightScheduler* Device::projectScheduler() const
 {
-    if (params == nullptr || params->scheduler == nullptr)
-        return;
-    params->scheduler->schedule (std::move (fn), dueTime, { aliveToken, &Device::callbackLive, this, nextId++ });
-}
-
-void Device::scheduleRepeating (double firstTime, std::function<double()> step)
-{
-    if (params == nullptr || params->scheduler == nullptr)
-        return;
-    params->scheduler->scheduleRepeating (std::move (step), firstTime, { aliveToken, &Device::callbackLive, this, nextId++ });
+    return params != nullptr ? params->scheduler : nullptr;
 }
 
 //==============================================================================

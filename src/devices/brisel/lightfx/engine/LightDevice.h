@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Duration.h"
+#include "LightScheduler.h"
 #include "LightSignal.h"
 
 #include <algorithm>
@@ -58,10 +59,23 @@ public:
     int bpm() const;
     /** The duration's length at the project's tempo times gate, in ms. */
     double lengthOf (const Duration& d, double gate) const { return d.toMilliseconds (bpm()) * gate; }
-    void schedule (std::function<void()> fn, double dueTime);
+    /** Runs fn (callable with no arguments) once at the absolute scheduler time dueTime, unless
+        the device is reset or destroyed first; without a project fn is dropped. */
+    template <typename Fn>
+    void schedule (Fn&& fn, double dueTime)
+    {
+        if (auto* s = projectScheduler())
+            s->schedule (std::forward<Fn> (fn), dueTime, nextGuard());
+    }
+
     /** Runs step at firstTime and then at every time it returns, until it returns a negative
         value or the device is reset or destroyed. */
-    void scheduleRepeating (double firstTime, std::function<double()> step);
+    template <typename Step>
+    void scheduleRepeating (double firstTime, Step&& step)
+    {
+        if (auto* s = projectScheduler())
+            s->scheduleRepeating (std::forward<Step> (step), firstTime, nextGuard());
+    }
 
     juce::String typeId, name;
     Chain* chain = nullptr;
@@ -83,6 +97,9 @@ protected:
 
 private:
     static bool callbackLive (const void* owner, int id);
+    LightScheduler* projectScheduler() const;
+    /** The guard of the next callback: this device alive and not reset since it was scheduled. */
+    LightScheduler::Guard nextGuard() { return { aliveToken, &Device::callbackLive, this, nextId++ }; }
 
     int nextId = 0;
     int firstLiveId = 0;

@@ -37,6 +37,8 @@ LightScheduler::~LightScheduler()
     clock->stopTimer();
     clock->onTick = nullptr;
     screens.clear();
+    heap.clear();
+    chunks.clear();   // destroys every pending task without running it
 }
 
 double LightScheduler::now() const
@@ -56,37 +58,33 @@ void LightScheduler::queue (SignalList list)
     ensureRunning();
 }
 
-void LightScheduler::push (Entry&& e)
+std::uint32_t LightScheduler::takeSlot()
 {
-    e.order = nextOrder++;
-    heap.push_back (std::move (e));
+    if (freeSlots.empty())
+    {
+        // A new chunk of slots; the chunks already there stay where they are.
+        const auto first = (std::uint32_t) chunks.size() * slotsPerChunk;
+        chunks.push_back (std::make_unique<Slot[]> (slotsPerChunk));
+        for (std::uint32_t i = slotsPerChunk; i > 0; --i)
+            freeSlots.push_back (first + i - 1);
+    }
+    const auto index = freeSlots.back();
+    freeSlots.pop_back();
+    return index;
+}
+
+void LightScheduler::releaseSlot (std::uint32_t index)
+{
+    auto& s = slotAt (index);
+    s.task.reset();
+    s.guard = {};
+    freeSlots.push_back (index);
+}
+
+void LightScheduler::push (double dueTime, std::uint32_t index)
+{
+    heap.push_back ({ dueTime, nextOrder++, index });
     std::push_heap (heap.begin(), heap.end(), Later());
-}
-
-void LightScheduler::schedule (std::function<void()> callback, double dueTime)
-{
-    schedule (std::move (callback), dueTime, {});
-}
-
-void LightScheduler::schedule (std::function<void()> callback, double dueTime, Guard guard)
-{
-    add (dueTime, std::move (callback), nullptr, std::move (guard));
-}
-
-void LightScheduler::scheduleRepeating (std::function<double()> step, double dueTime, Guard guard)
-{
-    add (dueTime, nullptr, std::move (step), std::move (guard));
-}
-
-void LightScheduler::add (double dueTime, std::function<void()> callback, std::function<double()> step, Guard guard)
-{
-    Entry e;
-    e.due = dueTime;
-    e.callback = std::move (callback);
-    e.step = std::move (step);
-    e.guard = std::move (guard);
-    push (std::move (e));
-    ensureRunning();
 }
 
 void LightScheduler::requestRender()
@@ -107,32 +105,29 @@ void LightScheduler::removeScreen (Screen* screen)
 }
 
 //==============================================================================
-bool LightScheduler::guardHolds (const Entry& e) const
+bool LightScheduler::guardHolds (const Guard& g)
 {
-    if (e.guard.isLive == nullptr)
-        return true;
-    return ! e.guard.alive.expired() && e.guard.isLive (e.guard.owner, e.guard.id);
+    return g.isLive == nullptr || (! g.alive.expired() && g.isLive (g.owner, g.id));
 }
 
-void LightScheduler::run (Entry& e)
+void LightScheduler::run (std::uint32_t index, double dueTime)
 {
-    if (! guardHolds (e))
-        return;
-
-    if (! e.step)
+    // Slots live in chunks that never move, so the reference outlasts whatever the task schedules.
+    auto& s = slotAt (index);
+    if (! guardHolds (s.guard))
     {
-        if (e.callback)
-            e.callback();
+        releaseSlot (index);
         return;
     }
 
-    const double ranAt = e.due;
-    const double next = e.step();
-    if (! (next >= 0.0) || ! guardHolds (e))
+    const double next = s.task();
+    if (! s.repeating || ! (next >= 0.0) || ! guardHolds (s.guard))
+    {
+        releaseSlot (index);
         return;
+    }
 
-    e.due = next > ranAt ? next : ranAt + 1.0;
-    push (std::move (e));
+    push (next > dueTime ? next : dueTime + 1.0, index);
     ensureRunning();
 }
 
@@ -142,18 +137,18 @@ void LightScheduler::process()
 
     while (! heap.empty() && t >= heap.front().due)
     {
-        // Everything registered for this exact time, in registration order; what the callbacks
+        // Everything registered for this exact time, in registration order; what the tasks
         // schedule meanwhile joins the heap and, when already due, runs in this same loop.
         const double due = heap.front().due;
         batch.clear();
         while (! heap.empty() && heap.front().due == due)
         {
             std::pop_heap (heap.begin(), heap.end(), Later());
-            batch.push_back (std::move (heap.back()));
+            batch.push_back (heap.back().slot);
             heap.pop_back();
         }
         for (size_t i = 0; i < batch.size(); ++i)
-            run (batch[i]);
+            run (batch[i], due);
         batch.clear();
         t = now();
     }

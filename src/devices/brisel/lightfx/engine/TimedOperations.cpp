@@ -207,7 +207,18 @@ std::unique_ptr<Device> Fade::clone() const
 
 void Fade::buildSteps()
 {
-    steps.clear();   // keeps its capacity: rebuilding for every list allocates nothing
+    // Every list arriving asks for the table; the settings (and the tempo) rarely change between.
+    const double length = juce::jmin (lengthOf (time, gate), maxLength);
+    if (builtFrom.built && builtFrom.length == length && builtFrom.colors == colors
+         && builtFrom.positions == positions && builtFrom.types == types)
+        return;
+    builtFrom.built = true;
+    builtFrom.length = length;
+    builtFrom.colors = colors;
+    builtFrom.positions = positions;
+    builtFrom.types = types;
+
+    steps.clear();   // keeps its capacity: rebuilding allocates nothing
     const size_t n = colors.size();
     if (n == 0)
         return;
@@ -217,7 +228,6 @@ void Fade::buildSteps()
         return;
     }
 
-    const double length = juce::jmin (lengthOf (time, gate), maxLength);
     if (! (length >= 0.0))
         return;
 
@@ -279,7 +289,7 @@ void Fade::process (SignalList list)
 
         const double start = now();
         const double due = start + (steps.size() >= 2 ? steps[1].time - steps[0].time : 1.0);
-        Animation a { std::move (key), s, 0, start, due, generation };
+        Animation a { std::move (key), 0, start, due, generation };
         scheduleRepeating (due, [this, a = std::move (a)]() mutable { return onStepTimer (a); });
 
         s.hasPad = true;
@@ -310,7 +320,7 @@ double Fade::onStepTimer (Animation& a)
     if (next >= n)
         return -1.0;
 
-    invokeOutput (SignalList (a.signal.withPad (a.signal.pad, steps[(size_t) next].colour)));
+    invokeOutput (SignalList (a.key.withPad (a.key.pad, steps[(size_t) next].colour)));
     if (next >= n - 1)
         return -1.0;
 

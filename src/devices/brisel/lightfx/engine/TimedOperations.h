@@ -91,7 +91,8 @@ public:
     void reset() override { generations.clear(); }
     std::unique_ptr<Device> clone() const override;
 
-    /** Rebuilds the step table from the parameters at the current tempo. */
+    /** Rebuilds the step table from the parameters at the current tempo; keeps it as it is when
+        none of them changed since the last build. */
     void buildSteps();
 
     /** The longest pass the editor can set (4/1 at 20 bpm, gate 4); longer ones, possible only
@@ -111,13 +112,24 @@ public:
 private:
     struct Animation
     {
-        Signal key, signal;
+        Signal key;                      // the signal as pressed but dark; steps recolour it
         int counter = 0;
         double start = 0.0, due = 0.0;   // start of the current pass, due time of the current step
         int generation = 0;
     };
 
     double onStepTimer (Animation& a);
+
+    /** What the step table was last built from. */
+    struct BuiltFrom
+    {
+        bool built = false;
+        double length = 0.0;
+        std::vector<Color> colors;
+        std::vector<double> positions;
+        std::vector<int> types;
+    };
+    BuiltFrom builtFrom;
 };
 
 /** The share of a segment's end colour at fraction f for blend curve type (0..4; others give 0). */

@@ -296,6 +296,12 @@ void ChainEditor::setChain (Chain* newChain)
     refresh();
 }
 
+void ChainEditor::releaseChain()
+{
+    chain = nullptr;
+    content.rebuildFor (nullptr);
+}
+
 void ChainEditor::changed()
 {
     if (onChanged)

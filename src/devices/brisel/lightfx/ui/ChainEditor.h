@@ -58,6 +58,9 @@ public:
     std::function<void (int pad, bool on)> onPreviewPad;
 
     void setChain (Chain* newChain);
+    /** Forgets the chain and empties the row without laying out, right before the chain is
+        deleted or replaced; setChain shows a chain again. */
+    void releaseChain();
     /** Rebuilds the row from the chain; an empty chain empties the row as well, so no control
         outlives its operation. */
     void refresh();

@@ -133,6 +133,7 @@ void InnerChainListEditor::rebuildChainList()
                 auto* editor = self.get();
                 if (editor == nullptr || ! editor->hasChain (b))
                     return;
+                editor->releaseShownChain();
                 editor->container->remove (b);
                 editor->selectedChain = std::max (0, b - 1);
                 editor->rebuildChainList();
@@ -167,12 +168,17 @@ void InnerChainListEditor::handleChainMenuResult (int index, const juce::String&
     juce::MessageManager::callAsync ([self, index, item]
     {
         auto* editor = self.get();
-        if (editor == nullptr || ! performChainMenuAction (editor->container, index, item))
+        if (editor == nullptr || ! performChainMenuAction (editor->container, index, item, [editor] { editor->releaseShownChain(); }))
             return;
         if (item == "Duplicate" || item == "Paste")
             editor->selectedChain = index + 1;
         editor->rebuildChainList();
     });
+}
+
+void InnerChainListEditor::releaseShownChain()
+{
+    chainEditor.releaseChain();
 }
 
 void InnerChainListEditor::markSelection()
@@ -286,6 +292,12 @@ MultiEditor::MultiEditor (Multi* m) : InnerChainListEditor (m, 200, 140), multi 
 
     selectedChain = multi->selectedChainIndex;
     rebuildChainList();
+}
+
+void MultiEditor::releaseShownChain()
+{
+    keyGrid.keys = nullptr;   // the route keys of the shown chain
+    InnerChainListEditor::releaseShownChain();
 }
 
 int MultiEditor::limitedSelection() const
@@ -415,7 +427,7 @@ void ChokeEditor::handleMenuResult (const juce::String& item)
     juce::MessageManager::callAsync ([self, item]
     {
         auto* editor = self.get();
-        if (editor == nullptr || ! performSingleChainMenuAction (editor->choke, item))
+        if (editor == nullptr || ! performSingleChainMenuAction (editor->choke, item, [editor] { editor->chainEditor.releaseChain(); }))
             return;
         // Paste, Replace and Import make a new chain object.
         editor->chainEditor.setChain (editor->choke->innerChain.get());

@@ -39,6 +39,9 @@ public:
     void handleChainMenuResult (int index, const juce::String& item);
     /** Appends a new empty chain and selects it. */
     void appendChain();
+    /** Lets go of the chain shown and empties its rows, right before an inner chain is deleted
+        or replaced; the rebuild after the change shows the selection again. */
+    virtual void releaseShownChain();
 
     void resized() override { updateLayout(); }
 
@@ -91,6 +94,7 @@ public:
     void setSelectedChain() override;
     void updateLayout() override;
     void handleChainMenu (int index, const juce::String& item) { handleChainMenuResult (index, item); }
+    void releaseShownChain() override;
     void paint (juce::Graphics&) override;
 
     Multi* const multi;

@@ -191,7 +191,7 @@ bool applyStructuralDeviceMenuItem (Chain* chain, int index, const juce::String&
     return true;
 }
 
-bool performChainMenuAction (Group* container, int index, const juce::String& item)
+bool performChainMenuAction (Group* container, int index, const juce::String& item, const std::function<void()>& beforeChainGoes)
 {
     if (container == nullptr || ! juce::isPositiveAndBelow (index, (int) container->chains.size()))
         return false;
@@ -203,6 +203,8 @@ bool performChainMenuAction (Group* container, int index, const juce::String& it
     if (item == "Cut")
     {
         chainClipboard() = writeChain (&chain);
+        if (beforeChainGoes)
+            beforeChainGoes();
         container->remove (index);
         return true;
     }
@@ -224,6 +226,8 @@ bool performChainMenuAction (Group* container, int index, const juce::String& it
         auto pasted = chainFromJson (chainClipboard());
         if (pasted == nullptr)
             return false;
+        if (beforeChainGoes)
+            beforeChainGoes();
         container->chains[(size_t) index] = std::move (pasted);
         container->rewired (container->index);
         return true;
@@ -231,7 +235,7 @@ bool performChainMenuAction (Group* container, int index, const juce::String& it
     return false;
 }
 
-bool performSingleChainMenuAction (Choke* container, const juce::String& item)
+bool performSingleChainMenuAction (Choke* container, const juce::String& item, const std::function<void()>& beforeChainGoes)
 {
     if (container == nullptr)
         return false;
@@ -245,6 +249,8 @@ bool performSingleChainMenuAction (Choke* container, const juce::String& item)
         auto pasted = chainFromJson (item == "Import" ? importChain() : chainClipboard());
         if (pasted == nullptr)
             return false;
+        if (beforeChainGoes)
+            beforeChainGoes();
         container->innerChain = std::move (pasted);
         container->rewired (container->index);
         return true;

@@ -44,10 +44,15 @@ bool applyStructuralDeviceMenuItem (Chain* chain, int index, const juce::String&
 bool isStructuralDeviceMenuItem (const juce::String& item);
 
 /** An inner-chain menu item on chain index of a Group or Multi; true when the container's
-    chains changed so that its editor must rebuild. Copies go through the chain's JSON form. */
-bool performChainMenuAction (Group* container, int index, const juce::String& item);
-/** The same for the only inner chain of a Choke: Paste replaces it, Cut and Duplicate do nothing. */
-bool performSingleChainMenuAction (Choke* container, const juce::String& item);
+    chains changed so that its editor must rebuild. Copies go through the chain's JSON form.
+    beforeChainGoes is called right before a chain is deleted or replaced (Cut, Replace), so that
+    the editor showing it lets go of it and empties its rows first. */
+bool performChainMenuAction (Group* container, int index, const juce::String& item,
+                             const std::function<void()>& beforeChainGoes = {});
+/** The same for the only inner chain of a Choke: Paste, Replace and Import replace it (calling
+    beforeChainGoes first), Cut and Duplicate do nothing. */
+bool performSingleChainMenuAction (Choke* container, const juce::String& item,
+                                   const std::function<void()>& beforeChainGoes = {});
 
 /** The operation context menu, ids 1 to 11, the middle item "Unmute" while muted. */
 juce::PopupMenu buildDeviceMenu (bool muted);

@@ -1,0 +1,28 @@
+# Tests that run first on a bare X server and then under a window manager:
+# sourced after common.bash. Sets the clean-up of the manager and of the
+# program's home on exit.
+#   start_window_manager       starts openbox and waits until it manages the screen
+#   fresh_home                 a new empty home for the next start of the program
+#   click_at <x> <y>           a left click at that point of the program's window
+
+wm_pid=""; wm_home=$(mktemp -d)
+trap '[ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "${home:-}" "$wm_home"' EXIT
+
+start_window_manager() {
+    HOME="$wm_home" openbox --sm-disable > /dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 20); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.5; done
+    wmctrl -m > /dev/null 2>&1 || fail "the window manager did not start"
+}
+
+fresh_home() {
+    [ -n "${home:-}" ] && rm -rf "$home"
+    home=$(mktemp -d); log="$home/.config/lumenstation.log"
+}
+
+# The pointer first rests over the point, as a user's does, so the widget
+# under it sees it arrive before the button goes down.
+click_at() {
+    xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
+    xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The MIDI monitor opened from the View menu comes up in front of the main
+# window, on a bare X server and under a window manager: the real stacking
+# order of the X server (or the manager's _NET_CLIENT_LIST_STACKING) puts the
+# monitor above the main window, each time it is opened again after the main
+# window was raised over it.
+#   monitor_front.sh <program> <screenshot folder>
+set -u
+app=${1:?program}; name=monitor_front
+source "$(dirname "$0")/lib/common.bash"
+xvfb_wrap "$@"
+
+source "$(dirname "$0")/lib/window_manager.bash"
+
+hex() { printf '0x%x' "$1"; }
+
+# The top-level windows, lowest first: the manager's list of its clients where
+# one runs, otherwise the root window's children in the server's order.
+stacking() {
+    if [ -n "$wm_pid" ]; then
+        xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g'
+    else
+        xwininfo -root -children | awk '/^ +0x/ { print $1 }' | tac   # it lists the top one first
+    fi
+}
+
+# above <upper> <lower>: the first window lies above the second.
+above() {
+    local order upper lower i=0 iu=-1 il=-1
+    order=$(stacking); upper=$(hex "$1"); lower=$(hex "$2")
+    for w in $order; do
+        [ "$w" = "$upper" ] && iu=$i
+        [ "$w" = "$lower" ] && il=$i
+        i=$((i + 1))
+    done
+    [ $iu -ge 0 ] && [ $il -ge 0 ] && [ $iu -gt $il ]
+}
+
+map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ { print $3 }'; }
+
+wait_state() { # wait_state <window> <state>
+    for _ in $(seq 1 20); do
+        [ "$(map_state "$1")" = "$2" ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+# View > Midi Monitor through the menu bar: "View" is the third item of the
+# bar (30 high), the monitor its first entry.
+menu_midi_monitor() {
+    click_at 150 15
+    sleep 1
+    click_at 165 45
+    sleep 1
+}
+
+raise_main() {
+    if [ -n "$wm_pid" ]; then wmctrl -i -a "$win"; else xdotool windowraise "$win"; fi
+    sleep 1
+}
+
+for wm in none openbox; do
+    [ "$wm" = openbox ] && start_window_manager
+
+    # A fresh home: the monitor is stored hidden, at 50, 50 under the main window.
+    fresh_home
+    launch Tarvik 40000
+    place_window
+    # Connecting reads the settings under a modal progress window, which takes
+    # the clicks until it has gone.
+    wait_for_send "f0 00 20 32 01 4f 2a f7"
+    sleep 2
+    monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' | head -1)
+    [ -n "$monitor" ] || fail "($wm) no monitor window"
+    [ "$(map_state "$monitor")" = IsUnMapped ] || fail "($wm) the monitor shows before it is opened"
+
+    for round in 1 2; do
+        menu_midi_monitor
+        wait_state "$monitor" IsViewable || fail "($wm) View > Midi Monitor did not show the monitor (round $round)"
+        sleep 1
+        above "$monitor" "$win" || fail "($wm) the opened monitor is behind the main window (round $round): $(stacking)"
+        echo "$name: ($wm) round $round: monitor above the main window"
+
+        # The main window comes back over it and the monitor is closed from the menu;
+        # the next opening must bring it up in front again.
+        raise_main
+        above "$win" "$monitor" || fail "($wm) the main window could not be raised: $(stacking)"
+        menu_midi_monitor
+        wait_state "$monitor" IsUnMapped || fail "($wm) View > Midi Monitor did not hide the monitor (round $round)"
+    done
+
+    kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    echo "$name: ($wm) ok"
+done
+echo "$name: ok"
