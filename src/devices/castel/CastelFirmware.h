@@ -71,7 +71,6 @@ private:
 };
 
 /** The factory the bootloader-mode device's implementation is given. */
-std::unique_ptr<FirmwareTransferStepper> makeCastelFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile);
+inline constexpr auto makeCastelFirmwareTransfer = &makeFirmwareTransfer<CastelFirmwareUpdateThread>;
 
 } // namespace Lumenstation
