@@ -7,15 +7,9 @@ namespace Lumenstation
 {
 
 BriselDevice::BriselDevice (std::unique_ptr<BriselDeviceImp> implementation)
-    : imp (implementation != nullptr ? std::move (implementation) : std::make_unique<BriselDeviceImpl> (nullptr))
+    : FamilyDevice (implementation != nullptr ? std::move (implementation) : std::make_unique<BriselDeviceImpl> (nullptr),
+                    { "Brisel", "Brisel", "Brisel", "pid_12E0", ".brisel", 2 })
 {
-    imp->setDevice (this);
-}
-
-BriselDevice::~BriselDevice()
-{
-    imp.reset();
-    retired.clear();
 }
 
 const char* BriselDevice::getPicture (int kind, int& size)
@@ -58,28 +52,11 @@ void BriselDevice::setFirmwareVersion (int version)
 
     // The old implementation may be the caller; its pages go with it once the dispatch is over.
     imp->setPageEnabled (false);
-    retired.push_back (std::move (imp));
-    imp = std::move (fresh);
+    replaceImplementation (std::move (fresh));
 
     // Outside a dispatch the caller may still hold the old pages: they go on the next hand-over.
-    if (! dispatching)
+    if (! isDispatching())
         triggerAsyncUpdate();
-}
-
-void BriselDevice::deleteRetired()
-{
-    retired.clear();
-}
-
-void BriselDevice::processIncomingMidi()
-{
-    {
-        const juce::ScopedValueSetter<bool> inDispatch (dispatching, true);
-        const juce::ScopedLock sl (queueLock);
-        for (const auto& message : processingMessages)
-            imp->processIncomingMidi (message);
-    }
-    deleteRetired();
 }
 
 } // namespace Lumenstation

@@ -92,10 +92,4 @@ double BriselFirmwareTransfer::getProgress() const
     return juce::jlimit (0.0, 1.0, (double) blocksSent / (double) juce::jmax (1, blocksTotal));
 }
 
-std::unique_ptr<FirmwareTransferStepper> makeBriselFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile)
-{
-    return std::make_unique<BriselFirmwareTransfer> (sender, device, firmwareFile);
-}
-
 } // namespace Lumenstation

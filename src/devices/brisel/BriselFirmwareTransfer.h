@@ -43,7 +43,6 @@ private:
 };
 
 /** The factory the Brisel bootloader-mode implementation starts its transfers with. */
-std::unique_ptr<FirmwareTransferStepper> makeBriselFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile);
+inline constexpr auto makeBriselFirmwareTransfer = &makeFirmwareTransfer<BriselFirmwareTransfer>;
 
 } // namespace Lumenstation

@@ -1,4 +1,5 @@
 #include "CastelControlPanels.h"
+#include "devices/core/NoteNames.h"
 #include "CastelColourBox.h"
 
 namespace Lumenstation::Castel
@@ -12,14 +13,7 @@ namespace
     const char* const notes = "NOTES";   // stands for the 128 note names
     const char* const colour = "COLOUR"; // a colour box
 
-    juce::String noteNames()
-    {
-        static const char* const names[] { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "G#", "A", "Bb", "B" };
-        juce::StringArray list;
-        for (int n = 0; n < 128; ++n)
-            list.add (juce::String (names[n % 12]) + juce::String (n / 12 - 1));
-        return list.joinIntoString (",");
-    }
+    juce::String noteNames() { return midiNoteNames (-1).joinIntoString (","); }
 
     /** One control of a mode row: a combo box (items), a colour box or, with no items, a slider. */
     struct Entry

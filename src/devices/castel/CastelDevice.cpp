@@ -5,24 +5,11 @@
 namespace Lumenstation
 {
 
-CastelDevice::CastelDevice (std::unique_ptr<CastelDeviceImp> implementation) : imp (std::move (implementation))
+CastelDevice::CastelDevice (std::unique_ptr<CastelDeviceImp> implementation)
+    : FamilyDevice (std::move (implementation), FamilyIdentity::of (Castel::descriptor(), 1))
 {
     tag = 0;
-    imp->setDevice (this);
 }
-
-CastelDevice::~CastelDevice()
-{
-    imp.reset();
-}
-
-juce::String CastelDevice::getModelName()            { return Castel::descriptor().modelName; }
-juce::String CastelDevice::getProductName()          { return Castel::descriptor().modelName; }
-juce::String CastelDevice::getMidiInputName()        { return Castel::descriptor().portNamePattern; }
-juce::String CastelDevice::getMidiOutputName()       { return Castel::descriptor().portNamePattern; }
-juce::String CastelDevice::getMidiInputIdentifier()  { return Castel::descriptor().usbIdPattern; }
-juce::String CastelDevice::getMidiOutputIdentifier() { return Castel::descriptor().usbIdPattern; }
-juce::String CastelDevice::getProjectFileExtension() { return Castel::descriptor().fileExtension; }
 
 namespace
 {
@@ -54,13 +41,6 @@ const char* CastelDevice::getPicture (int kind, int& size)
     const auto& picture = kind == 0 ? small : large;
     size = (int) picture.size();
     return picture.data();
-}
-
-void CastelDevice::processIncomingMidi()
-{
-    const juce::ScopedLock sl (queueLock);
-    for (const auto& message : processingMessages)
-        imp->processIncomingMidi (message);
 }
 
 } // namespace Lumenstation

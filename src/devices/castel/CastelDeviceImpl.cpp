@@ -1,38 +1,30 @@
 #include "CastelDeviceImpl.h"
 #include "CastelDeviceMap.h"
 #include "CastelDeviceSettings.h"
-#include "CastelFirmware.h"
 #include "CastelProtocol.h"
-#include "devices/core/AppEnvironment.h"
-#include "devices/core/Device.h"
-#include "devices/core/DeviceStatus.h"
-#include "devices/core/tasks/WindowedTaskRunner.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
 
-CastelDeviceImpl::CastelDeviceImpl (AppEnvironment* s)
-    : sender (s), runner (&WindowedTaskRunner::getInstance())
+const ParameterProject& CastelImplFamily::project()
+{
+    static const ParameterProject p { "CastelProject", "Castel", Castel::numProjectParameters, "CastelDeviceImpl" };
+    return p;
+}
+
+juce::MidiMessage CastelImplFamily::productInfoRequest() { return Castel::castelProductInfoRequest(); }
+juce::String& CastelImplFamily::firmwarePath()           { return castelFirmwarePath; }
+
+CastelDeviceImpl::CastelDeviceImpl (AppEnvironment* s) : ParameterFamilyImpl (s)
 {
 }
 
 CastelDeviceImpl::~CastelDeviceImpl()
 {
-    // The tasks use the state and the device until they have stopped.
-    if (bootloaderThread != nullptr)
-        bootloaderThread->stop (TaskRunner::destructorStopMs);
-    bootloaderThread.reset();
-    paramSync.reset();
+    stopTasks();
     deviceMap.reset();
     settingsPage.reset();
-}
-
-CastelParamSync& CastelDeviceImpl::getParamSync()
-{
-    if (paramSync == nullptr)
-        paramSync = std::make_unique<CastelParamSync> (*sender, *device, state, *runner);
-    return *paramSync;
 }
 
 //==============================================================================
@@ -84,63 +76,6 @@ juce::String CastelDeviceImpl::getPageName (int index)
     }
 }
 
-void CastelDeviceImpl::resetToDefaults()
-{
-    state.resetToDefaults();
-}
-
-void CastelDeviceImpl::requestProductInfo()
-{
-    sender->sendToMidiOutputs (Castel::castelProductInfoRequest(), "Product Info Request");
-}
-
-//==============================================================================
-void CastelDeviceImpl::startSyncFromDevice()
-{
-    getParamSync().start (CastelParamSync::readMode, "Syncing...");
-}
-
-void CastelDeviceImpl::stopSync()
-{
-    if (paramSync != nullptr)
-        paramSync->cancel();
-}
-
-void CastelDeviceImpl::startSendToDevice()
-{
-    if (paramSync != nullptr && paramSync->isRunning())
-        return;
-    device->setSentToDevice (false);
-    getParamSync().start (CastelParamSync::writeMode, "Loading");
-}
-
-//==============================================================================
-void CastelDeviceImpl::startFirmwareUpdate (const juce::String& path)
-{
-    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-    castelFirmwarePath = path;
-
-    if (bootloaderThread != nullptr)
-        bootloaderThread->stop (TaskRunner::destructorStopMs);
-    bootloaderThread.reset();
-    bootloaderThread = runner->start (CastelBootloaderThread::title, true,
-                                      std::make_unique<CastelBootloaderThread> (*sender, *device));
-}
-
-void CastelDeviceImpl::stopFirmwareUpdate()
-{
-    if (bootloaderThread == nullptr)
-        return;
-
-    bootloaderThread->stop (500);
-    bootloaderThread.reset();
-}
-
-bool CastelDeviceImpl::isBootloaderRequestRunning() const
-{
-    return bootloaderThread != nullptr && bootloaderThread->isRunning();
-}
-
 //==============================================================================
 void CastelDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 {
@@ -172,28 +107,6 @@ void CastelDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 
     if (paramSync != nullptr)
         paramSync->handleReply (command, payload, payloadLength);
-}
-
-//==============================================================================
-const ParameterProject& CastelDeviceImpl::project()
-{
-    static const ParameterProject p { "CastelProject", "Castel", Castel::numProjectParameters, "CastelDeviceImpl" };
-    return p;
-}
-
-void CastelDeviceImpl::saveState (juce::ValueTree& tree, bool defaults)
-{
-    project().save (tree, Castel::parameterTable(), state, defaults);
-}
-
-juce::String CastelDeviceImpl::checkProjectTree (const juce::ValueTree& tree)
-{
-    return project().check (tree);
-}
-
-bool CastelDeviceImpl::loadState (const juce::ValueTree& tree)
-{
-    return project().load (tree, Castel::parameterTable(), state);
 }
 
 } // namespace Lumenstation

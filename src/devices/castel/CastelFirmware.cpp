@@ -1,4 +1,5 @@
 #include "CastelFirmware.h"
+#include "devices/core/sysex/SysExSplit.h"
 #include "CastelProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -8,50 +9,17 @@ namespace Lumenstation
 {
 
 //==============================================================================
-const juce::String CastelBootloaderThread::title ("Castel Booloader Mode...");
-
-bool CastelBootloaderThread::poll()
+const BootloaderRequestTexts& Castel::bootloaderRequestTexts()
 {
-    if (polls++ % pollsPerRequest == 0)
-        sender.sendToMidiOutputs (Castel::castelBootloaderModeRequest(), "RequestCastel  BootLoader Mode");
-    return true;
-}
-
-void CastelBootloaderThread::cancelled()
-{
-    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+    static const BootloaderRequestTexts t { "Castel Booloader Mode...", "Request Castel Bootloader Mode to Device",
+                                            "RequestCastel  BootLoader Mode", &Castel::castelBootloaderModeRequest };
+    return t;
 }
 
 //==============================================================================
 std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, size_t size)
 {
-    std::vector<juce::MidiMessage> list;
-    std::vector<juce::uint8> buffer;
-    bool inMessage = false;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        const auto b = bytes[i];
-        if (b == 0xf0)
-        {
-            buffer.assign (1, b);
-            inMessage = true;
-        }
-        else if (b == 0xf7)
-        {
-            if (! inMessage)
-                continue;
-            buffer.push_back (b);
-            list.emplace_back (buffer.data(), (int) buffer.size(), 0.0);
-            buffer.clear();
-            inMessage = false;
-        }
-        else if (inMessage)
-        {
-            buffer.push_back (b);
-        }
-    }
-    return list;
+    return splitSysExMessages (bytes, size);
 }
 
 std::vector<juce::MidiMessage> castelReadFirmwareFile (const juce::File& file)
@@ -162,12 +130,6 @@ void CastelFirmwareUpdateThread::handleDeviceAnswer (const juce::MidiMessage& an
 double CastelFirmwareUpdateThread::getProgress() const
 {
     return messages.empty() ? 0.0 : juce::jlimit (0.0, 1.0, (double) sent / (double) messages.size());
-}
-
-std::unique_ptr<FirmwareTransferStepper> makeCastelFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile)
-{
-    return std::make_unique<CastelFirmwareUpdateThread> (sender, device, firmwareFile);
 }
 
 } // namespace Lumenstation

@@ -2,38 +2,22 @@
 
 #include "devices/core/DeviceIdentity.h"
 #include "devices/core/bootloader/FirmwareTransfer.h"
+#include "devices/core/tasks/BootloaderModeRequest.h"
 #include <vector>
 
 namespace Lumenstation
 {
 
-/** Asks the keyboard, every 500 ms (the first time 100 ms after the start), to restart in its
-    bootloader, until it is stopped: the keyboard then comes back under its bootloader USB id,
-    which the bootloader-mode device serves. Polled every 100 ms under the message-manager lock.
-
-    The user's Cancel sets the device status to cancelled (15), which gives the device back to
-    ready instead of leaving it in "firmware update ready" (10), where no time-out runs. */
-class CastelBootloaderThread : public TaskStepper
+namespace Castel
 {
-public:
-    static constexpr int pollMs = 100;
-    static constexpr int pollsPerRequest = 5;
-    static const juce::String title;
+    /** What the keyboard's bootloader-mode request shows and sends. */
+    const BootloaderRequestTexts& bootloaderRequestTexts();
+}
 
-    CastelBootloaderThread (AppEnvironment& sender, Device& device) : sender (sender), device (device) {}
-
-    bool poll() override;
-    void cancelled() override;
-
-    double getProgress() const override         { return 1.01; }   // above 1: an endless busy bar
-    juce::String getStatusText() const override { return "Request Castel Bootloader Mode to Device"; }
-    int getPollInterval() const override        { return pollMs; }
-
-private:
-    AppEnvironment& sender;
-    Device& device;
-    int polls = 0;
-};
+/** Asks the keyboard, every 500 ms, to restart in its bootloader, until it is stopped: the
+    keyboard then comes back under its bootloader USB id, which the bootloader-mode device
+    serves. */
+using CastelBootloaderThread = FamilyBootloaderRequest<&Castel::bootloaderRequestTexts>;
 
 /** The complete SysEx messages of a firmware file's bytes, in order, each with its F0 and F7. An F0
     drops a message still open; bytes outside messages and an unterminated tail are ignored. */
@@ -87,7 +71,6 @@ private:
 };
 
 /** The factory the bootloader-mode device's implementation is given. */
-std::unique_ptr<FirmwareTransferStepper> makeCastelFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile);
+inline constexpr auto makeCastelFirmwareTransfer = &makeFirmwareTransfer<CastelFirmwareUpdateThread>;
 
 } // namespace Lumenstation

@@ -5,16 +5,10 @@
 namespace Lumenstation
 {
 
-FennickDevice::FennickDevice (std::unique_ptr<FennickDeviceImp> imp) : implementation (std::move (imp))
+FennickDevice::FennickDevice (std::unique_ptr<FennickDeviceImp> implementation)
+    : FamilyDevice (std::move (implementation), { "Fennick", "Fennick", "FENNICK", "pid_1293", ".fennick", 2 })
 {
-    jassert (implementation != nullptr);
-    implementation->setDevice (this);
-}
-
-FennickDevice::~FennickDevice()
-{
-    cancelPendingUpdate();
-    implementation.reset();
+    jassert (imp != nullptr);
 }
 
 namespace
@@ -61,18 +55,6 @@ const char* FennickDevice::getPicture (int kind, int& size)
         picture = kind == 0 ? drawKeyboard (64, 64) : drawKeyboard (240, 120);
     size = (int) picture.size();
     return picture.data();
-}
-
-void FennickDevice::setFirmwareVersion (int version)
-{
-    if (implementation != nullptr)
-        implementation->setFirmwareVersion (version);
-}
-
-void FennickDevice::processIncomingMidi()
-{
-    for (const auto& message : processingMessages)
-        implementation->processIncomingMidi (message);
 }
 
 } // namespace Lumenstation

@@ -1,4 +1,6 @@
 #include "FennickDeviceSettings.h"
+#include "devices/core/NoteNames.h"
+#include "devices/core/WrappedFlexHeight.h"
 #include "FennickCatalogue.h"
 #include "FennickProtocol.h"
 #include "devices/core/AppEnvironment.h"
@@ -33,20 +35,13 @@ namespace
         return a;
     }
 
-    juce::StringArray noteNames()
-    {
-        static const char* pitches[] { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "G#", "A", "Bb", "B" };
-        juce::StringArray a;
-        for (int n = 0; n < 128; ++n)
-            a.add (juce::String (pitches[n % 12]) + juce::String (n / 12 - 1));
-        return a;
-    }
+    juce::StringArray noteNames() { return midiNoteNames (-1); }
 
     const juce::String restoreText ("This will erase all sequences and settings on the device, restoring it to factory defaults.\n"
                                     "This action cannot be undone.\n\nProceed? ");
 }
 
-FennickDeviceSettings::FennickDeviceSettings (AppEnvironment* s, FennickDevice* d, ParameterState* st)
+FennickDeviceSettings::FennickDeviceSettings (AppEnvironment* s, Device* d, ParameterState* st)
     : FennickSettingsPanel (s, d, st)
 {
     restoreButton.setName ("FactoryResetButton");
@@ -389,7 +384,7 @@ void FennickDeviceSettings::addGroup (FennickSettingsSection& section, const Gro
         rowsBox.items.add (juce::FlexItem (rowBox).withWidth (width).withHeight (controlHeight).withMargin (rowMargin));
     }
 
-    const float h = measureWrappedHeight (rowsBox, rowsWidth);
+    const float h = wrappedFlexHeight (rowsBox, rowsWidth);
 
     if (group.heading != nullptr)
         groupBox.items.add (juce::FlexItem (*group.heading).withWidth (headingWidth).withHeight (headingHeight));
@@ -399,28 +394,6 @@ void FennickDeviceSettings::addGroup (FennickSettingsSection& section, const Gro
 
     section.getFlexBox().items.add (juce::FlexItem (groupBox).withFlex (0.0f, 0.0f).withMinHeight (h).withWidth (contentWidth));
     section.endGroup();
-}
-
-float FennickDeviceSettings::measureWrappedHeight (const juce::FlexBox& rows, float width)
-{
-    float lineWidth = 0.0f, lineHeight = 0.0f, total = 0.0f;
-    for (const auto& item : rows.items)
-    {
-        const float outerWidth = item.width + item.margin.left + item.margin.right;
-        const float outerHeight = item.height + item.margin.top + item.margin.bottom;
-        lineWidth += outerWidth;
-        if (lineWidth > width)
-        {
-            total += lineHeight;
-            lineWidth = outerWidth;
-            lineHeight = outerHeight;
-        }
-        else
-        {
-            lineHeight = juce::jmax (lineHeight, outerHeight);
-        }
-    }
-    return total + lineHeight;
 }
 
 //==============================================================================

@@ -14,7 +14,7 @@ class FennickDeviceSettings : public FennickSettingsPanel,
                               private juce::Button::Listener
 {
 public:
-    FennickDeviceSettings (AppEnvironment* sender, FennickDevice* device, ParameterState* state);
+    FennickDeviceSettings (AppEnvironment* sender, Device* device, ParameterState* state);
     ~FennickDeviceSettings() override;
 
     void resized() override;
@@ -29,8 +29,6 @@ public:
 
     /** Lays a section's groups out at its current size. */
     void layoutSection (FennickSettingsSection& section);
-    /** The height wrapped rows need at a width. */
-    static float measureWrappedHeight (const juce::FlexBox& rows, float width);
 
     /** Asks to confirm, sends the factory restore and waits for the device's answer. */
     void startFactoryRestore();

@@ -1,4 +1,5 @@
 #include "FennickFirmware.h"
+#include "devices/core/sysex/SysExSplit.h"
 #include "FennickProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -37,29 +38,7 @@ void FennickFirmwareFile::applyKey (juce::uint8* bytes, size_t size) noexcept
 
 std::vector<juce::MidiMessage> FennickFirmwareFile::parseMessages (const juce::uint8* plain, size_t size)
 {
-    std::vector<juce::MidiMessage> list;
-    std::vector<juce::uint8> current;
-    bool inside = false;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        const auto b = plain[i];
-        if (b == 0xf0)
-        {
-            current.assign (1, b);
-            inside = true;
-        }
-        else if (inside)
-        {
-            current.push_back (b);
-            if (b == 0xf7)
-            {
-                list.push_back (juce::MidiMessage (current.data(), (int) current.size(), 0.0));
-                inside = false;
-            }
-        }
-    }
-    return list;
+    return splitSysExMessages (plain, size);
 }
 
 std::vector<juce::MidiMessage> FennickFirmwareFile::loadFirmwareMessages (const juce::File& file)

@@ -5,7 +5,7 @@
 namespace Lumenstation
 {
 
-FennickSettingsPanel::FennickSettingsPanel (AppEnvironment* s, FennickDevice* d, ParameterState* st)
+FennickSettingsPanel::FennickSettingsPanel (AppEnvironment* s, Device* d, ParameterState* st)
     : sender (s), device (d), state (st), binder (std::make_unique<ParameterBinder> (*st))
 {
     binder->onControlChange = [this] (int parameter, int value, juce::Component&) { applyControlValue (parameter, value); };

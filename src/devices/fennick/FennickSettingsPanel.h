@@ -8,7 +8,7 @@ namespace Lumenstation
 {
 
 class AppEnvironment;
-class FennickDevice;
+class Device;
 
 /** Base of the Fennick settings page: binds controls to the parameter state (each control's
     component id is its parameter index) and turns a control change into a stored value and the
@@ -16,7 +16,7 @@ class FennickDevice;
 class FennickSettingsPanel : public juce::Component
 {
 public:
-    FennickSettingsPanel (AppEnvironment* sender, FennickDevice* device, ParameterState* state);
+    FennickSettingsPanel (AppEnvironment* sender, Device* device, ParameterState* state);
     ~FennickSettingsPanel() override;
 
     /** Stores the low byte of a control value (kept within the parameter's range) and sends the
@@ -34,7 +34,7 @@ protected:
     void bindControl (juce::Slider& slider, int parameter);
 
     AppEnvironment* sender;
-    FennickDevice* device;
+    Device* device;
     ParameterState* state;
     std::unique_ptr<ParameterBinder> binder;
     Fennick::ParameterUiCoordinator coordinator;

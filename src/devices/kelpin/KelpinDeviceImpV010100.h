@@ -59,7 +59,6 @@ public:
 
     int getVersion() override { return 0x10100; }
     bool hasImplementation() override { return true; }
-    void setDevice (Device* owner) override { device = owner; }
     juce::MidiMessage createCommand72Message() override { return buildCommand72 (0, false); }
 
     /** The runner the tasks start on (by default the program's windowed runner); it must outlive
@@ -100,7 +99,6 @@ private:
 
 protected:
 
-    Device* device = nullptr;
     TaskRunner* runner;
     KelpinSettings settings;
     KelpinSequences sequences;

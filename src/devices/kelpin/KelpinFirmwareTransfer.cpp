@@ -93,10 +93,4 @@ void KelpinFirmwareTransfer::cancelled()
     finished = true;
 }
 
-std::unique_ptr<FirmwareTransferStepper> makeKelpinFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile)
-{
-    return std::make_unique<KelpinFirmwareTransfer> (sender, device, firmwareFile);
-}
-
 } // namespace Lumenstation

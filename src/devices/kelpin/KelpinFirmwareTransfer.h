@@ -43,7 +43,6 @@ private:
 };
 
 /** The factory the bootloader machinery and the Kelpin implementation start transfers with. */
-std::unique_ptr<FirmwareTransferStepper> makeKelpinFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile);
+inline constexpr auto makeKelpinFirmwareTransfer = &makeFirmwareTransfer<KelpinFirmwareTransfer>;
 
 } // namespace Lumenstation

@@ -1,5 +1,6 @@
 #include "KelpinPictures.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <zlib.h>
 
 namespace Lumenstation
 {
@@ -83,17 +84,6 @@ namespace
         return image;
     }
 
-    juce::uint32 crc32 (const juce::uint8* data, size_t size, juce::uint32 crc = 0xffffffffu)
-    {
-        for (size_t i = 0; i < size; ++i)
-        {
-            crc ^= data[i];
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-        return crc;
-    }
-
     /** The picture as PNG data of exactly the given byte count: the encoder's output with a
         comment chunk before the closing chunk making up the difference. Empty when the encoded
         picture is already too large for that. */
@@ -119,7 +109,7 @@ namespace
         chunk.append (keyword, sizeof (keyword));
         chunk.setSize (4 + dataBytes, false);
         std::memset (static_cast<char*> (chunk.getData()) + 4 + sizeof (keyword), ' ', dataBytes - sizeof (keyword));
-        const auto crc = crc32 (static_cast<const juce::uint8*> (chunk.getData()), chunk.getSize()) ^ 0xffffffffu;
+        const auto crc = (juce::uint32) crc32_z (0, static_cast<const Bytef*> (chunk.getData()), chunk.getSize());
 
         juce::MemoryOutputStream out ((size_t) wantedBytes);
         out.write (bytes, size - endChunk);

@@ -1,4 +1,5 @@
 #include "KelpinSettings.h"
+#include "devices/core/NoteNames.h"
 
 namespace Lumenstation
 {
@@ -10,14 +11,7 @@ namespace
     const juce::String channelTexts ("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,User");
     const juce::String channelValues ("0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,65");
 
-    juce::String noteTexts()
-    {
-        static const char* names[] { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "G#", "A", "Bb", "B" };
-        juce::StringArray texts;
-        for (int n = 0; n < 128; ++n)
-            texts.add (juce::String (names[n % 12]) + juce::String (n / 12 - 2));
-        return texts.joinIntoString (",");
-    }
+    juce::String noteTexts() { return midiNoteNames (-2).joinIntoString (","); }
 
     juce::String noteValues()
     {

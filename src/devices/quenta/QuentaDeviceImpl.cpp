@@ -116,7 +116,7 @@ private:
 
 //==============================================================================
 QuentaDeviceImpl::QuentaDeviceImpl (AppEnvironment& s)
-    : sender (s), windowedRunner (&WindowedTaskRunner::getInstance()), silentRunner (&plainRunner())
+    : FamilyDeviceImp (&s), windowedRunner (&WindowedTaskRunner::getInstance()), silentRunner (&plainRunner())
 {
     guardClock = [] { return juce::Time::currentTimeMillis(); };
     guardConfirm = [] { return askToStopTrellon(); };
@@ -145,10 +145,10 @@ void QuentaDeviceImpl::setDevice (Device* owner)
     device = owner;
     sync.reset();
     if (device != nullptr)
-        sync = std::make_unique<QuentaParamSync> (sender, *device, state, *windowedRunner, *silentRunner);
+        sync = std::make_unique<QuentaParamSync> (*sender, *device, state, *windowedRunner, *silentRunner);
 }
 
-juce::String QuentaDeviceImpl::getPageName (int index) const
+juce::String QuentaDeviceImpl::getPageName (int index)
 {
     return juce::isPositiveAndBelow (index, numPages) ? pageNames[index] : "";
 }
@@ -163,17 +163,17 @@ juce::Component* QuentaDeviceImpl::getPage (int index)
     {
         if (index == 0)
         {
-            page = std::make_unique<QuentaTrellon> (sender, *device, state, *this);
+            page = std::make_unique<QuentaTrellon> (*sender, *device, state, *this);
         }
         else if (index == 1)
         {
-            auto controller = std::make_unique<QuentaController> (sender, *device, state, *this);
+            auto controller = std::make_unique<QuentaController> (*sender, *device, state, *this);
             controller->readCallback = [this] (Quenta::Parameter first, int count) { return readRange (first, count); };
             page = std::move (controller);
         }
         else
         {
-            page = std::make_unique<QuentaDeviceSettings> (sender, *device, state, *this);
+            page = std::make_unique<QuentaDeviceSettings> (*sender, *device, state, *this);
         }
     }
 
@@ -191,11 +191,11 @@ juce::Component* QuentaDeviceImpl::getPage (int index)
 
     if (guardConfirm())
     {
-        sender.sendToMidiOutputs (quentaTrellonPlayStateMessage(), "Trellon Play state");
+        sender->sendToMidiOutputs (quentaTrellonPlayStateMessage(), "Trellon Play state");
         return page.get();
     }
 
-    sender.sendToMidiOutputs (quentaTrellonModeMessage(), "Trellon Mode");
+    sender->sendToMidiOutputs (quentaTrellonModeMessage(), "Trellon Mode");
     return getPage (0);
 }
 
@@ -207,7 +207,7 @@ void QuentaDeviceImpl::setPageEnabled (bool enabled)
 }
 
 //==============================================================================
-void QuentaDeviceImpl::saveState (juce::ValueTree& tree, bool defaults) const
+void QuentaDeviceImpl::saveState (juce::ValueTree& tree, bool defaults)
 {
     tree.setProperty ("format", "QuentaProject", nullptr);
     tree.setProperty ("formatVersion", 1, nullptr);
@@ -268,7 +268,7 @@ bool QuentaDeviceImpl::readRange (Quenta::Parameter first, int count)
 
 void QuentaDeviceImpl::requestProductInfo()
 {
-    sender.sendToMidiOutputs (quentaProductInfoRequest(), "Product Info Request");
+    sender->sendToMidiOutputs (quentaProductInfoRequest(), "Product Info Request");
 }
 
 void QuentaDeviceImpl::requestBootloaderMode()
@@ -279,7 +279,7 @@ void QuentaDeviceImpl::requestBootloaderMode()
     if (bootloaderTask != nullptr)
         bootloaderTask->stop (bootloaderStopMs);
     bootloaderTask.reset();
-    bootloaderTask = windowedRunner->start ("Bootloader Mode...", true, std::make_unique<BootloaderRequest> (sender, *device));
+    bootloaderTask = windowedRunner->start ("Bootloader Mode...", true, std::make_unique<BootloaderRequest> (*sender, *device));
 }
 
 void QuentaDeviceImpl::stopBootloaderRequest()
@@ -305,7 +305,7 @@ void QuentaDeviceImpl::startFirmwareUpdate (const juce::File& firmware)
 //==============================================================================
 void QuentaDeviceImpl::startFactoryReset()
 {
-    sender.sendToMidiOutputs (quentaFactoryResetMessage(), "Factory Reset");
+    sender->sendToMidiOutputs (quentaFactoryResetMessage(), "Factory Reset");
     factoryResetTask.reset();
     auto stepper = std::make_unique<QuentaFactoryReset>();
     factoryReset = stepper.get();
@@ -327,12 +327,12 @@ bool QuentaDeviceImpl::startPresetTransfer (int mode, const juce::File& file, co
         return false;
 
     if (QuentaPresetTransfer::kindOf (mode) == QuentaProtocol::trellonData)
-        sender.sendToMidiOutputs (quentaTrellonModeMessage(), "Trellon Mode");
+        sender->sendToMidiOutputs (quentaTrellonModeMessage(), "Trellon Mode");
     else
-        sender.sendToMidiOutputs (quentaControllerModeMessage(), "Controller Mode");
+        sender->sendToMidiOutputs (quentaControllerModeMessage(), "Controller Mode");
 
     presetTask.reset();
-    auto stepper = std::make_unique<QuentaPresetTransfer> (sender, mode, file, title);
+    auto stepper = std::make_unique<QuentaPresetTransfer> (*sender, mode, file, title);
     presetTransfer = stepper.get();
     presetTask = windowedRunner->start (title, true, std::move (stepper));
     return true;
@@ -366,7 +366,7 @@ void QuentaDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
             }
             const int product = SysExSevenBit::read24 (reply.data);
             const int firmware = SysExSevenBit::read24 (reply.data + 3);
-            sender.setDeviceFirmwareVersion (product, firmware);
+            sender->setDeviceFirmwareVersion (product, firmware);
             return;
         }
 

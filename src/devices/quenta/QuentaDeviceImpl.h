@@ -4,6 +4,7 @@
 #include "QuentaPresetTransfer.h"
 #include "QuentaParameters.h"
 #include "QuentaProtocol.h"
+#include "devices/core/FamilyDeviceImp.h"
 #include "devices/core/tasks/TaskRunner.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
@@ -18,7 +19,7 @@ class Device;
     (made on first request), the parameter sync and the bootloader request, and turns every
     incoming Quenta message into effects on them. Message thread only; its worker steps run on
     task runners under the message-manager lock. */
-class QuentaDeviceImpl
+class QuentaDeviceImpl : public FamilyDeviceImp
 {
 public:
     /** The firmware this implementation speaks (1.0.0). */
@@ -27,9 +28,9 @@ public:
     static constexpr int bootloaderStopMs = 2000;
 
     explicit QuentaDeviceImpl (AppEnvironment& sender);
-    ~QuentaDeviceImpl();
+    ~QuentaDeviceImpl() override;
 
-    AppEnvironment& getSender() noexcept { return sender; }
+    AppEnvironment& getSender() noexcept { return *sender; }
     Device* getDevice() const noexcept   { return device; }
     Quenta::ParameterState& getState() noexcept { return state; }
     QuentaParamSync* getSync() const noexcept   { return sync.get(); }
@@ -41,36 +42,37 @@ public:
     TaskRunner& getSilentRunner() const noexcept   { return *silentRunner; }
 
     /** Stores the owning device and makes the parameter sync. */
-    void setDevice (Device* owner);
+    void setDevice (Device* owner) override;
 
     /** The settings-page guard's clock (wall-clock milliseconds) and its question, which
         returns true for OK; by default the system clock and a modal box of the dialog layer. For
         tests. */
     void setGuard (std::function<juce::int64()> clock, std::function<bool()> confirm);
 
-    juce::String getPageName (int index) const;
-    juce::Component* getPage (int index);
-    int getNumPages() const { return numPages; }
-    void setPageEnabled (bool enabled);
+    juce::String getPageName (int index) override;
+    juce::Component* getPage (int index) override;
+    int getNumPages() override { return numPages; }
+    void setPageEnabled (bool enabled) override;
 
     /** The project file's properties (format, version, device and the 45 global and track rows). */
-    void saveState (juce::ValueTree& tree, bool defaults) const;
+    void saveState (juce::ValueTree& tree, bool defaults) override;
     /** Takes a project's values (clamped) when its header fits; otherwise tells the user and
         changes nothing. */
-    bool loadState (const juce::ValueTree& tree);
+    bool loadState (const juce::ValueTree& tree) override;
     juce::var getParameterValue (int section, int parameterId, bool defaultValue) const;
-    void resetToDefaults() { state.resetToDefaults(); }
+    void resetToDefaults() override { state.resetToDefaults(); }
+    int getImplementationVersion() override { return implementationVersion; }
 
-    void startSyncFromDevice();
-    void stopSync();
-    void startSendToDevice();
+    void startSyncFromDevice() override;
+    void stopSync() override;
+    void startSendToDevice() override;
     /** The Controller page's silent group read; false when it was not accepted. */
     bool readRange (Quenta::Parameter first, int count);
 
-    void requestProductInfo();
+    void requestProductInfo() override;
     void requestBootloaderMode();
     void stopBootloaderRequest();
-    void startFirmwareUpdate (const juce::File& firmware);
+    void startFirmwareUpdate (const juce::File& firmware) override;
     bool isBootloaderRequestRunning() const;
 
     /** Sends the factory reset and keeps a busy window up until the device answers, the user
@@ -84,13 +86,11 @@ public:
     QuentaPresetTransfer* getPresetTransfer() const noexcept { return presetTransfer; }
     bool isPresetTransferRunning() const;
 
-    void processIncomingMidi (const juce::MidiMessage& message);
+    void processIncomingMidi (const juce::MidiMessage& message) override;
 
 private:
     class BootloaderRequest;
 
-    AppEnvironment& sender;
-    Device* device = nullptr;
     Quenta::ParameterState state;
     std::array<std::unique_ptr<juce::Component>, (size_t) numPages> pages;   // Trellon, Controller, Device Settings
     TaskRunner* windowedRunner;

@@ -12,12 +12,6 @@ QuentaFirmwareTransfer::QuentaFirmwareTransfer (AppEnvironment& s, Device& d, co
 {
 }
 
-std::unique_ptr<FirmwareTransferStepper> makeQuentaFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile)
-{
-    return std::make_unique<QuentaFirmwareTransfer> (sender, device, firmwareFile);
-}
-
 void QuentaFirmwareTransfer::fail (const juce::String& why)
 {
     juce::Logger::writeToLog ("QuentaFirmwareTransfer::poll : " + why);

@@ -41,7 +41,6 @@ private:
 };
 
 /** The Quenta's FirmwareTransferFactory. */
-std::unique_ptr<FirmwareTransferStepper> makeQuentaFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile);
+inline constexpr auto makeQuentaFirmwareTransfer = &makeFirmwareTransfer<QuentaFirmwareTransfer>;
 
 } // namespace Lumenstation

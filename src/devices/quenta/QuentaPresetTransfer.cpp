@@ -1,4 +1,5 @@
 #include "QuentaPresetTransfer.h"
+#include "devices/core/sysex/SysExSplit.h"
 #include "QuentaProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "platform/DialogLayer.h"
@@ -26,30 +27,7 @@ namespace
 
 std::vector<std::vector<juce::uint8>> parsePresetBytes (const juce::uint8* data, size_t size)
 {
-    std::vector<std::vector<juce::uint8>> messages;
-    std::vector<juce::uint8> current;
-    bool inside = false;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        const auto b = data[i];
-        if (b == 0xf0)
-        {
-            current.assign (1, b);
-            inside = true;
-        }
-        else if (inside)
-        {
-            current.push_back (b);
-            if (b == 0xf7)
-            {
-                messages.push_back (std::move (current));
-                current.clear();
-                inside = false;
-            }
-        }
-    }
-    return messages;
+    return splitSysExBytes (data, size);
 }
 
 std::vector<std::vector<juce::uint8>> parsePresetFile (const juce::File& file)

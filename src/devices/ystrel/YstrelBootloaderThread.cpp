@@ -1,24 +1,14 @@
 #include "YstrelBootloaderThread.h"
 #include "YstrelProtocol.h"
-#include "devices/core/AppEnvironment.h"
-#include "devices/core/Device.h"
-#include "devices/core/DeviceStatus.h"
 
 namespace Lumenstation
 {
 
-const juce::String YstrelBootloaderThread::title ("Ystrel Bootloader Mode...");
-
-bool YstrelBootloaderThread::poll()
+const BootloaderRequestTexts& Ystrel::bootloaderRequestTexts()
 {
-    if (polls++ % pollsPerRequest == 0)
-        sender.sendToMidiOutputs (YstrelProtocol::ystrelBootloaderRequest(), "Request Bootloader Mode");
-    return true;
-}
-
-void YstrelBootloaderThread::cancelled()
-{
-    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+    static const BootloaderRequestTexts t { "Ystrel Bootloader Mode...", "Requesting bootloader mode from the device",
+                                            "Request Bootloader Mode", &YstrelProtocol::ystrelBootloaderRequest };
+    return t;
 }
 
 } // namespace Lumenstation

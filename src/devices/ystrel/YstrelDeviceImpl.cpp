@@ -1,37 +1,28 @@
 #include "YstrelDeviceImpl.h"
-#include "YstrelBootloaderThread.h"
 #include "YstrelDeviceSettings.h"
 #include "YstrelProtocol.h"
-#include "devices/core/AppEnvironment.h"
-#include "devices/core/Device.h"
 #include "devices/core/DeviceIdentity.h"
-#include "devices/core/DeviceStatus.h"
-#include "devices/core/tasks/WindowedTaskRunner.h"
-#include "platform/DialogLayer.h"
 
 namespace Lumenstation
 {
 
-YstrelDeviceImpl::YstrelDeviceImpl (AppEnvironment* s)
-    : sender (s), runner (&WindowedTaskRunner::getInstance())
+const ParameterProject& YstrelImplFamily::project()
+{
+    static const ParameterProject p { "YstrelProject", "YSTREL", Ystrel::numProjectParameters, "YstrelDeviceImpl" };
+    return p;
+}
+
+juce::MidiMessage YstrelImplFamily::productInfoRequest() { return YstrelProtocol::ystrelProductInfoRequest(); }
+juce::String& YstrelImplFamily::firmwarePath()           { return ystrelFirmwarePath; }
+
+YstrelDeviceImpl::YstrelDeviceImpl (AppEnvironment* s) : ParameterFamilyImpl (s)
 {
 }
 
 YstrelDeviceImpl::~YstrelDeviceImpl()
 {
-    // The tasks use the state and the device until they have stopped.
-    if (bootloaderThread != nullptr)
-        bootloaderThread->stop (TaskRunner::destructorStopMs);
-    bootloaderThread.reset();
-    paramSync.reset();
+    stopTasks();
     settingsPage.reset();
-}
-
-YstrelParamSync& YstrelDeviceImpl::getParamSync()
-{
-    if (paramSync == nullptr)
-        paramSync = std::make_unique<YstrelParamSync> (*sender, *device, state, *runner);
-    return *paramSync;
 }
 
 //==============================================================================
@@ -64,44 +55,6 @@ void YstrelDeviceImpl::setPageEnabled (bool enabled)
         settingsPage->setEnabled (enabled);
 }
 
-void YstrelDeviceImpl::resetToDefaults()
-{
-    state.resetToDefaults();
-}
-
-void YstrelDeviceImpl::requestProductInfo()
-{
-    sender->sendToMidiOutputs (YstrelProtocol::ystrelProductInfoRequest(), "Product Info Request");
-}
-
-//==============================================================================
-void YstrelDeviceImpl::startFirmwareUpdate (const juce::File& file)
-{
-    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-    ystrelFirmwarePath = file.getFullPathName();
-
-    if (bootloaderThread != nullptr)
-        bootloaderThread->stop (TaskRunner::destructorStopMs);
-    bootloaderThread.reset();
-    bootloaderThread = runner->start (YstrelBootloaderThread::title, true,
-                                      std::make_unique<YstrelBootloaderThread> (*sender, *device));
-}
-
-void YstrelDeviceImpl::stopFirmwareUpdate()
-{
-    if (bootloaderThread == nullptr)
-        return;
-
-    bootloaderThread->stop (500);
-    bootloaderThread.reset();
-}
-
-bool YstrelDeviceImpl::isBootloaderRequestRunning() const
-{
-    return bootloaderThread != nullptr && bootloaderThread->isRunning();
-}
-
-//==============================================================================
 void YstrelDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 {
     if (! message.isSysEx())
@@ -133,45 +86,6 @@ void YstrelDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
     Ystrel::decodeParameterMessage (command, payload, payloadLength, state);
     if (paramSync != nullptr)
         paramSync->handleReply (command, payload, payloadLength);
-}
-
-void YstrelDeviceImpl::startSyncFromDevice()
-{
-    getParamSync().start (YstrelParamSync::readMode, "Syncing...");
-}
-
-void YstrelDeviceImpl::stopSync()
-{
-    if (paramSync != nullptr)
-        paramSync->cancel();
-}
-
-void YstrelDeviceImpl::startSendToDevice()
-{
-    device->setSentToDevice (false);
-    getParamSync().start (YstrelParamSync::writeMode, "Loading");
-}
-
-//==============================================================================
-const ParameterProject& YstrelDeviceImpl::project()
-{
-    static const ParameterProject p { "YstrelProject", "YSTREL", Ystrel::numProjectParameters, "YstrelDeviceImpl" };
-    return p;
-}
-
-void YstrelDeviceImpl::saveState (juce::ValueTree& tree, bool defaults)
-{
-    project().save (tree, Ystrel::parameterTable(), state, defaults);
-}
-
-juce::String YstrelDeviceImpl::checkProjectTree (const juce::ValueTree& tree)
-{
-    return project().check (tree);
-}
-
-bool YstrelDeviceImpl::loadState (const juce::ValueTree& tree)
-{
-    return project().load (tree, Ystrel::parameterTable(), state);
 }
 
 } // namespace Lumenstation

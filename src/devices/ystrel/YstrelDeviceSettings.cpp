@@ -1,4 +1,5 @@
 #include "YstrelDeviceSettings.h"
+#include "devices/core/NoteNames.h"
 #include "YstrelParameters.h"
 #include "YstrelProtocol.h"
 #include "devices/core/AppEnvironment.h"
@@ -31,14 +32,7 @@ namespace
         "Breath Noise,Seashore,Bird,Telephone,Helicopter,Applause,Gunshot");
 
     /** The 128 note names, "C-2" to "G8". */
-    juce::String noteNames()
-    {
-        static const char* const letters[] { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "G#", "A", "Bb", "B" };
-        juce::StringArray names;
-        for (int note = 0; note < 128; ++note)
-            names.add (juce::String (letters[note % 12]) + juce::String (note / 12 - 2));
-        return names.joinIntoString (",");
-    }
+    juce::String noteNames() { return midiNoteNames (-2).joinIntoString (","); }
 
     juce::String indexed (const char* stem, int i) { return juce::String (stem) + juce::String (i); }
 }

@@ -12,12 +12,6 @@ YstrelFirmwareUpdateThread::YstrelFirmwareUpdateThread (AppEnvironment& s, Devic
 {
 }
 
-std::unique_ptr<FirmwareTransferStepper> makeYstrelFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile)
-{
-    return std::make_unique<YstrelFirmwareUpdateThread> (sender, device, firmwareFile);
-}
-
 bool YstrelFirmwareUpdateThread::fail()
 {
     juce::Logger::writeToLog ("YstrelFirmwareUpdateThread::poll : cannot read " + file.getFullPathName());

@@ -43,7 +43,6 @@ private:
 };
 
 /** The factory the bootloader-mode device's implementation is given. */
-std::unique_ptr<FirmwareTransferStepper> makeYstrelFirmwareTransfer (AppEnvironment& sender, Device& device,
-                                                                     const juce::File& firmwareFile);
+inline constexpr auto makeYstrelFirmwareTransfer = &makeFirmwareTransfer<YstrelFirmwareUpdateThread>;
 
 } // namespace Lumenstation

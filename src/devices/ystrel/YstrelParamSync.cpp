@@ -3,35 +3,15 @@
 namespace Lumenstation
 {
 
-const ParameterSyncFamily& YstrelParamSync::syncFamily()
+const ParameterSyncFamily& Ystrel::paramSyncFamily()
 {
-    static const ParameterSyncFamily f = []
-    {
-        ParameterSyncFamily d;
-        d.tickMs = tickMs;
-        d.ticksPerResend = ticksPerResend;
-        d.maxResends = maxResends;
-        d.logName = "YstrelParamSync";
-        d.itemsName = "parameters";
-        d.noticeItems = "settings";
-        d.buildList = [] { return Ystrel::buildSyncList(); };
-        d.buildMessage = [] (int item, const ParameterState& state, bool asRequest)
-        {
-            return Ystrel::makeParameterMessage (item, state, asRequest);
-        };
-        d.itemName = [] (int item) { return Ystrel::parameterTable()[item].key; };
-        d.matchesReply = [] (int item, int command, const juce::uint8* payload, int length)
-        {
-            return Ystrel::sysExMappingFor (item).matches (command, payload, length);
-        };
-        return d;
-    }();
+    static const ParameterSyncFamily f {
+        20, 5, 3, "YstrelParamSync", "parameters", "settings",
+        [] { return buildSyncList(); },
+        [] (int item, const ParameterState& state, bool asRequest) { return makeParameterMessage (item, state, asRequest); },
+        [] (int item) { return juce::String (parameterTable()[item].key); },
+        [] (int item, int command, const juce::uint8* payload, int length) { return sysExMappingFor (item).matches (command, payload, length); } };
     return f;
-}
-
-YstrelParamSync::YstrelParamSync (AppEnvironment& s, Device& d, ParameterState& st, TaskRunner& r)
-    : ParameterSync (syncFamily(), s, d, st, r)
-{
 }
 
 } // namespace Lumenstation

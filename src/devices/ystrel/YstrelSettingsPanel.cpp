@@ -1,4 +1,5 @@
 #include "YstrelSettingsPanel.h"
+#include "devices/core/WrappedFlexHeight.h"
 #include "YstrelParameters.h"
 #include "devices/core/AppEnvironment.h"
 
@@ -177,7 +178,7 @@ void YstrelSettingsPanel::addGroup (YstrelSettingsSection& section, juce::Label*
         rowBox.items.add (juce::FlexItem (pair).withWidth (width).withHeight (metrics.controlHeight).withMargin (metrics.rowMargin));
     }
 
-    const float rowsHeight = measureWrappedHeight (rowBox, metrics.rowsWidth);
+    const float rowsHeight = wrappedFlexHeight (rowBox, metrics.rowsWidth);
 
     if (caption != nullptr)
         groupBox.items.add (juce::FlexItem (*caption).withWidth (metrics.captionWidth).withHeight (metrics.captionHeight));
@@ -191,28 +192,6 @@ void YstrelSettingsPanel::addGroup (YstrelSettingsSection& section, juce::Label*
 
     if (! section.isInBlock())
         section.addGroupRange (main.items.size() - 1);
-}
-
-float YstrelSettingsPanel::measureWrappedHeight (const juce::FlexBox& box, float width)
-{
-    float lineWidth = 0.0f, lineHeight = 0.0f, total = 0.0f;
-    for (const auto& item : box.items)
-    {
-        const float outerWidth = item.width + item.margin.left + item.margin.right;
-        const float outerHeight = item.height + item.margin.top + item.margin.bottom;
-        lineWidth += outerWidth;
-        if (lineWidth <= width)
-        {
-            lineHeight = juce::jmax (lineHeight, outerHeight);
-        }
-        else
-        {
-            total += lineHeight;
-            lineWidth = outerWidth;
-            lineHeight = outerHeight;
-        }
-    }
-    return total + lineHeight;
 }
 
 } // namespace Lumenstation

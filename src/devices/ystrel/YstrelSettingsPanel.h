@@ -49,8 +49,6 @@ public:
     /** Appends one group to the section's current layout: its visible rows in a wrapping flow
         right of the caption; a group without visible rows takes no space and hides its caption. */
     void addGroup (YstrelSettingsSection& section, juce::Label* caption, const std::vector<Row>& rows);
-    /** The height a wrapping row box needs at that width. */
-    static float measureWrappedHeight (const juce::FlexBox& box, float width);
     /** Rebuilds and performs the layout of one section. */
     void layoutSection (YstrelSettingsSection& section);
 

@@ -38,4 +38,12 @@ public:
 using FirmwareTransferFactory = std::function<std::unique_ptr<FirmwareTransferStepper> (
     AppEnvironment& sender, Device& device, const juce::File& firmwareFile)>;
 
+/** The factory of a transfer class made from the sender, the device and the file. */
+template <typename Transfer>
+std::unique_ptr<FirmwareTransferStepper> makeFirmwareTransfer (AppEnvironment& sender, Device& device,
+                                                               const juce::File& firmwareFile)
+{
+    return std::make_unique<Transfer> (sender, device, firmwareFile);
+}
+
 } // namespace Lumenstation

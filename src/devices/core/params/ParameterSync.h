@@ -82,4 +82,16 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ParameterSync)
 };
 
+/** The sync of one family: a ParameterSync with the data the family's function gives. */
+template <const ParameterSyncFamily& (*familyData)()>
+class FamilyParameterSync : public ParameterSync
+{
+public:
+    /** Sender, device, state and runner outlive the sync. */
+    FamilyParameterSync (AppEnvironment& s, Device& d, ParameterState& st, TaskRunner& r)
+        : ParameterSync (familyData(), s, d, st, r)
+    {
+    }
+};
+
 } // namespace Lumenstation

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "Device.h"
+#include "DeviceStatus.h"
+#include "FamilyDescriptor.h"
+#include <memory>
+#include <vector>
+
+namespace Lumenstation
+{
+
+/** Identity texts of one family's application-mode device. */
+struct FamilyIdentity
+{
+    juce::String modelName;
+    juce::String productName;
+    juce::String portName;        // text a port name must contain
+    juce::String usbId;           // text a port identifier must contain ("": any)
+    juce::String extension;       // project file extension
+    int pictureMode;
+
+    /** The identity a family's descriptor gives, with the facade's picture mode. */
+    static FamilyIdentity of (const FamilyDescriptor& d, int pictureMode)
+    {
+        return { d.modelName, d.modelName, d.portNamePattern, d.usbIdPattern, d.fileExtension, pictureMode };
+    }
+};
+
+/** The device facade of a family with its own implementation interface: it answers the shell's
+    identity questions from the family's identity, drains the incoming queue into the
+    implementation and forwards every other operation to the implementation it owns. A family
+    derives from it only for what its devices do differently (pictures, busy checks, replacing the
+    implementation on another firmware version). */
+template <typename Imp>
+class FamilyDevice : public Device
+{
+public:
+    FamilyDevice (std::unique_ptr<Imp> implementation, FamilyIdentity identityToUse)
+        : imp (std::move (implementation)), identity (std::move (identityToUse))
+    {
+        imp->setDevice (this);
+    }
+
+    ~FamilyDevice() override
+    {
+        cancelPendingUpdate();
+        imp.reset();
+        retired.clear();
+    }
+
+    juce::String getModelName() override            { return identity.modelName; }
+    juce::String getProductName() override          { return identity.productName; }
+    juce::String getMidiInputName() override        { return identity.portName; }
+    juce::String getMidiOutputName() override       { return identity.portName; }
+    juce::String getMidiInputIdentifier() override  { return identity.usbId; }
+    juce::String getMidiOutputIdentifier() override { return identity.usbId; }
+    juce::String getProjectFileExtension() override { return identity.extension; }
+    int getPictureMode() override                   { return identity.pictureMode; }
+
+    juce::Component* getPage (int index) override                  { return imp->getPage (index); }
+    int getNumPages() override                                     { return imp->getNumPages(); }
+    juce::String getPageName (int index) override                  { return imp->getPageName (index); }
+    void saveState (juce::ValueTree& tree, bool defaults) override { imp->saveState (tree, defaults); }
+    bool loadState (const juce::ValueTree& tree) override          { return imp->loadState (tree); }
+    void resetToDefaults() override                                { imp->resetToDefaults(); }
+    void setPageEnabled (bool enabled) override                    { imp->setPageEnabled (enabled); }
+    void startSyncFromDevice() override                            { imp->startSyncFromDevice(); }
+    void stopSync() override                                       { imp->stopSync(); }
+    void startSendToDevice() override                              { imp->startSendToDevice(); }
+    void requestProductInfo() override                             { imp->requestProductInfo(); }
+    void startFirmwareUpdate (const juce::File& firmware) override { imp->startFirmwareUpdate (firmware); }
+    void stopFirmwareUpdate() override                             { imp->stopFirmwareUpdate(); }
+    void setFirmwareVersion (int version) override                 { imp->setFirmwareVersion (version); }
+    int getImplementationVersion() override                        { return imp != nullptr ? imp->getImplementationVersion() : -1; }
+
+    /** Hands each message of the batch to the implementation current at that moment; the
+        implementations retired meanwhile are deleted once the outermost hand-over returns. */
+    void processIncomingMidi() override
+    {
+        const juce::ScopedLock sl (queueLock);
+        const bool outer = ! dispatching;
+        dispatching = true;
+
+        const int n = processingMessages.size();
+        for (int i = 0; i < n; ++i)
+            imp->processIncomingMidi (processingMessages.getReference (i));
+
+        if (outer)
+        {
+            dispatching = false;
+            retired.clear();
+        }
+    }
+
+    Imp* getImplementation() const noexcept { return imp.get(); }
+
+protected:
+    /** Puts a fresh implementation in place of the current one. The old one may be the caller
+        (its own message handling reported the firmware version that causes the swap), so during
+        a hand-over of messages it is kept until the hand-over returns. Outside one it is kept
+        until the next hand-over has returned (the shell may still show its pages until it
+        fetches the new ones), or deleted at once when deleteAtOnceOutsideHandOver is set. */
+    void replaceImplementation (std::unique_ptr<Imp> fresh, bool deleteAtOnceOutsideHandOver = false)
+    {
+        fresh->setDevice (this);
+        retired.push_back (std::move (imp));
+        imp = std::move (fresh);
+        if (deleteAtOnceOutsideHandOver && ! dispatching)
+            retired.clear();
+    }
+
+    bool isDispatching() const noexcept { return dispatching; }
+
+    std::unique_ptr<Imp> imp;
+    const FamilyIdentity identity;
+
+private:
+    std::vector<std::unique_ptr<Imp>> retired;
+    bool dispatching = false;
+};
+
+/** A family device that keeps the device status through its operations: sync and send are
+    refused while the device is busy and make it busy, a firmware update makes it ready for the
+    update, and initialising the whole device shows it initialising. Its projects have one slot,
+    the working project. */
+template <typename Imp>
+class StatusKeepingFamilyDevice : public FamilyDevice<Imp>
+{
+public:
+    using FamilyDevice<Imp>::FamilyDevice;
+
+    void initialise (int scope) override
+    {
+        if (scope == -1)
+            this->setStatus (DeviceStatus::DEVICE_INIT);
+        this->imp->initialise (scope);
+    }
+
+    void startSyncFromDevice() override
+    {
+        if (this->getStatus() == DeviceStatus::DEVICE_BUSY)
+            return;
+        this->setStatus (DeviceStatus::DEVICE_BUSY);
+        this->setSyncedFromDevice (false);
+        this->imp->startSyncFromDevice();
+    }
+
+    void startSendToDevice() override
+    {
+        if (this->getStatus() == DeviceStatus::DEVICE_BUSY)
+            return;
+        this->setStatus (DeviceStatus::DEVICE_BUSY);
+        this->setSentToDevice (false);
+        this->imp->startSendToDevice();
+    }
+
+    void startFirmwareUpdate (const juce::File& firmware) override
+    {
+        this->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+        this->imp->startFirmwareUpdate (firmware);
+    }
+
+    int getCurrentSlot() override { return 0; }
+
+    void initDefaultProject (juce::ValueTree& tree) override
+    {
+        tree.setProperty ("slot-0", "Working Project", nullptr);
+        tree.setProperty ("slots", 1, nullptr);
+    }
+};
+
+} // namespace Lumenstation

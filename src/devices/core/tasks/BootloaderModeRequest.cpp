@@ -1,0 +1,21 @@
+#include "BootloaderModeRequest.h"
+#include "devices/core/AppEnvironment.h"
+#include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
+
+namespace Lumenstation
+{
+
+bool BootloaderModeRequest::poll()
+{
+    if (polls++ % pollsPerRequest == 0)
+        sender.sendToMidiOutputs (texts.request(), texts.logName);
+    return true;
+}
+
+void BootloaderModeRequest::cancelled()
+{
+    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+}
+
+} // namespace Lumenstation
