@@ -12,6 +12,7 @@
 #include "emulation/castel/EmulatedCastel.h"
 #include "emulation/fennick/EmulatedFennick.h"
 #include "emulation/quenta/EmulatedQuenta.h"
+#include "emulation/ystrel/EmulatedYstrel.h"
 #include "platform/ScriptedDialogLayer.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,7 @@ Bytes fennickFile()
 
 Bytes quentaImage (EmulatedDevice& d)  { return dynamic_cast<EmulatedQuenta&> (d).getFirmwareImage(); }
 Bytes briselImage (EmulatedDevice& d)  { return dynamic_cast<EmulatedBrisel&> (d).getImage(); }
+Bytes ystrelImage (EmulatedDevice& d)  { return dynamic_cast<EmulatedYstrel&> (d).getFirmwareImage(); }
 Bytes fennickImage (EmulatedDevice& d) { return dynamic_cast<EmulatedFennick&> (d).getFirmwareImage(); }
 
 Bytes castelMessages (EmulatedDevice& d)
@@ -175,9 +177,7 @@ const Family families[] {
     { "Halvo",   ".bin", rawFile, blockImage },
     { "Merrow",  ".bin", rawFile, blockImage },
     { "Quenta",  ".bin", rawFile, quentaImage },
-    // Ystrel is left out for now: its bootloader takes all blocks and acknowledges the end block,
-    // yet the user is told "Device upgrade failed, please try again." (the device leaves its
-    // bootloader right after that acknowledgement, before the transfer's next step reports done).
+    { "Ystrel",  ".bin", rawFile, ystrelImage },
     { "Brisel",  ".bin", rawFile, briselImage },
     { "Castel",  ".syx", castelFile, castelMessages },
     { "Fennick", ".fw",  fennickFile, fennickImage },

@@ -90,6 +90,15 @@ void YstrelFirmwareUpdateThread::sendBlock (Step current)
     waitingForAnswer = true;
 }
 
+void YstrelFirmwareUpdateThread::blockAcknowledged()
+{
+    if (step == Step::done && ! ended)
+    {
+        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+        ended = true;
+    }
+}
+
 void YstrelFirmwareUpdateThread::cancelled()
 {
     device.setStatus (DeviceStatus::OPERATION_CANCELLED);

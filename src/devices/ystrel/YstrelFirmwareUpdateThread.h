@@ -21,6 +21,9 @@ public:
 
     bool poll() override;
     void cancelled() override;
+    /** The keyboard restarts as soon as it has acknowledged the end block, so the update is done
+        at that acknowledgement, before its ports go away, not at the next poll. */
+    void blockAcknowledged() override;
 
     double getProgress() const override;
     juce::String getStatusText() const override { return {}; }

@@ -159,6 +159,7 @@ void BootloaderDeviceImp::parseBlockAnswer (const juce::uint8* body, int size)
         else
         {
             transfer->waitingForAnswer = false;
+            transfer->blockAcknowledged();
         }
     }
 

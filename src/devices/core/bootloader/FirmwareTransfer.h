@@ -31,6 +31,9 @@ public:
         message; a family whose transfer checks each answer's content reads it here. Called on the
         message thread. */
     virtual void handleDeviceAnswer (const juce::MidiMessage&) { waitingForAnswer = false; }
+    /** Called on the message thread after the bootloader implementation acknowledged the last
+        message (waitingForAnswer is already cleared). By default the next poll goes on. */
+    virtual void blockAcknowledged() {}
 };
 
 /** Makes a family's firmware transfer for one file. The bootloader implementation calls it when
