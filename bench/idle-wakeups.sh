@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures how often the idle program wakes up and how much CPU it takes: starts it
-# under Xvfb with a fresh HOME, lets it settle, then counts the context switches of
+# under Xvfb with a fresh HOME, lets it settle (and any sync window close), then counts the context switches of
 # all its threads over a few seconds (from /proc/<pid>/task/*/status) and its CPU
 # time (from /proc/<pid>/stat), and prints them per second and per thread name.
 # Once with no device, once with each emulated family alone, and once with all of
@@ -13,6 +13,7 @@ families=${2:-Kelpin,Dovrin,Orvane,Tarvik,Zorvin,Halvo,Merrow,Quenta,Ystrel,Cast
 together=${2:-all}   # the last run: every emulated device, or the families given
 seconds=${3:-5}
 settle=${4:-10}   # start-up, the first scans and a connected device's first sync
+sync_limit=180    # the longest wait for a sync still running after the settling time
 ticks=$(getconf CLK_TCK)
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -44,6 +45,13 @@ measure() {   # label, extra arguments
     HOME="$home" "$app" "$@" > "$home/app.out" 2>&1 &
     local pid=$!
     sleep "$settle"
+    # A connected device's first sync can outlast the settling time (one request per poll):
+    # what runs then is the sync, not idling. Wait for its window to go, then a little more.
+    local waited=0
+    while [ "$waited" -lt "$sync_limit" ] && xdotool search --onlyvisible --name '^Syncing' > /dev/null 2>&1; do
+        sleep 1; waited=$((waited + 1))
+    done
+    [ "$waited" -gt 0 ] && sleep 2
     local before after cpu_before cpu_after
     before=$(switches "$pid" 2> "$home/before"); cpu_before=$(cpu_ticks "$pid")
     sleep "$seconds"

@@ -80,7 +80,7 @@ void GraphDocumentComponent::setUpContent()
     player.setProcessor (&document->getGraph());
     keyboardState.addListener (&midiFeed);
 
-    keyboard = std::make_unique<juce::MidiKeyboardComponent> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
+    keyboard = std::make_unique<finchwork::widgets::ShownKeyboard> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (keyboard.get());
 
     tooltipBar = std::make_unique<TooltipBar>();
@@ -265,6 +265,9 @@ void GraphDocumentComponent::TooltipBar::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.drawFittedText (tip, 10, 0, getWidth() - 12, getHeight(), juce::Justification::centredLeft, 1);
 }
+
+void GraphDocumentComponent::TooltipBar::parentHierarchyChanged() { finchwork::widgets::runTimerOnlyWhileShowing (*this, *this, 100); }
+void GraphDocumentComponent::TooltipBar::visibilityChanged()      { finchwork::widgets::runTimerOnlyWhileShowing (*this, *this, 100); }
 
 void GraphDocumentComponent::TooltipBar::timerCallback()
 {

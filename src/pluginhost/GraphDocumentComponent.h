@@ -2,6 +2,7 @@
 
 #include "GraphEditorPanel.h"
 #include "PlayerMidiFeed.h"
+#include "widgets/ShownOnlyTimer.h"
 #include <juce_audio_utils/juce_audio_utils.h>
 
 namespace Lumenstation::PluginHost
@@ -55,14 +56,16 @@ public:
         GraphDocumentComponent& owner;
     };
 
-    /** Shows the tooltip of whatever lies under the mouse. */
+    /** Shows the tooltip of whatever lies under the mouse; looks for it only while on screen. */
     class TooltipBar : public juce::Component, private juce::Timer
     {
     public:
-        TooltipBar() { startTimer (100); }
         void paint (juce::Graphics&) override;
         void timerCallback() override;
+        void parentHierarchyChanged() override;
+        void visibilityChanged() override;
         const juce::String& getTip() const noexcept { return tip; }
+        bool isLooking() const noexcept { return isTimerRunning(); }
 
     private:
         juce::String tip;
@@ -98,7 +101,7 @@ public:
     juce::SidePanel& getSettingsPanel() noexcept { return settingsPanel; }
     juce::SidePanel& getPluginPanel() noexcept { return pluginPanel; }
     juce::ListBox& getPluginListBox() noexcept { return pluginListBox; }
-    juce::Component* getKeyboard() const noexcept { return keyboard.get(); }
+    finchwork::widgets::ShownKeyboard* getKeyboard() const noexcept { return keyboard.get(); }
     TooltipBar* getTooltipBar() const noexcept { return tooltipBar.get(); }
     TitleBarComponent* getTitleBar() const noexcept { return titleBar.get(); }
     juce::MidiOutput* getMidiOutput() const noexcept { return midiOutput; }
@@ -109,7 +112,7 @@ private:
     bool showsPanels() const;
     void slide (juce::SidePanel&, bool show);
 
-    std::unique_ptr<juce::MidiKeyboardComponent> keyboard;
+    std::unique_ptr<finchwork::widgets::ShownKeyboard> keyboard;
     bool showsTitleBar = true;
     juce::AudioDeviceManager& deviceManager;
     juce::KnownPluginList& pluginList;

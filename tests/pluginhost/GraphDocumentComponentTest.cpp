@@ -125,6 +125,19 @@ TEST_F (GraphDocumentComponentTest, LayoutGivesEachBarItsSliceWhileThereIsRoom)
     EXPECT_EQ (view->editorPanel->getHeight(), 0);
 }
 
+TEST_F (GraphDocumentComponentTest, NothingRefreshesWhileTheViewIsOffScreen)
+{
+    // The host view is built at start-up and mostly never shown: its keyboard and tooltip bar
+    // would otherwise wake the program 30 times a second for nothing.
+    ASSERT_FALSE (view->getKeyboard()->isShowing());
+    EXPECT_FALSE (view->getKeyboard()->refreshTimer().isTimerRunning());
+    EXPECT_FALSE (view->getTooltipBar()->isLooking());
+
+    view->getKeyboard()->setVisible (false);
+    view->getKeyboard()->setVisible (true);
+    EXPECT_FALSE (view->getKeyboard()->refreshTimer().isTimerRunning());
+}
+
 TEST_F (GraphDocumentComponentTest, ANarrowViewKeepsOnlyTheSidePanelOpenedLast)
 {
     view->setSize (690, 600);   // less than 300 + 250 + 150

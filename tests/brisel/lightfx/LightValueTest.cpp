@@ -56,14 +56,14 @@ TEST (LightValues, SignalEqualityAndHash)
     struct Case { const char* what; std::function<void (Signal&)> change; bool equal; };
     const Case cases[] {
         { "range only",           [] (Signal& s) { s.range = 3; },                      true },
-        { "lower route entries",  [] (Signal& s) { s.routeStack.insert (s.routeStack.begin(), { 9 }); }, true },
+        { "lower route entries",  [] (Signal& s) { s.routeStack = { { 9 }, { 1, 2 } }; }, true },
         { "output",               [&] (Signal& s) { s.output = b; },                    false },
         { "pad",                  [] (Signal& s) { s.pad = 45; },                       false },
         { "colour",               [] (Signal& s) { s.color = Color (10, 20, 31); },     false },
         { "macro",                [] (Signal& s) { s.macros[3] = 2; },                  false },
         { "layer",                [] (Signal& s) { s.layer = 1; },                      false },
         { "blending",             [] (Signal& s) { s.blending = 1; },                   false },
-        { "top route entry",      [] (Signal& s) { s.routeStack.back().push_back (3); }, false },
+        { "top route entry",      [] (Signal& s) { s.routeStack = { { 1, 2, 3 } }; },  false },
         { "empty route stack",    [] (Signal& s) { s.routeStack.clear(); },             false },
     };
     for (const auto& c : cases)
@@ -123,6 +123,40 @@ TEST (LightValues, SignalConstructionAndWithPad)
     EXPECT_TRUE (routed.routeStack.empty());
     EXPECT_EQ (routed.pad, 30);
     EXPECT_EQ (taken.routeStack.size(), 1u);
+}
+
+TEST (LightValues, RouteStacksKeepEveryLevelPastTheirInlineRoom)
+{
+    // Levels of 1, 3 and 8 indexes: the stack outgrows the room inside the signal at the second.
+    const std::vector<std::vector<int>> levels { { 1 }, { 2, 3, 4 }, { 5, 6, 7, 8, 9, 10, 11, 12 } };
+    RouteStack stack;
+    for (const auto& l : levels)
+        stack.push_back (l);
+
+    RouteStack copy (stack);
+    EXPECT_EQ (copy, stack);
+    RouteStack moved (std::move (copy));
+    EXPECT_TRUE (copy.empty());
+    EXPECT_EQ (moved, stack);
+
+    for (size_t depth = levels.size(); depth > 0; --depth)
+    {
+        SCOPED_TRACE (depth);
+        ASSERT_EQ (moved.size(), depth);
+        const auto top = moved.back();
+        EXPECT_EQ (std::vector<int> (top.begin(), top.end()), levels[depth - 1]);
+        moved.pop_back();
+    }
+    EXPECT_TRUE (moved.empty());
+    EXPECT_NE (moved, stack);
+
+    // Assigning a short stack over a spilled one and the other way round.
+    RouteStack shortStack { { 7 } };
+    copy = stack;
+    copy = shortStack;
+    EXPECT_EQ (copy, shortStack);
+    shortStack = stack;
+    EXPECT_EQ (shortStack, stack);
 }
 
 TEST (LightValues, HsvConversion)

@@ -1,5 +1,6 @@
 #include "devices/versioned/pages/SettingsPanel.h"
 #include "devices/versioned/pages/SettingsValueConversion.h"
+#include "widgets/ShownOnlyTimer.h"
 
 namespace Lumenstation
 {
@@ -11,32 +12,6 @@ namespace
     const juce::Colour evenBand { 0xff505050 };
     const juce::Colour oddBand { 0xff716e6e };
 
-    /** The framework's keyboard looks at its key state 20 times a second from construction on.
-        This one does so only while it is on screen: a page that is not shown wakes nothing, and
-        the first look after it is shown again draws whatever changed meanwhile. */
-    class ShownKeyboard : public juce::MidiKeyboardComponent
-    {
-    public:
-        using juce::MidiKeyboardComponent::MidiKeyboardComponent;
-
-        void parentHierarchyChanged() override   { updateRefresh(); }
-        void visibilityChanged() override        { updateRefresh(); }
-
-    private:
-        void updateRefresh()
-        {
-            // The refresh timer is a private base of the framework class; the C-style cast
-            // is the one conversion that reaches it.
-            auto& refresh = (juce::Timer&) *this;
-
-            if (! isShowing())
-                refresh.stopTimer();
-            else if (! refresh.isTimerRunning())
-                refresh.startTimerHz (refreshHz);
-        }
-
-        static constexpr int refreshHz = 20;   // the framework's own rate
-    };
 }
 
 juce::Component* SettingsPanel::Control::component() const
@@ -107,7 +82,7 @@ SettingsPanel::SettingsPanel (const PanelCatalogue& catalogueToUse, SettingsPage
                 else if (look.type == ControlLook::Type::keyboard)
                 {
                     // the keyboard only shows notes; it has no name and no value
-                    auto keyboard = std::make_unique<ShownKeyboard> (keyboardState,
+                    auto keyboard = std::make_unique<finchwork::widgets::ShownKeyboard> (keyboardState,
                                                                      juce::MidiKeyboardComponent::horizontalKeyboard);
                     control.keyboard = keyboard.get();
                     component = std::move (keyboard);

@@ -1,6 +1,8 @@
 #include "ContainerOperations.h"
 #include "LightProject.h"
 
+#include <tuple>
+
 namespace Lumenstation
 {
 namespace Brisel
@@ -165,13 +167,29 @@ void Multi::process (SignalList list)
         Signal& s = v[i];
         const bool lit = s.color.isLit();
         auto key = signalKey (s, fullWhite);
-        auto found = routes.find (key);
+        auto found = routes.end();
 
-        if (found == routes.end())
+        if (lit)
         {
-            if (! lit)
-                continue;   // a release whose press never passed here
-            found = routes.insert_or_assign (std::move (key), choose (s)).first;
+            // One lookup: a new press gets its route where the lookup left off.
+            bool added = false;
+            std::tie (found, added) = routes.try_emplace (std::move (key));
+            if (added)
+            {
+                try
+                {
+                    found->second = choose (s);
+                }
+                catch (...)
+                {
+                    routes.erase (found);
+                    throw;
+                }
+            }
+        }
+        else if ((found = routes.find (key)) == routes.end())
+        {
+            continue;   // a release whose press never passed here
         }
 
         s.hasPad = true;
@@ -200,17 +218,26 @@ void Multi::handlePreprocessOutput (SignalList list)
         return;
     }
 
+    // A chain's list is sized at its first signal for all the signals still to come: a list
+    // that grows signal by signal costs more than the chains' own work.
     std::vector<SignalList> perChain (chains.size());
-    for (auto& s : list.signals)
+    const auto& v = list.signals;
+    for (size_t i = 0; i < v.size(); ++i)
     {
+        const auto& s = v[i];
         if (s.routeStack.empty())
             continue;
-        const auto route = std::move (s.routeStack.back());
-        s.routeStack.pop_back();
-        s.hasPad = true;
-        for (int index : route)
+        Signal routed (s);
+        routed.routeStack.pop_back();
+        routed.hasPad = true;
+        for (int index : s.routeStack.back())
             if (index >= 0 && index < (int) perChain.size())
-                perChain[(size_t) index].signals.push_back (s);
+            {
+                auto& target = perChain[(size_t) index].signals;
+                if (target.empty())
+                    target.reserve (v.size() - i);
+                target.push_back (routed);
+            }
     }
 
     for (size_t i = 0; i < perChain.size() && i < chains.size(); ++i)

@@ -66,7 +66,9 @@ void Copy::reset()
 
 std::vector<int> Copy::buildPath (const Signal& s) const
 {
-    std::vector<int> path { s.pad };
+    std::vector<int> path;
+    path.reserve (offsets.size() + 1);
+    path.push_back (s.pad);
     int cursor = s.pad;
     double px = s.pad % 10, py = s.pad / 10;
 
@@ -152,8 +154,10 @@ void Copy::interpolateSegment (double x0, double y0, double x1, double y1, int a
 //==============================================================================
 void Copy::process (SignalList list)
 {
+    // A static copy puts out up to one signal per offset besides the source: room for all of
+    // them at once, since growing a list of signals is the costliest part of a press.
     std::vector<Signal> out;
-    out.reserve (list.signals.size());
+    out.reserve (list.signals.size() * (copyMode == staticCopy ? offsets.size() + 1 : 1));
 
     for (const auto& s : list.signals)
     {
@@ -166,16 +170,12 @@ void Copy::process (SignalList list)
         auto key = signalKey (s, black);
         if (s.color.isLit())
         {
-            if (held.count (key) != 0)
+            if (! held.insert (key).second)
             {
                 // The same source pressed again: its earlier copies are released, counts only.
                 std::vector<Signal> silent;
                 animateSignal (key, false, silent);
                 emitCounted (std::move (silent), false);
-            }
-            else
-            {
-                held.insert (std::move (key));
             }
         }
         else

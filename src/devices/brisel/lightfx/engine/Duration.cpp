@@ -10,7 +10,7 @@ namespace Brisel
 double Duration::toMilliseconds (int bpm) const noexcept
 {
     if (mode)
-        return std::pow (2.0, step - 7) * 240000.0 / bpm;
+        return std::ldexp (1.0, step - 7) * 240000.0 / bpm;   // 2^(step - 7), exactly
     return (double) free;
 }
 

@@ -11,15 +11,17 @@ namespace Brisel
 
 namespace
 {
-    /** Heap order: the earliest due time on top, then the earliest registration. */
-    struct Later
+    /** Heap order: the earliest due time first, then the earliest registration. Registration
+        numbers are unique, so the order is total and the heap's shape never shows in it. */
+    template <typename E>
+    bool runsBefore (const E& a, const E& b) noexcept
     {
-        template <typename E>
-        bool operator() (const E& a, const E& b) const noexcept
-        {
-            return a.due > b.due || (a.due == b.due && a.order > b.order);
-        }
-    };
+        return a.due < b.due || (a.due == b.due && a.order < b.order);
+    }
+
+    /** Children per heap node: half the levels of a binary heap, and a node's children share
+        a cache line or two, so adding to tens of thousands of pending entries stays cheap. */
+    constexpr size_t heapArity = 4;
 
     /** The longest timer interval: a far-off due time is simply waited for in steps. */
     constexpr double longestInterval = 60000.0;
@@ -70,6 +72,15 @@ std::uint32_t LightScheduler::takeSlot()
     }
     const auto index = freeSlots.back();
     freeSlots.pop_back();
+    // Freed slots come back in the order their work ran, scattered over the pool: the slot
+    // four schedules ahead is fetched now, so a burst of scheduling does not stall on memory
+    // at every step.
+    if (freeSlots.size() >= 4)
+    {
+        const auto* ahead = reinterpret_cast<const char*> (&slotAt (freeSlots[freeSlots.size() - 4]));
+        for (size_t b = 0; b < sizeof (Slot); b += 64)
+            __builtin_prefetch (ahead + b, 1);
+    }
     return index;
 }
 
@@ -83,8 +94,47 @@ void LightScheduler::releaseSlot (std::uint32_t index)
 
 void LightScheduler::push (double dueTime, std::uint32_t index)
 {
-    heap.push_back ({ dueTime, nextOrder++, index });
-    std::push_heap (heap.begin(), heap.end(), Later());
+    const Due entry { dueTime, nextOrder++, index };
+    size_t i = heap.size();
+    heap.push_back (entry);
+    while (i > 0)
+    {
+        const size_t parent = (i - 1) / heapArity;
+        if (! runsBefore (entry, heap[parent]))
+            break;
+        heap[i] = heap[parent];
+        i = parent;
+    }
+    heap[i] = entry;
+}
+
+LightScheduler::Due LightScheduler::popFirst()
+{
+    const Due first = heap.front();
+    const Due last = heap.back();
+    heap.pop_back();
+
+    const size_t n = heap.size();
+    if (n > 0)
+    {
+        size_t i = 0;
+        for (;;)
+        {
+            const size_t child = i * heapArity + 1;
+            if (child >= n)
+                break;
+            size_t best = child;
+            for (size_t c = child + 1; c < std::min (child + heapArity, n); ++c)
+                if (runsBefore (heap[c], heap[best]))
+                    best = c;
+            if (! runsBefore (heap[best], last))
+                break;
+            heap[i] = heap[best];
+            i = best;
+        }
+        heap[i] = last;
+    }
+    return first;
 }
 
 void LightScheduler::requestRender()
@@ -143,9 +193,7 @@ void LightScheduler::process()
         batch.clear();
         while (! heap.empty() && heap.front().due == due)
         {
-            std::pop_heap (heap.begin(), heap.end(), Later());
-            batch.push_back (heap.back().slot);
-            heap.pop_back();
+            batch.push_back (popFirst().slot);
         }
         for (size_t i = 0; i < batch.size(); ++i)
             run (batch[i], due);

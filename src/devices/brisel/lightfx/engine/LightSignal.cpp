@@ -5,12 +5,82 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 
 namespace Lumenstation
 {
 namespace Brisel
 {
 
+RouteStack::RouteStack (std::initializer_list<std::initializer_list<int>> routes)
+{
+    for (const auto& r : routes)
+        push_back (r.begin(), r.size());
+}
+
+RouteStack& RouteStack::assignGrowing (const RouteStack& o)
+{
+    if (this == &o)
+        return *this;
+    if (o.used > capacity)
+    {
+        auto* grown = new int[o.used];
+        release();
+        spilled = grown;
+        capacity = o.used;
+    }
+    std::copy (o.data(), o.data() + o.used, data());
+    used = o.used;
+    depth = o.depth;
+    return *this;
+}
+
+void RouteStack::push_back (const int* indexes, size_t count)
+{
+    const size_t needed = (size_t) used + count + 1;
+    if (needed > 0xffffffffu)
+        throw std::length_error ("route stack too long");
+    if (needed > capacity)
+    {
+        const auto grown = (std::uint32_t) std::min<size_t> (0xffffffffu, std::max<size_t> (needed, (size_t) capacity * 2));
+        auto* bigger = new int[grown];
+        std::copy (data(), data() + used, bigger);
+        release();
+        spilled = bigger;
+        capacity = grown;
+    }
+    auto* d = data();
+    std::copy (indexes, indexes + count, d + used);
+    d[used + count] = (int) count;
+    used += (std::uint32_t) count + 1;
+    ++depth;
+}
+
+void RouteStack::pop_back() noexcept
+{
+    jassert (depth > 0);
+    if (depth == 0)
+        return;
+    used -= (std::uint32_t) data()[used - 1] + 1;
+    --depth;
+}
+
+RouteView RouteStack::back() const noexcept
+{
+    jassert (depth > 0);
+    if (depth == 0)
+        return {};
+    const auto* d = data();
+    const auto count = (std::uint32_t) d[used - 1];
+    return { d + used - 1 - count, d + used - 1 };
+}
+
+bool RouteStack::operator== (const RouteStack& o) const noexcept
+{
+    return depth == o.depth && std::equal (data(), data() + used, o.data(), o.data() + o.used);
+}
+
+//==============================================================================
 Signal Signal::withPad (int position) const
 {
     Signal s (*this);
@@ -33,8 +103,11 @@ bool Signal::operator== (const Signal& o) const noexcept
         return false;
     if (hasPad && o.hasPad && pad != o.pad)
         return false;
-    if (color != o.color || macros != o.macros || layer != o.layer || blending != o.blending)
+    if (color != o.color || layer != o.layer || blending != o.blending)
         return false;
+    for (size_t i = 0; i < macros.size(); ++i)   // element by element: no library call per compare
+        if (macros[i] != o.macros[i])
+            return false;
     if (routeStack.empty() || o.routeStack.empty())
         return routeStack.empty() == o.routeStack.empty();
     return routeStack.back() == o.routeStack.back();
@@ -42,27 +115,26 @@ bool Signal::operator== (const Signal& o) const noexcept
 
 std::uint64_t hashSignal (const Signal& s) noexcept
 {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    auto pointer = (std::uint64_t) reinterpret_cast<std::uintptr_t> (s.output);
-    for (int i = 0; i < 8; ++i)
+    // Whole words through a multiply-and-fold step: every press hashes each signal several
+    // times, so this runs far more often than anything else in a map lookup.
+    auto mix = [] (std::uint64_t h, std::uint64_t v) noexcept
     {
-        h ^= (pointer >> (8 * i)) & 0xff;
-        h *= 0x100000001b3ull;
-    }
+        h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+        return h ^ (h >> 29);
+    };
+    auto word = [] (int high, int low) noexcept
+    {
+        return ((std::uint64_t) (std::uint32_t) high << 32) | (std::uint32_t) low;
+    };
 
-    auto combine = [&h] (std::uint64_t v) { h ^= (h << 6) + v + 0x9e3779b97f4a7c15ull + (h >> 2); };
-    auto signedValue = [] (int v) { return (std::uint64_t) (std::int64_t) v; };
-
-    if (s.hasPad)
-        combine (s.pad);
-    combine (((std::uint64_t) s.color.r << 16) | ((std::uint64_t) s.color.g << 8) | s.color.b);
-    combine (signedValue (s.layer));
-    combine (signedValue (s.blending));
-    for (int m : s.macros)
-        combine (signedValue (m));
+    auto h = mix (0x243f6a8885a308d3ull, (std::uint64_t) reinterpret_cast<std::uintptr_t> (s.output));
+    h = mix (h, word (s.hasPad ? s.pad + 1 : 0, (s.color.r << 16) | (s.color.g << 8) | s.color.b));
+    h = mix (h, word (s.layer, s.blending));
+    h = mix (h, word (s.macros[0], s.macros[1]));
+    h = mix (h, word (s.macros[2], s.macros[3]));
     if (! s.routeStack.empty())
         for (int v : s.routeStack.back())
-            combine (signedValue (v));
+            h = mix (h, (std::uint32_t) v);
     return h;
 }
 

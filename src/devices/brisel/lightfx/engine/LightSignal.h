@@ -2,8 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace Lumenstation
@@ -38,8 +40,106 @@ inline constexpr Color fullWhite { 63, 63, 63 };
 /** Pad positions: row * 10 + column on a 10 x 10 grid, plus 100 outside it. */
 constexpr int numPads = 101;
 
-/** One light travelling down a chain. Everything but routeStack is flat; routeStack stays empty
-    unless a container that splits signals is in the path, so copying a signal does not allocate. */
+/** The top route of a RouteStack: the chain indexes, read only. */
+struct RouteView
+{
+    const int* first = nullptr;
+    const int* last = nullptr;
+
+    const int* begin() const noexcept { return first; }
+    const int* end() const noexcept   { return last; }
+    size_t size() const noexcept      { return (size_t) (last - first); }
+    bool operator== (const RouteView& o) const noexcept { return std::equal (first, last, o.first, o.last); }
+    bool operator!= (const RouteView& o) const noexcept { return ! operator== (o); }
+};
+
+/** The routes a signal carries through containers that split signals: a stack of lists of chain
+    indexes, the innermost container's on top. Stored flat, each route's indexes followed by
+    their count; while they fit in four ints (a single route two levels deep) they stay inside
+    the signal, so copying a routed signal allocates nothing. */
+class RouteStack
+{
+public:
+    RouteStack() noexcept {}
+    RouteStack (std::initializer_list<std::initializer_list<int>> routes);
+    RouteStack (const RouteStack& o) { *this = o; }
+    RouteStack (RouteStack&& o) noexcept { *this = std::move (o); }
+    ~RouteStack() { release(); }
+
+    RouteStack& operator= (const RouteStack& o)
+    {
+        if (o.used <= capacity && this != &o)
+        {
+            // The common case, a stack that fits where this one is: no allocation.
+            std::copy (o.data(), o.data() + o.used, data());
+            used = o.used;
+            depth = o.depth;
+            return *this;
+        }
+        return assignGrowing (o);
+    }
+    RouteStack& operator= (RouteStack&& o) noexcept
+    {
+        if (this == &o)
+            return *this;
+        release();
+        if (o.capacity > inlineCapacity)
+        {
+            spilled = o.spilled;
+            capacity = o.capacity;
+            o.capacity = inlineCapacity;
+        }
+        else
+        {
+            std::copy (o.local, o.local + o.used, local);
+        }
+        used = o.used;
+        depth = o.depth;
+        o.used = 0;
+        o.depth = 0;
+        return *this;
+    }
+
+    bool empty() const noexcept   { return depth == 0; }
+    size_t size() const noexcept  { return depth; }
+    void clear() noexcept         { used = 0; depth = 0; }
+
+    void push_back (const int* indexes, size_t count);
+    void push_back (const std::vector<int>& route) { push_back (route.data(), route.size()); }
+    /** Removes the top route; the stack must not be empty. */
+    void pop_back() noexcept;
+    /** The top route; the stack must not be empty. */
+    RouteView back() const noexcept;
+
+    /** Equal stacks: the same routes at every level. */
+    bool operator== (const RouteStack& o) const noexcept;
+    bool operator!= (const RouteStack& o) const noexcept { return ! operator== (o); }
+
+private:
+    static constexpr std::uint32_t inlineCapacity = 4;
+
+    const int* data() const noexcept { return capacity > inlineCapacity ? spilled : local; }
+    int* data() noexcept             { return capacity > inlineCapacity ? spilled : local; }
+    RouteStack& assignGrowing (const RouteStack& o);
+    void release() noexcept
+    {
+        if (capacity > inlineCapacity)
+        {
+            delete[] spilled;
+            capacity = inlineCapacity;
+        }
+    }
+
+    union
+    {
+        int local[inlineCapacity];
+        int* spilled;
+    };
+    std::uint32_t used = 0, capacity = inlineCapacity, depth = 0;
+};
+
+/** One light travelling down a chain. Everything is flat (routeStack keeps a short stack
+    inside), so copying a signal does not allocate. */
 struct Signal
 {
     LightOutput* output = nullptr;
@@ -47,7 +147,7 @@ struct Signal
     int layer = 0;
     int blending = 0;                       // 0 Normal, 1 Screen, 2 Multiply, 3 Mask
     std::array<int, 4> macros { 1, 1, 1, 1 };
-    std::vector<std::vector<int>> routeStack;
+    RouteStack routeStack;
     bool hasPad = true;
     std::uint8_t pad = 11;
     int range = 200;
@@ -88,9 +188,12 @@ inline Signal signalKey (const Signal& s, Color colour)
     return k;
 }
 
+/** Hash of the per-signal maps. Deliberately not noexcept: the standard library then keeps
+    each node's hash beside it, so a lookup compares stored hashes instead of hashing every
+    node it passes again and comparing whole signals. */
 struct SignalKeyHash
 {
-    size_t operator() (const Signal& s) const noexcept
+    size_t operator() (const Signal& s) const
     {
         jassert (s.hasPad);   // keys come from signalKey()
         return (size_t) hashSignal (s);
