@@ -17,24 +17,65 @@ inline void runTimerOnlyWhileShowing (juce::Component& component, juce::Timer& t
         timer.startTimer (intervalMs);
 }
 
-/** The framework's keyboard looks at its key state 20 times a second from construction on.
-    This one does so only while it is on screen. */
-class ShownKeyboard : public juce::MidiKeyboardComponent
+/** The framework's keyboard looks at its key state 20 times a second from construction on,
+    whether or not anything changed. This one looks once after each change of its state, and
+    only while it is on screen: a keyboard nobody plays wakes nothing. */
+class ShownKeyboard : public juce::MidiKeyboardComponent,
+                      private juce::AsyncUpdater
 {
 public:
-    using juce::MidiKeyboardComponent::MidiKeyboardComponent;
+    ShownKeyboard (juce::MidiKeyboardState& stateToShow, Orientation orientation)
+        : juce::MidiKeyboardComponent (stateToShow, orientation), state (stateToShow)
+    {
+        refreshTimer().stopTimer();
+        state.addListener (&watch);
+    }
 
-    void parentHierarchyChanged() override   { updateRefresh(); }
-    void visibilityChanged() override        { updateRefresh(); }
+    ~ShownKeyboard() override
+    {
+        state.removeListener (&watch);
+        cancelPendingUpdate();
+    }
+
+    void parentHierarchyChanged() override   { lookSoon(); }
+    void visibilityChanged() override        { lookSoon(); }
+
+    /** One look at the state, then the timer rests until the next change. */
+    void timerCallback() override
+    {
+        juce::MidiKeyboardComponent::timerCallback();
+        refreshTimer().stopTimer();
+    }
 
     /** The refresh timer, a private base of the framework class; the C-style cast is the one
         conversion that reaches it. */
     juce::Timer& refreshTimer() noexcept     { return (juce::Timer&) *this; }
 
 private:
-    void updateRefresh()                     { runTimerOnlyWhileShowing (*this, refreshTimer(), 1000 / refreshHz); }
+    /** Notes may change on any thread; the look is arranged on the message thread. */
+    struct Watch : juce::MidiKeyboardState::Listener
+    {
+        explicit Watch (ShownKeyboard& k) : keyboard (k) {}
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override   { keyboard.triggerAsyncUpdate(); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override  { keyboard.triggerAsyncUpdate(); }
+        ShownKeyboard& keyboard;
+    };
+
+    void handleAsyncUpdate() override        { lookSoon(); }
+
+    /** A look at the framework's own pace, if anyone can see it. */
+    void lookSoon()
+    {
+        if (! isShowing())
+            refreshTimer().stopTimer();
+        else if (! refreshTimer().isTimerRunning())
+            refreshTimer().startTimer (1000 / refreshHz);
+    }
 
     static constexpr int refreshHz = 20;   // the framework's own rate
+
+    juce::MidiKeyboardState& state;
+    Watch watch { *this };
 };
 
 } // namespace finchwork::widgets
