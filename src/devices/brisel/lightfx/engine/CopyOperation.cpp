@@ -67,6 +67,13 @@ void Copy::reset()
 std::vector<int> Copy::buildPath (const Signal& s) const
 {
     std::vector<int> path;
+    buildPath (s, path);
+    return path;
+}
+
+void Copy::buildPath (const Signal& s, std::vector<int>& path) const
+{
+    path.clear();
     path.reserve (offsets.size() + 1);
     path.push_back (s.pad);
     int cursor = s.pad;
@@ -86,7 +93,6 @@ std::vector<int> Copy::buildPath (const Signal& s) const
         py = y;
         cursor = valid ? index : y * 10 + x;
     }
-    return path;
 }
 
 void Copy::interpolateSegment (double x0, double y0, double x1, double y1, int angle, std::vector<int>& path) const
@@ -174,6 +180,7 @@ void Copy::process (SignalList list)
             {
                 // The same source pressed again: its earlier copies are released, counts only.
                 std::vector<Signal> silent;
+                silent.reserve (copyMode == staticCopy ? offsets.size() + 1 : 1);
                 animateSignal (key, false, silent);
                 emitCounted (std::move (silent), false);
             }
@@ -211,7 +218,9 @@ void Copy::animateSignal (const Signal& s, bool send, std::vector<Signal>& resul
     switch (copyMode)
     {
         case staticCopy:
-            for (int pad : buildPath (s))
+            // Into a path kept between signals: a press copies several signals in turn.
+            buildPath (s, staticPath);
+            for (int pad : staticPath)
                 if (pad >= 0)
                     result.push_back (onPad (s, pad));
             return;

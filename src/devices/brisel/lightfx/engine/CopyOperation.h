@@ -33,6 +33,7 @@ public:
 
     /** The pads the copies of a signal go to; in Interpolate mode -1 marks a pause off the grid. */
     std::vector<int> buildPath (const Signal& s) const;
+    void buildPath (const Signal& s, std::vector<int>& path) const;
     /** Appends the pads of a line (angle 0) or arc from one point to the other, end included,
         start excluded. Angles are kept to -150..150 degrees and an arc to 1000 points. */
     void interpolateSegment (double x0, double y0, double x1, double y1, int angle, std::vector<int>& path) const;
@@ -74,6 +75,8 @@ private:
     void emitCounted (std::vector<Signal> signals, bool send);
     double onStepTimer (Animation& a);
     double randomHopStep (Hop& h);
+
+    std::vector<int> staticPath;   // a static copy's pads, refilled for each signal
 };
 
 } // namespace Brisel
