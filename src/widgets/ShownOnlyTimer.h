@@ -64,13 +64,7 @@ private:
     void handleAsyncUpdate() override        { lookSoon(); }
 
     /** A look at the framework's own pace, if anyone can see it. */
-    void lookSoon()
-    {
-        if (! isShowing())
-            refreshTimer().stopTimer();
-        else if (! refreshTimer().isTimerRunning())
-            refreshTimer().startTimer (1000 / refreshHz);
-    }
+    void lookSoon()                          { runTimerOnlyWhileShowing (*this, refreshTimer(), 1000 / refreshHz); }
 
     static constexpr int refreshHz = 20;   // the framework's own rate
 

@@ -54,8 +54,7 @@ bool YstrelFirmwareUpdateThread::poll()
             return true;
 
         case Step::done:
-            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-            ended = true;
+            finish();
             return false;
     }
 
@@ -93,10 +92,13 @@ void YstrelFirmwareUpdateThread::sendBlock (Step current)
 void YstrelFirmwareUpdateThread::blockAcknowledged()
 {
     if (step == Step::done && ! ended)
-    {
-        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-        ended = true;
-    }
+        finish();
+}
+
+void YstrelFirmwareUpdateThread::finish()
+{
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+    ended = true;
 }
 
 void YstrelFirmwareUpdateThread::cancelled()

@@ -33,6 +33,8 @@ private:
     enum class Step { start, data, end, done };
 
     bool fail();
+    /** The end block was acknowledged: the update is done. */
+    void finish();
     void sendBlock (Step step);
 
     AppEnvironment& sender;

@@ -163,7 +163,7 @@ void Copy::process (SignalList list)
     // A static copy puts out up to one signal per offset besides the source: room for all of
     // them at once, since growing a list of signals is the costliest part of a press.
     std::vector<Signal> out;
-    out.reserve (list.signals.size() * (copyMode == staticCopy ? offsets.size() + 1 : 1));
+    out.reserve (list.signals.size() * copiesPerSignal());
 
     for (const auto& s : list.signals)
     {
@@ -180,7 +180,7 @@ void Copy::process (SignalList list)
             {
                 // The same source pressed again: its earlier copies are released, counts only.
                 std::vector<Signal> silent;
-                silent.reserve (copyMode == staticCopy ? offsets.size() + 1 : 1);
+                silent.reserve (copiesPerSignal());
                 animateSignal (key, false, silent);
                 emitCounted (std::move (silent), false);
             }
