@@ -124,12 +124,31 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
             ASSERT_TRUE (home.getSettingsFile().replaceWithText (c.settingsBefore));
         }
 
-        juce::String shell ("xdotool getwindowgeometry $win");
-        if (c.resize != nullptr)
-            shell << "; xdotool windowsize $win " << c.resize << "; sleep 0.5";
+        SCOPED_TRACE (juce::String ("settings ") + (c.settingsBefore != nullptr ? "given" : "none")
+                      + ", resize " + (c.resize != nullptr ? c.resize : "none"));
 
-        // The quit timer leaves room for a slow start on a loaded machine (sanitizer builds, parallel tests).
-        const auto run = runProgram (home, { "--quit-after-ms=8000" }, true, shell);
+        juce::String shell ("xdotool getwindowgeometry $win\n");
+        if (c.resize != nullptr)
+        {
+            // The server has the new size before the quit is asked for; the program sees the
+            // resize before the menu click, since its window's events come in order.
+            const auto size = juce::StringArray::fromTokens (c.resize, " ", {});
+            shell << "xdotool windowsize $win " << c.resize << "\n"
+                  << "for i in $(seq 1 50); do\n"
+                  << "  xdotool getwindowgeometry $win | grep -q 'Geometry: " << size[0] << "x" << size[1]
+                  << "' && break; sleep 0.1\n"
+                  << "done\n";
+        }
+        // Quit through File > Quit (the menu's last item) as a user would, and again if a busy
+        // machine swallowed the first try. A timer quit would race a slow start.
+        shell << "for i in 1 2 3 4; do\n"
+              << "  kill -0 $pid 2>/dev/null || break\n"
+              << "  xdotool mousemove --window $win 20 12 click 1; sleep 1; xdotool key Up Return\n"
+              << "  for j in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+              << "done\n";
+
+        // The quit timer is only a safety net, well inside the run's time limit.
+        const auto run = runProgram (home, { "--quit-after-ms=45000" }, true, shell);
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         if (c.resize == nullptr) // the window came up at the stored or default size
