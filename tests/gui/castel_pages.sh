@@ -13,7 +13,7 @@ mkdir -p "$shots"
 
 start_app Castel 30000
 # The read from the device ends with the request for the global block (42).
-wait_for_send "f0 00 20 32 00 01 6b 00 42 00 f7"
+wait_synced "f0 00 20 32 00 01 6b 00 42 00 f7"
 sleep 2
 repaint_window
 capture "$win" "$shots/castel_device_map.png"

@@ -14,7 +14,7 @@ mkdir -p "$shots"
 
 start_app Dovrin 40000
 # The sync reads the 35 settings; the last request is the scale (command 51).
-wait_for_send "f0 00 20 32 7f 48 51 f7"
+wait_synced "f0 00 20 32 7f 48 51 f7"
 sleep 4
 repaint_window
 

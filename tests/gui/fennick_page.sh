@@ -13,8 +13,8 @@ mkdir -p "$shots"
 
 start_app Fennick 40000
 # The read ends with the get of the last block (bank B knob maxima, 74 20 01).
-wait_for_send "f0 00 20 32 00 01 42 00 74 20 01 f7"
-sleep 2
+wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"
+sleep 1
 repaint_window
 
 # The tab bar lies along the top of the page; the tabs' centres, left to right.

@@ -13,11 +13,10 @@ mkdir -p "$shots"
 
 last_get="f0 00 20 32 00 01 42 00 74 20 01 f7"
 start_app Fennick 40000
-wait_for_send "$last_get"
-sleep 2
+wait_synced "$last_get"
+sleep 1
 
-xdotool mousemove --window "$win" 1136 155 click 1 || fail "no click on Restore"
-find_window '^Restore$' "confirmation box"; box=$found
+click_for_window 1136 155 '^Restore$' "confirmation box"; box=$found
 capture root "$shots/fennick_restore_confirm.png" "confirmation screenshot"
 xdotool key --window "$box" Return || fail "the box took no key"
 

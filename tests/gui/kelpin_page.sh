@@ -15,7 +15,7 @@ mkdir -p "$shots"
 
 start_app KelpinNotes 30000
 # The read asks for the second sequence's last step (of eight) last.
-wait_for_send "f0 00 20 32 7f 42 71 01 07 f7"
+wait_synced "f0 00 20 32 7f 42 71 01 07 f7"
 sleep 2
 repaint_window
 

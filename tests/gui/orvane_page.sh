@@ -14,7 +14,7 @@ mkdir -p "$shots"
 
 start_app Orvane 40000
 # The sync reads the 21 values; the last request is the note report's (command 20).
-wait_for_send "f0 00 20 32 7f 47 20 f7"
+wait_synced "f0 00 20 32 7f 47 20 f7"
 sleep 4
 repaint_window
 

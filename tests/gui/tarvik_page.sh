@@ -13,7 +13,7 @@ mkdir -p "$shots"
 
 start_app Tarvik 20000
 # The read from the device ends with the request for the touch slider (2A).
-wait_for_send "f0 00 20 32 01 4f 2a f7"
+wait_synced "f0 00 20 32 01 4f 2a f7"
 sleep 2
 
 capture "$win" "$shots/tarvik_page.png"

@@ -13,7 +13,7 @@ mkdir -p "$shots"
 
 start_app Ystrel 30000
 # The read ends with the Get of knob 16's Max (command 32, knob index 0F).
-wait_for_send "f0 00 20 32 00 01 45 7f 32 0f f7"
+wait_synced "f0 00 20 32 00 01 45 7f 32 0f f7"
 sleep 2
 repaint_window
 

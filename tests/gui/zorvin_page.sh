@@ -16,7 +16,7 @@ mkdir -p "$shots"
 start_app Zorvin 60000
 # The sync reads the 57 settings, the selected favourite and its 64 pad values;
 # the last request is pad 16's mode (favourites frame, command 3F).
-wait_for_send "f0 00 20 32 7f 46 7f 3f f7" 80
+wait_synced "f0 00 20 32 7f 46 7f 3f f7" 80
 sleep 5
 
 capture root "$shots/zorvin_settings_page.png"

@@ -14,6 +14,11 @@
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
 #   wait_for_send <hex> [tries] waits until the log shows that message sent
+#   wait_synced <hex> [tries]  wait_for_send for a read's last request, then waits
+#                              until its progress window has closed
+#   click_for_window <x> <y> <title> <what>
+#                              clicks in the main window until a window of that
+#                              title is up; sets found
 #   repaint_window             makes the window paint itself afresh
 #   colour_share <image> <colour>   the share of the image in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
@@ -92,6 +97,25 @@ wait_for_send() {
         sleep 0.5
     done
     fail "never sent: $1"
+}
+
+# The progress window of a settings read is modal: a click while it is up goes nowhere.
+wait_synced() {
+    wait_for_send "$@"
+    wait_gone "Sync" "sync window"
+}
+
+click_for_window() {
+    found=""
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove --window "$win" "$1" "$2" click 1 || fail "no click for the $4"
+        for _ in $(seq 1 10); do
+            found=$(timeout 5 xdotool search --onlyvisible --name "$3" 2>/dev/null | head -1)
+            [ -n "$found" ] && return 0
+            sleep 0.5
+        done
+    done
+    fail "no $4 appeared"
 }
 
 # wait_gone <name pattern> <what>: waits until no visible window has that name.

@@ -7,13 +7,14 @@
 
 load_fennick_project() {
     start_app Fennick "${1:-60000}"
-    wait_for_send "f0 00 20 32 00 01 42 00 74 20 01 f7"
-    sleep 2
+    wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"
+    sleep 1
     xdotool mousemove --window "$win" 130 421 click 1 || fail "no click on the Sequencer page button"
     sleep 1.5
     xdotool mousemove --window "$win" 932 168 click 1 || fail "no click on Load"
     wait_for_send "f0 00 20 32 00 01 42 00 74 32 04 0f f7" 120
-    sleep 2
+    wait_gone "Loading Sequencer" "sequencer read window"
+    sleep 1
     repaint_window
 }
 
