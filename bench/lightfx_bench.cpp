@@ -118,7 +118,7 @@ void benchRender (int frames)
         std::vector<SignalList> lists;
         for (int layer = 0; layer < 2; ++layer)
         {
-            std::vector<Signal> v;
+            Signals v;
             v.reserve (numPads);
             for (int pad = 0; pad < numPads; ++pad)
             {

@@ -13,7 +13,7 @@ namespace
     /** The pads that leave the device for a list of these pads; {} when nothing leaves. */
     std::vector<int> padsOut (Device& d, std::vector<int> pads)
     {
-        std::vector<Signal> in;
+        Signals in;
         for (int p : pads)
             in.push_back (sig (p, Color (1, 2, 3), 7));
         const auto out = runThrough (d, SignalList (std::move (in)));
@@ -31,7 +31,7 @@ namespace
 
     std::vector<Color> coloursOut (Device& d, std::vector<Color> colours)
     {
-        std::vector<Signal> in;
+        Signals in;
         for (size_t i = 0; i < colours.size(); ++i)
             in.push_back (sig (11 + (int) i, colours[i]));
         const auto out = runThrough (d, SignalList (std::move (in)));
@@ -138,7 +138,7 @@ TEST (LightOperations, KeyLayerAndMacroFilters)
 {
     auto layered = [] (std::vector<int> layers)
     {
-        std::vector<Signal> v;
+        Signals v;
         for (int l : layers)
             v.push_back (sig (11, red, l));
         return SignalList (std::move (v));
@@ -167,7 +167,7 @@ TEST (LightOperations, KeyLayerAndMacroFilters)
 
     auto withMacro2 = [] (std::vector<int> values)
     {
-        std::vector<Signal> v;
+        Signals v;
         for (int m : values)
         {
             auto s = sig (11, red, m);   // the layer marks the signal

@@ -140,6 +140,6 @@ inline std::vector<SignalList> runThrough (Device& d, SignalList in)
     return out;
 }
 
-inline SignalList listOf (std::initializer_list<Signal> s) { return SignalList (std::vector<Signal> (s)); }
+inline SignalList listOf (std::initializer_list<Signal> s) { return SignalList (Signals (s)); }
 
 } // namespace LightTest

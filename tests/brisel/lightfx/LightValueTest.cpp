@@ -2,6 +2,8 @@
 #include "devices/brisel/BriselProtocol.h"
 #include "devices/brisel/lightfx/engine/Duration.h"
 
+#include <thread>
+
 using namespace LightTest;
 
 namespace
@@ -157,6 +159,42 @@ TEST (LightValues, RouteStacksKeepEveryLevelPastTheirInlineRoom)
     EXPECT_EQ (copy, shortStack);
     shortStack = stack;
     EXPECT_EQ (shortStack, stack);
+}
+
+TEST (LightValues, ListStorageDroppedOnAnotherThreadIsReusedThereWhole)
+{
+   #if defined (__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-sanitizer build gives every list fresh storage";
+   #endif
+    // A list made on this thread and dropped on another leaves its storage there; a list of any
+    // count that rounds up to the same power of two gets that storage back and fills all of it.
+    // Beyond 32 signals storage is not kept.
+    for (size_t count : { 1, 3, 5, 12, 17, 32, 33 })
+    {
+        SCOPED_TRACE (count);
+        const size_t whole = count > 32 ? count : juce::nextPowerOfTwo ((int) count);
+        Signals made;
+        made.reserve (count);
+        const void* block = made.data();
+        bool reused = false, intact = true;
+
+        std::thread other ([&]
+        {
+            { Signals dropped (std::move (made)); }
+            Signals again;
+            again.reserve (whole);
+            reused = again.data() == block;
+            for (size_t i = 0; i < whole; ++i)
+                again.push_back (Signal (nullptr, (std::uint8_t) (11 + i % 8), Color ((int) i % 64, 1, 2)));
+            for (size_t i = 0; i < whole; ++i)
+                intact = intact && again[i].color == Color ((int) i % 64, 1, 2) && again[i].pad == 11 + i % 8;
+        });
+        other.join();
+
+        EXPECT_TRUE (intact);
+        if (count <= 32)
+            EXPECT_TRUE (reused);
+    }
 }
 
 TEST (LightValues, HsvConversion)

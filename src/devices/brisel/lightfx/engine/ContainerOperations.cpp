@@ -11,7 +11,7 @@ namespace Brisel
 namespace
 {
     /** A copy of every signal with hasPad set, as a data list. */
-    SignalList padCopies (const std::vector<Signal>& signals)
+    SignalList padCopies (const Signals& signals)
     {
         SignalList l;
         l.signals.reserve (signals.size());

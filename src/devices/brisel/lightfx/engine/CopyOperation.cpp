@@ -162,7 +162,7 @@ void Copy::process (SignalList list)
 {
     // A static copy puts out up to one signal per offset besides the source: room for all of
     // them at once, since growing a list of signals is the costliest part of a press.
-    std::vector<Signal> out;
+    Signals out;
     out.reserve (list.signals.size() * copiesPerSignal());
 
     for (const auto& s : list.signals)
@@ -179,7 +179,7 @@ void Copy::process (SignalList list)
             if (! held.insert (key).second)
             {
                 // The same source pressed again: its earlier copies are released, counts only.
-                std::vector<Signal> silent;
+                Signals silent;
                 silent.reserve (copiesPerSignal());
                 animateSignal (key, false, silent);
                 emitCounted (std::move (silent), false);
@@ -195,7 +195,7 @@ void Copy::process (SignalList list)
     emitCounted (std::move (out), true);
 }
 
-void Copy::emitCounted (std::vector<Signal> signals, bool send)
+void Copy::emitCounted (Signals signals, bool send)
 {
     size_t kept = 0;
     for (size_t i = 0; i < signals.size(); ++i)
@@ -213,7 +213,7 @@ void Copy::emitCounted (std::vector<Signal> signals, bool send)
         invokeOutput (SignalList (std::move (signals)));
 }
 
-void Copy::animateSignal (const Signal& s, bool send, std::vector<Signal>& result)
+void Copy::animateSignal (const Signal& s, bool send, Signals& result)
 {
     switch (copyMode)
     {

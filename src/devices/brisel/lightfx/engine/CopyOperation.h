@@ -73,8 +73,8 @@ private:
     double stepLength() const { return lengthOf (time, gate); }
     /** The most signals one signal becomes at once: the source and each offset for a static copy. */
     size_t copiesPerSignal() const { return copyMode == staticCopy ? offsets.size() + 1 : 1; }
-    void animateSignal (const Signal& s, bool send, std::vector<Signal>& result);
-    void emitCounted (std::vector<Signal> signals, bool send);
+    void animateSignal (const Signal& s, bool send, Signals& result);
+    void emitCounted (Signals signals, bool send);
     double onStepTimer (Animation& a);
     double randomHopStep (Hop& h);
 

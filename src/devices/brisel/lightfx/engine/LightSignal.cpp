@@ -6,11 +6,92 @@
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace Lumenstation
 {
 namespace Brisel
 {
+
+namespace
+{
+    constexpr int storageSizes = 6;                          // 1, 2, 4, 8, 16 and 32 signals
+    constexpr std::size_t keptBytesPerSize = 1u << 20;       // what a thread keeps of each size
+
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+
+    /** The blocks a thread dropped, by size. The flag outlives the pool (it has no destructor),
+        so storage dropped while the thread's objects are torn down after the pool goes back
+        to the general allocator. */
+    struct StoragePool
+    {
+        FreeBlock* free[storageSizes] {};
+        std::size_t keptBytes[storageSizes] {};
+
+        ~StoragePool();
+    };
+
+    thread_local bool poolGone = false;
+    thread_local StoragePool pool;
+
+    StoragePool::~StoragePool()
+    {
+        poolGone = true;
+        for (auto* head : free)
+            while (head != nullptr)
+                ::operator delete (std::exchange (head, head->next));
+    }
+
+   #if defined (__SANITIZE_ADDRESS__)
+    constexpr bool poolBlocks = true;
+   #else
+    constexpr bool poolBlocks = true;
+   #endif
+
+    /** The size class of a count of signals, or -1 beyond the largest. */
+    int storageSize (std::size_t count) noexcept
+    {
+        for (int k = 0; k < storageSizes; ++k)
+            if (count <= ((std::size_t) 1 << k))
+                return k;
+        return -1;
+    }
+}
+
+void* takeSignalStorage (std::size_t count)
+{
+    const int k = poolBlocks ? storageSize (count) : -1;
+    if (k < 0)
+        return ::operator new (count * sizeof (Signal));
+
+    // A pooled size is always allocated whole: the block may be dropped on another thread,
+    // whose pool hands it out again at that size.
+    if (! poolGone)
+        if (auto* block = pool.free[k])
+        {
+            pool.free[k] = block->next;
+            pool.keptBytes[k] -= sizeof (Signal) << k;
+            return block;
+        }
+    return ::operator new (sizeof (Signal) << k);
+}
+
+void dropSignalStorage (void* block, std::size_t count) noexcept
+{
+    const int k = poolBlocks ? storageSize (count) : -1;
+    if (k < 0 || poolGone || pool.keptBytes[k] + (sizeof (Signal) << k) > keptBytesPerSize)
+    {
+        ::operator delete (block);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*> (block);
+    b->next = pool.free[k];
+    pool.free[k] = b;
+    pool.keptBytes[k] += sizeof (Signal) << k;
+}
 
 RouteStack::RouteStack (std::initializer_list<std::initializer_list<int>> routes)
 {

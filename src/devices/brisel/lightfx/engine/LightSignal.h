@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 namespace Lumenstation
@@ -200,17 +201,45 @@ struct SignalKeyHash
     }
 };
 
+/** Storage for lists of signals. Lists are made and dropped at every step of every chain and
+    scheduled step, nearly all of them a few signals long: blocks of up to 32 signals (counts
+    rounded up to a power of two) go back onto a free list of the thread that drops them, up to
+    a bounded amount per size, and are handed out again from there, so the engine's work does
+    not go through the general allocator at every step. Larger blocks, and every block in an
+    address-sanitizer build (so that misuse is still caught), use the general allocator. */
+void* takeSignalStorage (std::size_t count);
+void dropSignalStorage (void* block, std::size_t count) noexcept;
+
+template <typename T>
+struct SignalStorage
+{
+    static_assert (std::is_same_v<T, Signal>, "signal storage holds signals only");
+    using value_type = T;
+
+    SignalStorage() noexcept = default;
+    template <typename U>
+    SignalStorage (const SignalStorage<U>&) noexcept {}
+
+    T* allocate (std::size_t n) { return static_cast<T*> (takeSignalStorage (n)); }
+    void deallocate (T* p, std::size_t n) noexcept { dropSignalStorage (p, n); }
+
+    friend bool operator== (const SignalStorage&, const SignalStorage&) noexcept { return true; }
+    friend bool operator!= (const SignalStorage&, const SignalStorage&) noexcept { return false; }
+};
+
+using Signals = std::vector<Signal, SignalStorage<Signal>>;
+
 /** Signals travelling together; a list with reset set is a command and is never dropped for
     being empty. */
 struct SignalList
 {
-    std::vector<Signal> signals;
+    Signals signals;
     bool reset = false;
 
     SignalList() = default;
     explicit SignalList (const Signal& s) : signals { s } {}
     explicit SignalList (Signal&& s) { signals.push_back (std::move (s)); }
-    explicit SignalList (std::vector<Signal>&& v) noexcept : signals (std::move (v)) {}
+    explicit SignalList (Signals&& v) noexcept : signals (std::move (v)) {}
 
     static SignalList makeReset() { SignalList l; l.reset = true; return l; }
 };
@@ -218,7 +247,7 @@ struct SignalList
 /** Keeps s, an element of v at or after position kept, at position kept and advances kept: the
     step of filtering a list in place. Never moves an element onto itself, which would empty its
     routeStack. */
-inline void keepSignal (std::vector<Signal>& v, size_t& kept, Signal& s)
+inline void keepSignal (Signals& v, size_t& kept, Signal& s)
 {
     if (&v[kept] != &s)
         v[kept] = std::move (s);

@@ -79,7 +79,7 @@ bool Pattern::placePosition (int i, int e, int& target) const noexcept
     return true;
 }
 
-void Pattern::emitFrame (std::vector<Signal>& out, int k, const PlayingState& s, bool on) const
+void Pattern::emitFrame (Signals& out, int k, const PlayingState& s, bool on) const
 {
     const auto& frame = frames[(size_t) (k % (int) frames.size())];
     for (int i = 0; i < numPads; ++i)
@@ -90,7 +90,7 @@ void Pattern::emitFrame (std::vector<Signal>& out, int k, const PlayingState& s,
     }
 }
 
-void Pattern::emitFrameChange (std::vector<Signal>& out, int k, const PlayingState& s) const
+void Pattern::emitFrameChange (Signals& out, int k, const PlayingState& s) const
 {
     const int n = (int) frames.size();
     const auto& now = frames[(size_t) (k % n)];
@@ -113,7 +113,7 @@ void Pattern::process (SignalList list)
     if (frames.empty())
         return;
 
-    std::vector<Signal> out;
+    Signals out;
     const Signal* lastPress = nullptr;
     std::vector<const Signal*> presses;
     std::vector<bool> pressed;
@@ -150,7 +150,7 @@ void Pattern::process (SignalList list)
     invokeOutput (SignalList (std::move (out)));
 }
 
-void Pattern::play (const Signal& trigger, std::vector<Signal>& out)
+void Pattern::play (const Signal& trigger, Signals& out)
 {
     auto state = std::make_shared<PlayingState>();
     state->trigger = trigger;
@@ -173,7 +173,7 @@ double Pattern::onFrameTimer (Step& step)
 
     const int n = (int) frames.size();
     state->count += 1;
-    std::vector<Signal> out;
+    Signals out;
 
     if (state->count < n * passes())
     {

@@ -64,14 +64,14 @@ private:
         double scheduledTime = 0.0, nominalTime = 0.0;
     };
 
-    void play (const Signal& trigger, std::vector<Signal>& out);
+    void play (const Signal& trigger, Signals& out);
     double onFrameTimer (Step& step);
     double nextStepTime (int k, Step& step) const;
     double warpTime (double x) const;
     double frameLength (int k) const;
     bool isRunning (const std::shared_ptr<PlayingState>& s) const;
-    void emitFrame (std::vector<Signal>& out, int k, const PlayingState& s, bool on) const;
-    void emitFrameChange (std::vector<Signal>& out, int k, const PlayingState& s) const;
+    void emitFrame (Signals& out, int k, const PlayingState& s, bool on) const;
+    void emitFrameChange (Signals& out, int k, const PlayingState& s) const;
 };
 
 } // namespace Brisel
