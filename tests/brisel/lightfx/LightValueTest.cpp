@@ -163,12 +163,15 @@ TEST (LightValues, RouteStacksKeepEveryLevelPastTheirInlineRoom)
 
 TEST (LightValues, ListStorageDroppedOnAnotherThreadIsReusedThereWhole)
 {
-   #if defined (__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an address-sanitizer build gives every list fresh storage";
-   #endif
     // A list made on this thread and dropped on another leaves its storage there; a list of any
     // count that rounds up to the same power of two gets that storage back and fills all of it.
-    // Beyond 32 signals storage is not kept.
+    // Beyond 32 signals storage is not kept, nor in an address-sanitizer build, whose allocator
+    // holds freed memory back for a while, so nothing is handed out again there.
+   #if defined (__SANITIZE_ADDRESS__)
+    constexpr bool storageKept = false;
+   #else
+    constexpr bool storageKept = true;
+   #endif
     for (size_t count : { 1, 3, 5, 12, 17, 32, 33 })
     {
         SCOPED_TRACE (count);
@@ -193,7 +196,7 @@ TEST (LightValues, ListStorageDroppedOnAnotherThreadIsReusedThereWhole)
 
         EXPECT_TRUE (intact);
         if (count <= 32)
-            EXPECT_TRUE (reused);
+            EXPECT_EQ (reused, storageKept);
     }
 }
 

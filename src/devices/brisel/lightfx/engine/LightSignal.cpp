@@ -46,7 +46,7 @@ namespace
     }
 
    #if defined (__SANITIZE_ADDRESS__)
-    constexpr bool poolBlocks = true;
+    constexpr bool poolBlocks = false;
    #else
     constexpr bool poolBlocks = true;
    #endif
