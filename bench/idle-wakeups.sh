@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures how often the idle program wakes up and how much CPU it takes: starts it
-# under Xvfb with a fresh HOME, lets it settle (and any sync window close), then counts the context switches of
-# all its threads over a few seconds (from /proc/<pid>/task/*/status) and its CPU
-# time (from /proc/<pid>/stat), and prints them per second and per thread name.
+# under Xvfb with a fresh HOME, lets it settle (and any sync window close), then
+# counts the context switches of all its threads over a few seconds (from
+# /proc/<pid>/task/*/status) and its CPU time (from /proc/<pid>/stat), and prints
+# them per second and per thread name.
 # Once with no device, once with each emulated family alone, and once with all of
 # them (every emulated device, or the families given); then a summary of what each adds to the figures with no device.
 #   bench/idle-wakeups.sh <path to Lumenstation> [families, comma-separated] [seconds] [settle seconds]

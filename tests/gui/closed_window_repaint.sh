@@ -27,8 +27,7 @@ for wm in none openbox; do
     place_window
     # Connecting reads the device's settings under a progress window; once
     # it is gone the page stands still.
-    wait_for_send "f0 00 20 32 01 4f 2a f7"
-    wait_gone "Sync" "sync window"
+    wait_synced "f0 00 20 32 01 4f 2a f7"
     sleep 1
     origin=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "+" y }')
     ox=${origin%+*}; oy=${origin#*+}

@@ -19,10 +19,10 @@ class Screen;
     chains to their screens, runs timed callbacks when they come due, and renders the screens at
     most 60 times a second, gathering changes that arrive within 4.17 ms into one render.
 
-    Times are ms (doubles) since construction. Pending work is a four-way heap of small entries (due time,
-    registration number, task index) over a pool of tasks that hold the callables in place: a
-    freed task is reused by the next one scheduled and a repeating one is re-armed where it is,
-    so steady timed work allocates nothing. Due times run in order, equal ones in the order they
+    Times are ms (doubles) since construction. Pending work is a four-way heap of small entries
+    (due time, registration number, task index) over a pool of tasks that hold the callables in
+    place: a freed task is reused by the next one scheduled and a repeating one is re-armed where
+    it is, so steady timed work allocates nothing. Due times run in order, equal ones in the order they
     were registered. All of it runs on the message thread. */
 class LightScheduler
 {
