@@ -343,3 +343,49 @@ TEST (BriselCustomSync, ALateDeviceStillGetsTheWholeLayoutAndEndsReady)
     EXPECT_EQ (fixture.emulated.getNumBadFrames(), 0);
     EXPECT_EQ (device->getStatus(), DeviceStatus::DEVICE_READY);
 }
+
+TEST (BriselCustomSync, AModifierOrWindowsKeyAloneReachesTheDeviceAsItsModifierBit)
+{
+    // A key-stroke pad holding a modifier usage (as a preset file may) is uploaded as key 0 with
+    // that modifier's bit: left Ctrl, Shift, Alt, Windows in bits 0-3, the right-hand Ctrl,
+    // Shift and Alt in bits 4-6. The right Windows key takes the left one's bit (bit 7 cannot
+    // travel); modifiers already held are kept.
+    struct Case { int usage, heldModifiers, key, modifiers; };
+    const Case cases[] {
+        { 0xE0, 0, 0, 0x01 }, { 0xE1, 0, 0, 0x02 }, { 0xE2, 0, 0, 0x04 }, { 0xE3, 0, 0, 0x08 },
+        { 0xE4, 0, 0, 0x10 }, { 0xE5, 0, 0, 0x20 }, { 0xE6, 0, 0, 0x40 }, { 0xE7, 0, 0, 0x08 },
+        { 0xE5, 0x01, 0, 0x21 },   // right Shift with Ctrl held
+    };
+
+    ManagerWithBrisel fixture;
+    auto* device = fixture.connect();
+    ASSERT_NE (device, nullptr);
+    auto& imp = ManagerWithBrisel::implementationOf (*device);
+    imp.getCustomSync().setShowsWindow (false);
+    ASSERT_TRUE (imp.switchPreset (1));
+
+    for (int i = 0; i < (int) std::size (cases); ++i)
+    {
+        auto& pad = imp.getAdapter().getPad (i);
+        pad = {};
+        pad.enabled = true;
+        pad.type = Brisel::keyStroke;
+        pad.colour = briselPadColours[3];
+        pad.param1 = (juce::uint8) cases[i].usage;
+        pad.param2 = (juce::uint8) cases[i].heldModifiers;
+    }
+    imp.startCustomSync (0, 0);
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }, 20000));
+    fixture.hub.waitUntilIdle();
+
+    const auto stored = fixture.emulated.getLayout (0);
+    ASSERT_TRUE (stored.complete);
+    for (int i = 0; i < (int) std::size (cases); ++i)
+    {
+        const auto& s = stored.pads[(size_t) i];
+        EXPECT_EQ (s.function, 17) << std::hex << cases[i].usage;
+        EXPECT_EQ (s.value1, cases[i].key) << std::hex << cases[i].usage;
+        EXPECT_EQ (s.value2, cases[i].modifiers) << std::hex << cases[i].usage;
+    }
+    EXPECT_EQ (fixture.emulated.getNumBadFrames(), 0);
+}

@@ -41,9 +41,14 @@ BriselCustomSync::~BriselCustomSync()
 
 std::pair<juce::uint8, juce::uint8> BriselCustomSync::keyStrokeBytes (int keyCode, int modifiers)
 {
+    // Usages 0xE0-0xE7 are the modifier keys themselves, in the order of the modifier byte's
+    // bits: left Ctrl, Shift, Alt, Windows, then right Ctrl, Shift, Alt, Windows.
     auto mods = (juce::uint8) (modifiers & 0x7f);
     if (keyCode >= 0xe0 && keyCode <= 0xe7)
-        return { 0, (juce::uint8) (mods | (1 << juce::jmin (keyCode - 0xe0, 3))) };
+    {
+        const int bit = keyCode == 0xe7 ? 3 : keyCode - 0xe0;
+        return { 0, (juce::uint8) (mods | (1 << bit)) };
+    }
     if (keyCode < 0 || keyCode > 0x7f)
         return { 0, mods };
     return { (juce::uint8) keyCode, mods };

@@ -29,8 +29,9 @@ public:
     static std::vector<juce::MidiMessage> buildPresetMessages (const BriselDataAdapter& adapter, int slot, int channelIndex);
 
     /** The wire form of a key-stroke pad's key code and modifiers, both below 0x80. A modifier or
-        Windows key pressed alone (usage 0xE0-0xE7) travels as key 0 with its modifier bit; both
-        Windows keys take the left one's bit, as bit 7 cannot travel. */
+        Windows key pressed alone (usage 0xE0-0xE7) travels as key 0 with its modifier bit (left
+        Ctrl, Shift, Alt, Windows in bits 0-3, right Ctrl, Shift, Alt in bits 4-6); the right
+        Windows key takes the left one's bit, as bit 7 cannot travel. */
     static std::pair<juce::uint8, juce::uint8> keyStrokeBytes (int keyCode, int modifiers);
 
     /** Starts a transfer; nothing while one runs or without an adapter. */
