@@ -91,11 +91,69 @@ TEST (BriselProtocol, LedRecordsAndTheirMessage)
     EXPECT_EQ (rawOf (makeBriselLedSysex (records, 3)),
                (Bytes { 0xF0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6D, 0x7F, 0x70,
                         3, 11, 127, 127, 127,  1, 12, 5, 0,  2, 13, 9,  0xF7 }));
+}
 
-    // At most 38 records of 5 bytes in one message; the count is read as 8 bits.
-    std::vector<BriselLedRecord> many (300, makeBriselLedRecord (1, 0, 0xFF808080, 0));
-    EXPECT_EQ (makeBriselLedSysex (many.data(), 300).getSysExDataSize(), 8 + 38 * 5);
-    EXPECT_EQ (makeBriselLedSysex (many.data(), 260).getSysExDataSize(), 8 + 4 * 5);
+TEST (BriselProtocol, AnLedMessageTakesUpTo1016RecordBytesAndRefusesMore)
+{
+    struct Lines : juce::Logger
+    {
+        Lines()  { juce::Logger::setCurrentLogger (this); }
+        ~Lines() override { juce::Logger::setCurrentLogger (nullptr); }
+        void logMessage (const juce::String& m) override { lines.add (m); }
+        juce::StringArray lines;
+    };
+
+    // Records of 5 (type 3), 4 (type 1) and 3 bytes (type 2); a refused list gives an empty
+    // message and one log line, never a shortened one.
+    struct Case { int type, count, payloadBytes; bool accepted; };
+    const Case cases[] {
+        { 3, 38, 190, true }, { 3, 203, 1015, true }, { 1, 254, 1016, true }, { 2, 338, 1014, true },
+        { 3, 204, 1020, false }, { 1, 255, 1020, false }, { 2, 339, 1017, false },
+        { 3, 260, 1300, false }, { 3, 300, 1500, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<BriselLedRecord> records ((size_t) c.count);
+        for (int i = 0; i < c.count; ++i)
+            records[(size_t) i] = { (juce::uint8) c.type, (juce::uint8) (i % 128), (juce::uint8) (i / 128), (juce::uint8) (i % 128), 5 };
+
+        Lines log;
+        const auto m = makeBriselLedSysex (records.data(), c.count);
+        if (c.accepted)
+        {
+            EXPECT_EQ (m.getSysExDataSize(), 8 + c.payloadBytes) << c.count;
+            EXPECT_TRUE (log.lines.isEmpty()) << c.count;
+        }
+        else
+        {
+            EXPECT_EQ (m.getSysExDataSize(), 0) << c.count;
+            EXPECT_EQ (log.lines, juce::StringArray ("makeBriselLedSysex : " + juce::String (c.payloadBytes)
+                                                     + " record bytes refused (at most 1016)")) << c.count;
+        }
+    }
+}
+
+TEST (BriselProtocol, The203RecordMessageReachesEveryLedOfTheDevice)
+{
+    EmulatedMidiHub hub;
+    auto& emulated = hub.add<EmulatedBrisel>();
+    Sender sender;
+    sender.connect (hub, emulated.getPortIdentifier());
+
+    std::vector<BriselLedRecord> records (203);
+    for (int i = 0; i < 203; ++i)
+        records[(size_t) i] = { 3, (juce::uint8) (i % 128), (juce::uint8) (i / 128), (juce::uint8) (i % 128), 5 };
+    sender.sendToMidiOutputs (makeBriselLedSysex (records.data(), 203), "Light FX");
+    hub.waitUntilIdle();
+
+    EXPECT_EQ (emulated.getLed (0), (EmulatedBrisel::LedState { 3, 1, 0, 5 }));
+    EXPECT_EQ (emulated.getLed (74), (EmulatedBrisel::LedState { 3, 1, 74, 5 }));     // the last record
+    EXPECT_EQ (emulated.getLed (75), (EmulatedBrisel::LedState { 3, 0, 75, 5 }));
+    EXPECT_EQ (emulated.getLed (127), (EmulatedBrisel::LedState { 3, 0, 127, 5 }));
+    EXPECT_EQ (emulated.getNumBadFrames(), 0);
+    sender.detach();
+    hub.waitUntilIdle();
 }
 
 TEST (BriselProtocol, PadInputKeys)

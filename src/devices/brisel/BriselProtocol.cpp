@@ -144,7 +144,22 @@ juce::MidiMessage makeBriselLedSysex (const BriselLedRecord* records, int count)
 {
     // This builder runs for every rendered frame: the whole message, F0 to F7, is laid out on
     // the stack and handed to the message in one copy, so each message costs one allocation.
-    count = juce::jmin ((int) (juce::uint8) count, briselMaxLedRecords);
+    if (records == nullptr || count < 0)
+        count = 0;
+
+    int payloadBytes = 0;
+    for (int i = 0; i < count; ++i)
+        payloadBytes += records[i].type == 3 ? 5 : records[i].type == 1 ? 4 : 3;
+
+    // More than one message holds is refused as a whole: a shortened message would leave LEDs
+    // unset without anyone noticing.
+    if (payloadBytes > briselMaxPayload)
+    {
+        juce::Logger::writeToLog ("makeBriselLedSysex : " + juce::String (payloadBytes)
+                                  + " record bytes refused (at most " + juce::String (briselMaxPayload) + ")");
+        return {};
+    }
+
     const auto& f = frame();
     juce::uint8 bytes[SysExFrame::maxBodySize + 2];
     int n = 0;
@@ -153,7 +168,7 @@ juce::MidiMessage makeBriselLedSysex (const BriselLedRecord* records, int count)
         bytes[n++] = f.getHeader()[i];
     bytes[n++] = (juce::uint8) (BriselCommand::ledRecords & 0x7f);
 
-    for (int i = 0; records != nullptr && i < count; ++i)
+    for (int i = 0; i < count; ++i)
     {
         const auto& r = records[i];
         bytes[n++] = (juce::uint8) (r.type & 0x7f);

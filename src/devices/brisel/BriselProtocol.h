@@ -79,10 +79,11 @@ struct BriselLedRecord
     index), 2 pulse (type 2, palette index). */
 BriselLedRecord makeBriselLedRecord (int led, int effect, juce::uint32 argb, int paletteIndex);
 
-/** Most records one LED message carries. */
+/** Most records the light engine puts into one LED message. */
 constexpr int briselMaxLedRecords = 38;
 /** Command 0x70 with the records' bytes: type, LED, a; then b for type 1; b and c for type 3.
-    count is taken as an 8-bit number; records past briselMaxLedRecords are left out. */
+    The records may fill up to briselMaxPayload bytes (203 records of type 3). More is refused
+    as a whole: the result is an empty message (no data bytes) and a log line is written. */
 juce::MidiMessage makeBriselLedSysex (const BriselLedRecord* records, int count);
 
 //==============================================================================
