@@ -4,6 +4,8 @@
 #include "devices/brisel/BriselFirmwareTransfer.h"
 #include "devices/brisel/BriselProtocol.h"
 #include "devices/core/DeviceIdentity.h"
+#include "devices/core/bootloader/BootloaderDevices.h"
+#include "devices/core/bootloader/BootloaderDisplayComponent.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 
 using namespace Lumenstation;
@@ -11,76 +13,6 @@ using namespace BriselTest;
 
 namespace
 {
-    /** The bootloader-mode device as far as the transfer needs one: it records its statuses. */
-    struct BootDevice : Device
-    {
-        void setStatus (int s) override { Device::setStatus (s); statuses.push_back (s); }
-        std::vector<int> statuses;
-    };
-
-    /** The emulated device in its bootloader, a device, and a stand-in for the bootloader
-        implementation's answer hand-shake: an answer to a block whose status byte is 0 fails the
-        update, any other answer lets the transfer go on. */
-    struct Bootloader
-    {
-        Bootloader()
-        {
-            emulated.enterBootloader();
-            sender.connect (hub, emulated.getPortIdentifier());
-            sender.onAnswer = [this] (const juce::MidiMessage& m)
-            {
-                const auto d = dataOf (m);
-                const Bytes head { 0x00, 0x20, 0x32, 0x00, 0x01, 0x6D };
-                if (d.size() < 8 || ! std::equal (head.begin(), head.end(), d.begin()) || d[7] < 1 || d[7] > 3)
-                    return;
-                if (transfer != nullptr)
-                {
-                    if (d.size() >= 9 && d[8] == 0)
-                        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
-                    else
-                        transfer->waitingForAnswer = false;
-                }
-                sender.resetTimeoutCounter();
-            };
-        }
-
-        ~Bootloader()
-        {
-            sender.detach();
-            hub.waitUntilIdle();
-        }
-
-        /** Polls as the runner would, letting each answer arrive; returns when the transfer ends
-            or stops making headway. */
-        bool run (const juce::File& file, int maxPolls = 400)
-        {
-            transfer = makeBriselFirmwareTransfer (sender, device, file);
-            for (int i = 0; i < maxPolls; ++i)
-            {
-                if (! transfer->poll())
-                    return true;
-                progress.push_back (transfer->getProgress());
-                Sender::pumpUntil ([this] { return ! transfer->waitingForAnswer; }, 200);
-            }
-            return false;
-        }
-
-        juce::StringArray descriptions()
-        {
-            juce::StringArray d;
-            for (auto& s : sender.getSent())
-                d.add (s.description);
-            return d;
-        }
-
-        EmulatedMidiHub hub;
-        EmulatedBrisel& emulated { hub.add<EmulatedBrisel>() };
-        Sender sender;
-        BootDevice device;
-        std::unique_ptr<FirmwareTransferStepper> transfer;
-        std::vector<double> progress;
-    };
-
     struct FirmwareFile
     {
         explicit FirmwareFile (int size)
@@ -98,6 +30,79 @@ namespace
         std::vector<uint8_t> bytes;
         juce::File file { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brisel", ".bin") };
     };
+
+    /** The emulated pad controller restarted in its bootloader, and the device manager with the
+        registry's bootloader-mode device, whose transfers run on a runner the test polls (one
+        poll is one step of the transfer). */
+    struct BriselFirmwareUpdate : ::testing::Test
+    {
+        /** The device manager connects the bootloader-mode device and it reports its versions. */
+        bool connectBootloader()
+        {
+            fixture.emulated.enterBootloader();
+            return fixture.tickUntil ([this] { return isCurrent() && status() == DeviceStatus::DEVICE_READY; });
+        }
+
+        bool isCurrent() const
+        {
+            auto current = fixture.manager->getCurrentDevice();
+            return current != nullptr && current->device == bootloader;
+        }
+
+        int status() const { return bootloader->getStatus(); }
+
+        /** The user presses Update on the bootloader page with the file waiting in the family's
+            firmware path. The transfer is polled while its blocks are answered; false when it
+            stops making headway (a block whose answer never lets it go on). Each poll's status
+            is kept. */
+        bool update (const juce::File& file)
+        {
+            briselFirmwarePath = file.getFullPathName();
+            fixture.owner.out.clear();
+            auto* page = dynamic_cast<BootloaderDisplayComponent*> (fixture.manager->getCurrentPage());
+            if (page == nullptr)
+                return false;
+            page->getUpdateButton().triggerClick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+            auto& imp = bootloader->getImplementation();
+            for (int polls = 0; polls < 100; ++polls)
+            {
+                const bool running = runner.pollAll();
+                statuses.push_back (status());
+                if (! running)
+                    return true;
+                if (! Sender::pumpUntil ([&imp, this] { return imp.getTransfer() == nullptr || ! imp.getTransfer()->waitingForAnswer
+                                                               || status() == DeviceStatus::FIRMWARE_UPDATE_FAILED; }, 2000))
+                    return false;
+            }
+            return false;
+        }
+
+        /** The descriptions of the firmware blocks that went out. */
+        juce::StringArray blocks()
+        {
+            juce::StringArray d;
+            for (auto& s : fixture.owner.out)
+                if (s.startsWith ("FW UPDATE"))
+                    d.add (s);
+            return d;
+        }
+
+        ManualTaskRunner runner;
+        BriselBootloaderDevice* bootloader = nullptr;   // the registry's "BriselBoot" entry, owned by the manager
+        ManagerWithBrisel fixture { &runner, [this] (const juce::String& model, AppEnvironment& sender) -> std::unique_ptr<Device>
+        {
+            if (model != "BriselBoot")
+                return nullptr;
+            auto imp = std::make_unique<BriselBootloaderDeviceImpl> (&sender, makeBriselFirmwareTransfer);
+            imp->setTaskRunner (runner);
+            auto device = std::make_unique<BriselBootloaderDevice> (std::move (imp));
+            bootloader = device.get();
+            return device;
+        } };
+        std::vector<int> statuses;
+    };
 }
 
 TEST (BriselFirmware, BlockSplits)
@@ -109,79 +114,105 @@ TEST (BriselFirmware, BlockSplits)
         EXPECT_EQ (BriselFirmwareTransfer::blockSizesFor (row.length), row.blocks) << row.length;
 }
 
-TEST (BriselFirmware, TheBootloaderReassemblesTheFile)
+TEST_F (BriselFirmwareUpdate, TheBootloaderReassemblesTheFile)
 {
-    for (int size : { 1000, 896, 300, 0 })
-    {
-        Bootloader boot;
-        FirmwareFile firmware (size);
-        ASSERT_TRUE (boot.run (firmware.file)) << size;
+    struct Case { int size; std::vector<int> blocks; };
+    const Case cases[] { { 1000, { 448, 448, 104 } }, { 896, { 448, 448, 0 } }, { 300, { 300, 0 } }, { 0, { 0, 0 } } };
 
-        boot.hub.waitUntilIdle();
-        EXPECT_TRUE (boot.emulated.isImageComplete()) << size;
-        EXPECT_EQ (boot.emulated.getImage(), firmware.bytes) << size;
-        EXPECT_EQ (boot.emulated.getBlockSizes(), BriselFirmwareTransfer::blockSizesFor (size)) << size;
-        EXPECT_EQ (boot.emulated.getNumBadFrames(), 0);
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (connectBootloader()) << c.size;
+        FirmwareFile firmware (c.size);
+        statuses.clear();
+        ASSERT_TRUE (update (firmware.file)) << c.size;
+
+        fixture.hub.waitUntilIdle();
+        EXPECT_TRUE (fixture.emulated.isImageComplete()) << c.size;
+        EXPECT_EQ (fixture.emulated.getImage(), firmware.bytes) << c.size;
+        EXPECT_EQ (fixture.emulated.getBlockSizes(), c.blocks) << c.size;
+        EXPECT_EQ (fixture.emulated.getNumBadFrames(), 0);
 
         // Status 12 after each block, 13 once the end block was answered.
-        const size_t blocks = BriselFirmwareTransfer::blockSizesFor (size).size();
-        std::vector<int> expected (blocks, DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+        std::vector<int> expected (c.blocks.size(), DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
         expected.push_back (DeviceStatus::FIRMWARE_UPDATE_DONE);
-        EXPECT_EQ (boot.device.statuses, expected) << size;
+        EXPECT_EQ (statuses, expected) << c.size;
 
-        auto d = boot.descriptions();
-        EXPECT_EQ (d[0], "FW UPDATE START");
-        EXPECT_EQ (d[d.size() - 1], "FW UPDATE END");
-        for (int i = 1; i < d.size() - 1; ++i)
-            EXPECT_EQ (d[i], "FW UPDATE");
-        EXPECT_EQ (boot.sender.timeoutResets, (int) blocks);
+        juce::StringArray descriptions ("FW UPDATE START");
+        for (size_t i = 2; i < c.blocks.size(); ++i)
+            descriptions.add ("FW UPDATE");
+        descriptions.add ("FW UPDATE END");
+        EXPECT_EQ (blocks(), descriptions) << c.size;
+        EXPECT_EQ (bootloader->getImplementation().getTransfer()->getProgress(), 1.0) << c.size;
 
-        for (double p : boot.progress)
-            EXPECT_TRUE (p >= 0.0 && p <= 1.0) << p;
-        EXPECT_EQ (boot.transfer->getProgress(), 1.0) << size;
+        // The new firmware runs: the application comes back before the next transfer.
+        ASSERT_TRUE (fixture.tickUntil ([this] { return ! fixture.emulated.isInBootloader() && ! isCurrent(); })) << c.size;
     }
 }
 
-TEST (BriselFirmware, AnswersAndFaults)
+TEST_F (BriselFirmwareUpdate, BlockAnswersAndFaults)
 {
-    struct Row { const char* what; int block; EmulatedBrisel::BlockFault fault; bool finishes; int lastStatus; int blocksSent; };
+    // A status byte of 0 fails the update; any other status, or an answer without a status
+    // byte (F0 00 20 32 00 01 6D 7F 02 F7), acknowledges the block.
+    struct Row { const char* what; int block; EmulatedBrisel::BlockFault fault; int lastStatus; int blocksSent; };
     const Row rows[] {
-        { "refused start", 0, EmulatedBrisel::BlockFault::refuse, true, DeviceStatus::FIRMWARE_UPDATE_FAILED, 1 },
-        { "refused data", 1, EmulatedBrisel::BlockFault::refuse, true, DeviceStatus::FIRMWARE_UPDATE_FAILED, 2 },
-        { "answer without status byte", 1, EmulatedBrisel::BlockFault::noStatusByte, true, DeviceStatus::FIRMWARE_UPDATE_DONE, 3 },
-        { "no answer", 1, EmulatedBrisel::BlockFault::noAnswer, false, DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE, 2 },
+        { "refused start", 0, EmulatedBrisel::BlockFault::refuse, DeviceStatus::FIRMWARE_UPDATE_FAILED, 1 },
+        { "refused data", 1, EmulatedBrisel::BlockFault::refuse, DeviceStatus::FIRMWARE_UPDATE_FAILED, 2 },
+        { "start answered without status byte", 0, EmulatedBrisel::BlockFault::noStatusByte, DeviceStatus::FIRMWARE_UPDATE_DONE, 3 },
+        { "data answered without status byte", 1, EmulatedBrisel::BlockFault::noStatusByte, DeviceStatus::FIRMWARE_UPDATE_DONE, 3 },
+        { "end answered without status byte", 2, EmulatedBrisel::BlockFault::noStatusByte, DeviceStatus::FIRMWARE_UPDATE_DONE, 3 },
     };
 
     for (const auto& row : rows)
     {
-        Bootloader boot;
+        ASSERT_TRUE (fixture.tickUntil ([this] { return ! fixture.emulated.isInBootloader() && ! isCurrent(); })) << row.what;
+        ASSERT_TRUE (connectBootloader()) << row.what;
         FirmwareFile firmware (1000);
-        boot.emulated.setFirmwareBlockFault (row.block, row.fault);
-        EXPECT_EQ (boot.run (firmware.file, 8), row.finishes) << row.what;
-        EXPECT_EQ (boot.device.getStatus(), row.lastStatus) << row.what;
-        EXPECT_EQ ((int) boot.sender.getSent().size(), row.blocksSent) << row.what;
+        fixture.emulated.setFirmwareBlockFault (row.block, row.fault);
+        EXPECT_TRUE (update (firmware.file)) << row.what;
+        EXPECT_EQ (status(), row.lastStatus) << row.what;
+        EXPECT_EQ (blocks().size(), row.blocksSent) << row.what;
+        EXPECT_EQ (fixture.emulated.isImageComplete(), row.lastStatus == DeviceStatus::FIRMWARE_UPDATE_DONE) << row.what;
+        fixture.emulated.setFirmwareBlockFault (row.block, EmulatedBrisel::BlockFault::none);
+        if (row.lastStatus == DeviceStatus::FIRMWARE_UPDATE_FAILED)
+            fixture.emulated.leaveBootloader();
     }
-
-    // A silent bootloader: the device manager's time-out sets 14, which ends the transfer.
-    Bootloader boot;
-    FirmwareFile firmware (1000);
-    boot.emulated.setFirmwareBlockFault (0, EmulatedBrisel::BlockFault::noAnswer);
-    EXPECT_FALSE (boot.run (firmware.file, 5));
-    boot.device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
-    EXPECT_FALSE (boot.transfer->poll());
 }
 
-TEST (BriselFirmware, MissingFileFailsAndCancelIsReported)
+TEST_F (BriselFirmwareUpdate, AnUnansweredBlockFailsAfterTheResponseTimeout)
 {
-    Bootloader boot;
-    EXPECT_TRUE (boot.run (juce::File ("/nonexistent/firmware.bin")));
-    EXPECT_EQ (boot.device.statuses, (std::vector<int> { DeviceStatus::FIRMWARE_UPDATE_FAILED }));
-    EXPECT_TRUE (boot.sender.getSent().empty());
+    // 15000 ms at the device manager's 500 ms tick.
+    ASSERT_TRUE (connectBootloader());
+    FirmwareFile firmware (1000);
+    fixture.emulated.setFirmwareBlockFault (1, EmulatedBrisel::BlockFault::noAnswer);
+    EXPECT_FALSE (update (firmware.file));
+    EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+    EXPECT_EQ (blocks().size(), 2);
 
-    FirmwareFile firmware (600);
-    auto transfer = makeBriselFirmwareTransfer (boot.sender, boot.device, firmware.file);
-    transfer->cancelled();
-    EXPECT_EQ (boot.device.getStatus(), DeviceStatus::OPERATION_CANCELLED);
+    for (int tick = 0; tick < 30; ++tick)
+        fixture.tickUntil ([] { return false; }, 1);
+    EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+    fixture.tickUntil ([] { return false; }, 1);
+    EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    EXPECT_FALSE (bootloader->getImplementation().isTransferRunning());
+    EXPECT_FALSE (runner.pollAll());
+    EXPECT_EQ (blocks().size(), 2);
+    fixture.tickUntil ([] { return false; }, 1);   // the next tick tells the user
+    ASSERT_FALSE (fixture.dialogs.getMessageBoxes().empty());
+    EXPECT_EQ (fixture.dialogs.getMessageBoxes().back().title, "Cannot Update Firmware");
+}
+
+TEST_F (BriselFirmwareUpdate, AMissingFileFailsAndCancelIsReported)
+{
+    ASSERT_TRUE (connectBootloader());
+    EXPECT_TRUE (update (juce::File ("/nonexistent/firmware.bin")));
+    EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    EXPECT_TRUE (blocks().isEmpty());
+
+    FirmwareFile firmware (1000);
+    fixture.emulated.setFirmwareBlockFault (1, EmulatedBrisel::BlockFault::noAnswer);
+    EXPECT_FALSE (update (firmware.file));
+    runner.cancelAll();
+    EXPECT_EQ (status(), DeviceStatus::OPERATION_CANCELLED);
 }
 
 TEST (BriselFirmware, TheBootloaderRequestRepeatsUntilTheDeviceComesBackAsItsBootloader)

@@ -129,24 +129,28 @@ private:
 };
 
 /** The real device manager over an emulated hub with one emulated pad controller; the registry
-    entry "Brisel" is taken by the device the test makes, the others stay empty. The manager's
-    timer is stopped: the test ticks it. */
+    entry "Brisel" is taken by the device the test makes, every other entry by what the test's
+    function makes of it (empty without one). The manager's timer is stopped: the test ticks it. */
 struct ManagerWithBrisel
 {
     using QuietOwner = DeviceTest::QuietOwner;
     using NoRestart = DeviceTest::NoRestart;
+    /** The device of another registry entry (by model name), or null for an empty entry. */
+    using OtherEntries = std::function<std::unique_ptr<Lumenstation::Device> (const juce::String& model, Lumenstation::AppEnvironment&)>;
 
     /** The registry's "Brisel" entry is the program's device (its tasks on the given runner). */
-    explicit ManagerWithBrisel (Lumenstation::TaskRunner* runner = nullptr) : emulated (hub.add<Lumenstation::EmulatedBrisel>())
+    explicit ManagerWithBrisel (Lumenstation::TaskRunner* runner = nullptr, OtherEntries others = {})
+        : emulated (hub.add<Lumenstation::EmulatedBrisel>())
     {
         using namespace Lumenstation;
         DialogLayer::set (&dialogs);
-        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [runner] (AppEnvironment& sender)
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [runner, others] (AppEnvironment& sender)
         {
-            return DeviceRegistry::create (sender, [runner] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
+            return DeviceRegistry::create (sender, [runner, others] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
             {
-                if (juce::String (DeviceRegistry::getEntries()[(size_t) index].modelName) != "Brisel")
-                    return nullptr;
+                const juce::String model (DeviceRegistry::getEntries()[(size_t) index].modelName);
+                if (model != "Brisel")
+                    return others ? others (model, s) : nullptr;
                 auto device = std::make_unique<BriselDevice> (std::make_unique<BriselDeviceImpl> (&s));
                 if (runner != nullptr)
                     device->setTaskRunner (*runner);

@@ -23,7 +23,7 @@ const BootloaderFamily& brisel()
     static const BootloaderFamily f { "BriselBootloaderDevice", "BriselBootloaderDeviceImpl",
         "BriselBoot", "Brisel", "BriselBoot", "pid_12E1", ".brisel", "*.bin",
         "firmware update", "firmware update", 2, "brisel", 15000, 5000,
-        longRequest (0x6d), longHeader (0x6d), -1, 7, longMinimum, 14, 0x00, A::brisel, false,
+        longRequest (0x6d), longHeader (0x6d), -1, 7, longMinimum, 14, 0x00, A::brisel, true,
         &briselFirmwarePath, "**.bin;", false };
     return f;
 }

@@ -21,7 +21,7 @@ struct BootloaderFamily
         halvo,    // any family answer releases 11/12; command 74 reports the mode
         merrow,   // as Halvo, and the answer restarts the tick count
         castel,   // version answer 09; every family answer goes to the transfer
-        ystrel    // as Brisel (see bareBlockAnswerReleases)
+        ystrel    // as Brisel
     };
 
     const char* deviceClass;        // log lines of the device
@@ -47,9 +47,10 @@ struct BootloaderFamily
     int productInfoSize;            // body size of the product-info answer
     juce::uint8 productInfoCommand;
     Answers answers;
-    /** Block answers (commands 01-03) normally carry a result byte after the command, and an
-        answer without it is ignored. A bootloader that may acknowledge a block with the bare
-        command sets this: such an answer then releases the next block. */
+    /** Block answers (commands 01-03) normally carry a result byte after the command. Where the
+        family's bootloader may acknowledge a block with the bare command (the Brisel and the
+        Ystrel), this is set and such an answer releases the next block; elsewhere an answer
+        without a result byte is ignored. */
     bool bareBlockAnswerReleases;
 
     juce::String* firmwarePath;     // the family's firmware-path holder
