@@ -111,3 +111,41 @@ TEST (BriselPadSettingsViews, ThePageOpensTheElementsViewAndRemoveClearsTheEleme
     for (int i : { 9, 12, 33, 36 })
         EXPECT_EQ (page.getAdapter()->getPad (i).type, emptyPad) << i;
 }
+
+TEST (BriselPadSettingsViews, ThePanelKeepsViewportAndPlaceholderInOneAreaBeforeAndAfterASelection)
+{
+    // Panel 250 x 300: the area is (0, 10, 250, 280) for the viewport and the placeholder, which
+    // stays there while views come and go; a view gets the area's width and its preferred height
+    // when that is taller (250 x 420 for a cc_button view), the area's height otherwise.
+    BriselCustomMode::PadSettingsPanel panel;
+    panel.setSize (250, 300);
+    auto& placeholder = panel.getPlaceHolder();
+    const juce::Rectangle<int> area (0, 10, 250, 280);
+    EXPECT_EQ (panel.getViewport().getBounds(), area);
+    EXPECT_EQ (placeholder.getBounds(), area);
+    EXPECT_TRUE (placeholder.isVisible());
+
+    PadData cc, note;
+    cc.type = ccButton;
+    note.type = midiNote;
+    for (int round = 0; round < 2; ++round)
+    {
+        panel.showView (new BriselCCButtonSettingsView (3, &cc));
+        EXPECT_FALSE (placeholder.isVisible()) << round;
+        EXPECT_EQ (panel.getViewport().getBounds(), area) << round;
+        ASSERT_NE (panel.getCurrentView(), nullptr);
+        EXPECT_EQ (panel.getCurrentView()->getBounds(), juce::Rectangle<int> (0, 0, 250, 420)) << round;
+
+        panel.showPlaceHolder();
+        EXPECT_EQ (panel.getCurrentView(), nullptr);
+        EXPECT_TRUE (placeholder.isVisible()) << round;
+        EXPECT_EQ (panel.getViewport().getBounds(), area) << round;
+        EXPECT_EQ (placeholder.getBounds(), area) << "after a selection, round " << round;
+        EXPECT_EQ (panel.getLocalArea (&placeholder, placeholder.getLocalBounds()), area) << round;
+    }
+
+    panel.setSize (250, 500);
+    panel.showView (new BriselMidiNoteSettingsView (4, &note));
+    EXPECT_EQ (panel.getCurrentView()->getBounds(), juce::Rectangle<int> (0, 0, 250, 480));
+    EXPECT_EQ (placeholder.getBounds(), juce::Rectangle<int> (0, 10, 250, 480));
+}

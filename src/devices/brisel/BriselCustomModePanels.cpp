@@ -6,17 +6,16 @@ namespace Lumenstation
 BriselCustomMode::PadSettingsPanel::PadSettingsPanel()
 {
     viewport.setScrollBarsShown (true, false);
-    viewport.setViewedComponent (&placeholder, false);
     placeholder.onLuminanceChanged = [this] (int value)
     {
         if (onBrightnessChanged)
             onBrightnessChanged (value);
     };
-    // The placeholder stays the viewport's content: added to this panel as well,
-    // it would leave the viewport, which would still move it to its own origin
-    // (0, 0 here), 10 above where it shows once a view has come and gone.
-    placeholder.setVisible (true);
+    // The placeholder is this panel's child over the viewport's area, and the viewport only ever
+    // holds settings views: as the viewport's content it would be moved to the viewport's own
+    // origin whenever the viewport lays out, away from the area the panel gives it.
     addAndMakeVisible (viewport);
+    addAndMakeVisible (placeholder);
 }
 
 void BriselCustomMode::PadSettingsPanel::showView (BriselDeviceSideView* view)
@@ -30,7 +29,7 @@ void BriselCustomMode::PadSettingsPanel::showView (BriselDeviceSideView* view)
 void BriselCustomMode::PadSettingsPanel::showPlaceHolder()
 {
     currentView = nullptr;
-    viewport.setViewedComponent (&placeholder, false);
+    viewport.setViewedComponent (nullptr);   // deletes the view shown until now
     placeholder.setVisible (true);
     resized();
 }
@@ -45,7 +44,7 @@ void BriselCustomMode::PadSettingsPanel::resized()
 {
     const int w = juce::jmax (getWidth(), 0), h = juce::jmax (getHeight() - 20, 0);
     viewport.setBounds (0, 10, w, h);
-    placeholder.setBounds (0, 0, w, h);   // inside the viewport: 10 down on the panel
+    placeholder.setBounds (0, 10, w, h);
     if (currentView != nullptr)
     {
         currentView->setSize (w, h);
