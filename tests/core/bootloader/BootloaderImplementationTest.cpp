@@ -78,13 +78,14 @@ TEST (BootloaderImplementation, ShortAnswersWithTheFamilyHeaderAreIgnored)
     BootloaderRig<BriselBootloaderDevice, BriselBootloaderDeviceImpl> brisel;
     brisel.device->startUpdate();   // a transfer runs, so a block answer would be acted on
     brisel.runner.pollAll();
-    brisel.receive ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x6d, 0x00 });
-    brisel.receive ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x6d, 0x00, 0x02 });   // no result byte
     ASSERT_NE (brisel.transfer(), nullptr);
     brisel.transfer()->waitingForAnswer = true;
-    brisel.receive ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x6d, 0x00, 0x02 });
-    EXPECT_TRUE (brisel.transfer()->waitingForAnswer) << "an answer without its result byte is no acknowledgement";
+    brisel.receive ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x6d, 0x00 });   // no command
+    EXPECT_TRUE (brisel.transfer()->waitingForAnswer) << "a body that ends before the command is no answer";
     EXPECT_EQ (brisel.sender.resets, 0);
+    brisel.receive ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x6d, 0x00, 0x02 });   // no result byte: acknowledges
+    EXPECT_FALSE (brisel.transfer()->waitingForAnswer);
+    EXPECT_EQ (brisel.sender.resets, 1);
 
     BootloaderRig<HalvoBootloaderDevice, HalvoBootloaderDeviceImpV010400> halvo;
     halvo.device->setStatus (DeviceStatus::DEVICE_READY);
