@@ -16,14 +16,11 @@ juce::Result read (const juce::File& file, juce::ValueTree& tree)
     if (auto loaded = loadBoundedFile (file, maxFileSize, bytes); loaded.failed())
         return loaded;
 
-    if (auto check = checkTreeData (bytes.getData(), bytes.getSize()); check.failed())
-        return check;
-
-    auto loaded = juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
-    if (! loaded.hasType ("root"))
-        return juce::Result::fail ("it is not a project file");
-
-    tree = loaded;
+    // Bytes that are no complete value tree are never given to the framework's reader, which
+    // trusts their counts and sizes; the device is handed an invalid tree instead.
+    tree = checkTreeData (bytes.getData(), bytes.getSize()).wasOk()
+               ? juce::ValueTree::readFromData (bytes.getData(), bytes.getSize())
+               : juce::ValueTree();
     return juce::Result::ok();
 }
 

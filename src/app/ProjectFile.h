@@ -27,9 +27,10 @@ namespace ProjectFile
     juce::Result save (Device& device, const juce::File& file);
 
     /** Reads a shell project file into tree. Refuses, leaving tree alone, a file
-        that can't be read, is larger than maxFileSize, is not a complete value
-        tree of type "root" in the binary form, or whose counts and sizes don't
-        fit in the file. */
+        that can't be read or is larger than maxFileSize. A file that is not one
+        complete value tree in the binary form (or whose counts and sizes don't
+        fit in the file) gives an invalid tree: the device's loadState decides
+        what that means and may say so itself. The tree's type is not checked. */
     juce::Result read (const juce::File& file, juce::ValueTree& tree);
 
     /** Checks that the bytes hold one complete value tree in the binary form,

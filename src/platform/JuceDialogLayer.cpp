@@ -1,4 +1,5 @@
 #include "JuceDialogLayer.h"
+#include "DialogBoxCount.h"
 
 namespace Lumenstation
 {
@@ -18,6 +19,7 @@ juce::MessageBoxIconType JuceDialogLayer::toIconType (Icon icon)
 void JuceDialogLayer::showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
                                            const juce::String& button, juce::Component* parent)
 {
+    DialogBoxCount::noteShown();
     juce::AlertWindow::showMessageBoxAsync (toIconType (icon), title, text, button, parent);
 }
 
@@ -25,6 +27,7 @@ void JuceDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& title
                                             const juce::String& okButton, const juce::String& cancelButton,
                                             juce::Component* parent, std::function<void (bool)> onResult)
 {
+    DialogBoxCount::noteShown();
     juce::AlertWindow::showOkCancelBox (toIconType (icon), title, text, okButton, cancelButton, parent,
                                         juce::ModalCallbackFunction::create ([onResult] (int result)
                                         {
@@ -38,6 +41,7 @@ void JuceDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String& ti
                                                const juce::String& cancelButton, juce::Component* parent,
                                                std::function<void (int)> onResult)
 {
+    DialogBoxCount::noteShown();
     // The framework's result is already 1, 2 and 0 for the three buttons.
     juce::AlertWindow::showYesNoCancelBox (toIconType (icon), title, text, firstButton, secondButton, cancelButton, parent,
                                            juce::ModalCallbackFunction::create ([onResult] (int result)

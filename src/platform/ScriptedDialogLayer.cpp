@@ -1,4 +1,5 @@
 #include "ScriptedDialogLayer.h"
+#include "DialogBoxCount.h"
 
 namespace Lumenstation
 {
@@ -18,6 +19,7 @@ ScriptedDialogLayer::~ScriptedDialogLayer()
 void ScriptedDialogLayer::showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
                                                const juce::String& button, juce::Component*)
 {
+    DialogBoxCount::noteShown();
     const juce::ScopedLock sl (lock);
     boxes.push_back ({ icon, title, text, button, {} });
 }
@@ -26,6 +28,7 @@ void ScriptedDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& t
                                                 const juce::String& okButton, const juce::String& cancelButton,
                                                 juce::Component*, std::function<void (bool)> onResult)
 {
+    DialogBoxCount::noteShown();
     bool answer = false;
     {
         const juce::ScopedLock sl (lock);
@@ -46,6 +49,7 @@ void ScriptedDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String
                                                    const juce::String& cancelButton, juce::Component*,
                                                    std::function<void (int)> onResult)
 {
+    DialogBoxCount::noteShown();
     int answer = 0;
     {
         const juce::ScopedLock sl (lock);

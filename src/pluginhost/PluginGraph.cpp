@@ -476,8 +476,10 @@ juce::Result PluginGraph::restoreFromGraphXml (const juce::XmlElement& xml)
 
     // Everything could be made: replace the graph. Only now does the document stop listening
     // until the rebuild has settled, which then marks it unchanged; a refused file leaves the
-    // graph and its unsaved changes as they were.
+    // graph and its unsaved changes as they were. Every node leaves the graph, so its windows
+    // close now: the change broadcast that would close them is not heard while detached.
     detachUntilSettled();
+    closeAllWindows();
     processorGraph->clear();
 
     for (auto& node : loaded)

@@ -1,23 +1,18 @@
-#include "AppTestHome.h"
+#include "ProgramWithDevice.h"
 #include "app/CommandIDs.h"
-#include "app/MainComponent.h"
-#include "app/MidiPortSetup.h"
-#include "devices/core/DeviceStatus.h"
 #include "devices/core/bootloader/BootloaderDevices.h"
-#include "devices/core/bootloader/BootloaderDisplayComponent.h"
 #include "devices/fennick/FennickFirmware.h"
-#include "emulation/EmulatedMidiHub.h"
 #include "emulation/FamilyEmulatedDevice.h"
 #include "emulation/brisel/EmulatedBrisel.h"
 #include "emulation/castel/EmulatedCastel.h"
 #include "emulation/fennick/EmulatedFennick.h"
 #include "emulation/quenta/EmulatedQuenta.h"
 #include "emulation/ystrel/EmulatedYstrel.h"
-#include "platform/ScriptedDialogLayer.h"
 
 #include <gtest/gtest.h>
 
 using namespace Lumenstation;
+using Lumenstation::test::ProgramWithDevice;
 
 namespace
 {
@@ -43,84 +38,6 @@ Bytes sysExFirmware (juce::uint8 tag)
     }
     return file;
 }
-
-/** The program as the user runs it with one emulated device (--emulate-devices=<preset>): the
-    real registry and device manager, its ticks given by hand, its dialogs scripted. */
-struct ProgramWithDevice
-{
-    explicit ProgramWithDevice (const char* preset)
-    {
-        StartupOptions options;
-        options.emulatedDevices = preset;
-        main = std::make_unique<MainComponent> (settings.get(), options);
-        manager().stopTimer();
-    }
-
-    ~ProgramWithDevice()
-    {
-        main.reset();
-    }
-
-    LumenstationComponent& manager() { return *main->getDeviceManager(); }
-    EmulatedDevice& emulated()       { return *main->getMidiPortSetup().getEmulatedHub()->getDevice (0); }
-
-    Device* current()
-    {
-        auto record = manager().getCurrentDevice();
-        return record != nullptr ? record->device : nullptr;
-    }
-
-    /** One tick of the device manager, after the device, the worker threads and the message
-        loop had a tenth of a second. */
-    void tick()
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-        manager().timerCallback();
-        manager().stopTimer();   // some steps restart it
-    }
-
-    /** Ticks until the device is selected, has reported its versions and its first sync is over.
-        The sync steps at the family's own pace (one request a tenth of a second), so a family with
-        many settings takes a while: the wait is bounded by time, not by a count of ticks. */
-    bool connectAndSync()
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + 120000;
-        int readyTicks = 0;
-        while (readyTicks < 6 && juce::Time::getMillisecondCounter() < deadline)
-        {
-            tick();
-            readyTicks = current() != nullptr && current()->getStatus() == DeviceStatus::DEVICE_READY ? readyTicks + 1 : 0;
-        }
-        return readyTicks >= 6;
-    }
-
-    /** Runs the update as the user does: where the family's bootloader shows its own display,
-        its Update button is pressed. Ends at the first box (the update's result, or whatever
-        else the user is told). */
-    void runUntilResult()
-    {
-        bool pressed = false;
-        for (int i = 0; i < 900; ++i)
-        {
-            tick();
-            if (! dialogs.getMessageBoxes().empty())
-                return;
-
-            auto* display = dynamic_cast<BootloaderDisplayComponent*> (manager().getCurrentPage());
-            if (! pressed && display != nullptr && current() != nullptr
-                && current()->getStatus() == DeviceStatus::DEVICE_READY)
-            {
-                pressed = true;
-                display->getUpdateButton().onClick();
-            }
-        }
-    }
-
-    AppTestHome home;
-    std::unique_ptr<juce::PropertiesFile> settings = openSettings();
-    ScriptedDialogLayer dialogs;
-    std::unique_ptr<MainComponent> main;
-};
 
 struct Family
 {

@@ -28,8 +28,8 @@ struct ProjectDevice : ScriptedDevice
     bool loadState (const juce::ValueTree& tree) override
     {
         calls.add ("loadState");
-        if (! acceptsTrees)
-            return false;
+        if (! acceptsTrees || ! tree.isValid())
+            return false;   // silently: the shell tells the user
         settings = tree.createCopy();
         return true;
     }

@@ -104,6 +104,43 @@ TEST_F (PluginWindowTest, WindowsGoWithTheirNodeAndWithTheGraph)
     EXPECT_TRUE (document->getOpenWindows().isEmpty());
 }
 
+TEST_F (PluginWindowTest, LoadingAGraphClosesTheOldNodesWindowsARefusedFileKeepsThem)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto saved = folder.getFile().getChildFile ("saved.filtergraph");
+    const auto broken = folder.getFile().getChildFile ("broken.filtergraph");
+    ASSERT_TRUE (broken.replaceWithText ("not xml at all"));
+
+    // The saved graph holds a gain node with the same id as the one whose window stays open.
+    auto gain = add ("Gain PlugIn");
+    ASSERT_EQ (document->saveAs (saved, false, false, false), juce::FileBasedDocument::savedOk);
+    auto logger = add ("MIDI Logger");
+    document->openWindowFor (gain, Kind::generic);
+    document->openWindowFor (logger, Kind::normal);
+    ASSERT_EQ (document->getOpenWindows().size(), 2);
+    settle();
+
+    EXPECT_TRUE (document->loadFrom (broken, false).failed());
+    settle();
+    EXPECT_EQ (document->getOpenWindows().size(), 2);
+    EXPECT_EQ (document->getGraph().getNodeForId (gain->nodeID), gain);
+    EXPECT_EQ (document->getGraph().getNodeForId (logger->nodeID), logger);
+
+    ASSERT_TRUE (document->loadFrom (saved, false).wasOk());
+    EXPECT_TRUE (document->getOpenWindows().isEmpty()) << "no window of a removed node stays open";
+    settle();
+    EXPECT_TRUE (document->getOpenWindows().isEmpty());
+    EXPECT_EQ (document->getGraph().getNodeForId (logger->nodeID), nullptr);
+    ASSERT_NE (document->getGraph().getNodeForId (gain->nodeID), nullptr);
+    EXPECT_NE (document->getGraph().getNodeForId (gain->nodeID), gain);
+
+    // Windows opened on the loaded graph follow it as before.
+    auto loadedGain = document->getGraph().getNodeForId (gain->nodeID);
+    EXPECT_NE (document->openWindowFor (loadedGain, Kind::generic), nullptr);
+    EXPECT_EQ (document->getOpenWindows().size(), 1);
+}
+
 TEST (ProgramsWindow, ListsProgramNamesInRowsOf25WithinLimits)
 {
     struct Case { juce::StringArray names; int height; };

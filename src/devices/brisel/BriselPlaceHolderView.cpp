@@ -15,8 +15,14 @@ BriselPlaceHolderView::BriselPlaceHolderView()
     luminance.maximum = 100;
     luminance.step = 1;
     luminance.setValue (50, false);
+    lastReported = luminance.getValue();
+    // The spinner also reports a commit that leaves the value as it was: Return, or the field
+    // losing the keyboard focus that a click on an arrow gave it. Only a changed value goes on.
     luminance.onValueChanged = [this] (int value)
     {
+        if (value == lastReported)
+            return;
+        lastReported = value;
         if (onLuminanceChanged)
             onLuminanceChanged (value);
     };
