@@ -1,5 +1,6 @@
 // Messages from the keyboard, handed to its device while a read sync waits for its blocks; then a
-// .syx firmware file of the same bytes is split and checked.
+// .syx firmware file of the same bytes is read as the transfer reads it (size-checked, split) and
+// checked.
 
 #include "FuzzSupport.h"
 #include "devices/castel/CastelDevice.h"
@@ -30,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     runner.pollAll();
     device.stopSync();
 
-    castelFirmwareIsSendable (castelSplitFirmware (data, size));
+    const auto file = fuzz::scratchFolder().getChildFile ("firmware.syx");
+    std::vector<juce::MidiMessage> messages;
+    if (file.replaceWithData (data, size) && castelReadFirmwareFile (file, messages).wasOk())
+        castelFirmwareIsSendable (messages);
     return 0;
 }

@@ -65,6 +65,33 @@ bool DalvesterDownloadAndInstallThread::isSafeEntryPath (const juce::String& ent
     return true;
 }
 
+juce::Result DalvesterDownloadAndInstallThread::checkUnpackedSize (juce::ZipFile& zip)
+{
+    juce::int64 declared = 0;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        declared += juce::jmax ((juce::int64) 0, zip.getEntry (i)->uncompressedSize);
+
+    if (declared > maxUnpackedBytes)
+        return juce::Result::fail ("The downloaded file is too large: it unpacks to " + juce::String (declared)
+                                   + " bytes, at most " + juce::String (maxUnpackedBytes));
+
+    juce::HeapBlock<char> buffer (1 << 16);
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+        if (in == nullptr)
+            continue;   // the unpacking reports it
+
+        juce::int64 unpacked = 0;
+        for (int n; (n = in->read (buffer.get(), 1 << 16)) > 0;)
+            if ((unpacked += n) > entry->uncompressedSize)
+                return juce::Result::fail ("The downloaded file holds an entry larger than it declares: " + entry->filename);
+    }
+
+    return juce::Result::ok();
+}
+
 juce::File DalvesterDownloadAndInstallThread::extractionFolderFor (const juce::File& folder)
 {
     const auto name = folder.getFileNameWithoutExtension() + "_download";
@@ -88,6 +115,9 @@ juce::Result DalvesterDownloadAndInstallThread::unpackArchive (const juce::File&
     for (int i = 0; i < zip.getNumEntries(); ++i)
         if (! isSafeEntryPath (zip.getEntry (i)->filename))
             return juce::Result::fail ("The downloaded file holds an entry outside its folder: " + zip.getEntry (i)->filename);
+
+    if (auto r = checkUnpackedSize (zip); r.failed())
+        return r;
 
     const auto extraction = extractionFolderFor (targetFolder);
 

@@ -26,6 +26,15 @@ public:
     /** A relative entry path whose every component is a plain file name. */
     static bool isSafeEntryPath (const juce::String& entryPath);
 
+    /** The most a program archive may unpack to. A release is the program with its resources,
+        some tens of megabytes; 512 MiB leaves room for many times that while an archive that
+        would fill the disk is refused before anything is unpacked. */
+    static constexpr juce::int64 maxUnpackedBytes = (juce::int64) 512 << 20;
+    /** Checks, before anything is unpacked, that the sizes the archive's entries declare add up
+        to at most maxUnpackedBytes and that no entry unpacks to more than it declares (each entry
+        is unpacked once into nothing and counted), so the unpacking stays within the bound. */
+    static juce::Result checkUnpackedSize (juce::ZipFile& zip);
+
 private:
     void run() override;
 

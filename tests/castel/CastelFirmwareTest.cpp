@@ -105,7 +105,9 @@ TEST (CastelFirmwareFile, CompleteMessagesAreSplitOutAndEverythingElseIgnored)
     EXPECT_EQ (split ({ 0xf0, 0x01, 0xf0, 0x02, 0xf7 }), (M { { 0xf0, 0x02, 0xf7 } }));
     EXPECT_EQ (split ({ 0xf0, 0x01, 0x02 }), M {});
     EXPECT_EQ (split ({ 0xf7, 0x01, 0xf0, 0xf7 }), (M { { 0xf0, 0xf7 } }));
-    EXPECT_TRUE (castelReadFirmwareFile (juce::File::getCurrentWorkingDirectory().getChildFile ("no-such.syx")).empty());
+    std::vector<juce::MidiMessage> none { juce::MidiMessage() };
+    EXPECT_TRUE (castelReadFirmwareFile (juce::File::getCurrentWorkingDirectory().getChildFile ("no-such.syx"), none).failed());
+    EXPECT_TRUE (none.empty());
 }
 
 TEST (CastelFirmwareFile, OnlyTheKeyboardsOwnSevenBitMessagesMayBeSent)
@@ -195,6 +197,30 @@ TEST_F (TransferFixture, AFileWithNothingToSendOrForeignMessagesFailsWithoutSend
     device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
     EXPECT_FALSE (transfer->poll());
     EXPECT_EQ (device->getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+}
+
+TEST_F (TransferFixture, AFileLargerThanTheKeyboardTakesIsRefusedUnsent)
+{
+    for (const auto& c : DeviceTest::firmwareFileBoundCases())
+    {
+        SCOPED_TRACE (c.size);
+        DeviceTest::RecordingLogger log;
+        const auto messages = threeMessages();
+        juce::MemoryBlock bytes (c.size, true);
+        for (size_t i = 0; i < messages.size(); ++i)
+            bytes[i] = (char) messages[i];
+        FirmwareFile large ({});
+        ASSERT_TRUE (large.file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        sender.sent.clear();
+        device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+        transfer = makeCastelFirmwareTransfer (sender, *device, large.file);
+        EXPECT_TRUE (runToEnd());
+
+        EXPECT_EQ (sender.sent.size(), c.sent);
+        EXPECT_EQ (device->getStatus(), c.status);
+        EXPECT_EQ (log.contains ("it is too large (16777217 bytes, at most 16777216)"), c.sent == 0);
+    }
 }
 
 //==============================================================================

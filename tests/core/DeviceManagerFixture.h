@@ -8,6 +8,7 @@
 #include "emulation/EmulatedMidiHub.h"
 #include "emulation/ProductInfoDevice.h"
 #include "platform/ScriptedDialogLayer.h"
+#include "support/DeviceTestSupport.h"
 
 #include <mutex>
 
@@ -40,24 +41,7 @@ struct RecordingOwner : LumenstationComponent::Owner
     std::vector<Row> rows;
 };
 
-/** Installed as the framework's logger while it lives. */
-struct RecordingLogger : juce::Logger
-{
-    RecordingLogger()  { juce::Logger::setCurrentLogger (this); }
-    ~RecordingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-
-    void logMessage (const juce::String& message) override
-    {
-        const std::lock_guard<std::mutex> g (lock);
-        lines.add (message);
-    }
-
-    juce::StringArray getLines() { const std::lock_guard<std::mutex> g (lock); return lines; }
-    void clear()                 { const std::lock_guard<std::mutex> g (lock); lines.clear(); }
-
-    std::mutex lock;
-    juce::StringArray lines;
-};
+using RecordingLogger = DeviceTest::RecordingLogger;
 
 struct CountingRestarter : MidiDeviceRestarter
 {

@@ -154,3 +154,132 @@ TEST_F (StatusMachineAlone, aRecordWithoutADeviceIsLeftAlone)
     EXPECT_TRUE (host.calls.isEmpty());
     EXPECT_TRUE (halvo.calls.isEmpty());
 }
+
+TEST_F (StatusMachineAlone, aChosenFirmwareFileServesOnlyTheHandOverOfItsOwnAttempt)
+{
+    // A second device of another family (the Fennick), and the files the user chose.
+    ScriptedDevice other { DeviceRegistry::getEntries()[17], sender };
+    const auto chosenFile = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("chosen.bin");
+    const auto otherFile = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("other.bin");
+
+    // Each case runs on a machine of its own.
+    std::unique_ptr<DeviceStatusMachine> own;
+    ConnectedDevice::Ptr current;
+
+    const auto step = [&] (int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            own->step (current);
+    };
+    // The device is selected (anew after a drop) and reports its versions; a bootloader-state
+    // answer of the first sync (1 bootloader mode, 2 normal mode) sets the status to ready.
+    const auto connect = [&] (ScriptedDevice& d, int bootloaderState)
+    {
+        current = new ConnectedDevice (&d, {}, {});
+        d.setBootloaderState (bootloaderState);
+        d.setStatus (DeviceStatus::DEVICE_SETUP);
+        step (2);
+        d.setStatus (DeviceStatus::DEVICE_BUSY);
+        step();
+        d.setStatus (bootloaderState == 1 ? DeviceStatus::DEVICE_IN_BOOTLOADER_MODE : DeviceStatus::DEVICE_READY);
+        step (3);
+    };
+    // The user picks a file from the menu and the first block goes out.
+    const auto choose = [&] (ScriptedDevice& d, const juce::File& f)
+    {
+        own->holdChosenFirmware (d.getModelName(), f);
+        d.setStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE);
+    };
+    // The first block gets no answer: the bootloader is requested.
+    const auto unanswered = [&] (ScriptedDevice& d)
+    {
+        d.setStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE);
+        for (int i = 0; i < 20 && d.getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE; ++i)
+            step();
+        ASSERT_EQ (d.getStatus(), DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
+        step();
+        d.setStatus (DeviceStatus::BOOTLOADER_STATUS_REQUESTED);
+    };
+    const auto confirmed = [&] (ScriptedDevice& d) { d.setStatus (DeviceStatus::BOOTLOADER_MODE_CONFIRMED); step(); };
+    // The bootloader request times out: the device is dropped, to be reconnected.
+    const auto timesOut = [&] (ScriptedDevice& d)
+    {
+        step (6);
+        ASSERT_EQ (d.getStatus(), DeviceStatus::DEVICE_NOT_RESPONDING);
+        step();
+        current = nullptr;
+    };
+    const auto cancelled = [&] (ScriptedDevice& d) { d.setStatus (DeviceStatus::OPERATION_CANCELLED); step(); };
+    const auto away = [&] (int ticks) { current = nullptr; step (ticks); };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        int chosenWrites;             // the chosen file written to the Halvo
+        juce::StringArray otherCalls; // firmware writes to the other device
+        int serviceUpgrades;          // updates that asked the update service
+    };
+
+    const Case cases[] {
+        { "used at the confirmation, then forgotten",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); unanswered (halvo); confirmed (halvo);
+                unanswered (halvo); confirmed (halvo); },
+          1, {}, 1 },
+        { "resumed once by the reconnection within 30 s of the time-out",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); unanswered (halvo); timesOut (halvo); away (60);
+                connect (halvo, 1); away (2); connect (halvo, 1); },
+          1, {}, 0 },
+        { "back in normal mode, chooser cancelled, later in bootloader mode by hand",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); unanswered (halvo); timesOut (halvo);
+                connect (halvo, 2); away (2); connect (halvo, 1); },
+          0, {}, 1 },
+        { "bootloader request cancelled, later in bootloader mode by hand and confirmed",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); unanswered (halvo); cancelled (halvo);
+                away (2); connect (halvo, 1); confirmed (halvo); },
+          0, {}, 1 },
+        { "a device of another model comes back in bootloader mode",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); unanswered (halvo); timesOut (halvo); away (2);
+                connect (other, 1); away (2); connect (halvo, 1); confirmed (halvo); },
+          0, {}, 2 },
+        { "never back within 30 s, in bootloader mode a minute later",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); unanswered (halvo); timesOut (halvo); away (120);
+                connect (halvo, 1); },
+          0, {}, 1 },
+        { "a second device of another family connected meanwhile",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); unanswered (halvo); timesOut (halvo); away (2);
+                connect (other, 2); connect (halvo, 1); },
+          0, {}, 1 },
+        { "the user chooses a file on the second device",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); unanswered (halvo); timesOut (halvo); away (2);
+                connect (other, 2); choose (other, otherFile); unanswered (other); confirmed (other);
+                connect (halvo, 1); },
+          0, { "startFirmwareUpdate other.bin" }, 1 },
+        { "the user picks another device in the middle of the update",
+          [&] { connect (halvo, 2); choose (halvo, chosenFile); step(); connect (other, 2);
+                connect (halvo, 2); unanswered (halvo); confirmed (halvo); },
+          0, {}, 1 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        own = std::make_unique<DeviceStatusMachine> (host);
+        host.calls.clear();
+        halvo.calls.clear();
+        other.calls.clear();
+        c.run();
+
+        EXPECT_EQ (halvo.count ("startFirmwareUpdate chosen.bin"), c.chosenWrites);
+        EXPECT_EQ (halvo.count ("startFirmwareUpdate other.bin"), 0);
+        juce::StringArray otherWrites;
+        for (auto& call : other.calls)
+            if (call.startsWith ("startFirmwareUpdate"))
+                otherWrites.add (call);
+        EXPECT_EQ (otherWrites, c.otherCalls);
+        int serviceUpgrades = 0;
+        for (auto& call : host.calls)
+            serviceUpgrades += call == "startFirmwareUpgrade" ? 1 : 0;
+        EXPECT_EQ (serviceUpgrades, c.serviceUpgrades);
+    }
+}

@@ -102,8 +102,10 @@ TEST (FennickFirmwareFile, MessagesOfTheUnscrambledContent)
     for (const auto& c : cases)
     {
         const auto file = writeFirmware ("case.fw", c.plain);
+        std::vector<juce::MidiMessage> messages;
+        EXPECT_TRUE (FennickFirmwareFile::loadFirmwareMessages (file, messages).wasOk());
         std::vector<Bytes> got;
-        for (const auto& m : FennickFirmwareFile::loadFirmwareMessages (file))
+        for (const auto& m : messages)
             got.push_back (rawOf (m));
         EXPECT_EQ (got, c.messages);
     }
@@ -113,7 +115,9 @@ TEST (FennickFirmwareFile, MessagesOfTheUnscrambledContent)
     writeFirmware ("plain.fw", threeMessages()).loadFileAsData (stored);
     EXPECT_NE (Bytes ((const juce::uint8*) stored.getData(), (const juce::uint8*) stored.getData() + stored.getSize()), threeMessages());
 
-    EXPECT_TRUE (FennickFirmwareFile::loadFirmwareMessages (juce::File ("/nonexistent/firmware.fw")).empty());
+    std::vector<juce::MidiMessage> none { juce::MidiMessage() };
+    EXPECT_TRUE (FennickFirmwareFile::loadFirmwareMessages (juce::File ("/nonexistent/firmware.fw"), none).failed());
+    EXPECT_TRUE (none.empty());
 }
 
 TEST (FennickFirmwareTransfer, OneMessagePerAnswerAndTheImageEqualsTheFile)
@@ -176,6 +180,24 @@ TEST (FennickFirmwareTransfer, FailuresEndTheTransfer)
     setup.poll();
     setup.transfer->cancelled();
     EXPECT_EQ (setup.device.getStatus(), DeviceStatus::OPERATION_CANCELLED);
+}
+
+TEST (FennickFirmwareTransfer, AFileLargerThanTheKeyboardTakesIsRefusedUnsent)
+{
+    for (const auto& c : DeviceTest::firmwareFileBoundCases())
+    {
+        SCOPED_TRACE (c.size);
+        DeviceTest::RecordingLogger log;
+        auto plain = threeMessages();
+        plain.resize (c.size, 0);
+        BootloaderSetup setup;
+        setup.start (writeFirmware ("large.fw", plain));
+        for (int i = 0; i < 10 && setup.poll(); ++i) {}
+
+        EXPECT_EQ (setup.sender.sent.size(), c.sent);
+        EXPECT_EQ (setup.device.getStatus(), c.status);
+        EXPECT_EQ (log.contains ("large.fw: it is too large (16777217 bytes, at most 16777216)"), c.sent == 0);
+    }
 }
 
 TEST (FennickFirmwareTransfer, TheFactoryMakesATransferOfTheFile)

@@ -1,4 +1,5 @@
 #include "QuentaTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "devices/core/DeviceIdentity.h"
 #include "devices/core/bootloader/BootloaderDisplayComponent.h"
 #include "emulation/EmulatedSevenBit.h"
@@ -176,6 +177,26 @@ TEST_F (QuentaFirmware, RefusalMissingFileAndSilentEnd)
         EXPECT_EQ (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED) << f.getFullPathName();
         EXPECT_TRUE (firmwareMessages (emulated).empty());
     }
+}
+
+TEST_F (QuentaFirmware, AFileLargerThanTheDeviceTakesIsRefusedUnsent)
+{
+    // A firmware file may hold at most 16 MiB; the one byte over it is the only byte written,
+    // so the file takes no room on the disk.
+    ASSERT_TRUE (connectBootloader());
+    juce::TemporaryFile tmp (".bin");
+    {
+        juce::FileOutputStream out (tmp.getFile());
+        ASSERT_TRUE (out.setPosition ((juce::int64) 16 << 20));
+        out.writeByte (1);
+    }
+    ASSERT_EQ (tmp.getFile().getSize(), ((juce::int64) 16 << 20) + 1);
+
+    DeviceTest::RecordingLogger log;
+    transfer (tmp.getFile());
+    EXPECT_EQ (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    EXPECT_TRUE (firmwareMessages (emulated).empty());
+    EXPECT_TRUE (log.contains ("it is too large (16777217 bytes, at most 16777216)"));
 }
 
 TEST_F (QuentaOnTheDeviceManager, BootloaderRequestThenStatusPollsThenNotResponding)

@@ -1,4 +1,5 @@
 #include "QuentaTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "devices/quenta/QuentaPresetTransfer.h"
 
 using namespace Lumenstation;
@@ -48,7 +49,9 @@ TEST (QuentaPresetFile, SplitsIntoCompleteMessages)
     for (auto& c : cases)
         EXPECT_EQ (parsePresetBytes (c.file.data(), c.file.size()), c.messages);
 
-    EXPECT_TRUE (parsePresetFile (juce::File ("/nonexistent/quenta.syx")).empty());
+    std::vector<Bytes> none { Bytes { 1 } };
+    EXPECT_TRUE (parsePresetFile (juce::File ("/nonexistent/quenta.syx"), none).failed());
+    EXPECT_TRUE (none.empty());
 
     const Bytes good { 0xf0, 0x00, 0x20, 0x32, 0x7f, 0x64, 0x04, 0x0c, 0x00, 0x01, 0xf7 };
     EXPECT_TRUE (isImportablePresetMessage (good, 0x0c));
@@ -86,7 +89,9 @@ TEST_F (QuentaPresets, ControllerPresetsTravelFromOneMemoryToAnother)
     ASSERT_TRUE (imp().startPresetTransfer (exportControllerAllPresets, target.getFile(), "Export Controller Presets"));
     runTransfer();
     EXPECT_EQ (answersOfCommand (emulated.getReceivedMessages(), 0x09).size(), 512u);
-    EXPECT_EQ (parsePresetFile (target.getFile()).size(), 512u);
+    std::vector<Bytes> exported;
+    EXPECT_TRUE (parsePresetFile (target.getFile(), exported).wasOk());
+    EXPECT_EQ (exported.size(), 512u);
 
     // Another memory: every preset different.
     auto other = original;
@@ -138,6 +143,35 @@ TEST_F (QuentaPresets, ImportSendsOnlyThePresetsOfItsKind)
     EXPECT_EQ (imp().getPresetTransfer()->getMode(), importExportFailed);
     EXPECT_TRUE (answersOfCommand (emulated.getReceivedMessages(), 0x7a).empty());
     ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+}
+
+TEST_F (QuentaPresets, AnImportFileLargerThanTheDeviceHoldsIsRefusedUnsent)
+{
+    // The most the device holds of one kind is its 1,536 presets and 2 global-data messages, each
+    // message at most 1,024 bytes: an import file of more is refused. Bytes outside the messages
+    // pad the file to its size.
+    constexpr size_t bound = (1536 + 2) * 1024;
+    ASSERT_TRUE (connectAndSync());
+    const Bytes preset { 0xf0, 0x00, 0x20, 0x32, 0x7f, 0x64, 0x04, 0x0c, 0x00, 0x00, 0x05, 0x05, 0x11, 0x22, 0xf7 };
+
+    for (const size_t size : { bound, bound + 1 })
+    {
+        SCOPED_TRACE (size);
+        auto file = preset;
+        file.resize (size, 0);
+        target.getFile().replaceWithData (file.data(), file.size());
+        emulated.clearMessageLog();
+        dialogs.clear();
+        ASSERT_TRUE (imp().startPresetTransfer (importControllerPresets, target.getFile(), "Import Controller Presets"));
+        runTransfer();
+
+        const bool refused = size > bound;
+        EXPECT_EQ (answersOfCommand (emulated.getReceivedMessages(), 0x04).size(), refused ? 0u : 1u);
+        EXPECT_EQ (imp().getPresetTransfer()->getMode(), refused ? importExportFailed : importExportDone);
+        const auto boxes = dialogs.getMessageBoxes();
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_EQ (boxes[0].text.contains ("it is too large (1574913 bytes, at most 1574912)"), refused) << boxes[0].text;
+    }
 }
 
 TEST_F (QuentaPresets, RefusalIsReportedAndCancelKeepsThePreviousFile)

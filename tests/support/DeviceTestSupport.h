@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
+#include "devices/core/DeviceStatus.h"
 #include "devices/core/LumenstationComponent.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "platform/MidiDeviceRestarter.h"
 #include "platform/MidiPortLayer.h"
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,47 @@
     device manager over a hub. */
 namespace DeviceTest
 {
+
+/** Installed as the framework's logger while it lives: collects the log lines. */
+struct RecordingLogger : juce::Logger
+{
+    RecordingLogger()  { juce::Logger::setCurrentLogger (this); }
+    ~RecordingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        lines.add (message);
+    }
+
+    juce::StringArray getLines() { const std::lock_guard<std::mutex> g (lock); return lines; }
+    void clear()                 { const std::lock_guard<std::mutex> g (lock); lines.clear(); }
+
+    /** Whether a line holds the text. */
+    bool contains (const juce::String& text)
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        for (auto& line : lines)
+            if (line.contains (text))
+                return true;
+        return false;
+    }
+
+    std::mutex lock;
+    juce::StringArray lines;
+};
+
+/** The two file sizes around the firmware-file bound (16 MiB) with what the transfer of a file
+    of that size (three firmware messages, padded with bytes outside any message) ends with: at
+    the bound the three messages go out and the update is done; one byte over it the file is
+    refused, nothing is sent and the update fails. */
+struct FirmwareFileBoundCase { size_t size; size_t sent; int status; };
+inline std::vector<FirmwareFileBoundCase> firmwareFileBoundCases()
+{
+    constexpr size_t bound = (size_t) 16 << 20;
+    return { { bound, 3, Lumenstation::DeviceStatus::FIRMWARE_UPDATE_DONE },
+             { bound + 1, 0, Lumenstation::DeviceStatus::FIRMWARE_UPDATE_FAILED } };
+}
 
 /** Runs the message loop until the condition holds or the time is up. */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)

@@ -18,6 +18,28 @@ juce::MemoryBlock zipOf (std::vector<std::pair<juce::String, juce::String>> entr
     return out.getMemoryBlock();
 }
 
+/** The archive with the unpacked size its entry number k declares (in its directory and its
+    local header) changed to the given size; the stored bytes stay as they are. */
+juce::MemoryBlock withDeclaredSize (juce::MemoryBlock zip, int k, juce::uint32 size)
+{
+    auto* bytes = static_cast<juce::uint8*> (zip.getData());
+    const auto put = [bytes] (size_t at, juce::uint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + (size_t) i] = (juce::uint8) (v >> (8 * i));
+    };
+    for (size_t at = 0, found = 0; at + 46 <= zip.getSize(); ++at)
+    {
+        if (bytes[at] != 'P' || bytes[at + 1] != 'K' || bytes[at + 2] != 1 || bytes[at + 3] != 2 || found++ != (size_t) k)
+            continue;
+        put (at + 24, size);
+        const size_t local = bytes[at + 42] | (bytes[at + 43] << 8) | (bytes[at + 44] << 16) | ((size_t) bytes[at + 45] << 24);
+        put (local + 22, size);
+        break;
+    }
+    return zip;
+}
+
 class ProgramUpdateFlow : public test::UpdateFlowFixture
 {
 protected:
@@ -231,4 +253,45 @@ TEST_F (ProgramUpdateFlow, AFailedDownloadShowsWhyAndInstallsNothing)
     EXPECT_TRUE (handOver.launched.empty());
     EXPECT_EQ (quitRequests, 0);
     EXPECT_FALSE (folder.getChildFile ("Lumenstation-1.12.0.zip").exists());
+}
+
+TEST_F (ProgramUpdateFlow, AnArchiveThatUnpacksToMoreThanAReleaseMayHoldIsRefusedUnpacked)
+{
+    // A release unpacks to at most 512 MiB; an entry may not unpack to more than it declares.
+    constexpr juce::uint32 bound = 512u << 20;
+    const auto twoEntries = zipOf ({ { "Lumenstation.bin", "new program" }, { "readme.txt", "hello" } });
+    struct Case { const char* what; juce::MemoryBlock data; const char* failure; };
+    const Case cases[] = {
+        { "at the bound", withDeclaredSize (withDeclaredSize (twoEntries, 0, bound - 5), 1, 5), nullptr },
+        { "one byte over", withDeclaredSize (withDeclaredSize (twoEntries, 0, bound - 4), 1, 5),
+          "The downloaded file is too large: it unpacks to 536870913 bytes, at most 536870912" },
+        { "an entry larger than declared", withDeclaredSize (twoEntries, 0, 4),
+          "The downloaded file holds an entry larger than it declares: Lumenstation.bin" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialogs.clear();
+        handOver.launched.clear();
+        folder.deleteRecursively();
+        folder.createDirectory();
+        setProgramRelease ("1.12.0", "Lumenstation-1.12.0.zip", c.data);
+        acceptAndDownload();
+
+        if (c.failure != nullptr)
+        {
+            ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+            EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Installation Failed");
+            EXPECT_EQ (dialogs.getMessageBoxes()[0].text, c.failure);
+            EXPECT_TRUE (handOver.launched.empty());
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "only the archive";
+        }
+        else
+        {
+            EXPECT_TRUE (dialogs.getMessageBoxes().empty());
+            ASSERT_EQ (handOver.launched.size(), 1u);
+            EXPECT_EQ (handOver.launched[0].loadFileAsString(), "new program");
+        }
+    }
 }

@@ -22,12 +22,15 @@ std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, si
     return splitSysExMessages (bytes, size);
 }
 
-std::vector<juce::MidiMessage> castelReadFirmwareFile (const juce::File& file)
+juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages)
 {
+    messages.clear();
     juce::MemoryBlock data;
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
-        return {};
-    return castelSplitFirmware (static_cast<const juce::uint8*> (data.getData()), data.getSize());
+    if (auto loaded = loadBoundedFile (file, castelMaxFirmwareFileBytes, data); loaded.failed())
+        return juce::Result::fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
+
+    messages = castelSplitFirmware (static_cast<const juce::uint8*> (data.getData()), data.getSize());
+    return juce::Result::ok();
 }
 
 bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages)
@@ -70,7 +73,8 @@ bool CastelFirmwareUpdateThread::poll()
     if (! loaded)
     {
         loaded = true;
-        messages = castelReadFirmwareFile (file);
+        if (auto read = castelReadFirmwareFile (file, messages); read.failed())
+            return fail (read.getErrorMessage());
         if (messages.empty())
             return fail ("no firmware messages in " + file.getFullPathName());
         if (! castelFirmwareIsSendable (messages))

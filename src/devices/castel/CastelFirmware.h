@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/BoundedFile.h"
 #include "devices/core/DeviceIdentity.h"
 #include "devices/core/bootloader/FirmwareTransfer.h"
 #include "devices/core/tasks/BootloaderModeRequest.h"
@@ -22,8 +23,12 @@ using CastelBootloaderThread = FamilyBootloaderRequest<&Castel::bootloaderReques
 /** The complete SysEx messages of a firmware file's bytes, in order, each with its F0 and F7. An F0
     drops a message still open; bytes outside messages and an unterminated tail are ignored. */
 std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, size_t size);
-/** The messages of a firmware file; empty when it is missing or unreadable. */
-std::vector<juce::MidiMessage> castelReadFirmwareFile (const juce::File& file);
+/** The largest ".syx" firmware file the keyboard takes (the firmware-file bound). */
+inline constexpr juce::int64 castelMaxFirmwareFileBytes = maxFirmwareFileBytes;
+/** Reads a firmware file of at most castelMaxFirmwareFileBytes into its messages. A missing,
+    unreadable or larger file gives no message and a failure that says why; a larger one is not
+    read. */
+juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages);
 /** Whether every message is one of the keyboard's: F0 00 20 32 00 01 6B ..., data bytes below
     0x80, F7. Anything else must not reach the bootloader. */
 bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages);

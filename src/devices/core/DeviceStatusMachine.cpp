@@ -9,6 +9,8 @@ void DeviceStatusMachine::step (const ConnectedDevice::Ptr& current)
 {
     // Held for the whole step: a drop inside it releases the manager's reference.
     const ConnectedDevice::Ptr record = current;
+    checkChosenFirmware (record != nullptr ? record->device : nullptr);
+
     if (record == nullptr || record->device == nullptr)
         return;
 
@@ -37,6 +39,8 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
 
         case DEVICE_SETUP:
             log();
+            if (holdsChosenFirmware())
+                chosenFirmwareDeviceBack = true;
             tickCounter = 0;
             device.requestProductInfo();
             device.setStatus (WAITING_FIRMWARE_VERSION);
@@ -210,13 +214,50 @@ void DeviceStatusMachine::stepReady (const ConnectedDevice::Ptr& record, Device&
             break;
     }
 
+    // The device is back and ready, and did not resume the update with the held file in its
+    // bootloader: that was the reconnection which ends the attempt, so the file goes.
+    if (chosenFirmwareDeviceBack)
+        dropChosenFirmware ("the device came back without resuming the update");
+
     record->lastStatus = DeviceStatus::DEVICE_READY;
 }
 
 void DeviceStatusMachine::holdChosenFirmware (const juce::String& modelName, const juce::File& file)
 {
+    forgetChosenFirmware();
     chosenFirmwareModel = modelName;
     chosenFirmware = file;
+}
+
+void DeviceStatusMachine::forgetChosenFirmware()
+{
+    chosenFirmwareModel.clear();
+    chosenFirmware = juce::File();
+    chosenFirmwareAwayTicks = 0;
+    chosenFirmwareDeviceBack = false;
+}
+
+void DeviceStatusMachine::dropChosenFirmware (const juce::String& reason)
+{
+    juce::Logger::writeToLog ("DeviceStatusMachine::step : firmware file " + chosenFirmware.getFullPathName()
+                              + " no longer held, " + reason);
+    forgetChosenFirmware();
+}
+
+void DeviceStatusMachine::checkChosenFirmware (Device* current)
+{
+    if (! holdsChosenFirmware())
+        return;
+
+    if (current == nullptr)
+    {
+        if (++chosenFirmwareAwayTicks > chosenFirmwareWaitTicks)
+            dropChosenFirmware ("its device did not come back within 30 s");
+    }
+    else if (current->getModelName() != chosenFirmwareModel)
+    {
+        dropChosenFirmware ("another device is the current one");
+    }
 }
 
 void DeviceStatusMachine::continueFirmwareUpgrade (Device& device)

@@ -69,11 +69,21 @@ public:
 
     /** Keeps the firmware file the user chose for an update of this model. When the device first
         has to be taken into its bootloader (its first block got no answer), the update goes on with
-        this file once the bootloader is confirmed, rather than asking the update service. The file
-        is used once; a finished, failed or cancelled update forgets it. */
+        this file once the bootloader is confirmed, rather than asking the update service.
+
+        The file belongs to that one attempt, so it is never written without the user's request:
+        it is used once, and a finished, failed or cancelled update forgets it. When the bootloader
+        request timed out and the device was dropped, only the reconnection that ends the attempt
+        may use it: the file is forgotten when the device comes back and does not resume the update
+        in bootloader mode (it came back in normal mode), when another device becomes the current
+        one, and when no device is current for more than chosenFirmwareWaitTicks. A resume without
+        the file asks the update service. */
     void holdChosenFirmware (const juce::String& modelName, const juce::File& file);
-    void forgetChosenFirmware()                  { chosenFirmwareModel.clear(); chosenFirmware = juce::File(); }
+    void forgetChosenFirmware();
     bool holdsChosenFirmware() const noexcept    { return chosenFirmwareModel.isNotEmpty(); }
+
+    /** How long a held firmware file waits for its device to be back: 30 s in ticks. */
+    static constexpr int chosenFirmwareWaitTicks = 30000 / tickInterval;
 
     /** Restarts the tick count (a firmware block was acknowledged). */
     void resetTimeoutCounter() noexcept          { tickCounter = 0; }
@@ -88,6 +98,10 @@ private:
     /** Goes on with an update once the device runs its bootloader: with the chosen file when
         one is held for this device, otherwise as the Upgrade button does. */
     void continueFirmwareUpgrade (Device& device);
+    /** Forgets a held firmware file that the current device (none when it is null) may no
+        longer use. */
+    void checkChosenFirmware (Device* current);
+    void dropChosenFirmware (const juce::String& reason);
 
     Host& host;
     int tickCounter = 0;
@@ -95,6 +109,8 @@ private:
     bool resumeUpdateOnReconnect = false;
     juce::String chosenFirmwareModel;
     juce::File chosenFirmware;
+    int chosenFirmwareAwayTicks = 0;         // ticks without a current device while a file is held
+    bool chosenFirmwareDeviceBack = false;   // its device was set up anew while the file was held
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceStatusMachine)
 };

@@ -173,15 +173,4 @@ juce::Result checkValueTreeData (const void* data, size_t size, int maxDepth)
     return error.isEmpty() ? juce::Result::ok() : juce::Result::fail (error);
 }
 
-juce::Result loadBoundedFile (const juce::File& file, juce::int64 maxSize, juce::MemoryBlock& bytes)
-{
-    if (! file.existsAsFile())
-        return juce::Result::fail ("it can't be opened");
-    if (file.getSize() > maxSize)
-        return juce::Result::fail ("it is too large");
-    if (! file.loadFileAsData (bytes))
-        return juce::Result::fail ("it can't be read");
-    return juce::Result::ok();
-}
-
 } // namespace Lumenstation

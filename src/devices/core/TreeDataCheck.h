@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include "BoundedFile.h"
 
 namespace Lumenstation
 {
@@ -10,9 +11,5 @@ namespace Lumenstation
     count and size inside the data and nesting within maxDepth, before the framework's reader,
     which trusts them, is given the bytes (files, imports). */
 juce::Result checkValueTreeData (const void* data, size_t size, int maxDepth = 100);
-
-/** Loads a file of at most maxSize bytes: "it can't be opened", "it is too large" or "it can't
-    be read" when that fails. */
-juce::Result loadBoundedFile (const juce::File& file, juce::int64 maxSize, juce::MemoryBlock& bytes);
 
 } // namespace Lumenstation

@@ -41,29 +41,32 @@ std::vector<juce::MidiMessage> FennickFirmwareFile::parseMessages (const juce::u
     return splitSysExMessages (plain, size);
 }
 
-std::vector<juce::MidiMessage> FennickFirmwareFile::loadFirmwareMessages (const juce::File& file)
+juce::Result FennickFirmwareFile::loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages)
 {
+    messages.clear();
     juce::MemoryBlock data;
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
-        return {};
+    if (auto loaded = loadBoundedFile (file, maxFileBytes, data); loaded.failed())
+        return juce::Result::fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
 
     auto* bytes = static_cast<juce::uint8*> (data.getData());
     applyKey (bytes, data.getSize());
-    return parseMessages (bytes, data.getSize());
+    messages = parseMessages (bytes, data.getSize());
+    return juce::Result::ok();
 }
 
 //==============================================================================
 FennickFirmwareTransfer::FennickFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& file, int timeoutMs)
-    : sender (s), device (d), messages (FennickFirmwareFile::loadFirmwareMessages (file)),
-      answerTimeoutMs (juce::jmax (1, timeoutMs))
+    : sender (s), device (d), answerTimeoutMs (juce::jmax (1, timeoutMs))
 {
+    if (auto loaded = FennickFirmwareFile::loadFirmwareMessages (file, messages); loaded.failed())
+        loadFailure = loaded.getErrorMessage();
 }
 
 bool FennickFirmwareTransfer::poll()
 {
     if (messages.empty())
     {
-        fail ("the file holds no firmware message");
+        fail (loadFailure.isNotEmpty() ? loadFailure : juce::String ("the file holds no firmware message"));
         return false;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/BoundedFile.h"
 #include "devices/core/bootloader/FirmwareTransfer.h"
 #include <vector>
 
@@ -17,8 +18,13 @@ namespace FennickFirmwareFile
         outside a message are skipped, a message cut by a new F0 or by the end is dropped. */
     std::vector<juce::MidiMessage> parseMessages (const juce::uint8* plain, size_t size);
 
-    /** Reads and unscrambles a file and returns its messages; none for a missing file. */
-    std::vector<juce::MidiMessage> loadFirmwareMessages (const juce::File& file);
+    /** The largest ".fw" file the keyboard takes (the firmware-file bound). */
+    inline constexpr juce::int64 maxFileBytes = maxFirmwareFileBytes;
+
+    /** Reads and unscrambles a file of at most maxFileBytes into its messages. A missing,
+        unreadable or larger file gives no message and a failure that says why; a larger one is
+        not read. */
+    juce::Result loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages);
 }
 
 /** Sends the messages of a firmware file to the bootloader one per answer: a message goes out
@@ -47,6 +53,7 @@ private:
     AppEnvironment& sender;
     Device& device;
     std::vector<juce::MidiMessage> messages;
+    juce::String loadFailure;   // why the file gave no messages, when it could not be used
     const int answerTimeoutMs;
     size_t sent = 0;
     bool lastMessageSent = false;

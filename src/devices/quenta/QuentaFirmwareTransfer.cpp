@@ -21,19 +21,14 @@ void QuentaFirmwareTransfer::fail (const juce::String& why)
 
 bool QuentaFirmwareTransfer::load()
 {
-    if (! file.existsAsFile())
+    if (auto loaded = loadBoundedFile (file, maxFileBytes, image); loaded.failed())
     {
-        fail ("the firmware file is missing: " + file.getFullPathName());
+        fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
         return false;
     }
-    if (! file.loadFileAsData (image) || image.getSize() == 0)
+    if (image.getSize() == 0)
     {
-        fail ("the firmware file cannot be read or is empty: " + file.getFullPathName());
-        return false;
-    }
-    if (image.getSize() > 0xffffffffull)
-    {
-        fail ("the firmware file is too large");
+        fail ("the firmware file is empty: " + file.getFullPathName());
         return false;
     }
     return true;

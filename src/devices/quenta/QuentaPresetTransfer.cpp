@@ -2,6 +2,7 @@
 #include "devices/core/sysex/SysExSplit.h"
 #include "QuentaProtocol.h"
 #include "devices/core/AppEnvironment.h"
+#include "devices/core/BoundedFile.h"
 #include "platform/DialogLayer.h"
 
 namespace Lumenstation
@@ -9,8 +10,6 @@ namespace Lumenstation
 
 namespace
 {
-    constexpr int maxPresetMessage = 1024;
-
     juce::MidiMessage requestOf (int mode)
     {
         switch (mode)
@@ -30,18 +29,21 @@ std::vector<std::vector<juce::uint8>> parsePresetBytes (const juce::uint8* data,
     return splitSysExBytes (data, size);
 }
 
-std::vector<std::vector<juce::uint8>> parsePresetFile (const juce::File& file)
+juce::Result parsePresetFile (const juce::File& file, std::vector<std::vector<juce::uint8>>& messages)
 {
+    messages.clear();
     juce::MemoryBlock block;
-    if (! file.existsAsFile() || ! file.loadFileAsData (block))
-        return {};
-    return parsePresetBytes (static_cast<const juce::uint8*> (block.getData()), block.getSize());
+    if (auto loaded = loadBoundedFile (file, maxPresetFileBytes, block); loaded.failed())
+        return loaded;
+
+    messages = parsePresetBytes (static_cast<const juce::uint8*> (block.getData()), block.getSize());
+    return juce::Result::ok();
 }
 
 bool isImportablePresetMessage (const std::vector<juce::uint8>& m, juce::uint8 kind)
 {
     // F0 00 20 32 ?? 64 04 kind ... F7
-    if (m.size() < 9 || m.size() > (size_t) maxPresetMessage || m.front() != 0xf0 || m.back() != 0xf7)
+    if (m.size() < 9 || m.size() > (size_t) maxPresetMessageBytes || m.front() != 0xf0 || m.back() != 0xf7)
         return false;
     if (m[1] != 0x00 || m[2] != 0x20 || m[3] != 0x32 || m[5] != 0x64 || m[6] != QuentaProtocol::pageData || m[7] != kind)
         return false;
@@ -107,7 +109,14 @@ bool QuentaPresetTransfer::prepare()
         return true;
     }
 
-    for (auto& m : parsePresetFile (file))
+    std::vector<std::vector<juce::uint8>> inFile;
+    if (auto read = parsePresetFile (file, inFile); read.failed())
+    {
+        end (importExportFailed, "The file " + file.getFileName() + " cannot be imported: " + read.getErrorMessage() + ".");
+        return false;
+    }
+
+    for (auto& m : inFile)
     {
         if (isImportablePresetMessage (m, kind))
             messages.push_back (std::move (m));

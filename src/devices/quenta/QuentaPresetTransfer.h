@@ -21,10 +21,20 @@ enum ImportExportMode : int
     importExportDone = 8, importExportFailed = 9
 };
 
-/** The complete SysEx messages (F0 .. F7) in a preset file, in file order: bytes outside such
-    runs are skipped, an F0 without a later F7 is dropped, and an F0 inside a run starts a new
-    one. Empty for a missing file. */
-std::vector<std::vector<juce::uint8>> parsePresetFile (const juce::File& file);
+/** The longest preset message an import sends: the device takes none longer. */
+inline constexpr int maxPresetMessageBytes = 1024;
+
+/** The largest preset file an import reads. The most the device holds of one kind is the
+    Trellon's: its 1,536 presets (the all-presets export) and its 2 global-data messages; each
+    message is at most maxPresetMessageBytes. A file of more than that cannot be the device's
+    own data and is refused before it is read. */
+inline constexpr juce::int64 maxPresetFileBytes = (1536 + 2) * (juce::int64) maxPresetMessageBytes;
+
+/** The complete SysEx messages (F0 .. F7) in a preset file of at most maxPresetFileBytes, in file
+    order: bytes outside such runs are skipped, an F0 without a later F7 is dropped, and an F0
+    inside a run starts a new one. A missing, unreadable or larger file gives none and a failure
+    that says why; a larger one is not read. */
+juce::Result parsePresetFile (const juce::File& file, std::vector<std::vector<juce::uint8>>& messages);
 std::vector<std::vector<juce::uint8>> parsePresetBytes (const juce::uint8* data, size_t size);
 
 /** Whether a preset message may go to the device in an import of this kind (0x0B Trellon,
