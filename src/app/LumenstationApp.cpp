@@ -43,6 +43,8 @@ void LumenstationApp::initialise (const juce::String& commandLine)
     // A damaged settings file must not reach the framework's XML reader.
     AppSettings::setAsideUnsafeFile (applicationProperties.getStorageParameters().getDefaultFile());
     auto* settings = applicationProperties.getUserSettings();
+    // Without it the windows under a closed one may keep its picture.
+    windowEventWatch = std::make_unique<WindowEventQueueWatch>();
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), settings, options);
 
     if (options.quitAfterMs > 0)
@@ -62,6 +64,7 @@ void LumenstationApp::shutdown()
         AppSettings::storeMainWindowSize (*settings, mainWindow->getWidth(), mainWindow->getHeight());
 
     mainWindow.reset();
+    windowEventWatch.reset();
     applicationProperties.saveIfNeeded();
 }
 

@@ -2,6 +2,7 @@
 
 #include "LumenstationApplication.h"
 #include "MainWindow.h"
+#include "platform/WindowEventQueueWatch.h"
 
 namespace Lumenstation
 {
@@ -25,6 +26,7 @@ public:
 
 private:
     juce::ApplicationProperties applicationProperties;
+    std::unique_ptr<WindowEventQueueWatch> windowEventWatch;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumenstationApp)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# What lay under a closed window is painted again: a popup menu of the menu
-# bar and the progress window of a sync leave no picture behind on a page that
-# has no reason to repaint, on a bare X server and under a window manager.
-# The screen is compared before the window opened and after it closed.
+# What lay under a closed window is painted again: each kind of window the
+# program opens over its main window leaves no picture behind once it closes,
+# on a bare X server and under a window manager. One row per kind: a settings
+# page's combo box popup, the plug-in host's add menu, an alert box ("Load
+# Project"), the file chooser before it (while that box is up) and the sync
+# window. Each row first checks that the
+# window did cover the area it compares (a window that never appeared fails),
+# then that the area matches the screen taken before the window opened.
 #   closed_window_repaint.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=closed_window_repaint
@@ -12,49 +16,177 @@ mkdir -p "$shots"
 
 source "$(dirname "$0")/lib/window_manager.bash"
 
-# differing <a> <b> <crop>: the number of pixels that differ in that part of the screen.
-differing() {
-    compare -metric AE -fuzz 2% "$1[$3]" "$2[$3]" null: 2>&1 | awk '{ print int($1) }'
-}
+# The menu bar's menus and items, and the page's places, in the 1200x760 window.
+file_menu_x=24; device_menu_x=80; menu_y=15
+load_item_y=65; sync_item_y=43; firmware_item_y=75
+combo_x=627; combo_y=203
+plugin_host_button_x=130; plugin_host_button_y=725; graph_x=700; graph_y=300
+# The pointer rests here between steps, off the main window, so no hover changes its picture.
+rest_x=1270; rest_y=795
 
 screen() { capture root "$1" "screen capture"; }
+rest_pointer() { xdotool mousemove "$rest_x" "$rest_y"; }
+
+# differing <a> <b> <crop> [masked]: the number of pixels that differ in that
+# part of the screen, not counting those in the masked part.
+differing() {
+    local a=$1 b=$2
+    if [ -n "${4:-}" ]; then
+        local draw
+        draw=$(awk -v g="$4" 'BEGIN { split(g, p, /[x+]/); printf "rectangle %d,%d %d,%d", p[3], p[4], p[3] + p[1] - 1, p[4] + p[2] - 1 }')
+        $IM "$a" -fill black -draw "$draw" "$home/masked_a.png"; a="$home/masked_a.png"
+        $IM "$b" -fill black -draw "$draw" "$home/masked_b.png"; b="$home/masked_b.png"
+    fi
+    compare -metric AE -fuzz 2% "$a[$3]" "$b[$3]" null: 2>&1 | awk '{ print int($1) }'
+}
+
+# The program's visible windows.
+windows() { timeout 5 xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort; }
+
+# await_new_window <windows before> <what> [name]: waits for a window of the
+# program that was not up before (and has that name); sets found.
+await_new_window() {
+    found=""
+    for _ in $(seq 1 60); do
+        if [ -n "${3:-}" ]; then
+            found=$(comm -13 <(echo "$1") <(timeout 5 xdotool search --all --onlyvisible --pid "$pid" --name "$3" 2>/dev/null | sort) | head -1)
+        else
+            found=$(comm -13 <(echo "$1") <(windows) | head -1)
+        fi
+        [ -n "$found" ] && return 0
+        sleep 0.25
+    done
+    fail "($wm) no $2 appeared"
+}
+
+# The screen area of a window, with the frame a window manager put round it,
+# as a crop geometry.
+area_of() {
+    xwininfo -frame -id "$1" | awk '
+        /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 }
+        END { if (x < 0) { w += x; x = 0 } if (y < 0) { h += y; y = 0 } print w "x" h "+" x "+" y }'
+}
+
+# covered <kind> <area> [masked]: the window is on screen ("$home/open.png")
+# and covers most of its area, which differs from the screen before.
+covered() {
+    local pixels shown
+    pixels=$(awk -v g="$2" 'BEGIN { split(g, p, /[x+]/); print p[1] * p[2] }')
+    shown=$(differing "$home/before.png" "$home/open.png" "$2" "${3:-}")
+    echo "$name: ($wm) $1: $shown of $pixels pixels changed while it was open"
+    [ "$shown" -gt $((pixels / 4)) ] || { cp "$home/open.png" "$shots/closed_window_repaint_${1}_${wm}_open.png"; fail "($wm) the $1 did not cover its area ($shown pixels changed)"; }
+}
+
+# repainted <kind> <area> <shot> [masked]: that area of the shot matches the screen before.
+repainted() {
+    local left
+    left=$(differing "$home/before.png" "$3" "$2" "${4:-}")
+    echo "$name: ($wm) $1: $left pixels differ from the screen before it opened"
+    [ "$left" -lt 50 ] || { cp "$3" "$shots/closed_window_repaint_${1}_${wm}.png"; fail "($wm) the closed $1 left its picture ($left pixels)"; }
+}
+
+# row <kind> <open command> <close command> [name]: the screen before, the
+# window opened by the command (with that name), the screen while it is up,
+# the window closed, the screen after.
+row() {
+    local kind=$1 open=$2 close=$3 up area
+    rest_pointer; sleep 0.5
+    screen "$home/before.png"
+    up=$(windows)
+    $open
+    await_new_window "$up" "$kind" "${4:-}"
+    # Moving the pointer makes events that would repaint the window anyway:
+    # it rests before the window closes, and stays there.
+    rest_pointer; sleep 1.5
+    area=$(area_of "$found")
+    screen "$home/open.png"
+    covered "$kind" "$area"
+    $close
+    wait_window_closed "$found" "$kind"
+    sleep 1.5
+    screen "$home/closed.png"
+    repainted "$kind" "$area" "$home/closed.png"
+}
+
+wait_window_closed() {
+    for _ in $(seq 1 120); do
+        windows | grep -qx "$1" || return 0
+        sleep 0.25
+    done
+    fail "($wm) the $2 never closed"
+}
+
+press() { xdotool key "$1"; }
+menu_item() { click_at "$1" "$menu_y"; sleep 1; click_at "$1" "$2"; }
+
+open_combo() { click_at "$combo_x" "$combo_y"; }
+open_sync() { menu_item "$device_menu_x" "$sync_item_y"; }
+open_add_menu() { xdotool mousemove --window "$win" "$graph_x" "$graph_y" click 3; }
+close_by_escape() { press Escape; }
+close_by_return() { press Return; }
+close_sync() { :; }   # the read ends by itself
+
+# The file chooser, and over it once a file is chosen the "Load Project" box
+# that refuses the file: the chooser's area outside the box is as before while
+# the box is up, the box's area once it is closed.
+load_project_rows() {
+    local up chooser chooser_area box box_area
+    echo "not a project" > "$home/broken.json"
+    rest_pointer; sleep 0.5
+    screen "$home/before.png"
+    up=$(windows)
+    menu_item "$file_menu_x" "$load_item_y"
+    await_new_window "$up" "file chooser"; chooser=$found
+    rest_pointer; sleep 1.5
+    chooser_area=$(area_of "$chooser")
+    screen "$home/open.png"
+    covered file_chooser "$chooser_area"
+    up=$(windows)
+    choose_file "$chooser" "$home/broken.json"
+    await_new_window "$up" "Load Project box" '^Load Project$'; box=$found
+    wait_window_closed "$chooser" "file chooser"
+    sleep 1.5
+    box_area=$(area_of "$box")
+    screen "$home/box.png"
+    repainted file_chooser "$chooser_area" "$home/box.png" "$box_area"
+    cp "$home/box.png" "$home/open.png"
+    covered alert_box "$box_area"
+    press Return
+    wait_window_closed "$box" "Load Project box"
+    sleep 1.5
+    screen "$home/closed.png"
+    repainted alert_box "$box_area" "$home/closed.png"
+}
+
+# choose_file <chooser> <path>: types the path into the chooser's file field
+# (at its foot), with the pointer at rest: the first Return opens the file's
+# folder, the second takes the file.
+choose_file() {
+    xdotool mousemove --window "$1" 310 436 click 1; sleep 0.3
+    xdotool type --delay 20 "$2"; sleep 0.3
+    rest_pointer; sleep 0.5
+    press Return; sleep 1
+    press Return
+}
 
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 
     fresh_home
-    launch Tarvik 60000
+    launch KelpinNotes 300000
     place_window
-    # Connecting reads the device's settings under a progress window; once
-    # it is gone the page stands still.
-    wait_synced "f0 00 20 32 01 4f 2a f7"
+    # The read asks for the second sequence's last step (of eight) last.
+    wait_synced "f0 00 20 32 7f 42 71 01 07 f7"
     sleep 1
-    origin=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "+" y }')
-    ox=${origin%+*}; oy=${origin#*+}
-    window_area="1200x760+$ox+$oy"
 
-    # The screen after the read's window closed is what the page paints afresh.
-    screen "$home/after_sync.png"
-    repaint_window
-    screen "$home/repainted.png"
-    left=$(differing "$home/after_sync.png" "$home/repainted.png" "$window_area")
-    echo "$name: ($wm) sync window: $left pixels differ from the page painted afresh"
-    [ "$left" -lt 50 ] || { cp "$home/after_sync.png" "$shots/closed_window_repaint_sync_$wm.png"; fail "($wm) the closed sync window left its picture ($left pixels)"; }
+    row sync_window open_sync close_sync '^Sync'
+    row combo_popup open_combo close_by_escape
 
-    # The View menu's popup, below the menu bar, over the header and the side panel.
-    popup_area="300x160+$((ox + 100))+$((oy + 30))"
-    screen "$home/before.png"
-    click_at 150 15
-    sleep 1.5
-    screen "$home/open.png"
-    shown=$(differing "$home/before.png" "$home/open.png" "$popup_area")
-    [ "$shown" -gt 500 ] || fail "($wm) the View menu did not open ($shown pixels changed)"
-    click_at 150 15   # the same item closes it
-    sleep 1.5
-    screen "$home/closed.png"
-    left=$(differing "$home/before.png" "$home/closed.png" "$popup_area")
-    echo "$name: ($wm) popup: $shown pixels while open, $left after it closed"
-    [ "$left" -lt 50 ] || { cp "$home/closed.png" "$shots/closed_window_repaint_popup_$wm.png"; fail "($wm) the closed popup menu left its picture ($left pixels)"; }
+    load_project_rows
+    # Last: the plug-in host stays open over the page.
+    click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
+    row add_menu open_add_menu close_by_escape
 
     kill $pid 2>/dev/null; wait $pid 2>/dev/null
     echo "$name: ($wm) ok"

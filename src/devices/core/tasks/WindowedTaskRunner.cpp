@@ -43,8 +43,7 @@ namespace
         /** The finished task is often kept until the next one starts, and with it the hidden
             window: its progress bar's timer and the window's own refresh timer would go on
             ticking. So the bar is hidden (which stops its timer) and the window leaves the
-            desktop. The windows it covered repaint that area: without a compositor nothing else
-            is sure to paint over its last picture. */
+            desktop. */
         void releaseWindow()
         {
             if (auto* window = getAlertWindow())
@@ -53,18 +52,8 @@ namespace
                     if (dynamic_cast<juce::ProgressBar*> (child) != nullptr)
                         child->setVisible (false);
 
-                const auto covered = window->getScreenBounds();
                 window->removeFromDesktop();
-                repaintUnder (covered);
             }
-        }
-
-        static void repaintUnder (juce::Rectangle<int> screenArea)
-        {
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = desktop.getNumComponents(); --i >= 0;)
-                if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing())
-                    c->repaint (c->getLocalArea (nullptr, screenArea));
         }
 
         std::unique_ptr<TaskStepper> stepper;
