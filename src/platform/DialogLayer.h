@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Lumenstation
@@ -24,6 +25,13 @@ public:
         juce::String middleButton; // three-button boxes only: the second button
     };
 
+    /** A progress window on screen; destroying it takes the window away. */
+    class ProgressWindow
+    {
+    public:
+        virtual ~ProgressWindow() = default;
+    };
+
     virtual ~DialogLayer() = default;
 
     /** An asynchronous message box with one button; returns at once. */
@@ -42,6 +50,15 @@ public:
                                           const juce::String& firstButton, const juce::String& secondButton,
                                           const juce::String& cancelButton, juce::Component* parent,
                                           std::function<void (int)> onResult) = 0;
+
+    /** A modal window with a progress bar and one button; returns at once. The bar shows `progress`,
+        which must outlive the window. onDismissed is called on the message thread once the window's
+        modal state has ended, by its button or by the window being taken away: the framework calls
+        it asynchronously, possibly after the window and whoever opened it are gone, so it must check
+        that what it touches still exists. Null where no window can be shown (no display). */
+    virtual std::unique_ptr<ProgressWindow> showProgressWindow (const juce::String& title, double& progress,
+                                                                const juce::String& button,
+                                                                std::function<void()> onDismissed) = 0;
 
     /** Modal choosers; an empty optional when the user cancelled. */
     virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,

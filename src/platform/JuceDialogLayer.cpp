@@ -4,6 +4,29 @@
 namespace Lumenstation
 {
 
+namespace
+{
+    /** An alert window with a progress bar and a button that ends its modal state; the framework
+        calls the callback also when the window is deleted while it is up. */
+    struct AlertProgressWindow : DialogLayer::ProgressWindow
+    {
+        AlertProgressWindow (const juce::String& title, double& progress, const juce::String& button,
+                             std::function<void()> onDismissed)
+            : window (title, juce::String(), juce::MessageBoxIconType::NoIcon)
+        {
+            window.addProgressBarComponent (progress);
+            window.addButton (button, 0);
+            window.enterModalState (true, juce::ModalCallbackFunction::create ([onDismissed] (int)
+                                    {
+                                        if (onDismissed)
+                                            onDismissed();
+                                    }), false);
+        }
+
+        juce::AlertWindow window;
+    };
+}
+
 juce::MessageBoxIconType JuceDialogLayer::toIconType (Icon icon)
 {
     switch (icon)
@@ -49,6 +72,17 @@ void JuceDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String& ti
                                                if (onResult)
                                                    onResult (result);
                                            }));
+}
+
+std::unique_ptr<DialogLayer::ProgressWindow> JuceDialogLayer::showProgressWindow (const juce::String& title, double& progress,
+                                                                                 const juce::String& button,
+                                                                                 std::function<void()> onDismissed)
+{
+    // A window needs a display to go on.
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr
+        || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return nullptr;
+    return std::make_unique<AlertProgressWindow> (title, progress, button, std::move (onDismissed));
 }
 
 std::optional<juce::File> JuceDialogLayer::chooseFileToOpen (const juce::String& title, const juce::File& start,

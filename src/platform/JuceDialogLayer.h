@@ -19,6 +19,9 @@ public:
                                   const juce::String& firstButton, const juce::String& secondButton,
                                   const juce::String& cancelButton, juce::Component* parent,
                                   std::function<void (int)> onResult) override;
+    std::unique_ptr<ProgressWindow> showProgressWindow (const juce::String& title, double& progress,
+                                                        const juce::String& button,
+                                                        std::function<void()> onDismissed) override;
 
     std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
                                                 const juce::String& patterns) override;

@@ -4,6 +4,29 @@
 namespace Lumenstation
 {
 
+/** Shared by the layer's list and the window's handle, which may outlive the layer. */
+struct ScriptedDialogLayer::ProgressEntry
+{
+    juce::CriticalSection lock;
+    ProgressWindowRecord record;
+    std::function<void()> onDismissed;
+};
+
+class ScriptedDialogLayer::ProgressHandle : public DialogLayer::ProgressWindow
+{
+public:
+    explicit ProgressHandle (std::shared_ptr<ProgressEntry> e) : entry (std::move (e)) {}
+
+    ~ProgressHandle() override
+    {
+        const juce::ScopedLock sl (entry->lock);
+        entry->record.open = false;
+    }
+
+private:
+    std::shared_ptr<ProgressEntry> entry;
+};
+
 ScriptedDialogLayer::ScriptedDialogLayer()
 {
     previous = &DialogLayer::get();
@@ -65,6 +88,35 @@ void ScriptedDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String
         juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
 }
 
+std::unique_ptr<DialogLayer::ProgressWindow> ScriptedDialogLayer::showProgressWindow (const juce::String& title, double&,
+                                                                                     const juce::String& button,
+                                                                                     std::function<void()> onDismissed)
+{
+    auto entry = std::make_shared<ProgressEntry>();
+    entry->record = { title, button, true };
+    entry->onDismissed = std::move (onDismissed);
+
+    const juce::ScopedLock sl (lock);
+    progressWindows.push_back (entry);
+    return std::make_unique<ProgressHandle> (entry);
+}
+
+void ScriptedDialogLayer::dismissProgressWindow (size_t index)
+{
+    std::function<void()> callback;
+    {
+        const juce::ScopedLock sl (lock);
+        if (index >= progressWindows.size())
+            return;
+        auto& entry = *progressWindows[index];
+        const juce::ScopedLock entryLock (entry.lock);
+        std::swap (callback, entry.onDismissed);
+    }
+
+    if (callback)
+        callback();
+}
+
 std::optional<juce::File> ScriptedDialogLayer::takeChooserAnswer (ChooserKind kind, const juce::String& title,
                                                                   const juce::File& start, const juce::String& patterns)
 {
@@ -119,6 +171,18 @@ std::vector<DialogLayer::MessageBox> ScriptedDialogLayer::getMessageBoxes() cons
     return boxes;
 }
 
+std::vector<ScriptedDialogLayer::ProgressWindowRecord> ScriptedDialogLayer::getProgressWindows() const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<ProgressWindowRecord> records;
+    for (auto& entry : progressWindows)
+    {
+        const juce::ScopedLock entryLock (entry->lock);
+        records.push_back (entry->record);
+    }
+    return records;
+}
+
 std::vector<ScriptedDialogLayer::ChooserRequest> ScriptedDialogLayer::getChooserRequests() const
 {
     const juce::ScopedLock sl (lock);
@@ -130,6 +194,7 @@ void ScriptedDialogLayer::clear()
     const juce::ScopedLock sl (lock);
     boxes.clear();
     chooserRequests.clear();
+    progressWindows.clear();
     chooserAnswers.clear();
     okCancelAnswers.clear();
     threeButtonAnswers.clear();

@@ -15,7 +15,11 @@ namespace Lumenstation
     (Cancel when none is left) and reports it asynchronously on the message
     thread, as a real box would.
     A chooser takes the next scripted file; an empty queue or an empty
-    optional means the user cancelled. Installs itself as the program's dialog
+    optional means the user cancelled.
+    A progress window is recorded and stays "open" until its handle is destroyed;
+    its callback runs only when the test calls dismissProgressWindow, at any time,
+    as the framework calls it when the button is pressed or, late, after the window
+    was taken away. Installs itself as the program's dialog
     layer for its lifetime. */
 class ScriptedDialogLayer : public DialogLayer
 {
@@ -30,6 +34,12 @@ public:
         juce::String patterns;
     };
 
+    struct ProgressWindowRecord
+    {
+        juce::String title, button;
+        bool open = true;   // the handle has not been destroyed yet
+    };
+
     ScriptedDialogLayer();
     ~ScriptedDialogLayer() override;
 
@@ -42,6 +52,9 @@ public:
                                   const juce::String& firstButton, const juce::String& secondButton,
                                   const juce::String& cancelButton, juce::Component* parent,
                                   std::function<void (int)> onResult) override;
+    std::unique_ptr<ProgressWindow> showProgressWindow (const juce::String& title, double& progress,
+                                                        const juce::String& button,
+                                                        std::function<void()> onDismissed) override;
 
     std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
                                                 const juce::String& patterns) override;
@@ -56,7 +69,12 @@ public:
     /** Scripts the next three-button answer: 1 first, 2 second, 0 the cancelling button. */
     void addThreeButtonAnswer (int answer);
 
+    /** Ends the modal state of the index-th progress window shown (0 the first): calls its
+        onDismissed on this thread, once; later calls for it do nothing. */
+    void dismissProgressWindow (size_t index);
+
     std::vector<MessageBox> getMessageBoxes() const;
+    std::vector<ProgressWindowRecord> getProgressWindows() const;
     std::vector<ChooserRequest> getChooserRequests() const;
     void clear();
 
@@ -66,7 +84,10 @@ private:
 
     juce::CriticalSection lock;
     std::vector<MessageBox> boxes;
+    struct ProgressEntry;
+    class ProgressHandle;
     std::vector<ChooserRequest> chooserRequests;
+    std::vector<std::shared_ptr<ProgressEntry>> progressWindows;
     std::deque<std::optional<juce::File>> chooserAnswers;
     std::deque<bool> okCancelAnswers;
     std::deque<int> threeButtonAnswers;

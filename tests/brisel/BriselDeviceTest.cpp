@@ -154,40 +154,58 @@ TEST (BriselDevice, SaveProgramAnswerShowsItsBoxOnlyWithThePageAndAStatusByte)
 
 TEST (BriselDevice, TheSavingWindowsLateCallbackDoesNothingOnceItsTransferIsGone)
 {
-    // The "Saving..." window goes on the desktop, as it does only where there is a display.
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        GTEST_SKIP() << "no display";
+    // The framework calls the "Saving..." window back after the window is gone; the dialog layer
+    // hands that call to the test, which makes it as late as it likes.
     DialogScope scope;
+    auto& dialogs = scope.dialogs;
     Sender sender;
     auto device = makeBrisel (sender);
-    auto* modal = juce::ModalComponentManager::getInstance();
-    auto pump = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); };
+    auto cancelledBoxes = [&]
+    {
+        int n = 0;
+        for (auto& b : dialogs.getMessageBoxes())
+            n += b.title == "Save Cancelled" ? 1 : 0;
+        return n;
+    };
 
-    // A transfer cancelled and started again before the framework called the first window back:
-    // the late call leaves the new transfer running.
     auto& sync = impOf (*device).getCustomSync();
     sync.setShowsWindow (true);
     impOf (*device).startCustomSync (0, 0);
-    ASSERT_TRUE (sync.hasProgressWindow());
-    sync.cancel();
-    impOf (*device).startCustomSync (1, 0);
-    pump();
-    EXPECT_TRUE (sync.isRunning());
-    EXPECT_EQ (modal->getNumModalComponents(), 1);
-    sync.stop();
-    pump();
+    ASSERT_EQ (dialogs.getProgressWindows().size(), 1u);
+    EXPECT_EQ (dialogs.getProgressWindows()[0].title, "Saving...");
+    EXPECT_EQ (dialogs.getProgressWindows()[0].button, "Cancel");
+    EXPECT_TRUE (dialogs.getProgressWindows()[0].open);
 
-    // A firmware version change replaces the implementation, and with it the page, while
-    // "Saving..." is up: the window's call comes after the page is gone.
+    // A transfer cancelled and started again before the first window was called back: the late
+    // call leaves the new transfer running.
+    sync.cancel();
+    EXPECT_FALSE (dialogs.getProgressWindows()[0].open);
+    EXPECT_EQ (cancelledBoxes(), 1);
+    impOf (*device).startCustomSync (1, 0);
+    ASSERT_EQ (dialogs.getProgressWindows().size(), 2u);
+    dialogs.dismissProgressWindow (0);
+    EXPECT_TRUE (sync.isRunning());
+    EXPECT_EQ (cancelledBoxes(), 1);
+
+    // The open window's own Cancel ends its transfer.
+    dialogs.dismissProgressWindow (1);
+    EXPECT_FALSE (sync.isRunning());
+    EXPECT_FALSE (dialogs.getProgressWindows()[1].open);
+    EXPECT_EQ (cancelledBoxes(), 2);
+
+    // A firmware version change replaces the implementation, and with it the page and its sync,
+    // while "Saving..." is up: the window's call comes after they are gone.
     impOf (*device).getCustomSync().setShowsWindow (true);
     impOf (*device).startCustomSync (0, 0);
-    ASSERT_EQ (modal->getNumModalComponents(), 1);
+    ASSERT_EQ (dialogs.getProgressWindows().size(), 3u);
     juce::Component::SafePointer<juce::Component> oldPage (device->getPage (0));
     device->setFirmwareVersion (0x010203);
-    pump();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (oldPage.getComponent(), nullptr);
-    EXPECT_EQ (modal->getNumModalComponents(), 0);
+    EXPECT_FALSE (dialogs.getProgressWindows()[2].open);
+    dialogs.dismissProgressWindow (2);
     EXPECT_FALSE (impOf (*device).getCustomSync().isRunning());
+    EXPECT_EQ (cancelledBoxes(), 2);
 }
 
 TEST (BriselDevice, AVersionReportFromInsideTheDispatchReplacesTheImplementationSafely)

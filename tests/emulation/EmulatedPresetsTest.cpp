@@ -10,38 +10,61 @@ namespace
 {
     // Each preset against the registry entry that must find it: the port-name
     // pattern (case-sensitive), the USB id pattern (any case), the product-info
-    // request and the answer length that entry's parser takes.
+    // request, and every answer to that request followed by a note-on. The
+    // product-info answer's body is given up to its version bytes (-1 for a byte
+    // the parser does not examine), then that many version bytes follow; the Halvo
+    // and Merrow then report their tempo on their own (120 beats per minute). No
+    // device answers the note.
     struct Row
     {
         const char* preset;
         const char* namePattern;
         const char* idPattern;
         std::vector<uint8_t> request;
-        int answerLength;
+        std::vector<int> answerHead;
+        int versionBytes;
+        std::vector<std::vector<uint8_t>> laterAnswers;
     };
+
+    const std::vector<uint8_t> halvoTempo { 0xf0, 0, 0x20, 0x32, 0, 1, 0x40, 0x7f, 0x70, 0x08, 0x04, 0, 0, 0x70, 0x42, 0xf7 };
+    const std::vector<uint8_t> merrowTempo { 0xf0, 0, 0x20, 0x32, 0, 1, 0x41, 0x7f, 0x70, 0x08, 0x04, 0, 0, 0x70, 0x42, 0xf7 };
 
     const std::vector<Row> rows
     {
-        { "Kelpin",            "Dalvester Kelpin", "",         { 0xf0, 0, 0x20, 0x32, 0x7f, 0x42, 0, 0xf7 }, 12 },
-        { "Dovrin",            "Dalvester Dovrin", "",         { 0xf0, 0, 0x20, 0x32, 0x7f, 0x48, 0, 0xf7 }, 12 },
-        { "Orvane",            "Dalvester Orvane", "",         { 0xf0, 0, 0x20, 0x32, 0x7f, 0x47, 0, 0xf7 }, 12 },
-        { "Tarvik",            "Dalvester Tarvik", "",         { 0xf0, 0, 0x20, 0x32, 0x01, 0x4f, 0, 0xf7 }, 12 },
-        { "Zorvin",            "Dalvester Zorvin", "",         { 0xf0, 0, 0x20, 0x32, 0x7f, 0x46, 0, 0xf7 }, 12 },
-        { "Halvo",             "HALVO",            "pid_128f", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x40, 0x7f, 0, 0xf7 }, 14 },
-        { "HalvoBootloader",   "HALVO",            "pid_128e", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x40, 0x7f, 0, 0xf7 }, 14 },
-        { "Merrow",            "Dalvester MERROW", "pid_1291", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x41, 0x7f, 0, 0xf7 }, 14 },
-        { "MerrowBootloader",  "Dalvester MERROW", "pid_1290", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x41, 0x7f, 0, 0xf7 }, 14 },
-        { "Quenta",            "Dalvester Quenta", "pid_12cf", { 0xf0, 0, 0x20, 0x32, 0x7f, 0x64, 0, 0xf7 }, 12 },
-        { "QuentaBootloader",  "Dalvester Quenta", "pid_12ce", { 0xf0, 0, 0x20, 0x32, 0x7f, 0x64, 0, 0xf7 }, 12 },
-        { "Ystrel",            "YSTREL",           "pid_129A", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x45, 0x7f, 0, 0xf7 }, 14 },
-        { "YstrelBootloader",  "YSTREL",           "pid_1299", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x45, 0x7f, 0, 0xf7 }, 14 },
-        { "Castel",            "VARLOWE Castel",   "pid_12DB", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x6b, 0, 8, 0, 0xf7 }, 12 },
-        { "CastelBootloader",  "VARLOWE Castel",   "pid_12DA", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x6b, 0, 8, 0, 0xf7 }, 12 },
-        { "Brisel",            "Brisel",           "pid_12E0", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x6d, 0x7f, 0, 0xf7 }, 14 },
-        { "BriselBootloader",  "BriselBoot",       "pid_12E1", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x6d, 0x7f, 0, 0xf7 }, 14 },
-        { "Fennick",           "FENNICK",          "pid_1293", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x42, 0, 8, 0, 0xf7 }, 12 },
-        { "FennickBootloader", "FENNICK",          "pid_1292", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x42, 0, 0, 0xf7 }, 14 },
+        { "Kelpin",            "Dalvester Kelpin", "",         { 0xf0, 0, 0x20, 0x32, 0x7f, 0x42, 0, 0xf7 },          { 0, 0x20, 0x32, -1, 0x42, 0 }, 6, {} },
+        { "Dovrin",            "Dalvester Dovrin", "",         { 0xf0, 0, 0x20, 0x32, 0x7f, 0x48, 0, 0xf7 },          { 0, 0x20, 0x32, -1, 0x48, 0 }, 6, {} },
+        { "Orvane",            "Dalvester Orvane", "",         { 0xf0, 0, 0x20, 0x32, 0x7f, 0x47, 0, 0xf7 },          { 0, 0x20, 0x32, -1, 0x47, 0 }, 6, {} },
+        { "Tarvik",            "Dalvester Tarvik", "",         { 0xf0, 0, 0x20, 0x32, 0x01, 0x4f, 0, 0xf7 },          { 0, 0x20, 0x32, -1, 0x4f, 0 }, 6, {} },
+        { "Zorvin",            "Dalvester Zorvin", "",         { 0xf0, 0, 0x20, 0x32, 0x7f, 0x46, 0, 0xf7 },          { 0, 0x20, 0x32, -1, 0x46, 0 }, 6, {} },
+        { "Halvo",             "HALVO",            "pid_128f", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x40, 0x7f, 0, 0xf7 },    { 0, 0x20, 0x32, 0, 1, 0x40, -1, 0 }, 6, { halvoTempo } },
+        { "HalvoBootloader",   "HALVO",            "pid_128e", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x40, 0x7f, 0, 0xf7 },    { 0, 0x20, 0x32, 0, 1, 0x40, -1, 0 }, 6, {} },
+        { "Merrow",            "Dalvester MERROW", "pid_1291", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x41, 0x7f, 0, 0xf7 },    { 0, 0x20, 0x32, 0, 1, 0x41, -1, 0 }, 6, { merrowTempo } },
+        { "MerrowBootloader",  "Dalvester MERROW", "pid_1290", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x41, 0x7f, 0, 0xf7 },    { 0, 0x20, 0x32, 0, 1, 0x41, -1, 0 }, 6, {} },
+        { "Quenta",            "Dalvester Quenta", "pid_12cf", { 0xf0, 0, 0x20, 0x32, 0x7f, 0x64, 0, 0xf7 },          { 0, 0x20, 0x32, -1, 0x64, 0 }, 6, {} },
+        { "QuentaBootloader",  "Dalvester Quenta", "pid_12ce", { 0xf0, 0, 0x20, 0x32, 0x7f, 0x64, 0, 0xf7 },          { 0, 0x20, 0x32, -1, 0x64, 0 }, 6, {} },
+        { "Ystrel",            "YSTREL",           "pid_129A", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x45, 0x7f, 0, 0xf7 },    { 0, 0x20, 0x32, 0, 1, 0x45, -1, 0 }, 6, {} },
+        { "YstrelBootloader",  "YSTREL",           "pid_1299", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x45, 0x7f, 0, 0xf7 },    { 0, 0x20, 0x32, 0, 1, 0x45, -1, 0 }, 6, {} },
+        { "Castel",            "VARLOWE Castel",   "pid_12DB", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x6b, 0, 8, 0, 0xf7 },   { 0, 0x20, 0x32, 0, 1, 0x6b, -1, 9, -1 }, 3, {} },
+        { "CastelBootloader",  "VARLOWE Castel",   "pid_12DA", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x6b, 0, 8, 0, 0xf7 },   { 0, 0x20, 0x32, 0, 1, 0x6b, -1, 9, -1 }, 3, {} },
+        { "Brisel",            "Brisel",           "pid_12E0", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x6d, 0x7f, 0, 0xf7 },    { 0, 0x20, 0x32, 0, 1, 0x6d, -1, 0 }, 6, {} },
+        { "BriselBootloader",  "BriselBoot",       "pid_12E1", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x6d, 0x7f, 0, 0xf7 },    { 0, 0x20, 0x32, 0, 1, 0x6d, -1, 0 }, 6, {} },
+        { "Fennick",           "FENNICK",          "pid_1293", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x42, 0, 8, 0, 0xf7 },   { 0, 0x20, 0x32, 0, 1, 0x42, -1, 9, -1 }, 3, {} },
+        { "FennickBootloader", "FENNICK",          "pid_1292", { 0xf0, 0, 0x20, 0x32, 0, 1, 0x42, 0, 0, 0xf7 },      { 0, 0x20, 0x32, 0, 1, 0x42, -1, 0 }, 6, {} },
     };
+
+    /** Empty when the product-info answer has the row's head and length, else what differs. */
+    std::string productInfoMismatch (const Row& r, const juce::MidiMessage& answer)
+    {
+        if (! answer.isSysEx())
+            return "no SysEx: " + answer.getDescription().toStdString();
+        const auto body = EmulatedDevice::sysExBody (answer);
+        if (body.size() != r.answerHead.size() + (size_t) r.versionBytes)
+            return "length " + std::to_string (body.size());
+        for (size_t i = 0; i < r.answerHead.size(); ++i)
+            if (r.answerHead[i] >= 0 && body[i] != r.answerHead[i])
+                return "byte " + std::to_string (i) + " is " + std::to_string (body[i]);
+        return {};
+    }
 }
 
 TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringProductInfo)
@@ -74,13 +97,10 @@ TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringPr
         hub.waitUntilIdle();
 
         const auto answers = callback.take();
-        // The first answer is the product info; the fully emulated sequencers also play the note.
-        ASSERT_GE (answers.size(), 1u) << "the product-info request is answered";
-        if (! answers[0].isSysEx())
-            FAIL() << "the first answer is not the product info";
-        const auto body = EmulatedDevice::sysExBody (answers[0]);
-        ASSERT_EQ ((int) body.size(), r.answerLength);
-        EXPECT_EQ (std::vector<uint8_t> (body.begin(), body.begin() + 3), (std::vector<uint8_t> { 0, 0x20, 0x32 }));
+        ASSERT_EQ (answers.size(), 1 + r.laterAnswers.size());
+        EXPECT_EQ (productInfoMismatch (r, answers[0]), "");
+        for (size_t k = 0; k < r.laterAnswers.size(); ++k)
+            EXPECT_EQ (bytesOf (answers[k + 1]), r.laterAnswers[k]) << "answer " << k + 1;
         EXPECT_EQ (device.getNumReceived(), 2);
     }
 

@@ -13,10 +13,11 @@ mkdir -p "$shots"
 
 last_get="f0 00 20 32 00 01 42 00 74 20 01 f7"
 start_app Fennick 40000
+# The read's progress window is modal: Restore takes a click once it has closed.
 wait_synced "$last_get"
 sleep 1
 
-click_for_window 1136 155 '^Restore$' "confirmation box"; box=$found
+click_once_for_window 1136 155 '^Restore$' "confirmation box"; box=$found
 capture root "$shots/fennick_restore_confirm.png" "confirmation screenshot"
 xdotool key --window "$box" Return || fail "the box took no key"
 

@@ -14,8 +14,10 @@ mkdir -p "$shots"
 start_app Quenta 20000
 wait_for_send "f0 00 20 32 7f 64 2d 03 00 f7"
 sleep 1
+[ -z "$(visible_others)" ] || fail "a window is up before the click"
 xdotool mousemove --window "$win" 130 498 click 1 || fail "no click on the Device Settings button"
-sleep 2
+wait_other_window "box asking to stop the Trellon"
+sleep 1
 capture root "$shots/quenta_stop_trellon_box.png" "box screenshot"
 xdotool key Return || fail "the box took no key"
 wait_for_send "f0 00 20 32 7f 64 16 f7"

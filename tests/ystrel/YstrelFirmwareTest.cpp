@@ -192,7 +192,9 @@ TEST_F (TransferFixture, AMissingFileFailsBeforeAnythingIsSent)
     ASSERT_TRUE (connectBootloader());
     ASSERT_TRUE (transfer (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("no-such-ystrel-firmware.bin")));
     EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
-    EXPECT_TRUE (blocks().empty());
+    hub.waitUntilIdle();
+    EXPECT_EQ (keyboard.getReceivedMessages().size(), 0u);
+    EXPECT_EQ (owner.out, juce::StringArray());
 }
 
 TEST (YstrelBootloaderRequest, AsksEveryFivePollsUntilCancelled)

@@ -8,12 +8,6 @@ namespace Lumenstation
 
 namespace
 {
-    bool hasDisplay()
-    {
-        return juce::MessageManager::getInstanceWithoutCreating() != nullptr
-            && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
-
     juce::MidiMessage message (juce::uint8 command, std::initializer_list<int> bytes)
     {
         juce::uint8 payload[16];
@@ -30,7 +24,7 @@ namespace
     }
 }
 
-BriselCustomSync::BriselCustomSync (AppEnvironment* s) : sender (s), showsWindow (hasDisplay()) {}
+BriselCustomSync::BriselCustomSync (AppEnvironment* s) : sender (s) {}
 
 BriselCustomSync::~BriselCustomSync()
 {
@@ -139,20 +133,15 @@ void BriselCustomSync::start (const BriselDataAdapter* adapter, int slot, int ch
 
     window.reset();
     ++transferNumber;
+    // The dialog layer calls this after the window is gone, possibly after this object and its
+    // page are gone too, or after a later transfer began: then it does nothing.
     if (showsWindow)
-    {
-        window = std::make_unique<juce::AlertWindow> ("Saving...", juce::String(), juce::MessageBoxIconType::NoIcon);
-        window->addProgressBarComponent (progress);
-        window->addButton ("Cancel", 0);
-        // The framework calls this after the window is gone, possibly after this object and its
-        // page are gone too, or after a later transfer began: then it does nothing.
-        window->enterModalState (true, juce::ModalCallbackFunction::create (
-            [self = juce::WeakReference<BriselCustomSync> (this), number = transferNumber] (int)
+        window = DialogLayer::get().showProgressWindow ("Saving...", progress, "Cancel",
+            [self = juce::WeakReference<BriselCustomSync> (this), number = transferNumber]
             {
                 if (self != nullptr && self->transferNumber == number)
                     self->cancel();
-            }), false);
-    }
+            });
 
     startTimer (tickMs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BriselDataAdapter.h"
+#include "platform/DialogLayer.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
@@ -53,7 +54,8 @@ public:
     int getNumMessages() const noexcept     { return (int) messages.size(); }
     bool hasProgressWindow() const noexcept { return window != nullptr; }
 
-    /** Whether start opens the progress window (off where there is no display). */
+    /** Whether start opens the progress window through the dialog layer (which shows none where
+        there is no display). */
     void setShowsWindow (bool shouldShow)   { showsWindow = shouldShow; }
 
     /** One tick of the timer; public so that tests step the transfer by hand. */
@@ -69,10 +71,10 @@ private:
     bool running = false, waiting = false;
     int ticksWaited = 0, consecutiveTimeouts = 0, unconfirmed = 0;
     bool waitForReplies = true;
-    std::unique_ptr<juce::AlertWindow> window;
+    std::unique_ptr<DialogLayer::ProgressWindow> window;
     int transferNumber = 0;   // the window's callback acts only for the transfer it was opened for
     double progress = 0.0;
-    bool showsWindow;
+    bool showsWindow = true;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (BriselCustomSync)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BriselCustomSync)

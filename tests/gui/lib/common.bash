@@ -19,6 +19,13 @@
 #   click_for_window <x> <y> <title> <what>
 #                              clicks in the main window until a window of that
 #                              title is up; sets found
+#   visible_others             the visible windows other than the main one
+#   wait_other_window <what>   waits until a visible window other than the main one
+#                              is up (a box without a title has no name to search
+#                              by); sets found
+#   click_once_for_window <x> <y> <title> <what>
+#                              one click in the main window, as a user gives it,
+#                              then waits until a window of that title is up; sets found
 #   repaint_window             makes the window paint itself afresh
 #   colour_share <image> <colour>   the share of the image in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
@@ -105,17 +112,46 @@ wait_synced() {
     wait_gone "Sync" "sync window"
 }
 
-click_for_window() {
+# wait_visible <name pattern> [tries]: waits (half a second a try) until a visible window has
+# that name; sets found, returns 1 if none came.
+wait_visible() {
     found=""
+    for _ in $(seq 1 "${2:-10}"); do
+        found=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$found" ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+# The visible windows other than the main one (and the root window), one id a line.
+visible_others() {
+    local root
+    root=$(printf '%d' "$(xwininfo -root | awk '/Window id:/ { print $4 }')")
+    timeout 5 xdotool search --onlyvisible --name '' 2>/dev/null | grep -vx -e "$win" -e "$root"
+}
+
+wait_other_window() {
+    found=""
+    for _ in $(seq 1 20); do
+        found=$(visible_others | head -1)
+        [ -n "$found" ] && return 0
+        sleep 0.5
+    done
+    fail "no $1 appeared"
+}
+
+click_for_window() {
     for _ in 1 2 3 4 5; do
         xdotool mousemove --window "$win" "$1" "$2" click 1 || fail "no click for the $4"
-        for _ in $(seq 1 10); do
-            found=$(timeout 5 xdotool search --onlyvisible --name "$3" 2>/dev/null | head -1)
-            [ -n "$found" ] && return 0
-            sleep 0.5
-        done
+        wait_visible "$3" && return 0
     done
     fail "no $4 appeared"
+}
+
+click_once_for_window() {
+    xdotool mousemove --window "$win" "$1" "$2" click 1 || fail "no click for the $4"
+    wait_visible "$3" 20 || fail "no $4 appeared after one click"
 }
 
 # wait_gone <name pattern> <what>: waits until no visible window has that name.
