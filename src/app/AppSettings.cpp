@@ -72,6 +72,18 @@ void storeMainWindowSize (juce::PropertiesFile& settings, int width, int height)
     settings.setValue (appHeightKey, height);
 }
 
+juce::Rectangle<int> placeMainWindow (juce::Point<int> size, juce::Rectangle<int> usableArea, juce::BorderSize<int> frame)
+{
+    if (usableArea.isEmpty())
+        return { size.x, size.y };
+
+    // The content gets at most the room the frame leaves in the area; the framed window is centred.
+    const auto room = frame.subtractedFrom (usableArea);
+    const juce::Rectangle<int> content (juce::jlimit (1, juce::jmax (1, room.getWidth()), size.x),
+                                        juce::jlimit (1, juce::jmax (1, room.getHeight()), size.y));
+    return frame.subtractedFrom (frame.addedTo (content).withCentre (usableArea.getCentre()));
+}
+
 MonitorPlacement readMonitorPlacement (const juce::PropertiesFile& settings)
 {
     MonitorPlacement placement;

@@ -37,6 +37,13 @@ inline constexpr size_t maxFileBytes = 1 << 20;
 juce::Point<int> readMainWindowSize (const juce::PropertiesFile&);
 void storeMainWindowSize (juce::PropertiesFile&, int width, int height);
 
+/** Where a main window of the restored size goes on a screen: its content bounds, centred in the
+    usable area (the display without its panels) with the window frame around the content. A size
+    that does not fit with the frame is reduced to what does; with no usable area known the size is
+    kept at the origin. */
+juce::Rectangle<int> placeMainWindow (juce::Point<int> size, juce::Rectangle<int> usableArea,
+                                      juce::BorderSize<int> frame);
+
 /** Where the MIDI monitor window goes and whether it shows. */
 struct MonitorPlacement
 {

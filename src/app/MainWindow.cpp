@@ -23,9 +23,32 @@ MainWindow::MainWindow (const juce::String& title, juce::PropertiesFile* setting
                                           : juce::Point<int> { AppSettings::defaultAppWidth,
                                                                AppSettings::defaultAppHeight };
     setResizable (true, true);
-    centreWithSize (size.x, size.y);
+    setBounds (AppSettings::placeMainWindow (size, usableArea(), {}));
     addToDesktop();
     setVisible (true);
+    startTimer (100);
+}
+
+juce::Rectangle<int> MainWindow::usableArea() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isOnDesktop() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
+void MainWindow::timerCallback()
+{
+    // Until the window manager has told the frame's size, the window cannot know where its
+    // frame lies; without a window manager no frame is ever told and nothing is changed.
+    auto* peer = getPeer();
+    const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+    if (! frame && ++placementChecks < placementCheckMs / getTimerInterval())
+        return;
+
+    stopTimer();
+    const auto area = usableArea();
+    if (frame && ! area.isEmpty() && ! area.contains ((*frame).addedTo (getScreenBounds())))
+        setBounds (AppSettings::placeMainWindow ({ getWidth(), getHeight() }, area, *frame));
 }
 
 juce::Component* MainWindow::getPluginGraphHolder()

@@ -10,8 +10,14 @@ class MainComponent;
 
 /** The main window: native title bar, resizable, sized from the settings
     ("AppWidth", "AppHeigth"; 800 by 600 by default) and centred. Its content is
-    the main component, which it owns. */
-class MainWindow : public AppMainWindow
+    the main component, which it owns.
+
+    The window with its frame is kept inside the usable area of the screen: a stored
+    size that does not fit is reduced. The frame that the window manager puts around
+    the window is known only once the window is on screen, so the placement is
+    checked again then (for up to placementCheckMs). */
+class MainWindow : public AppMainWindow,
+                   private juce::Timer
 {
 public:
     MainWindow (const juce::String& title, juce::PropertiesFile* settings, const StartupOptions& options = {});
@@ -23,8 +29,15 @@ public:
     void fillPluginMenu (juce::PopupMenu&) override;
     juce::PluginDescription getChosenPluginType (int menuResult) override;
 
+    static constexpr int placementCheckMs = 3000;
+
 private:
+    void timerCallback() override;
+    /** The usable area of the display the window is on (the primary one before it is placed). */
+    juce::Rectangle<int> usableArea() const;
+
     MainComponent* mainComponent = nullptr;
+    int placementChecks = 0;
     juce::Array<juce::PluginDescription> menuPluginTypes; // the external types last put in the menu
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

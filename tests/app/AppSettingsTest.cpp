@@ -54,6 +54,31 @@ TEST (AppSettings, WindowSizeDefaultsAndUnusableValues)
     }
 }
 
+TEST (AppSettings, ARestoredMainWindowStaysInsideTheUsableArea)
+{
+    // Content bounds for a restored size; the frame (title bar and borders) lies around them.
+    const juce::BorderSize<int> frame (24, 2, 2, 2), noFrame;
+    struct Case { int width, height; juce::Rectangle<int> area; juce::BorderSize<int> frame; juce::Rectangle<int> expected; };
+    const Case cases[] = {
+        { 1500, 950, { 0, 0, 1600, 1000 }, frame, { 50, 36, 1500, 950 } },      // fits with its frame
+        { 1500, 950, { 0, 0, 1280, 1000 }, frame, { 2, 36, 1276, 950 } },       // too wide
+        { 1700, 1200, { 0, 0, 1600, 1000 }, frame, { 2, 24, 1596, 974 } },      // larger than the screen
+        { 1500, 950, { 0, 30, 1280, 770 }, frame, { 2, 54, 1276, 744 } },       // a panel above
+        { 800, 600, { 0, 0, 1280, 800 }, noFrame, { 240, 100, 800, 600 } },    // small: centred as it is
+        { 1500, 950, { 1600, 0, 1280, 1000 }, noFrame, { 1600, 25, 1280, 950 } },   // a second display
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto placed = AppSettings::placeMainWindow ({ c.width, c.height }, c.area, c.frame);
+        EXPECT_EQ (placed, c.expected) << c.width << " x " << c.height << " in " << c.area.toString();
+        EXPECT_TRUE (c.area.contains (c.frame.addedTo (placed))) << c.area.toString();
+    }
+
+    // No display known: the size as it is.
+    EXPECT_EQ (AppSettings::placeMainWindow ({ 1500, 950 }, {}, frame), juce::Rectangle<int> (0, 0, 1500, 950));
+}
+
 TEST (AppSettings, MonitorPlacementKeys)
 {
     AppTestHome home;

@@ -1,4 +1,5 @@
 #include "CastelTestSupport.h"
+#include "devices/castel/CastelControlPanels.h"
 #include "devices/core/DeviceRegistry.h"
 #include "devices/core/LumenstationComponent.h"
 #include "emulation/EmulatedDevices.h"
@@ -146,6 +147,39 @@ TEST_F (KeyboardOnTheDeviceManager, ASilentKeyboardIsNotReportedAsRead)
     EXPECT_FALSE (device->isSyncedFromDevice() && device->getStatus() == DeviceStatus::DEVICE_READY);
     EXPECT_EQ (imp().getParamSync().getSkipped(), 67);
     EXPECT_EQ (imp().getState().getValue (indexOf ("Knob1Mode")), 0);
+}
+
+TEST_F (KeyboardOnTheDeviceManager, TheKeyboardsOwnValuesAreKeptAsSentAndGoBackUnchanged)
+{
+    // Values outside what a control offers: above a range, below it, and between list values.
+    struct Held { const char* parameter; juce::uint8 command; int index, position, value; };
+    const Held held[] { { "Knob1Mode", 0x36, 0, 1, 9 },        // range 0-4
+                        { "Knob1Channel", 0x36, 0, 10, 0 },    // list 1-17
+                        { "Pad1MidiColor", 0x39, 0, 13, 0 },   // list 1-16
+                        { "RibbonThereminKeySpan", 0x3c, 0, 8, 3 } };   // list 2, 4, 6
+    for (const auto& h : held)
+        keyboard.setByte (h.command, h.index, h.position, h.value);
+
+    ASSERT_TRUE (tickUntil ([this] { return ready(); }));
+    for (const auto& h : held)
+        EXPECT_EQ (imp().getState().getValue (indexOf (h.parameter)), h.value) << h.parameter;
+
+    // The user sets the knob's CC: the Set carries the whole block, the kept values included.
+    std::vector<int> knobBlock;
+    for (int position = 0; position < 29; ++position)
+        knobBlock.push_back (keyboard.getByte (0x36, 0, position));
+    knobBlock[12] = 55;   // Knob1CC
+
+    Castel::KnobSettingsPanel panel (0, *manager, *device, imp().getState());
+    auto* cc = dynamic_cast<juce::Slider*> (panel.findControl (indexOf ("Knob1CC")));
+    ASSERT_NE (cc, nullptr);
+    cc->setValue (55, juce::sendNotificationSync);
+    hub.waitUntilIdle();
+
+    for (int position = 0; position < 29; ++position)
+        EXPECT_EQ (keyboard.getByte (0x36, 0, position), knobBlock[(size_t) position]) << "byte " << position;
+    EXPECT_EQ (keyboard.getByte (0x36, 0, 1), 9);
+    EXPECT_EQ (keyboard.getByte (0x36, 0, 10), 0);
 }
 
 TEST (CastelEmulation, ThePresetsStartTheKeyboardInEitherMode)

@@ -292,7 +292,9 @@ const std::vector<Block>& blockTable()
 
 const ParameterTable& parameterTable()
 {
-    static const ParameterTable table (buildRows());
+    // The keyboard's own values are kept as it reports them, so that a set message, which carries
+    // the whole block, gives back unchanged what the user did not touch.
+    static const ParameterTable table (buildRows(), ParameterTable::DeviceValues::asSent);
     return table;
 }
 
@@ -333,7 +335,7 @@ bool castelDecodeParameterBlock (int command, const juce::uint8* payload, int le
         const int end = juce::jmin (length, (int) block.items.size());
         for (int j = block.numLiterals(); j < end; ++j)
             if (! block.items[(size_t) j].literal)
-                state.setValue (block.items[(size_t) j].number, payload[j]);
+                state.setFromDevice (block.items[(size_t) j].number, payload[j]);
         return true;
     }
     return false;

@@ -56,8 +56,8 @@ int blockOf (int parameterIndex);
     request (the block index only). Empty message for an index outside the table. */
 juce::MidiMessage castelParameterBlockMessage (int parameterIndex, const ParameterState& state, bool asRequest);
 
-/** Stores the values of an incoming block (only the bytes present; listeners hear only changes);
-    false when no parameter block has this command and index. */
+/** Stores the values of an incoming block as the keyboard sent them (only the bytes present;
+    listeners hear only changes); false when no parameter block has this command and index. */
 bool castelDecodeParameterBlock (int command, const juce::uint8* payload, int length, ParameterState& state);
 
 /** Whether an incoming message answers a request for the block. */

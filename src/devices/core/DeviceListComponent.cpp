@@ -4,6 +4,12 @@
 namespace Lumenstation
 {
 
+namespace
+{
+    // The size of every device button; its margins fill the rest of the bar's height.
+    constexpr int buttonWidth = 200, buttonHeight = 80;
+}
+
 DeviceListComponent::DeviceListComponent()
 {
     deviceLayout.flexDirection = juce::FlexBox::Direction::row;
@@ -35,13 +41,15 @@ void DeviceListComponent::addDevice (Device* device)
     std::unique_ptr<juce::Button> button;
     int size = 0;
     const char* picture = device->getPictureMode() != 0 ? device->getPicture (0, size) : nullptr;
+    const auto image = picture != nullptr && size > 0 ? juce::ImageCache::getFromMemory (picture, size) : juce::Image();
 
-    // A device with pictures whose picture is missing still gets a visible (text) button.
-    if (picture != nullptr && size > 0)
+    // A device whose picture is missing, or so flat that fitted into the button it would be a
+    // strip too thin to read, gets a text button with its name: every entry stays readable.
+    if (image.isValid() && image.getWidth() * buttonHeight <= image.getHeight() * buttonWidth * 2)
     {
         auto imageButton = std::make_unique<juce::ImageButton>();
         imageButton->setImages (false, true, true,
-                                juce::ImageCache::getFromMemory (picture, size), 1.0f, juce::Colours::transparentBlack,
+                                image, 1.0f, juce::Colours::transparentBlack,
                                 {}, 0.8f, juce::Colours::transparentBlack,
                                 {}, 0.2f, juce::Colours::transparentBlack, 0.0f);
         button = std::move (imageButton);
@@ -52,7 +60,7 @@ void DeviceListComponent::addDevice (Device* device)
     }
 
     auto* added = buttons.add (button.release());
-    deviceLayout.items.add (juce::FlexItem (200.0f, 80.0f, *added)
+    deviceLayout.items.add (juce::FlexItem ((float) buttonWidth, (float) buttonHeight, *added)
                                 .withMargin (10.0f)
                                 .withWidth (0.0f)
                                 .withOrder (0)

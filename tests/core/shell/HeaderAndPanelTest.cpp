@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 #include "devices/core/LumenstationPanel.h"
+#include "devices/core/bootloader/BootloaderDevices.h"
+#include "emulation/fennick/EmulatedFennick.h"
 
 using namespace Lumenstation;
 using namespace Lumenstation::test;
@@ -122,6 +124,96 @@ TEST_F (ShellFixture, deviceListScrollsOnlyWhenItsButtonsDoNotFitAndKeepsEveryDe
 
     while (header.getNumDeviceButtons() > 0)
         header.removeDevice (header.getDeviceButton (0)->getButtonText());
+}
+
+namespace
+{
+/** The real Fennick bootloader-mode device at its registry place, an emulated Fennick on the hub. */
+struct FennickUpdateFixture : DeviceManagerFixture
+{
+    static constexpr int bootloaderEntry = 18;
+
+    FennickUpdateFixture() : DeviceManagerFixture ([this] (AppEnvironment& sender)
+    {
+        std::vector<std::unique_ptr<Device>> devices;
+        for (int i = 0; i < DeviceRegistry::numEntries; ++i)
+        {
+            if (i == bootloaderEntry)
+            {
+                devices.push_back (std::make_unique<FennickBootloaderDevice> (std::make_unique<FennickBootloaderDeviceImpl> (&sender)));
+                continue;
+            }
+            auto d = std::make_unique<ScriptedDevice> (DeviceRegistry::getEntries()[(size_t) i], sender);
+            scripted.push_back (d.get());
+            devices.push_back (std::move (d));
+        }
+        return devices;
+    })
+    {
+        fennick.setReconnectDelayMs (0);
+    }
+
+    bool tickUntil (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 40 && ! condition(); ++i)
+        {
+            settle();
+            tick();
+        }
+        return condition();
+    }
+
+    bool bootloaderConnected()
+    {
+        auto record = manager->getCurrentDevice();
+        return record != nullptr && dynamic_cast<BootloaderDevice*> (record->device) != nullptr;
+    }
+
+    /** The rows of an entry that its painting covers: its height as the user sees it. */
+    static int paintedHeight (juce::Component& entry)
+    {
+        const auto image = entry.createComponentSnapshot (entry.getLocalBounds());
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        int rows = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (pixels.getPixelColour (x, y).getAlpha() > 0)
+                {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    }
+
+    /** The one entry of the header: 200 x 80, its painting over at least half its height. */
+    void expectReadableEntry (const char* when)
+    {
+        auto& header = manager->getHeader();
+        ASSERT_EQ (header.getNumDeviceButtons(), 1) << when;
+        auto* entry = header.getDeviceButton (0);
+        EXPECT_EQ (entry->getButtonText(), "Fennick") << when;
+        const auto area = header.getLocalArea (entry, entry->getLocalBounds());
+        EXPECT_EQ (area.withZeroOrigin(), juce::Rectangle<int> (200, 80)) << when;
+        EXPECT_EQ (area.getY(), 10) << when;
+        EXPECT_GE (paintedHeight (*entry), 40) << when;
+    }
+
+    EmulatedFennick& fennick { hub.add<EmulatedFennick>() };
+};
+}
+
+TEST_F (FennickUpdateFixture, theHeaderEntryStaysReadableWhileTheFennickIsInItsBootloaderAndAfter)
+{
+    ASSERT_TRUE (tickUntil ([this] { return manager->getCurrentDevice() != nullptr; }));
+    expectReadableEntry ("application");
+
+    fennick.enterBootloader();
+    ASSERT_TRUE (tickUntil ([this] { return bootloaderConnected(); }));
+    expectReadableEntry ("bootloader");
+
+    fennick.leaveBootloader();
+    ASSERT_TRUE (tickUntil ([this] { return manager->getCurrentDevice() != nullptr && ! bootloaderConnected(); }));
+    expectReadableEntry ("application again");
 }
 
 TEST_F (ShellFixture, clickingADeviceButtonMakesThatDeviceCurrent)

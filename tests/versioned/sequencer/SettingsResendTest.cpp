@@ -113,6 +113,15 @@ namespace
 
         juce::StringArray rows;
     };
+
+    /** Sequences of a Halvo with three steps in all: two in the first, one in the third. */
+    EmulatedSequenceModel threeSteps()
+    {
+        EmulatedSequenceModel sequences;
+        for (int seq = 0; seq < 8; ++seq)
+            sequences.setLength (seq, seq == 0 ? 2 : (seq == 2 ? 1 : 0));
+        return sequences;
+    }
 }
 
 //==============================================================================
@@ -126,9 +135,7 @@ TEST (SettingsResend, AHalvoReadSendsEachLostRequestAgainAndShowsTheDevicesValue
 {
     SequencerReadByHand<HalvoDevice, HalvoDeviceImpV010400, EmulatedHalvo> read ("HALVO", 5);
     auto& emulated = read.setup.emulated;
-    EmulatedSequenceModel sequences;
-    for (int seq = 0; seq < 8; ++seq)
-        sequences.setLength (seq, seq == 0 ? 2 : (seq == 2 ? 1 : 0));
+    auto sequences = threeSteps();
     sequences.addNote (0, 1, 64);
     emulated.setSequences (sequences);
     emulated.setKnob (0, 0, 0, 77);
@@ -231,4 +238,46 @@ TEST (SettingsResend, AKnobTurnedWhileARequestWaitsDoesNotEndTheRead)
     EXPECT_EQ (read.rows(), expected.rows);
     read.expectCompleteEnd();
     EXPECT_TRUE (read.showsDeviceValue (0x16));
+}
+
+TEST (SettingsResend, ASecondLostSequenceRequestInTheSamePhaseIsSentAgainAtItsFirstWaitingPoll)
+{
+    // In the sequence phases of the settings read the waiting polls are counted per phase: past
+    // the threshold once, a later lost request of the phase goes again at its first waiting poll.
+    SequencerReadByHand<HalvoDevice, HalvoDeviceImpV010400, EmulatedHalvo> read ("HALVO", 5);
+    auto& emulated = read.setup.emulated;
+    emulated.setSequences (threeSteps());
+
+    // The first two information requests and the first two step requests are lost: the command
+    // is armed again once the device took the first resend of its phase.
+    emulated.loseNextMessageOf ({ 0x6f, 0x71 });
+    int seen = 0, resends = 0;
+    read.afterPoll = [&]
+    {
+        for (; seen < read.rows().size(); ++seen)
+            if (read.rows()[seen].startsWith ("Out|Resend Request"))
+            {
+                read.setup.hub.waitUntilIdle();
+                if (++resends == 1)
+                    emulated.loseNextMessageOf ({ 0x6f });
+                else if (resends == 3)
+                    emulated.loseNextMessageOf ({ 0x71 });
+            }
+    };
+
+    ASSERT_TRUE (read.connectAndRead());
+
+    ExpectedRows expected;
+    expected.request ("BootLoader Status");
+    expected.requests (41, "");
+    expected.requests (32, "Programmable Knobs");
+    expected.request ("SeqInfo Request idx 1", 5);
+    expected.request ("SeqInfo Request idx 2", 1);
+    for (int s = 3; s <= 8; ++s)
+        expected.request ("SeqInfo Request idx " + juce::String (s));
+    expected.request ("Get/Set By Id", 5);
+    expected.request ("Get/Set By Id", 1);
+    expected.request ("Get/Set By Id");
+    EXPECT_EQ (read.rows().joinIntoString ("\n").toStdString(), expected.rows.joinIntoString ("\n").toStdString());
+    read.expectCompleteEnd();
 }

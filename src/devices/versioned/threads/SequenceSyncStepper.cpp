@@ -33,7 +33,8 @@ void SequenceSyncStepper::step()
 void SequenceSyncStepper::request (const juce::MidiMessage& message, const juce::String& description)
 {
     keepRequest (message);
-    clearResendCounter();
+    if (plan.countPerRequest)
+        clearResendCounter();
     waiting = true;
     send (message, description);
     device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
@@ -79,6 +80,7 @@ void SequenceSyncStepper::stepRead()
             position = 0;
             stepIndex = 0;
             tries = 3;
+            clearResendCounter();
         }
         else
         {

@@ -37,7 +37,10 @@ struct SequenceReplies
     step message (71) per step of the length, none awaited.
 
     Either ends with DEVICE_READY and the synced (read) or sent (write) flag set. While a request
-    waits in WAITING_ANSWER_OR_CONTINUE it is sent again from the resendAfter-th poll on. */
+    waits in WAITING_ANSWER_OR_CONTINUE it is sent again once resendAfter waiting polls were
+    counted, and in every waiting poll after that. The count starts afresh when the information
+    gives way to the notes; a read of its own (Plan::countPerRequest) starts it afresh with each
+    request. */
 class SequenceSyncStepper : public VersionedStepper
 {
 public:
@@ -48,6 +51,10 @@ public:
         int pollIntervalMs = 100;
         /** Polls spent waiting before the request goes again ("Resend Request"). */
         int resendAfter = 5;
+        /** Whether the waiting polls are counted afresh with each request. Otherwise (the sequence
+            phases of a settings sync) they count on through the phase, so that once a lost request
+            was sent again, a later lost one of the same phase goes again at its first waiting poll. */
+        bool countPerRequest = false;
         /** The step requests' description: "Get/Set By Id", or with the sequence and step named. */
         bool namedStepRequests = false;
     };
