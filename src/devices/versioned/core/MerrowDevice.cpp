@@ -6,13 +6,13 @@ namespace Lumenstation
 {
 
 MerrowDevice::MerrowDevice (std::unique_ptr<VersionedDeviceImp> implementation)
-    : VersionedDevice (std::move (implementation), makeIdentity())
+    : VersionedDevice (std::move (implementation), makeIdentity(), true)
 {
 }
 
-VersionedIdentity MerrowDevice::makeIdentity()
+FamilyIdentity MerrowDevice::makeIdentity()
 {
-    return { "MERROW", ".merrow", deviceMakerText + " MERROW", "pid_1291", -1, true };
+    return { "MERROW", "MERROW", deviceMakerText + " MERROW", "pid_1291", ".merrow", -1 };
 }
 
 void MerrowDevice::startFirmwareUpdate (const juce::File& firmware)

@@ -5,8 +5,8 @@
 namespace Lumenstation
 {
 
-VersionedDevice::VersionedDevice (std::unique_ptr<VersionedDeviceImp> implementation, VersionedIdentity id)
-    : imp (std::move (implementation)), identity (std::move (id))
+VersionedDevice::VersionedDevice (std::unique_ptr<VersionedDeviceImp> implementation, FamilyIdentity id, bool pictures)
+    : imp (std::move (implementation)), identity (std::move (id)), hasPictures (pictures)
 {
     if (imp != nullptr)
         imp->setDevice (this);
@@ -54,7 +54,7 @@ juce::MidiMessage VersionedDevice::createCommand72Message()
 const char* VersionedDevice::getPicture (int kind, int& size)
 {
     size = 0;
-    return identity.hasPictures ? VersionedPictures::get (identity.modelName, kind, size) : nullptr;
+    return hasPictures ? VersionedPictures::get (identity.modelName, kind, size) : nullptr;
 }
 
 void VersionedDevice::initialise (int scope)

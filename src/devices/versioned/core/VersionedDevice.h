@@ -1,29 +1,11 @@
 #pragma once
 
-#include "devices/core/Device.h"
-#include "devices/core/FamilyDescriptor.h"
+#include "devices/core/FamilyDevice.h"
 #include "VersionedDeviceImp.h"
 #include <memory>
 
 namespace Lumenstation
 {
-
-/** Identity texts of one family's device. */
-struct VersionedIdentity
-{
-    juce::String modelName;       // also the product name
-    juce::String extension;       // project file extension
-    juce::String portName;        // text a port name must contain
-    juce::String usbId;           // text a port identifier must contain ("": any)
-    int pictureMode;
-    bool hasPictures;
-
-    /** The identity a family's descriptor gives, with the facade's picture mode. */
-    static VersionedIdentity of (const FamilyDescriptor& d, int pictureMode, bool hasPictures)
-    {
-        return { d.modelName, d.fileExtension, d.portNamePattern, d.usbIdPattern, pictureMode, hasPictures };
-    }
-};
 
 /** The device facade of a family of the versioned generation: answers the shell's identity
     questions, drains the incoming queue into the implementation, wraps sync, send and firmware
@@ -31,11 +13,12 @@ struct VersionedIdentity
 class VersionedDevice : public Device
 {
 public:
-    VersionedDevice (std::unique_ptr<VersionedDeviceImp> implementation, VersionedIdentity identity);
+    /** hasPictures: whether the family has the pictures VersionedPictures holds under its model name. */
+    VersionedDevice (std::unique_ptr<VersionedDeviceImp> implementation, FamilyIdentity identity, bool hasPictures);
     ~VersionedDevice() override;
 
     juce::String getModelName() override     { return identity.modelName; }
-    juce::String getProductName() override   { return identity.modelName; }
+    juce::String getProductName() override   { return identity.productName; }
     juce::Component* getPage (int index) override;
     int getNumPages() override;
     juce::String getPageName (int index) override;
@@ -84,7 +67,8 @@ protected:
     virtual void inspectIncoming (const juce::MidiMessage& /*message*/) {}
 
     std::unique_ptr<VersionedDeviceImp> imp;
-    const VersionedIdentity identity;
+    const FamilyIdentity identity;
+    const bool hasPictures;
 };
 
 } // namespace Lumenstation
