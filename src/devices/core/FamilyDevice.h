@@ -9,7 +9,7 @@
 namespace Lumenstation
 {
 
-/** Identity texts of one family's application-mode device. */
+/** Identity texts of one family's application-mode device, as its facade answers the shell. */
 struct FamilyIdentity
 {
     juce::String modelName;
@@ -19,10 +19,12 @@ struct FamilyIdentity
     juce::String extension;       // project file extension
     int pictureMode;
 
-    /** The identity a family's descriptor gives, with the facade's picture mode. */
-    static FamilyIdentity of (const FamilyDescriptor& d, int pictureMode)
+    /** The identity a family's descriptor gives, with the facade's picture mode; the product name
+        is the model name unless the family names another. */
+    static FamilyIdentity of (const FamilyDescriptor& d, int pictureMode, const char* productName = nullptr)
     {
-        return { d.modelName, d.modelName, d.portNamePattern, d.usbIdPattern, d.fileExtension, pictureMode };
+        return { d.modelName, productName != nullptr ? productName : d.modelName,
+                 d.portNamePattern, d.usbIdPattern, d.fileExtension, pictureMode };
     }
 };
 

@@ -1,14 +1,14 @@
 #include "KelpinDevice.h"
 #include "KelpinDeviceImpV010100.h"
 #include "KelpinPictures.h"
-#include "devices/core/DeviceIdentity.h"
+#include "KelpinBuilders.h"
 
 namespace Lumenstation
 {
 
 KelpinDevice::KelpinDevice (std::unique_ptr<KelpinDeviceImp> implementation)
     : StatusKeepingFamilyDevice (std::move (implementation),
-                                 { kelpinModelText, kelpinModelText, kelpinInputPortText, {}, kelpinFileExtension, 4 })
+                                 FamilyIdentity::of (KelpinBuilders::descriptor(), 4))
 {
     jassert (imp != nullptr);
     setTag (0);

@@ -6,7 +6,7 @@ namespace Lumenstation
 {
 
 QuentaDevice::QuentaDevice (std::unique_ptr<QuentaDeviceImpl> implementation)
-    : StatusKeepingFamilyDevice (std::move (implementation), { modelName, "Quenta", modelName, usbId, ".quenta", -1 })
+    : StatusKeepingFamilyDevice (std::move (implementation), FamilyIdentity::of (QuentaProtocol::descriptor(), -1, "Quenta"))
 {
     setTag (0);
     setSyncedFromDevice (false);

@@ -12,8 +12,7 @@ namespace Lumenstation
 class QuentaDevice : public StatusKeepingFamilyDevice<QuentaDeviceImpl>
 {
 public:
-    static constexpr const char* modelName = "Dalvester Quenta";
-    static constexpr const char* usbId = "pid_12cf";
+    static constexpr const char* usbId = QuentaProtocol::usbIdPattern;
 
     explicit QuentaDevice (std::unique_ptr<QuentaDeviceImpl> implementation);
 
