@@ -7,7 +7,7 @@ namespace Lumenstation
 {
 
 KelpinDevice::KelpinDevice (std::unique_ptr<KelpinDeviceImp> implementation)
-    : StatusKeepingFamilyDevice (std::move (implementation),
+    : ExtraOperationsForwarding (std::move (implementation),
                                  FamilyIdentity::of (KelpinBuilders::descriptor(), 4))
 {
     jassert (imp != nullptr);
@@ -37,13 +37,6 @@ void KelpinDevice::setFirmwareVersion (int version)
     if (runner != nullptr)
         fresh->setTaskRunner (*runner);
     replaceImplementation (std::move (fresh));
-}
-
-juce::String KelpinDevice::saveJson (const juce::ValueTree& settings)
-{
-    juce::DynamicObject::Ptr document (new juce::DynamicObject());
-    document->setProperty ("model", getModelName());
-    return imp->saveJson (*document, settings.isValid() ? &settings : nullptr);
 }
 
 } // namespace Lumenstation

@@ -72,6 +72,16 @@ public:
     void requestProductInfo() override;
     void requestBootloaderMode();
     void stopBootloaderRequest();
+
+    // What the device hands on besides: a parameter's device value, the JSON export (the model
+    // name alone; the settings are not part of it), no JSON import and no page data, and the
+    // command-72 message.
+    juce::var getParameterValue (int section, int parameterId) const { return getParameterValue (section, parameterId, false); }
+    bool hasImplementation() const noexcept                          { return true; }
+    juce::String saveJson (juce::DynamicObject& root, const juce::ValueTree&) const { return juce::JSON::toString (juce::var (&root)); }
+    void loadJson (const juce::String&, const juce::String&) const   {}
+    void handlePageData (int, const juce::uint8*, int, bool) const   {}
+    juce::MidiMessage createCommand72Message() const                 { return quentaCommand72Message(); }
     void startFirmwareUpdate (const juce::File& firmware) override;
     bool isBootloaderRequestRunning() const;
 
