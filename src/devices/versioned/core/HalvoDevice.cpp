@@ -14,7 +14,7 @@ HalvoDevice::HalvoDevice (std::unique_ptr<VersionedDeviceImp> implementation)
 
 FamilyIdentity HalvoDevice::makeIdentity()
 {
-    return { "HALVO", "HALVO", "HALVO", "pid_128f", ".halvo", -1 };
+    return FamilyIdentity::of (HalvoDeviceImpV010400::descriptor(), -1);
 }
 
 void HalvoDevice::inspectIncoming (const juce::MidiMessage& message)

@@ -1,6 +1,5 @@
 #include "MerrowDevice.h"
 #include "MerrowDeviceImpV010800.h"
-#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
@@ -12,7 +11,7 @@ MerrowDevice::MerrowDevice (std::unique_ptr<VersionedDeviceImp> implementation)
 
 FamilyIdentity MerrowDevice::makeIdentity()
 {
-    return { "MERROW", "MERROW", deviceMakerText + " MERROW", "pid_1291", ".merrow", -1 };
+    return FamilyIdentity::of (MerrowDeviceImpV010800::descriptor(), -1);
 }
 
 void MerrowDevice::startFirmwareUpdate (const juce::File& firmware)
