@@ -8,8 +8,8 @@ namespace Lumenstation
 
 /** The Quenta controller in application mode: the registry's device, which forwards its pages,
     state, sync, firmware, bootloader-request, parameter-value and JSON operations to its
-    implementation. A product-info answer that reports
-    another firmware than the implementation's replaces the implementation with a fresh one. */
+    implementation. A product-info answer that reports another firmware than the
+    implementation's replaces the implementation with a fresh one. */
 class QuentaDevice : public ExtraOperationsForwarding<StatusKeepingFamilyDevice<QuentaDeviceImpl>>
 {
 public:

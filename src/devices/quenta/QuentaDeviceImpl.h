@@ -72,6 +72,8 @@ public:
     void requestProductInfo() override;
     void requestBootloaderMode();
     void stopBootloaderRequest();
+    void startFirmwareUpdate (const juce::File& firmware) override;
+    bool isBootloaderRequestRunning() const;
 
     // What the device hands on besides: a parameter's device value, the JSON export (the model
     // name alone; the settings are not part of it), no JSON import and no page data, and the
@@ -82,8 +84,6 @@ public:
     void loadJson (const juce::String&, const juce::String&) const   {}
     void handlePageData (int, const juce::uint8*, int, bool) const   {}
     juce::MidiMessage createCommand72Message() const                 { return quentaCommand72Message(); }
-    void startFirmwareUpdate (const juce::File& firmware) override;
-    bool isBootloaderRequestRunning() const;
 
     /** Sends the factory reset and keeps a busy window up until the device answers, the user
         cancels or the time-out passes; the answer starts a full read. */
