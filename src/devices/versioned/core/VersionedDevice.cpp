@@ -6,7 +6,7 @@ namespace Lumenstation
 {
 
 VersionedDevice::VersionedDevice (std::unique_ptr<VersionedDeviceImp> implementation, FamilyIdentity id, bool pictures)
-    : ExtraOperationsForwarding (std::move (implementation), std::move (id)), hasPictures (pictures)
+    : ExtraOperationsForwarding (std::move (implementation), std::move (id)), withPictures (pictures)
 {
     if (imp != nullptr)
         imp->setDevice (this);
@@ -34,7 +34,7 @@ int VersionedDevice::getImplementationVersion()                 { return imp != 
 const char* VersionedDevice::getPicture (int kind, int& size)
 {
     size = 0;
-    return hasPictures ? VersionedPictures::get (identity.modelName, kind, size) : nullptr;
+    return withPictures ? VersionedPictures::get (identity.modelName, kind, size) : nullptr;
 }
 
 void VersionedDevice::initialise (int scope)

@@ -48,7 +48,7 @@ protected:
     /** Looks at each incoming message before the implementation gets it. */
     virtual void inspectIncoming (const juce::MidiMessage& /*message*/) {}
 
-    const bool hasPictures;
+    const bool withPictures;   // whether VersionedPictures holds pictures under the model name
 };
 
 } // namespace Lumenstation
