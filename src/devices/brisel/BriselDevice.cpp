@@ -1,5 +1,6 @@
 #include "BriselDevice.h"
 #include "BriselDeviceImpl.h"
+#include "BriselProtocol.h"
 #include "lightfx/engine/LightProject.h"
 #include "BinaryData.h"
 
@@ -8,7 +9,7 @@ namespace Lumenstation
 
 BriselDevice::BriselDevice (std::unique_ptr<BriselDeviceImp> implementation)
     : FamilyDevice (implementation != nullptr ? std::move (implementation) : std::make_unique<BriselDeviceImpl> (nullptr),
-                    { "Brisel", "Brisel", "Brisel", "pid_12E0", ".brisel", 2 })
+                    FamilyIdentity::of (briselDescriptor(), 2))
 {
 }
 

@@ -7,8 +7,11 @@ namespace Lumenstation
 {
 
 /** The keyboard as the device manager sees it: identity texts and port patterns, and everything
-    else forwarded to its implementation, which it owns. The implementation's parameter sync sets
-    the device status itself. */
+    else forwarded to its implementation, which it owns.
+
+    Unlike the Ystrel's device it keeps the base behaviour of initialise, the project slots and the
+    status around sync, send and firmware update (no busy check, no flag cleared, no status set
+    here): this keyboard's parameter sync and firmware request set the device status themselves. */
 class CastelDevice : public FamilyDevice<CastelDeviceImp>
 {
 public:

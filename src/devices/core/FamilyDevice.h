@@ -9,7 +9,7 @@
 namespace Lumenstation
 {
 
-/** Identity texts of one family's application-mode device. */
+/** Identity texts of one family's application-mode device, as its facade answers the shell. */
 struct FamilyIdentity
 {
     juce::String modelName;
@@ -19,33 +19,24 @@ struct FamilyIdentity
     juce::String extension;       // project file extension
     int pictureMode;
 
-    /** The identity a family's descriptor gives, with the facade's picture mode. */
-    static FamilyIdentity of (const FamilyDescriptor& d, int pictureMode)
+    /** The identity a family's descriptor gives, with the facade's picture mode; the product name
+        is the model name unless the family names another. */
+    static FamilyIdentity of (const FamilyDescriptor& d, int pictureMode, const char* productName = nullptr)
     {
-        return { d.modelName, d.modelName, d.portNamePattern, d.usbIdPattern, d.fileExtension, pictureMode };
+        return { d.modelName, productName != nullptr ? productName : d.modelName,
+                 d.portNamePattern, d.usbIdPattern, d.fileExtension, pictureMode };
     }
 };
 
-/** The device facade of a family with its own implementation interface: it answers the shell's
-    identity questions from the family's identity, drains the incoming queue into the
-    implementation and forwards every other operation to the implementation it owns. A family
-    derives from it only for what its devices do differently (pictures, busy checks, replacing the
-    implementation on another firmware version). */
+/** A device that owns its family's implementation and answers the shell's identity questions
+    from the family's identity. The versioned facade and the later families' facades stand on it. */
 template <typename Imp>
-class FamilyDevice : public Device
+class IdentifiedDevice : public Device
 {
 public:
-    FamilyDevice (std::unique_ptr<Imp> implementation, FamilyIdentity identityToUse)
+    IdentifiedDevice (std::unique_ptr<Imp> implementation, FamilyIdentity identityToUse)
         : imp (std::move (implementation)), identity (std::move (identityToUse))
     {
-        imp->setDevice (this);
-    }
-
-    ~FamilyDevice() override
-    {
-        cancelPendingUpdate();
-        imp.reset();
-        retired.clear();
     }
 
     juce::String getModelName() override            { return identity.modelName; }
@@ -57,33 +48,62 @@ public:
     juce::String getProjectFileExtension() override { return identity.extension; }
     int getPictureMode() override                   { return identity.pictureMode; }
 
-    juce::Component* getPage (int index) override                  { return imp->getPage (index); }
-    int getNumPages() override                                     { return imp->getNumPages(); }
-    juce::String getPageName (int index) override                  { return imp->getPageName (index); }
-    void saveState (juce::ValueTree& tree, bool defaults) override { imp->saveState (tree, defaults); }
-    bool loadState (const juce::ValueTree& tree) override          { return imp->loadState (tree); }
-    void resetToDefaults() override                                { imp->resetToDefaults(); }
-    void setPageEnabled (bool enabled) override                    { imp->setPageEnabled (enabled); }
-    void startSyncFromDevice() override                            { imp->startSyncFromDevice(); }
-    void stopSync() override                                       { imp->stopSync(); }
-    void startSendToDevice() override                              { imp->startSendToDevice(); }
-    void requestProductInfo() override                             { imp->requestProductInfo(); }
-    void startFirmwareUpdate (const juce::File& firmware) override { imp->startFirmwareUpdate (firmware); }
-    void stopFirmwareUpdate() override                             { imp->stopFirmwareUpdate(); }
-    void setFirmwareVersion (int version) override                 { imp->setFirmwareVersion (version); }
-    int getImplementationVersion() override                        { return imp != nullptr ? imp->getImplementationVersion() : -1; }
+    Imp* getImplementation() const noexcept { return imp.get(); }
+
+protected:
+    std::unique_ptr<Imp> imp;
+    const FamilyIdentity identity;
+};
+
+/** The device facade of a family with its own implementation interface: it answers the shell's
+    identity questions from the family's identity, drains the incoming queue into the
+    implementation and forwards every other operation to the implementation it owns. A family
+    derives from it only for what its devices do differently (pictures, busy checks, replacing the
+    implementation on another firmware version). */
+template <typename Imp>
+class FamilyDevice : public IdentifiedDevice<Imp>
+{
+public:
+    FamilyDevice (std::unique_ptr<Imp> implementation, FamilyIdentity identityToUse)
+        : IdentifiedDevice<Imp> (std::move (implementation), std::move (identityToUse))
+    {
+        this->imp->setDevice (this);
+    }
+
+    ~FamilyDevice() override
+    {
+        this->cancelPendingUpdate();
+        this->imp.reset();
+        retired.clear();
+    }
+
+    juce::Component* getPage (int index) override                  { return this->imp->getPage (index); }
+    int getNumPages() override                                     { return this->imp->getNumPages(); }
+    juce::String getPageName (int index) override                  { return this->imp->getPageName (index); }
+    void saveState (juce::ValueTree& tree, bool defaults) override { this->imp->saveState (tree, defaults); }
+    bool loadState (const juce::ValueTree& tree) override          { return this->imp->loadState (tree); }
+    void resetToDefaults() override                                { this->imp->resetToDefaults(); }
+    void setPageEnabled (bool enabled) override                    { this->imp->setPageEnabled (enabled); }
+    void startSyncFromDevice() override                            { this->imp->startSyncFromDevice(); }
+    void stopSync() override                                       { this->imp->stopSync(); }
+    void startSendToDevice() override                              { this->imp->startSendToDevice(); }
+    void requestProductInfo() override                             { this->imp->requestProductInfo(); }
+    void startFirmwareUpdate (const juce::File& firmware) override { this->imp->startFirmwareUpdate (firmware); }
+    void stopFirmwareUpdate() override                             { this->imp->stopFirmwareUpdate(); }
+    void setFirmwareVersion (int version) override                 { this->imp->setFirmwareVersion (version); }
+    int getImplementationVersion() override                        { return this->imp != nullptr ? this->imp->getImplementationVersion() : -1; }
 
     /** Hands each message of the batch to the implementation current at that moment; the
         implementations retired meanwhile are deleted once the outermost hand-over returns. */
     void processIncomingMidi() override
     {
-        const juce::ScopedLock sl (queueLock);
+        const juce::ScopedLock sl (this->queueLock);
         const bool outer = ! dispatching;
         dispatching = true;
 
-        const int n = processingMessages.size();
+        const int n = this->processingMessages.size();
         for (int i = 0; i < n; ++i)
-            imp->processIncomingMidi (processingMessages.getReference (i));
+            this->imp->processIncomingMidi (this->processingMessages.getReference (i));
 
         if (outer)
         {
@@ -91,8 +111,6 @@ public:
             retired.clear();
         }
     }
-
-    Imp* getImplementation() const noexcept { return imp.get(); }
 
 protected:
     /** Puts a fresh implementation in place of the current one. The old one may be the caller
@@ -103,16 +121,13 @@ protected:
     void replaceImplementation (std::unique_ptr<Imp> fresh, bool deleteAtOnceOutsideHandOver = false)
     {
         fresh->setDevice (this);
-        retired.push_back (std::move (imp));
-        imp = std::move (fresh);
+        retired.push_back (std::move (this->imp));
+        this->imp = std::move (fresh);
         if (deleteAtOnceOutsideHandOver && ! dispatching)
             retired.clear();
     }
 
     bool isDispatching() const noexcept { return dispatching; }
-
-    std::unique_ptr<Imp> imp;
-    const FamilyIdentity identity;
 
 private:
     std::vector<std::unique_ptr<Imp>> retired;
@@ -166,6 +181,51 @@ public:
     {
         tree.setProperty ("slot-0", "Working Project", nullptr);
         tree.setProperty ("slots", 1, nullptr);
+    }
+};
+
+/** The operations a facade hands on to its implementation beyond the ones every family forwards:
+    the bootloader-mode request, one parameter's value, the JSON export and import (both with the
+    model name), page data and the command-72 message. Base is an IdentifiedDevice; without an
+    implementation each operation answers as the Device base does. */
+template <typename Base>
+class ExtraOperationsForwarding : public Base
+{
+public:
+    using Base::Base;
+
+    juce::var getParameterValue (int section, int parameterId) override
+    {
+        return this->imp != nullptr ? this->imp->getParameterValue (section, parameterId) : juce::var();
+    }
+
+    void requestBootloaderMode() override { if (this->imp != nullptr) this->imp->requestBootloaderMode(); }
+    void stopBootloaderRequest() override { if (this->imp != nullptr) this->imp->stopBootloaderRequest(); }
+    bool hasImplementation() override     { return this->imp != nullptr && this->imp->hasImplementation(); }
+
+    void loadJson (const juce::String& json) override
+    {
+        if (this->imp != nullptr)
+            this->imp->loadJson (json, this->identity.modelName);
+    }
+
+    /** A JSON object holding "model" goes to the implementation, which adds the settings. */
+    juce::String saveJson (const juce::ValueTree& settings = juce::ValueTree()) override
+    {
+        juce::DynamicObject::Ptr root (new juce::DynamicObject());
+        root->setProperty ("model", this->identity.modelName);
+        return this->imp != nullptr ? this->imp->saveJson (*root, settings) : juce::String();
+    }
+
+    void handlePageData (int command, const juce::uint8* data, int size, bool flag) override
+    {
+        if (this->imp != nullptr)
+            this->imp->handlePageData (command, data, size, flag);
+    }
+
+    juce::MidiMessage createCommand72Message() override
+    {
+        return this->imp != nullptr ? this->imp->createCommand72Message() : Device::createCommand72Message();
     }
 };
 

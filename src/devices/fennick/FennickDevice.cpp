@@ -1,4 +1,5 @@
 #include "FennickDevice.h"
+#include "FennickProtocol.h"
 #include <juce_graphics/juce_graphics.h>
 #include <vector>
 
@@ -6,7 +7,7 @@ namespace Lumenstation
 {
 
 FennickDevice::FennickDevice (std::unique_ptr<FennickDeviceImp> implementation)
-    : FamilyDevice (std::move (implementation), { "Fennick", "Fennick", "FENNICK", "pid_1293", ".fennick", 2 })
+    : FamilyDevice (std::move (implementation), FamilyIdentity::of (Fennick::descriptor(), 2))
 {
     jassert (imp != nullptr);
 }

@@ -6,11 +6,19 @@ namespace Lumenstation
 namespace Fennick
 {
 
+const FamilyDescriptor& descriptor()
+{
+    // The firmware goes out as the file's own messages: no block size, no settings sync list.
+    static const FamilyDescriptor d { "Fennick", "FennickDeviceImpl", "FENNICK", "pid_1293", ".fennick",
+                                      SysExFrame ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00 }, false,
+                                                  SevenBitOrder::highFirst).ignoringHeaderByte (6),
+                                      0, {} };
+    return d;
+}
+
 const SysExFrame& frame()
 {
-    static const SysExFrame f = SysExFrame ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00 }, false,
-                                            SevenBitOrder::highFirst).ignoringHeaderByte (6);
-    return f;
+    return descriptor().frame;
 }
 
 juce::MidiMessage buildSimple (juce::uint8 command, juce::uint8 value, bool noValue)

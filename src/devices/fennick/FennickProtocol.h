@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FennickCatalogue.h"
+#include "devices/core/FamilyDescriptor.h"
 #include "devices/core/params/ParameterState.h"
 #include "devices/core/sysex/SysExFrame.h"
 
@@ -8,6 +9,9 @@ namespace Lumenstation
 {
 namespace Fennick
 {
+
+/** Identity and frame of the family; its firmware goes out as whole messages, not in blocks. */
+const FamilyDescriptor& descriptor();
 
 /** The frame F0 00 20 32 00 01 42 00 <command> <payload> F7. On receipt the byte after 42 may
     hold any value. Packed payloads put a group's first top bit into bit 6 of the lead byte. */

@@ -1,14 +1,14 @@
 #include "KelpinDevice.h"
 #include "KelpinDeviceImpV010100.h"
 #include "KelpinPictures.h"
-#include "devices/core/DeviceIdentity.h"
+#include "KelpinBuilders.h"
 
 namespace Lumenstation
 {
 
 KelpinDevice::KelpinDevice (std::unique_ptr<KelpinDeviceImp> implementation)
-    : StatusKeepingFamilyDevice (std::move (implementation),
-                                 { kelpinModelText, kelpinModelText, kelpinInputPortText, {}, kelpinFileExtension, 4 })
+    : ExtraOperationsForwarding (std::move (implementation),
+                                 FamilyIdentity::of (KelpinBuilders::descriptor(), 4))
 {
     jassert (imp != nullptr);
     setTag (0);
@@ -37,13 +37,6 @@ void KelpinDevice::setFirmwareVersion (int version)
     if (runner != nullptr)
         fresh->setTaskRunner (*runner);
     replaceImplementation (std::move (fresh));
-}
-
-juce::String KelpinDevice::saveJson (const juce::ValueTree& settings)
-{
-    juce::DynamicObject::Ptr document (new juce::DynamicObject());
-    document->setProperty ("model", getModelName());
-    return imp->saveJson (*document, settings.isValid() ? &settings : nullptr);
 }
 
 } // namespace Lumenstation

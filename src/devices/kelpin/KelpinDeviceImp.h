@@ -24,6 +24,11 @@ public:
     virtual void requestBootloaderMode() {}
     virtual void stopBootloaderRequest() {}
     virtual juce::String saveJson (juce::DynamicObject&, const juce::ValueTree*) { return {}; }
+    /** The JSON export the device asks for: an invalid settings tree stands for none. */
+    juce::String saveJson (juce::DynamicObject& document, const juce::ValueTree& settings)
+    {
+        return saveJson (document, settings.isValid() ? &settings : nullptr);
+    }
     virtual void loadJson (const juce::String&, const juce::String&) {}
     virtual int getVersion() { return -1; }
     /** A step record from the device: data are the bytes after the command, size their count. */

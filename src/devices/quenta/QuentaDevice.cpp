@@ -6,7 +6,7 @@ namespace Lumenstation
 {
 
 QuentaDevice::QuentaDevice (std::unique_ptr<QuentaDeviceImpl> implementation)
-    : StatusKeepingFamilyDevice (std::move (implementation), { modelName, "Quenta", modelName, usbId, ".quenta", -1 })
+    : ExtraOperationsForwarding (std::move (implementation), FamilyIdentity::of (QuentaProtocol::descriptor(), -1, "Quenta"))
 {
     setTag (0);
     setSyncedFromDevice (false);
@@ -17,11 +17,6 @@ QuentaDevice::QuentaDevice (std::unique_ptr<QuentaDeviceImpl> implementation)
 const char* QuentaDevice::getPicture (int kind, int& size)
 {
     return QuentaPictures::get (kind, size);
-}
-
-juce::var QuentaDevice::getParameterValue (int section, int parameterId)
-{
-    return imp->getParameterValue (section, parameterId, false);
 }
 
 void QuentaDevice::setFirmwareVersion (int version)
@@ -35,18 +30,6 @@ void QuentaDevice::setFirmwareVersion (int version)
     auto fresh = std::make_unique<QuentaDeviceImpl> (imp->getSender());
     fresh->setTaskRunners (imp->getWindowedRunner(), imp->getSilentRunner());
     replaceImplementation (std::move (fresh), true);
-}
-
-juce::String QuentaDevice::saveJson (const juce::ValueTree&)
-{
-    auto* root = new juce::DynamicObject();
-    root->setProperty ("model", getModelName());
-    return juce::JSON::toString (juce::var (root));
-}
-
-juce::MidiMessage QuentaDevice::createCommand72Message()
-{
-    return quentaCommand72Message();
 }
 
 } // namespace Lumenstation

@@ -7,27 +7,21 @@ namespace Lumenstation
 {
 
 /** The Quenta controller in application mode: the registry's device, which forwards its pages,
-    state, sync and firmware operations to its implementation. A product-info answer that reports
-    another firmware than the implementation's replaces the implementation with a fresh one. */
-class QuentaDevice : public StatusKeepingFamilyDevice<QuentaDeviceImpl>
+    state, sync, firmware, bootloader-request, parameter-value and JSON operations to its
+    implementation. A product-info answer that reports another firmware than the
+    implementation's replaces the implementation with a fresh one. */
+class QuentaDevice : public ExtraOperationsForwarding<StatusKeepingFamilyDevice<QuentaDeviceImpl>>
 {
 public:
-    static constexpr const char* modelName = "Dalvester Quenta";
-    static constexpr const char* usbId = "pid_12cf";
+    static constexpr const char* usbId = QuentaProtocol::usbIdPattern;
 
     explicit QuentaDevice (std::unique_ptr<QuentaDeviceImpl> implementation);
 
     const char* getPicture (int kind, int& size) override;
-    juce::var getParameterValue (int section, int parameterId) override;
-    void requestBootloaderMode() override                  { imp->requestBootloaderMode(); }
-    void stopBootloaderRequest() override                  { imp->stopBootloaderRequest(); }
     /** The bootloader-mode device runs the transfer: nothing of it runs here. */
     void stopFirmwareUpdate() override                     {}
-    bool hasImplementation() override                      { return imp != nullptr; }
     bool isSupportedFirmwareVersion (int version) override { return version == QuentaDeviceImpl::implementationVersion; }
     void setFirmwareVersion (int version) override;
-    juce::String saveJson (const juce::ValueTree& settings = juce::ValueTree()) override;
-    juce::MidiMessage createCommand72Message() override;
 };
 
 } // namespace Lumenstation

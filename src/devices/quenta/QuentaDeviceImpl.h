@@ -75,6 +75,16 @@ public:
     void startFirmwareUpdate (const juce::File& firmware) override;
     bool isBootloaderRequestRunning() const;
 
+    // What the device hands on besides: a parameter's device value, the JSON export (the model
+    // name alone; the settings are not part of it), no JSON import and no page data, and the
+    // command-72 message.
+    juce::var getParameterValue (int section, int parameterId) const { return getParameterValue (section, parameterId, false); }
+    bool hasImplementation() const noexcept                          { return true; }
+    juce::String saveJson (juce::DynamicObject& root, const juce::ValueTree&) const { return juce::JSON::toString (juce::var (&root)); }
+    void loadJson (const juce::String&, const juce::String&) const   {}
+    void handlePageData (int, const juce::uint8*, int, bool) const   {}
+    juce::MidiMessage createCommand72Message() const                 { return quentaCommand72Message(); }
+
     /** Sends the factory reset and keeps a busy window up until the device answers, the user
         cancels or the time-out passes; the answer starts a full read. */
     void startFactoryReset();

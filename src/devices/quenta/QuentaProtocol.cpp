@@ -19,11 +19,19 @@ namespace
     juce::MidiMessage request (juce::uint8 command) { return quentaSysExMessage (command, 0, true); }
 }
 
+const FamilyDescriptor& QuentaProtocol::descriptor()
+{
+    static const FamilyDescriptor d {
+        "Dalvester Quenta", "QuentaDeviceImpl", "Dalvester Quenta", usbIdPattern, ".quenta",
+        SysExFrame ({ 0x00, 0x20, 0x32, 0x7f, 0x64 }, false, SevenBitOrder::lowFirst).ignoringHeaderByte (3),
+        firmwareBlockSize, {}
+    };
+    return d;
+}
+
 const SysExFrame& QuentaProtocol::frame()
 {
-    static const SysExFrame f = SysExFrame ({ 0x00, 0x20, 0x32, 0x7f, 0x64 }, false, SevenBitOrder::lowFirst)
-                                    .ignoringHeaderByte (3);
-    return f;
+    return descriptor().frame;
 }
 
 QuentaProtocol::Reply QuentaProtocol::read (const juce::MidiMessage& message) noexcept

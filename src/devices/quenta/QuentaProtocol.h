@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/core/sysex/SysExFrame.h"
+#include "devices/core/FamilyDescriptor.h"
 
 namespace Lumenstation
 {
@@ -15,6 +15,12 @@ namespace QuentaProtocol
     /** Manufacturer, device and family bytes of every message. */
     constexpr juce::uint8 header[] { 0x00, 0x20, 0x32, 0x7f, 0x64 };
     constexpr int headerSize = 5;
+
+    /** USB-id pattern of the application-mode device. */
+    constexpr const char* usbIdPattern = "pid_12cf";
+
+    /** Identity, frame and firmware block size of the family. */
+    const FamilyDescriptor& descriptor();
 
     /** The frame the readers use: the device byte (position 3) is not compared. */
     const SysExFrame& frame();

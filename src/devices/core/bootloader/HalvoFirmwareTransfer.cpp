@@ -35,24 +35,37 @@ void HalvoFirmwareTransfer::fail (const juce::String& reason)
     phase = Phase::done;
 }
 
-bool HalvoFirmwareTransfer::open()
+std::unique_ptr<juce::FileInputStream> HalvoFirmwareTransfer::openFirmwareFile (const juce::File& file, juce::String& failure)
 {
     if (! file.existsAsFile())
     {
-        fail ("firmware file not found");
-        return false;
+        failure = "firmware file not found";
+        return nullptr;
     }
 
-    stream = file.createInputStream();
+    auto stream = file.createInputStream();
     if (stream == nullptr || ! stream->openedOk())
     {
-        fail ("cannot read firmware file");
-        return false;
+        failure = "cannot read firmware file";
+        return nullptr;
     }
 
     if (stream->getTotalLength() <= 0)
     {
-        fail ("empty firmware file");
+        failure = "empty firmware file";
+        return nullptr;
+    }
+
+    return stream;
+}
+
+bool HalvoFirmwareTransfer::open()
+{
+    juce::String failure;
+    stream = openFirmwareFile (file, failure);
+    if (stream == nullptr)
+    {
+        fail (failure);
         return false;
     }
 

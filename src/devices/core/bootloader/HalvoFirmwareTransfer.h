@@ -41,6 +41,10 @@ public:
     static const Format& halvoFormat();
     static const Format& merrowFormat();
 
+    /** Opens a firmware file for reading. Null when the file is missing, cannot be read or is
+        empty, with the reason for the log in failure. */
+    static std::unique_ptr<juce::FileInputStream> openFirmwareFile (const juce::File& file, juce::String& failure);
+
 private:
     enum class Phase { first, middle, last, awaitEnd, done };
 

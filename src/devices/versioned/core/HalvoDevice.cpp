@@ -8,13 +8,13 @@ namespace Lumenstation
 {
 
 HalvoDevice::HalvoDevice (std::unique_ptr<VersionedDeviceImp> implementation)
-    : VersionedDevice (std::move (implementation), makeIdentity())
+    : VersionedDevice (std::move (implementation), makeIdentity(), true)
 {
 }
 
-VersionedIdentity HalvoDevice::makeIdentity()
+FamilyIdentity HalvoDevice::makeIdentity()
 {
-    return { "HALVO", ".halvo", "HALVO", "pid_128f", -1, true };
+    return FamilyIdentity::of (HalvoDeviceImpV010400::descriptor(), -1);
 }
 
 void HalvoDevice::inspectIncoming (const juce::MidiMessage& message)

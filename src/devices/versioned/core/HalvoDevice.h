@@ -13,7 +13,7 @@ public:
     explicit HalvoDevice (std::unique_ptr<VersionedDeviceImp> implementation);
 
     /** The identity texts of the family. */
-    static VersionedIdentity makeIdentity();
+    static FamilyIdentity makeIdentity();
 
     bool isSupportedFirmwareVersion (int) override { return true; }
 

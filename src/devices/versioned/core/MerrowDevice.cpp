@@ -1,18 +1,17 @@
 #include "MerrowDevice.h"
 #include "MerrowDeviceImpV010800.h"
-#include "devices/core/DeviceIdentity.h"
 
 namespace Lumenstation
 {
 
 MerrowDevice::MerrowDevice (std::unique_ptr<VersionedDeviceImp> implementation)
-    : VersionedDevice (std::move (implementation), makeIdentity())
+    : VersionedDevice (std::move (implementation), makeIdentity(), true)
 {
 }
 
-VersionedIdentity MerrowDevice::makeIdentity()
+FamilyIdentity MerrowDevice::makeIdentity()
 {
-    return { "MERROW", ".merrow", deviceMakerText + " MERROW", "pid_1291", -1, true };
+    return FamilyIdentity::of (MerrowDeviceImpV010800::descriptor(), -1);
 }
 
 void MerrowDevice::startFirmwareUpdate (const juce::File& firmware)

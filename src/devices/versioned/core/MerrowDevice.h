@@ -13,7 +13,7 @@ public:
     explicit MerrowDevice (std::unique_ptr<VersionedDeviceImp> implementation);
 
     /** The identity texts of the family. */
-    static VersionedIdentity makeIdentity();
+    static FamilyIdentity makeIdentity();
 
     // Merrow keeps the device defaults for these: its firmware update starts from
     // startFirmwareUpdate and goes on through its bootloader-mode device.

@@ -5,8 +5,8 @@
 namespace Lumenstation
 {
 
-VersionedDevice::VersionedDevice (std::unique_ptr<VersionedDeviceImp> implementation, VersionedIdentity id)
-    : imp (std::move (implementation)), identity (std::move (id))
+VersionedDevice::VersionedDevice (std::unique_ptr<VersionedDeviceImp> implementation, FamilyIdentity id, bool pictures)
+    : ExtraOperationsForwarding (std::move (implementation), std::move (id)), withPictures (pictures)
 {
     if (imp != nullptr)
         imp->setDevice (this);
@@ -27,34 +27,14 @@ void VersionedDevice::resetToDefaults()                         { if (imp != nul
 void VersionedDevice::startNewProject()                         { if (imp != nullptr) imp->startNewProject(); }
 void VersionedDevice::setPageEnabled (bool enabled)             { if (imp != nullptr) imp->setPageEnabled (enabled); }
 void VersionedDevice::stopSync()                                { if (imp != nullptr) imp->stopSync(); }
-void VersionedDevice::requestBootloaderMode()                   { if (imp != nullptr) imp->requestBootloaderMode(); }
-void VersionedDevice::stopBootloaderRequest()                   { if (imp != nullptr) imp->stopBootloaderRequest(); }
-bool VersionedDevice::hasImplementation()                       { return imp != nullptr && imp->hasImplementation(); }
 void VersionedDevice::requestProductInfo()                      { if (imp != nullptr) imp->requestProductInfo(); }
 void VersionedDevice::stopFirmwareUpdate()                      { if (imp != nullptr) imp->stopFirmwareUpdate(); }
 int VersionedDevice::getImplementationVersion()                 { return imp != nullptr ? imp->getImplementationVersion() : -1; }
-void VersionedDevice::loadJson (const juce::String& json)       { if (imp != nullptr) imp->loadJson (json, identity.modelName); }
-
-juce::var VersionedDevice::getParameterValue (int section, int parameterId)
-{
-    return imp != nullptr ? imp->getParameterValue (section, parameterId) : juce::var();
-}
-
-void VersionedDevice::handlePageData (int command, const juce::uint8* data, int size, bool flag)
-{
-    if (imp != nullptr)
-        imp->handlePageData (command, data, size, flag);
-}
-
-juce::MidiMessage VersionedDevice::createCommand72Message()
-{
-    return imp != nullptr ? imp->createCommand72Message() : Device::createCommand72Message();
-}
 
 const char* VersionedDevice::getPicture (int kind, int& size)
 {
     size = 0;
-    return identity.hasPictures ? VersionedPictures::get (identity.modelName, kind, size) : nullptr;
+    return withPictures ? VersionedPictures::get (identity.modelName, kind, size) : nullptr;
 }
 
 void VersionedDevice::initialise (int scope)
@@ -108,13 +88,6 @@ void VersionedDevice::setFirmwareVersion (int version)
     imp.reset();
     imp = std::move (replacement);
     imp->setDevice (this);
-}
-
-juce::String VersionedDevice::saveJson (const juce::ValueTree& settings)
-{
-    juce::DynamicObject::Ptr root (new juce::DynamicObject());
-    root->setProperty ("model", identity.modelName);
-    return imp != nullptr ? imp->saveJson (*root, settings) : juce::String();
 }
 
 void VersionedDevice::initDefaultProject (juce::ValueTree& tree)

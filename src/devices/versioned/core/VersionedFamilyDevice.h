@@ -15,12 +15,12 @@ class VersionedFamilyDevice : public VersionedDevice
 public:
     /** Takes ownership of the implementation the registry made with the device manager as sender. */
     explicit VersionedFamilyDevice (std::unique_ptr<VersionedDeviceImp> implementation)
-        : VersionedDevice (std::move (implementation), makeIdentity())
+        : VersionedDevice (std::move (implementation), makeIdentity(), hasPictures)
     {
     }
 
     /** The identity texts of the family. */
-    static VersionedIdentity makeIdentity() { return VersionedIdentity::of (Imp::descriptor(), pictureMode, hasPictures); }
+    static FamilyIdentity makeIdentity() { return FamilyIdentity::of (Imp::descriptor(), pictureMode); }
 
 protected:
     std::unique_ptr<VersionedDeviceImp> createReplacement (AppEnvironment* sender) override

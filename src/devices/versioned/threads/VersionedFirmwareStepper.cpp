@@ -1,6 +1,7 @@
 #include "VersionedFirmwareStepper.h"
 #include "devices/versioned/protocol/VersionedFrame.h"
 #include "devices/core/Device.h"
+#include "devices/core/bootloader/HalvoFirmwareTransfer.h"
 #include "devices/core/DeviceStatus.h"
 
 namespace Lumenstation
@@ -46,26 +47,15 @@ bool VersionedFirmwareStepper::open()
 {
     const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
 
-    if (! file.existsAsFile())
+    juce::String failure;
+    stream = HalvoFirmwareTransfer::openFirmwareFile (file, failure);
+    if (stream == nullptr)
     {
-        fail ("firmware file not found");
-        return false;
-    }
-
-    stream = file.createInputStream();
-    if (stream == nullptr || ! stream->openedOk())
-    {
-        fail ("cannot read firmware file");
+        fail (failure);
         return false;
     }
 
     total = countBlockMessages (stream->getTotalLength(), blockSize);
-    if (total == 0)
-    {
-        fail ("empty firmware file");
-        return false;
-    }
-
     return true;
 }
 
