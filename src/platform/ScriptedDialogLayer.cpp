@@ -18,8 +18,11 @@ ScriptedDialogLayer::~ScriptedDialogLayer()
 void ScriptedDialogLayer::showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
                                                const juce::String& button, juce::Component*)
 {
-    const juce::ScopedLock sl (lock);
-    boxes.push_back ({ icon, title, text, button, {} });
+    {
+        const juce::ScopedLock sl (lock);
+        boxes.push_back ({ icon, title, text, button, {} });
+    }
+    runWhileShown();
 }
 
 void ScriptedDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
@@ -37,6 +40,7 @@ void ScriptedDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& t
         }
     }
 
+    runWhileShown();
     if (onResult)
         juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
 }
@@ -57,6 +61,7 @@ void ScriptedDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String
         }
     }
 
+    runWhileShown();
     if (onResult)
         juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
 }
@@ -64,14 +69,37 @@ void ScriptedDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String
 std::optional<juce::File> ScriptedDialogLayer::takeChooserAnswer (ChooserKind kind, const juce::String& title,
                                                                   const juce::File& start, const juce::String& patterns)
 {
-    const juce::ScopedLock sl (lock);
-    chooserRequests.push_back ({ kind, title, start, patterns });
-    if (chooserAnswers.empty())
-        return std::nullopt;
+    std::optional<juce::File> answer;
+    {
+        const juce::ScopedLock sl (lock);
+        chooserRequests.push_back ({ kind, title, start, patterns });
+        if (! chooserAnswers.empty())
+        {
+            answer = chooserAnswers.front();
+            chooserAnswers.pop_front();
+        }
+    }
 
-    auto answer = chooserAnswers.front();
-    chooserAnswers.pop_front();
+    runWhileShown();
     return answer;
+}
+
+void ScriptedDialogLayer::setWhileShown (std::function<void()> action)
+{
+    const juce::ScopedLock sl (lock);
+    whileShown = std::move (action);
+}
+
+void ScriptedDialogLayer::runWhileShown()
+{
+    // A copy, run without the lock: the action may show further boxes or replace itself.
+    std::function<void()> action;
+    {
+        const juce::ScopedLock sl (lock);
+        action = whileShown;
+    }
+    if (action)
+        action();
 }
 
 std::optional<juce::File> ScriptedDialogLayer::chooseFileToOpen (const juce::String& title, const juce::File& start,
@@ -129,6 +157,7 @@ void ScriptedDialogLayer::clear()
     chooserAnswers.clear();
     okCancelAnswers.clear();
     threeButtonAnswers.clear();
+    whileShown = nullptr;
 }
 
 } // namespace Lumenstation

@@ -15,8 +15,10 @@ namespace Lumenstation
     (Cancel when none is left) and reports it asynchronously on the message
     thread, as a real box would.
     A chooser takes the next scripted file; an empty queue or an empty
-    optional means the user cancelled. Installs itself as the program's dialog
-    layer for its lifetime. */
+    optional means the user cancelled. While a box or chooser is shown, a test
+    can run code of its own, as the program would run whatever arrives while a
+    real one is open. Installs itself as the program's dialog layer for its
+    lifetime. */
 class ScriptedDialogLayer : public DialogLayer
 {
 public:
@@ -55,12 +57,17 @@ public:
     void addOkCancelAnswer (bool ok);
     /** Scripts the next three-button answer: 1 first, 2 second, 0 the cancelling button. */
     void addThreeButtonAnswer (int answer);
+    /** Code run each time a box or chooser is shown, after it is recorded and before it answers:
+        the events that come in while a real one is open (a modal one runs the message loop).
+        Null for none. */
+    void setWhileShown (std::function<void()> action);
 
     std::vector<MessageBox> getMessageBoxes() const;
     std::vector<ChooserRequest> getChooserRequests() const;
     void clear();
 
 private:
+    void runWhileShown();
     std::optional<juce::File> takeChooserAnswer (ChooserKind, const juce::String& title,
                                                  const juce::File& start, const juce::String& patterns);
 
@@ -70,6 +77,7 @@ private:
     std::deque<std::optional<juce::File>> chooserAnswers;
     std::deque<bool> okCancelAnswers;
     std::deque<int> threeButtonAnswers;
+    std::function<void()> whileShown;
     DialogLayer* previous = nullptr;
 };
 
