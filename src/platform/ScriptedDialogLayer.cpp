@@ -43,8 +43,11 @@ void ScriptedDialogLayer::showMessageBoxAsync (Icon icon, const juce::String& ti
                                                const juce::String& button, juce::Component*)
 {
     DialogBoxCount::noteShown();
-    const juce::ScopedLock sl (lock);
-    boxes.push_back ({ icon, title, text, button, {} });
+    {
+        const juce::ScopedLock sl (lock);
+        boxes.push_back ({ icon, title, text, button, {} });
+    }
+    runWhileShown();
 }
 
 void ScriptedDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
@@ -63,6 +66,7 @@ void ScriptedDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& t
         }
     }
 
+    runWhileShown();
     if (onResult)
         juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
 }
@@ -84,6 +88,7 @@ void ScriptedDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String
         }
     }
 
+    runWhileShown();
     if (onResult)
         juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
 }
@@ -120,14 +125,37 @@ void ScriptedDialogLayer::dismissProgressWindow (size_t index)
 std::optional<juce::File> ScriptedDialogLayer::takeChooserAnswer (ChooserKind kind, const juce::String& title,
                                                                   const juce::File& start, const juce::String& patterns)
 {
-    const juce::ScopedLock sl (lock);
-    chooserRequests.push_back ({ kind, title, start, patterns });
-    if (chooserAnswers.empty())
-        return std::nullopt;
+    std::optional<juce::File> answer;
+    {
+        const juce::ScopedLock sl (lock);
+        chooserRequests.push_back ({ kind, title, start, patterns });
+        if (! chooserAnswers.empty())
+        {
+            answer = chooserAnswers.front();
+            chooserAnswers.pop_front();
+        }
+    }
 
-    auto answer = chooserAnswers.front();
-    chooserAnswers.pop_front();
+    runWhileShown();
     return answer;
+}
+
+void ScriptedDialogLayer::setWhileShown (std::function<void()> action)
+{
+    const juce::ScopedLock sl (lock);
+    whileShown = std::move (action);
+}
+
+void ScriptedDialogLayer::runWhileShown()
+{
+    // A copy, run without the lock: the action may show further boxes or replace itself.
+    std::function<void()> action;
+    {
+        const juce::ScopedLock sl (lock);
+        action = whileShown;
+    }
+    if (action)
+        action();
 }
 
 std::optional<juce::File> ScriptedDialogLayer::chooseFileToOpen (const juce::String& title, const juce::File& start,
@@ -198,6 +226,7 @@ void ScriptedDialogLayer::clear()
     chooserAnswers.clear();
     okCancelAnswers.clear();
     threeButtonAnswers.clear();
+    whileShown = nullptr;
 }
 
 } // namespace Lumenstation

@@ -15,12 +15,13 @@ namespace Lumenstation
     (Cancel when none is left) and reports it asynchronously on the message
     thread, as a real box would.
     A chooser takes the next scripted file; an empty queue or an empty
-    optional means the user cancelled.
+    optional means the user cancelled. While a box or chooser is shown, a test
+    can run code of its own, as the program would run whatever arrives while a
+    real one is open.
     A progress window is recorded and stays "open" until its handle is destroyed;
     its callback runs only when the test calls dismissProgressWindow, at any time,
     as the framework calls it when the button is pressed or, late, after the window
-    was taken away. Installs itself as the program's dialog
-    layer for its lifetime. */
+    was taken away. Installs itself as the program's dialog layer for its lifetime. */
 class ScriptedDialogLayer : public DialogLayer
 {
 public:
@@ -68,6 +69,10 @@ public:
     void addOkCancelAnswer (bool ok);
     /** Scripts the next three-button answer: 1 first, 2 second, 0 the cancelling button. */
     void addThreeButtonAnswer (int answer);
+    /** Code run each time a box or chooser is shown, after it is recorded and before it answers:
+        the events that come in while a real one is open (a modal one runs the message loop).
+        Null for none. */
+    void setWhileShown (std::function<void()> action);
 
     /** Ends the modal state of the index-th progress window shown (0 the first): calls its
         onDismissed on this thread, once; later calls for it do nothing. */
@@ -79,6 +84,7 @@ public:
     void clear();
 
 private:
+    void runWhileShown();
     std::optional<juce::File> takeChooserAnswer (ChooserKind, const juce::String& title,
                                                  const juce::File& start, const juce::String& patterns);
 
@@ -91,6 +97,7 @@ private:
     std::deque<std::optional<juce::File>> chooserAnswers;
     std::deque<bool> okCancelAnswers;
     std::deque<int> threeButtonAnswers;
+    std::function<void()> whileShown;
     DialogLayer* previous = nullptr;
 };
 

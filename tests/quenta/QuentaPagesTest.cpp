@@ -324,3 +324,49 @@ TEST_F (QuentaPages, ClickingDeviceSettingsOfAReadyQuentaAsksToStopTheTrellon)
     EXPECT_TRUE (dialogs.getMessageBoxes().empty());
     EXPECT_TRUE (owner.descriptions().isEmpty());
 }
+
+// The guard's box runs the message loop. When the device answers meanwhile with another firmware
+// version, the implementation that asked is replaced and deleted with its pages: once the box is
+// answered, nothing more is done for it (the address sanitizer sees any use of it), no message
+// goes out and no page of it is shown; the new implementation's pages are there to show.
+TEST_F (QuentaPages, AnAnswerReplacingTheImplementationWhileTheGuardAsksStopsTheOldOne)
+{
+    ASSERT_TRUE (connectAndSync());
+    auto* first = device->getImplementation();
+    auto& panel = manager->getSidePanel();
+    ASSERT_EQ (panel.getNumPageButtons(), 3);
+    ASSERT_NE (device->getPage (2), nullptr);
+
+    for (const bool ok : { true, false })
+    {
+        SCOPED_TRACE (ok ? "OK" : "Cancel");
+        auto* asking = device->getImplementation();
+        bool replaced = false;
+        dialogs.clear();
+        dialogs.addOkCancelAnswer (ok);
+        dialogs.setWhileShown ([&]
+        {
+            dialogs.setWhileShown (nullptr);
+            emulated.setVersions (1, ok ? 0x010100 : 0x010200);
+            device->setStatus (DeviceStatus::WAITING_FIRMWARE_VERSION);
+            device->requestProductInfo();
+            pump();
+            replaced = device->getImplementation() != asking;
+            device->setStatus (DeviceStatus::DEVICE_READY);
+            owner.clear();
+        });
+
+        ASSERT_EQ (status(), DeviceStatus::DEVICE_READY);   // only a ready device is guarded
+        juce::Thread::sleep (20);   // the user's clicks are further apart than the guard's 10 ms
+        panel.getPageButton (2)->triggerClick();
+        pump();
+
+        ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+        EXPECT_EQ (dialogs.getMessageBoxes()[0].text, "Please stop trellon in order to modify the device settings");
+        EXPECT_TRUE (replaced);
+        EXPECT_TRUE (owner.descriptions().isEmpty());
+        EXPECT_EQ (manager->getCurrentPage(), nullptr);
+        EXPECT_NE (device->getPage (1), nullptr);
+    }
+    EXPECT_NE (device->getImplementation(), first);
+}

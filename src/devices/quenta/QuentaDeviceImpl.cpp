@@ -189,7 +189,15 @@ juce::Component* QuentaDeviceImpl::getPage (int index)
         return page.get();
     }
 
-    if (guardConfirm())
+    // The question runs the message loop: an answer with another firmware version meanwhile
+    // replaces this implementation and deletes it with its pages: then there is no page to give.
+    const juce::WeakReference<QuentaDeviceImpl> self (this);
+    const auto confirm = guardConfirm;   // a copy: the member may go with this during the loop
+    const bool confirmed = confirm();
+    if (self == nullptr)
+        return nullptr;
+
+    if (confirmed)
     {
         sender->sendToMidiOutputs (quentaTrellonPlayStateMessage(), "Trellon Play state");
         return page.get();

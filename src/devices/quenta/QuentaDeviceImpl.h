@@ -116,6 +116,7 @@ private:
     QuentaPresetTransfer* presetTransfer = nullptr;    // owned by presetTask
 
     JUCE_DECLARE_NON_COPYABLE (QuentaDeviceImpl)
+    JUCE_DECLARE_WEAK_REFERENCEABLE (QuentaDeviceImpl)
 };
 
 } // namespace Lumenstation

@@ -93,6 +93,23 @@ TEST (LightValues, SignalEqualityAndHash)
     EXPECT_NE (signalKey (noPad), signalKey (withPad));
 }
 
+// The hash's value for one signal, worked out by hand: FNV-1a of the pointer's bytes
+// ef cd ab 89 67 45 23 01, then pad, packed colour, layer, blending, the four macros and the top
+// route's ints, negative ones sign-extended to 64 bits. Without hasPad the pad is left out.
+TEST (LightValues, SignalHashFollowsTheFormula)
+{
+    Signal s (reinterpret_cast<LightOutput*> ((std::uintptr_t) 0x0123456789abcdefull), 44, Color (10, 20, 30));
+    s.layer = -2;
+    s.blending = 3;
+    s.macros = { 1, -1, 7, 0 };
+    s.routeStack = { { 9 }, { 1, -2 } };
+    s.range = 17;
+    EXPECT_EQ (hashSignal (s), 0xb257f2b4d9ac5ae0ull);
+
+    s.hasPad = false;
+    EXPECT_EQ (hashSignal (s), 0x9a943e31b181b4eaull);
+}
+
 TEST (LightValues, SignalConstructionAndWithPad)
 {
     const Signal d;

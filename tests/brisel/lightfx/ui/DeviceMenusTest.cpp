@@ -1,10 +1,12 @@
 #include "UiTestSupport.h"
 #include "devices/brisel/lightfx/engine/ContainerOperations.h"
+#include "devices/brisel/lightfx/engine/LightEffectFiles.h"
 #include "devices/brisel/lightfx/engine/LightEffectJson.h"
 #include "devices/brisel/lightfx/engine/OperationCatalogue.h"
 #include "devices/brisel/lightfx/engine/ShapeOperations.h"
 #include "devices/brisel/lightfx/ui/BriselLightEffects.h"
 #include "devices/brisel/lightfx/ui/DeviceMenus.h"
+#include "platform/ScriptedDialogLayer.h"
 
 using namespace Lumenstation;
 using namespace Lumenstation::Brisel;
@@ -85,6 +87,15 @@ namespace
         }
         void TearDown() override { SetUp(); }
     };
+
+    /** The operations a strip shows, by their controls' names. */
+    juce::StringArray stripOf (const ChainContent& content)
+    {
+        juce::StringArray names;
+        for (auto& control : content.controls)
+            names.add (control->name);
+        return names;
+    }
 
     bool wiredInto (const Chain& chain)
     {
@@ -444,4 +455,85 @@ TEST_F (Clipboards, PagePostsStructuralItemsAndSurvivesItsControlsGoingFirst)
     page.reset();
     runPosted();
     EXPECT_EQ (deviceClipboard(), nullptr);
+}
+
+// Import on an operation's menu, on the page and in a chain editor: the strip keeps showing the
+// chain while the file chooser is open. An Import that gives no operation (cancelled, or a file
+// that is refused) leaves the chain as it was, and the page does not even rebuild its row; an
+// accepted file's operation comes in after the one whose menu was used. The chain editor
+// refreshes and reports a change after every posted menu edit, this one included.
+TEST_F (Clipboards, ImportKeepsTheStripWhileTheChooserIsOpenAndChangesNothingWithoutAnOperation)
+{
+    juce::TemporaryFile operationFile (".briseldev"), otherFile (".briseldev");
+    ASSERT_TRUE (writeLightFile (operationFile.getFile(), deviceFileContent (*createDevice ("Paint"))));
+    ASSERT_TRUE (otherFile.getFile().replaceWithText ("[1, 2]"));
+
+    ScriptedDialogLayer dialogs;
+    MenuPicker picker;
+    struct Case { const char* what; std::optional<juce::File> answer; juce::StringArray after; const char* refusal; };
+    const Case cases[] {
+        { "cancelled",     std::nullopt,               { "Delay", "Flip" },          nullptr },
+        { "refused file",  otherFile.getFile(),        { "Delay", "Flip" },          "Cannot Import Effect" },
+        { "accepted file", operationFile.getFile(),    { "Delay", "Paint", "Flip" }, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const bool imported = c.after.size() == 3;
+
+        // What a strip shows at each box or chooser, and the Import through a control's menu.
+        std::vector<juce::StringArray> shown;
+        const auto importThroughMenu = [&] (ChainContent& content)
+        {
+            dialogs.clear();
+            dialogs.addChooserAnswer (c.answer);
+            shown.clear();
+            dialogs.setWhileShown ([&] { shown.push_back (stripOf (content)); });
+            content.controls[0]->showMenu ({ 5, 5 });
+            picker.pick ("Import");
+            runPosted();
+            dialogs.setWhileShown (nullptr);
+
+            const auto requests = dialogs.getChooserRequests();
+            ASSERT_EQ (requests.size(), 1u);
+            EXPECT_EQ (requests[0].title, "Import Effect");
+            ASSERT_FALSE (shown.empty());
+            EXPECT_EQ (shown[0], juce::StringArray ({ "Delay", "Flip" }));   // while the chooser is open
+            const auto boxes = dialogs.getMessageBoxes();
+            ASSERT_EQ (boxes.size(), c.refusal != nullptr ? 1u : 0u);
+            if (c.refusal != nullptr)
+                EXPECT_EQ (boxes[0].title, c.refusal);
+        };
+
+        {
+            SCOPED_TRACE ("page");
+            BriselLightEffects page (nullptr, nullptr, std::make_unique<ManualLightClock>());
+            page.setSize (800, 500);
+            auto& chain = *page.selectedChain();
+            chain.add (createDevice ("Delay"));
+            chain.add (createDevice ("Flip"));
+            page.refreshChainView();
+            juce::Component::SafePointer<DeviceControl> firstControl (page.chainContent.controls[0].get());
+
+            importThroughMenu (page.chainContent);
+            EXPECT_EQ (namesIn (chain), c.after);
+            EXPECT_TRUE (wiredInto (chain));
+            EXPECT_EQ (stripOf (page.chainContent), c.after);
+            EXPECT_EQ (firstControl == nullptr, imported);   // the row is rebuilt only for an operation
+        }
+        {
+            SCOPED_TRACE ("chain editor");
+            auto chain = chainOf ({ "Delay", "Flip" });
+            ChainEditor editor (chain.get());
+            editor.setSize (600, 200);
+            int changes = 0;
+            editor.onChanged = [&] { ++changes; };
+
+            importThroughMenu (editor.content);
+            EXPECT_EQ (namesIn (*chain), c.after);
+            EXPECT_TRUE (wiredInto (*chain));
+            EXPECT_EQ (stripOf (editor.content), c.after);
+            EXPECT_EQ (changes, 1);
+        }
+    }
 }

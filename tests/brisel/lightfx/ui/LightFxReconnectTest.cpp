@@ -1,6 +1,9 @@
 #include "UiTestSupport.h"
 #include "devices/brisel/lightfx/engine/ColourOperations.h"
+#include "devices/brisel/lightfx/engine/ContainerOperations.h"
+#include "devices/brisel/lightfx/engine/LightEffectFiles.h"
 #include "devices/brisel/lightfx/ui/BriselLightEffects.h"
+#include "devices/brisel/lightfx/ui/ContainerEditors.h"
 
 using namespace Lumenstation;
 
@@ -93,3 +96,97 @@ TEST (LightFxReconnect, ReleasedPageDropsItsViewsOfTheEffect)
     EXPECT_EQ (next.getProject().tracks.size(), 1u);
     EXPECT_EQ (next.chainContent.controls.size(), 1u);
 }
+
+// An Import's file chooser runs the message loop. When the device answers meanwhile with another
+// firmware version, a new implementation takes the effect over and the old page goes with every
+// panel on it. Once the chooser has closed, nothing more is done for the page or panel that
+// asked (the address sanitizer sees any use of them): the file is dropped, the effect lives on
+// unchanged on the new page. Every Import of the page: the effect's button, a track's menu, an
+// operation's menu on the page and in a container's chain editor, and an inner chain's menu of a
+// Group and of a Choke.
+struct LightFxImportWhileReplaced : ::testing::TestWithParam<const char*> {};
+
+TEST_P (LightFxImportWhileReplaced, NothingRunsOnTheDeletedPageOrPanel)
+{
+    using namespace Lumenstation::Brisel;
+    const juce::String where (GetParam());
+
+    BriselTest::ManagerWithBrisel fixture;
+    auto* brisel = fixture.connect();
+    ASSERT_NE (brisel, nullptr);
+    fixture.manager->showPage (2);
+    auto* page = lightPage (*brisel);
+    ASSERT_NE (page, nullptr);
+
+    // The page's chain holds a Group with one inner chain, or a Choke; both hold a Flip.
+    page->addDevice (0, where == "choke chain" ? "Choke" : "Group");
+    auto* effect = &page->getProject();
+    auto* track = effect->tracks[0].get();
+    auto& container = *page->selectedChain()->devices[0];
+    auto* group = dynamic_cast<Group*> (&container);
+    auto* choke = dynamic_cast<Choke*> (&container);
+    if (group != nullptr)
+        group->add (UiTest::chainOf ({ "Flip" }));
+    else
+        choke->innerChain->add (createDevice ("Flip"));
+    page->refreshChainView();
+    auto* editor = page->chainContent.controls[0]->editor.get();
+    juce::Component::SafePointer<juce::Component> oldPage (page);
+
+    // A file of the kind the Import asks for, which it would take.
+    juce::TemporaryFile file;
+    const auto content = where == "effect"            ? lightEffectFileContent (*effect)
+                       : where == "track"             ? trackFileContent (*track)
+                       : where.endsWith ("chain")     ? chainFileContent (*UiTest::chainOf ({ "Paint" }))
+                                                      : deviceFileContent (*createDevice ("Paint"));
+    ASSERT_TRUE (writeLightFile (file.getFile(), content));
+    fixture.dialogs.addChooserAnswer (file.getFile());
+
+    bool replaced = false;
+    fixture.dialogs.setWhileShown ([&]
+    {
+        fixture.dialogs.setWhileShown (nullptr);
+        fixture.emulated.setVersions (1, 0x010300);
+        fixture.manager->selectDevice ("Brisel");
+        replaced = fixture.tickUntil ([&] { return brisel->getStatus() == DeviceStatus::DEVICE_READY && oldPage == nullptr; });
+    });
+
+    if (where == "effect")
+        page->importButton.triggerClick();
+    else if (where == "track")
+        page->trackList.onMenu (0, "Import");
+    else if (where == "operation")
+        page->handleDeviceMenu (0, "Import");
+    else if (where == "chain editor")
+        dynamic_cast<GroupEditor&> (*editor).chainEditor.handleDeviceMenu (0, "Import");
+    else if (where == "group chain")
+        dynamic_cast<GroupEditor&> (*editor).handleChainMenuResult (0, "Import");
+    else
+        dynamic_cast<ChokeEditor&> (*editor).handleMenuResult ("Import");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    ASSERT_EQ (fixture.dialogs.getChooserRequests().size(), 1u);
+    EXPECT_TRUE (replaced);
+    fixture.manager->showPage (2);
+    auto* shown = lightPage (*brisel);
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (&shown->getProject(), effect);
+    ASSERT_EQ (effect->tracks.size(), 1u);
+    EXPECT_EQ (effect->tracks[0].get(), track);
+    ASSERT_EQ (track->chain->devices.size(), 1u);
+    EXPECT_EQ (track->chain->devices[0].get(), &container);
+    if (group != nullptr)
+    {
+        ASSERT_EQ (group->chains.size(), 1u);
+        EXPECT_EQ (UiTest::namesIn (*group->chains[0]), juce::StringArray ({ "Flip" }));
+    }
+    else
+    {
+        EXPECT_EQ (UiTest::namesIn (*choke->innerChain), juce::StringArray ({ "Flip" }));
+    }
+    EXPECT_EQ (shown->chainContent.controls.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P (Imports, LightFxImportWhileReplaced,
+                          ::testing::Values ("effect", "track", "operation", "chain editor", "group chain", "choke chain"),
+                          [] (const auto& info) { return juce::String (info.param).removeCharacters (" ").toStdString(); });

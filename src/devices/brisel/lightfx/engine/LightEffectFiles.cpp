@@ -215,13 +215,19 @@ void exportDevice (const Device* d)
         exportContent (LightFileKind::device, deviceFileContent (*d));
 }
 
-bool importLightEffect (Project& p)
+bool importLightEffect (const std::function<Project*()>& projectAfterwards)
 {
     const auto document = importDocument (LightFileKind::effect);
-    if (document.isVoid())
+    auto* p = document.isVoid() ? nullptr : projectAfterwards();
+    if (p == nullptr)
         return false;
-    loadLightEffect (p, document);
+    loadLightEffect (*p, document);
     return true;
+}
+
+bool importLightEffect (Project& p)
+{
+    return importLightEffect ([&p] { return &p; });
 }
 
 juce::var importTrack() { return importDocument (LightFileKind::track); }

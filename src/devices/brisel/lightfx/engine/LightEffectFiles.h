@@ -2,6 +2,8 @@
 
 #include "LightEffectJson.h"
 
+#include <functional>
+
 namespace Lumenstation
 {
 namespace Brisel
@@ -51,8 +53,10 @@ void exportChain (const Chain* c);
 void exportDevice (const Device* d);
 
 /** Import commands: an open chooser, then the checked document, or a warning "Cannot Import ..."
-    and nothing. */
+    and nothing. The chooser runs the message loop; a caller whose effect may go meanwhile gives
+    it through projectAfterwards, asked once the chooser has closed (null: nothing is loaded). */
 bool importLightEffect (Project& p);
+bool importLightEffect (const std::function<Project*()>& projectAfterwards);
 juce::var importTrack();
 juce::var importChain();
 std::unique_ptr<Device> importDevice();

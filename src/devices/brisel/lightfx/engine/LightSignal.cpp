@@ -196,26 +196,31 @@ bool Signal::operator== (const Signal& o) const noexcept
 
 std::uint64_t hashSignal (const Signal& s) noexcept
 {
-    // Whole words through a multiply-and-fold step: every press hashes each signal several
-    // times, so this runs far more often than anything else in a map lookup.
-    auto mix = [] (std::uint64_t h, std::uint64_t v) noexcept
+    // FNV-1a over the output pointer's eight bytes, least significant first.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto pointer = (std::uint64_t) reinterpret_cast<std::uintptr_t> (s.output);
+    for (int i = 0; i < 8; ++i)
     {
-        h = (h ^ v) * 0x9e3779b97f4a7c15ull;
-        return h ^ (h >> 29);
-    };
-    auto word = [] (int high, int low) noexcept
-    {
-        return ((std::uint64_t) (std::uint32_t) high << 32) | (std::uint32_t) low;
-    };
+        h ^= (pointer >> (8 * i)) & 0xff;
+        h *= 0x100000001b3ull;
+    }
 
-    auto h = mix (0x243f6a8885a308d3ull, (std::uint64_t) reinterpret_cast<std::uintptr_t> (s.output));
-    h = mix (h, word (s.hasPad ? s.pad + 1 : 0, (s.color.r << 16) | (s.color.g << 8) | s.color.b));
-    h = mix (h, word (s.layer, s.blending));
-    h = mix (h, word (s.macros[0], s.macros[1]));
-    h = mix (h, word (s.macros[2], s.macros[3]));
+    // Then every compared field in a fixed order, each folded in with the golden-ratio step;
+    // ints are sign-extended. The maps keep each node's hash beside it, so this runs once per
+    // lookup and never for the nodes a lookup passes.
+    const auto combine = [&h] (std::uint64_t v) noexcept { h ^= (h << 6) + v + 0x9e3779b97f4a7c15ull + (h >> 2); };
+    const auto signedValue = [] (int v) noexcept { return (std::uint64_t) (std::int64_t) v; };
+
+    if (s.hasPad)
+        combine (s.pad);
+    combine (((std::uint64_t) s.color.r << 16) | ((std::uint64_t) s.color.g << 8) | (std::uint64_t) s.color.b);
+    combine (signedValue (s.layer));
+    combine (signedValue (s.blending));
+    for (int m : s.macros)
+        combine (signedValue (m));
     if (! s.routeStack.empty())
         for (int v : s.routeStack.back())
-            h = mix (h, (std::uint32_t) v);
+            combine (signedValue (v));
     return h;
 }
 

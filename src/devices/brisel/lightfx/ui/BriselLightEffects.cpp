@@ -54,7 +54,10 @@ BriselLightEffects::BriselLightEffects (AppEnvironment* s, Device* d, std::uniqu
     }
     importButton.onClick = [this]
     {
-        if (Brisel::importLightEffect (*project))
+        // The chooser runs the message loop: the page may be gone once it has closed, and then
+        // the file is dropped.
+        juce::WeakReference<BriselLightEffects> self (this);
+        if (Brisel::importLightEffect ([self] { return self != nullptr ? self->project.get() : nullptr; }))
         {
             selectedTrackIndex = 0;
             showProjectValues();
@@ -246,8 +249,10 @@ void BriselLightEffects::handleTrackMenu (int index, const juce::String& item)
         deleteTrack (index);
     else if (item == "Import")
     {
+        // The chooser runs the message loop: the page may be gone once it has closed.
+        juce::WeakReference<BriselLightEffects> self (this);
         const auto value = Brisel::importTrack();
-        if (value.isObject())
+        if (self != nullptr && value.isObject())
             insertTrack (index + 1, value);
     }
     else if (item == "Export")
@@ -294,6 +299,16 @@ void BriselLightEffects::handleDeviceMenuEdit (int index, const juce::String& it
     auto* chain = selectedChain();
     if (chain == nullptr || ! juce::isPositiveAndBelow (index, (int) chain->devices.size()))
         return;
+    if (item == "Import")
+    {
+        // The row stays as it is while the chooser is open, and is rebuilt only when an operation
+        // came in. The chooser runs the message loop: the page and its selected chain are looked
+        // at again once it has closed.
+        juce::WeakReference<BriselLightEffects> self (this);
+        if (Brisel::importDeviceAfter (index, [self] { return self != nullptr ? self->selectedChain() : nullptr; }) && self != nullptr)
+            refreshChainView();
+        return;
+    }
     // The row goes before the edit, so no control or panel outlives an operation it shows.
     chainContent.rebuildFor (nullptr);
     Brisel::applyStructuralDeviceMenuItem (chain, index, item);

@@ -382,12 +382,24 @@ void ChainEditor::handleDeviceMenuEdit (int index, const juce::String& item)
 {
     if (chain == nullptr || ! isStructuralDeviceMenuItem (item))
         return;
-    // The row goes before the edit, so no control or panel outlives an operation it shows.
-    content.rebuildFor (nullptr);
-    const bool edited = applyStructuralDeviceMenuItem (chain, index, item);
+    if (item == "Import")
+    {
+        // The row stays while the chooser is open; the chooser runs the message loop, so the
+        // editor and its chain are looked at again once it has closed.
+        juce::WeakReference<ChainEditor> self (this);
+        importDeviceAfter (index, [self] { return self != nullptr ? self->chain : nullptr; });
+        if (self == nullptr)
+            return;
+    }
+    else
+    {
+        // The row goes before the edit, so no control or panel outlives an operation it shows.
+        content.rebuildFor (nullptr);
+        applyStructuralDeviceMenuItem (chain, index, item);
+    }
+    // Also when the edit did nothing (a cancelled Import, an index past the end).
     refresh();
-    if (edited)
-        changed();
+    changed();
 }
 
 void ChainEditor::updateLayout()

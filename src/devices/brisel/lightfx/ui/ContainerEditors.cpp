@@ -167,8 +167,12 @@ void InnerChainListEditor::handleChainMenuResult (int index, const juce::String&
     juce::WeakReference<InnerChainListEditor> self (this);
     juce::MessageManager::callAsync ([self, index, item]
     {
+        if (self == nullptr)
+            return;
+        // An Import's chooser runs the message loop: the panel may be gone when it closes.
+        const auto imported = chainFileFor (item);
         auto* editor = self.get();
-        if (editor == nullptr || ! performChainMenuAction (editor->container, index, item, [editor] { editor->releaseShownChain(); }))
+        if (editor == nullptr || ! performChainMenuAction (editor->container, index, item, imported, [editor] { editor->releaseShownChain(); }))
             return;
         if (item == "Duplicate" || item == "Paste")
             editor->selectedChain = index + 1;
@@ -426,8 +430,12 @@ void ChokeEditor::handleMenuResult (const juce::String& item)
     juce::WeakReference<ChokeEditor> self (this);
     juce::MessageManager::callAsync ([self, item]
     {
+        if (self == nullptr)
+            return;
+        // An Import's chooser runs the message loop: the panel may be gone when it closes.
+        const auto imported = chainFileFor (item);
         auto* editor = self.get();
-        if (editor == nullptr || ! performSingleChainMenuAction (editor->choke, item, [editor] { editor->chainEditor.releaseChain(); }))
+        if (editor == nullptr || ! performSingleChainMenuAction (editor->choke, item, imported, [editor] { editor->chainEditor.releaseChain(); }))
             return;
         // Paste, Replace and Import make a new chain object.
         editor->chainEditor.setChain (editor->choke->innerChain.get());

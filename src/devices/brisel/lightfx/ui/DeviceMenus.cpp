@@ -165,18 +165,23 @@ bool isStructuralDeviceMenuItem (const juce::String& item)
     return juce::StringArray { "Import", "Cut", "Duplicate", "Paste", "Replace", "Group", "Multi", "Choke" }.contains (item);
 }
 
+bool importDeviceAfter (int index, const std::function<Chain*()>& chainAfterwards)
+{
+    if (index < 0)
+        return false;
+    auto imported = importDevice();
+    if (imported == nullptr)
+        return false;
+    auto* chain = chainAfterwards();
+    if (chain == nullptr)
+        return false;
+    insertAfter (*chain, index, std::move (imported));
+    return true;
+}
+
 bool applyStructuralDeviceMenuItem (Chain* chain, int index, const juce::String& item)
 {
-    if (item == "Import")
-    {
-        if (chain == nullptr || index < 0)
-            return false;
-        auto imported = importDevice();
-        if (imported == nullptr)
-            return false;
-        insertAfter (*chain, index, std::move (imported));
-    }
-    else if (item == "Cut")
+    if (item == "Cut")
         cutDevice (chain, index);
     else if (item == "Duplicate")
         duplicateChainDevice (chain, index);
@@ -191,7 +196,13 @@ bool applyStructuralDeviceMenuItem (Chain* chain, int index, const juce::String&
     return true;
 }
 
-bool performChainMenuAction (Group* container, int index, const juce::String& item, const std::function<void()>& beforeChainGoes)
+juce::var chainFileFor (const juce::String& item)
+{
+    return item == "Import" ? importChain() : juce::var();
+}
+
+bool performChainMenuAction (Group* container, int index, const juce::String& item, const juce::var& imported,
+                             const std::function<void()>& beforeChainGoes)
 {
     if (container == nullptr || ! juce::isPositiveAndBelow (index, (int) container->chains.size()))
         return false;
@@ -215,7 +226,7 @@ bool performChainMenuAction (Group* container, int index, const juce::String& it
     }
     else if (item == "Paste" || item == "Import")
     {
-        auto pasted = chainFromJson (item == "Paste" ? chainClipboard() : importChain());
+        auto pasted = chainFromJson (item == "Paste" ? chainClipboard() : imported);
         if (pasted == nullptr)
             return false;
         container->insert (index + 1, std::move (pasted));
@@ -235,7 +246,8 @@ bool performChainMenuAction (Group* container, int index, const juce::String& it
     return false;
 }
 
-bool performSingleChainMenuAction (Choke* container, const juce::String& item, const std::function<void()>& beforeChainGoes)
+bool performSingleChainMenuAction (Choke* container, const juce::String& item, const juce::var& imported,
+                                   const std::function<void()>& beforeChainGoes)
 {
     if (container == nullptr)
         return false;
@@ -246,7 +258,7 @@ bool performSingleChainMenuAction (Choke* container, const juce::String& item, c
         return rebuild;
     if (item == "Paste" || item == "Replace" || item == "Import")
     {
-        auto pasted = chainFromJson (item == "Import" ? importChain() : chainClipboard());
+        auto pasted = chainFromJson (item == "Import" ? imported : chainClipboard());
         if (pasted == nullptr)
             return false;
         if (beforeChainGoes)

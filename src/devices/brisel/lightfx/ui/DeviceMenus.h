@@ -36,22 +36,35 @@ void wrapDeviceInContainer (Chain* chain, int index, const juce::String& typeId)
     "Mute", "Unmute" (also on the control, when given) and "Export". True when item is one of
     them, whether or not index lay inside the chain. */
 bool applyDeviceMenuItemAtOnce (Chain* chain, int index, const juce::String& item, DeviceControl* control);
-/** The structural operation-menu items: "Import", "Cut", "Duplicate", "Paste", "Replace" and the
-    wraps "Group", "Multi", "Choke". They delete or move the operation a control shows, so callers
-    run them outside that control's callbacks and rebuild the row afterwards. True when the row
-    must be rebuilt: any of these items except an Import that gave no operation. */
-bool applyStructuralDeviceMenuItem (Chain* chain, int index, const juce::String& item);
+/** The structural operation-menu items: "Import" and the edits below. Callers run them outside
+    the callbacks of the control whose menu chose them. */
 bool isStructuralDeviceMenuItem (const juce::String& item);
+/** "Cut", "Duplicate", "Paste", "Replace" and the wraps "Group", "Multi", "Choke". They delete or
+    move the operation a control shows, so callers empty the row first and rebuild it afterwards.
+    True when item is one of them. */
+bool applyStructuralDeviceMenuItem (Chain* chain, int index, const juce::String& item);
+/** "Import": asks for an operation file and inserts what it gives after index (limited to the
+    end). The chooser runs the message loop, during which the caller's editor or its chain may
+    go; the chain is therefore taken from chainAfterwards once the chooser has closed, which
+    gives null when the editor or its chain is gone (nothing is inserted then). The caller's row
+    stays as it is while the chooser is open: insertion deletes nothing it shows. True when an
+    operation was inserted. */
+bool importDeviceAfter (int index, const std::function<Chain*()>& chainAfterwards);
 
+/** For an inner-chain "Import": the chosen chain file's JSON form (void when cancelled or
+    refused); void for every other item. The chooser runs the message loop, so callers ask for it
+    before they touch a container and check afterwards that their editor is still there. */
+juce::var chainFileFor (const juce::String& item);
 /** An inner-chain menu item on chain index of a Group or Multi; true when the container's
-    chains changed so that its editor must rebuild. Copies go through the chain's JSON form.
-    beforeChainGoes is called right before a chain is deleted or replaced (Cut, Replace), so that
-    the editor showing it lets go of it and empties its rows first. */
-bool performChainMenuAction (Group* container, int index, const juce::String& item,
+    chains changed so that its editor must rebuild. Copies go through the chain's JSON form;
+    Import inserts imported (from chainFileFor). beforeChainGoes is called right before a chain
+    is deleted or replaced (Cut, Replace), so that the editor showing it lets go of it and
+    empties its rows first. */
+bool performChainMenuAction (Group* container, int index, const juce::String& item, const juce::var& imported = {},
                              const std::function<void()>& beforeChainGoes = {});
 /** The same for the only inner chain of a Choke: Paste, Replace and Import replace it (calling
     beforeChainGoes first), Cut and Duplicate do nothing. */
-bool performSingleChainMenuAction (Choke* container, const juce::String& item,
+bool performSingleChainMenuAction (Choke* container, const juce::String& item, const juce::var& imported = {},
                                    const std::function<void()>& beforeChainGoes = {});
 
 /** The operation context menu, ids 1 to 11, the middle item "Unmute" while muted. */
