@@ -72,3 +72,26 @@ TEST_P (RefusedProjectLoad, OnlyTheFamilysOwnBoxIsShown)
 
 INSTANTIATE_TEST_SUITE_P (CheckingFamilies, RefusedProjectLoad, ::testing::ValuesIn (checkingFamilies),
                           [] (const auto& info) { return std::string (info.param.preset); });
+
+// A family that does not check the tree itself: a file that holds no value tree is refused
+// with the shell's one box, and nothing is written to the keyboard.
+TEST (RefusedProjectLoad, AFileWithoutATreeChangesNothingOnAFamilyThatDoesNotCheck)
+{
+    ProgramWithDevice program ("Kelpin");
+    ASSERT_TRUE (program.connectAndSync());
+
+    const auto file = program.home.getFolder().getChildFile ("project" + program.current()->getProjectFileExtension());
+    ASSERT_TRUE (file.replaceWithText ("not a value tree"));
+    const auto receivedBefore = program.emulated().getReceivedMessages().size();
+    program.dialogs.clear();
+    program.dialogs.addChooserAnswer (file);
+    ASSERT_TRUE (program.invoke (fileLoadProject));
+    program.tick();
+
+    const auto boxes = program.dialogs.getMessageBoxes();
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0].title, "Load Project");
+    EXPECT_EQ (boxes[0].text, "The file \"" + file.getFullPathName() + "\" was not loaded: it is not a project file.");
+    EXPECT_EQ (program.emulated().getReceivedMessages().size(), receivedBefore);
+    EXPECT_TRUE (program.main->projectFilePath.isEmpty());
+}

@@ -44,6 +44,16 @@ public:
     virtual void setTaskRunner (TaskRunner&) {}
 
     AppEnvironment* getSender() const noexcept { return sender; }
+
+protected:
+    /** True, with a log line, for a project file that held no value tree at all. */
+    static bool refusesUnreadableProject (const juce::ValueTree& tree, const char* className)
+    {
+        if (tree.isValid())
+            return false;
+        juce::Logger::writeToLog (juce::String (className) + "::loadState : the file holds no Kelpin project");
+        return true;
+    }
 };
 
 } // namespace Lumenstation

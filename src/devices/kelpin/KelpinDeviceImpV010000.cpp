@@ -234,6 +234,11 @@ void KelpinDeviceImpV010000::saveState (juce::ValueTree& tree, bool defaults)
 
 bool KelpinDeviceImpV010000::loadState (const juce::ValueTree& tree)
 {
+    // A file that holds no value tree at all would clear every sequence and set the sliders to
+    // 0, and the load would then write that to the keyboard: such a file is refused unchanged.
+    if (refusesUnreadableProject (tree, "KelpinDeviceImpV010000"))
+        return false;
+
     loadSettings (tree);
     for (int seq = 0; seq < KelpinSequences::numSequences; ++seq)
         sequences.fromTree (seq, tree.getChildWithProperty ("name", KelpinSequences::sequenceName (seq)), false);

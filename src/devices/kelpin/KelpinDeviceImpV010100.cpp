@@ -125,6 +125,11 @@ void KelpinDeviceImpV010100::saveState (juce::ValueTree& tree, bool defaults)
 
 bool KelpinDeviceImpV010100::loadState (const juce::ValueTree& tree)
 {
+    // A file that holds no value tree at all would clear every sequence and set the sliders to
+    // 0, and the load would then write that to the keyboard: such a file is refused unchanged.
+    if (refusesUnreadableProject (tree, "KelpinDeviceImpV010100"))
+        return false;
+
     settings.setFromValueTree (tree);
     settingsWereLoaded();
     for (int seq = 0; seq < KelpinSequences::numSequences; ++seq)
