@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every emulated device end to end: the program starts under Xvfb with
 # --emulate-devices=all, the way a user tries it out, and the test selects
-# each device in the header in turn. Each one must report its versions, get
-# its answers while it syncs and show its page, and none may be given up as
-# not answering ("Midi port closed"). The window is wide enough for the whole
+# each device in the header in turn: every one of its 14 buttons must be there.
+# Each device must report its versions, finish its sync (the last request of its
+# family's sync answered, the progress window closed) and show its page, and none
+# may be given up as not answering ("Midi port closed"). The window is wide enough for the whole
 # device list, so no button is scrolled out of sight. Quits through File > Quit.
 #   all_devices.sh <program> <screenshot folder>
 set -u
@@ -48,6 +49,36 @@ wait_alone() {
     done
 }
 
+# The family of a device is told by the header of its first request (the versions request); the
+# last request of the family's sync on selection follows it. A family without one (the Brisel,
+# which reads its settings only when asked) has none; a device in its bootloader syncs nothing.
+sync_ends=(
+    "f0 00 20 32 7f 42|f0 00 20 32 7f 42 6f 07 f7"                # Kelpin
+    "f0 00 20 32 7f 48|f0 00 20 32 7f 48 51 f7"                   # Dovrin
+    "f0 00 20 32 7f 47|f0 00 20 32 7f 47 20 f7"                   # Orvane
+    "f0 00 20 32 01 4f|f0 00 20 32 01 4f 2a f7"                   # Tarvik
+    "f0 00 20 32 7f 46|f0 00 20 32 7f 46 7f 3f f7"                # Zorvin
+    "f0 00 20 32 00 01 40|f0 00 20 32 00 01 40 7f 71 07 0f f7"    # Halvo: its sequences come last
+    "f0 00 20 32 00 01 41|f0 00 20 32 00 01 41 7f 5e 01 08 10 f7" # Merrow: the last channel preset
+    "f0 00 20 32 7f 64|f0 00 20 32 7f 64 2d 03 00 f7"             # Quenta
+    "f0 00 20 32 00 01 45|f0 00 20 32 00 01 45 7f 32 0f f7"       # Ystrel
+    "f0 00 20 32 00 01 6b|f0 00 20 32 00 01 6b 00 42 00 f7"       # Castel
+    "f0 00 20 32 00 01 6d|"                                       # Brisel
+    "f0 00 20 32 00 01 42|f0 00 20 32 00 01 42 00 74 20 01 f7"    # Fennick
+)
+
+# sync_end <line>: the last request of the sync of the device selected after that log line, empty
+# for none; fails for a device of no known family.
+sync_end() {
+    local first entry
+    first=$(tail -n +$(($1 + 1)) "$log" | grep -m1 -o "sendToMidiOutputs : .*" | cut -d' ' -f3-)
+    tail -n +$(($1 + 1)) "$log" | grep -q "BootloaderDevice" && { end=""; return 0; }
+    for entry in "${sync_ends[@]}"; do
+        [[ "$first" == "${entry%%|*} "* ]] && { end=${entry#*|}; return 0; }
+    done
+    fail "no family known for the device that asked first: $first"
+}
+
 # The content area right of the side panel and below the header, before any device is selected.
 crop="$((width - 260))x$((height - 130))+260+130"
 capture "$win" "$home/empty.png" "window capture"
@@ -62,18 +93,21 @@ while [ $devices -lt 30 ]; do
     devices=$((devices + 1))
 done
 echo "$name: $devices devices in the header"
-[ $devices -ge 12 ] || fail "only $devices devices in the header"
+[ $devices -eq 14 ] || fail "$devices devices in the header, not 14"
 for i in $(seq 0 $((devices - 1))); do
     x=$((width - 220 * (devices - i) + 110)); y=72
     done_before=$(count "change device done"); in_before=$(count "^In : ")
 
     wait_alone
+    lines_before=$(wc -l < "$log")
     xdotool mousemove --window "$win" $x $y click 1 || fail "no click on device $i"
     for _ in $(seq 1 120); do
         [ "$(count "change device done")" -gt "$done_before" ] && break
         sleep 0.25
     done
     [ "$(count "change device done")" -gt "$done_before" ] || fail "device $i never reported its versions"
+    sync_end "$lines_before"
+    [ -z "$end" ] || wait_sync_complete "$end" "$lines_before" "device $i"
     wait_quiet
     box_shown && fail "device $i was given up as not answering"
 
@@ -85,7 +119,7 @@ for i in $(seq 0 $((devices - 1))); do
     capture "$win" "$home/device.png" "capture of device $i"
     $IM "$home/device.png" -crop "$crop" +repage "$home/page.png"
     changed=$(compare -metric AE -fuzz 5% "$home/empty_page.png" "$home/page.png" null: 2>&1 || true)
-    echo "$name: device $i: $answers answers, page pixels $changed"
+    echo "$name: device $i: $answers answers, sync ended with ${end:-nothing}, page pixels $changed"
     awk -v c="${changed%% *}" 'BEGIN { exit !(c + 0 > 5000) }' || fail "device $i shows no page ($changed pixels changed)"
     $IM "$home/device.png" -crop "1200x800+0+0" +repage "$shots/all_devices_$i.png"
 done

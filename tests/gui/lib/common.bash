@@ -192,3 +192,27 @@ finish_app() {
     wait $pid; rc=$?
     [ $rc -eq 0 ] || fail "exit code $rc"
 }
+
+# wait_answered <request hex> [tries] [line]: waits (half a second a try) until the log, after
+# that line (0: from its start), shows the request sent and its last sending answered: an "In"
+# line that begins with the request's bytes but its closing f7, as the read replies do. Returns 1
+# if no answer came.
+wait_answered() {
+    local sent="sendtomidioutputs : $1" answer="in : ${1% f7} "
+    for _ in $(seq 1 "${2:-60}"); do
+        tail -n +$((${3:-0} + 1)) "$log" 2>/dev/null | awk -v s="$sent" -v a="$answer" '
+            { line = tolower($0); s = tolower(s); a = tolower(a) }
+            index(line, s) { pending = 1; ok = 0; next }
+            pending && index(line, a) == 1 { ok = 1 }
+            END { exit !ok }' && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+# wait_sync_complete <last request hex> <line> <what>: a sync that began after that log line is
+# complete once its last request was answered and its progress window has closed.
+wait_sync_complete() {
+    wait_answered "$1" 240 "$2" || fail "$3: the sync's last request was never answered ($1)"
+    wait_gone "Sync" "sync window of $3"
+}
