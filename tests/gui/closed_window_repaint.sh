@@ -3,10 +3,11 @@
 # program opens over its main window leaves no picture behind once it closes,
 # on a bare X server and under a window manager. One row per kind: a settings
 # page's combo box popup, the plug-in host's add menu, an alert box ("Load
-# Project"), the file chooser before it (while that box is up) and the sync
-# window. Each row first checks that the
-# window did cover the area it compares (a window that never appeared fails),
-# then that the area matches the screen taken before the window opened.
+# Project"), the file chooser before it (while that box is up), the sync
+# window and the "Device Update Result" box at the end of a firmware update.
+# Each row first checks that the window did cover the area it compares (a
+# window that never appeared fails), then that the area matches the screen
+# taken before the window opened.
 #   closed_window_repaint.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=closed_window_repaint
@@ -20,6 +21,8 @@ source "$(dirname "$0")/lib/window_manager.bash"
 file_menu_x=24; device_menu_x=80; menu_y=15
 load_item_y=65; sync_item_y=43; firmware_item_y=75
 combo_x=627; combo_y=203
+# The OK button of the 400x200 update result box, in the box.
+result_ok_x=200; result_ok_y=170
 plugin_host_button_x=130; plugin_host_button_y=725; graph_x=700; graph_y=300
 # The pointer rests here between steps, off the main window, so no hover changes its picture.
 rest_x=1270; rest_y=795
@@ -159,6 +162,37 @@ load_project_rows() {
     repainted alert_box "$box_area" "$home/closed.png"
 }
 
+# The "Device Update Result" box at the end of a firmware update from a file.
+# The update sets the device up afresh, and the settings read that follows puts
+# its modal sync window over the box: the box takes input once that has closed,
+# and a single click on its button closes it.
+update_result_row() {
+    local up chooser box area
+    head -c 700 /dev/urandom > "$home/firmware.bin"
+    rest_pointer; sleep 0.5
+    screen "$home/before.png"
+    up=$(windows)
+    menu_item "$device_menu_x" "$firmware_item_y"
+    await_new_window "$up" "firmware file chooser"; chooser=$found
+    choose_file "$chooser" "$home/firmware.bin"
+    await_new_window "$up" "update result box" '^Device Update Result$'; box=$found
+    wait_window_closed "$chooser" "firmware file chooser"
+    wait_gone '^Sync' "sync window after the update"
+    rest_pointer; sleep 1.5
+    area=$(area_of "$box")
+    screen "$home/open.png"
+    covered result_box "$area"
+    # The button takes a click released over it: the program asks where the
+    # pointer is when the release reaches it, so the pointer stays a moment.
+    xdotool mousemove --window "$box" "$result_ok_x" "$result_ok_y"; sleep 0.3
+    xdotool click 1; sleep 0.5
+    rest_pointer
+    wait_window_closed "$box" "update result box"
+    sleep 1.5
+    screen "$home/closed.png"
+    repainted result_box "$area" "$home/closed.png"
+}
+
 # choose_file <chooser> <path>: types the path into the chooser's file field
 # (at its foot), with the pointer at rest: the first Return opens the file's
 # folder, the second takes the file.
@@ -184,6 +218,7 @@ for wm in none openbox; do
     row combo_popup open_combo close_by_escape
 
     load_project_rows
+    update_result_row
     # Last: the plug-in host stays open over the page.
     click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
     row add_menu open_add_menu close_by_escape
