@@ -21,6 +21,8 @@ source "$(dirname "$0")/lib/window_manager.bash"
 file_menu_x=24; device_menu_x=80; menu_y=15
 load_item_y=65; sync_item_y=43; firmware_item_y=75
 combo_x=627; combo_y=203
+# The Kelpin's settings read asks for this setting last.
+settings_read_last="sendToMidiOutputs : f0 00 20 32 7f 42 21 f7"
 # The OK button of the 400x200 update result box, in the box.
 result_ok_x=200; result_ok_y=170
 plugin_host_button_x=130; plugin_host_button_y=725; graph_x=700; graph_y=300
@@ -164,11 +166,14 @@ load_project_rows() {
 
 # The "Device Update Result" box at the end of a firmware update from a file.
 # The update sets the device up afresh, and the settings read that follows puts
-# its modal sync window over the box: the box takes input once that has closed,
-# and a single click on its button closes it.
+# its sync window over the box, at the same place: a click there before the read
+# has ended would cancel the read. So the row waits until the read has sent its
+# last request again and its window has closed; then a single click on the
+# box's button closes it.
 update_result_row() {
-    local up chooser box area
+    local up chooser box area reads
     head -c 700 /dev/urandom > "$home/firmware.bin"
+    reads=$(grep -c "$settings_read_last" "$log")
     rest_pointer; sleep 0.5
     screen "$home/before.png"
     up=$(windows)
@@ -177,19 +182,25 @@ update_result_row() {
     choose_file "$chooser" "$home/firmware.bin"
     await_new_window "$up" "update result box" '^Device Update Result$'; box=$found
     wait_window_closed "$chooser" "firmware file chooser"
+    for _ in $(seq 1 120); do
+        [ "$(grep -c "$settings_read_last" "$log")" -gt "$reads" ] && break
+        sleep 0.5
+    done
+    [ "$(grep -c "$settings_read_last" "$log")" -gt "$reads" ] || fail "($wm) no settings read followed the update"
     wait_gone '^Sync' "sync window after the update"
     rest_pointer; sleep 1.5
     area=$(area_of "$box")
     screen "$home/open.png"
     covered result_box "$area"
-    # The button takes a click released over it: the program asks where the
-    # pointer is when the release reaches it, so the pointer stays a moment.
+    # The button takes a click released over it. The pointer then stays where
+    # it is until the screen is taken: moving it would wake the program, which
+    # would hide a picture left behind.
     xdotool mousemove --window "$box" "$result_ok_x" "$result_ok_y"; sleep 0.3
-    xdotool click 1; sleep 0.5
-    rest_pointer
+    xdotool click 1
     wait_window_closed "$box" "update result box"
     sleep 1.5
     screen "$home/closed.png"
+    rest_pointer
     repainted result_box "$area" "$home/closed.png"
 }
 
