@@ -38,6 +38,16 @@ namespace
 
 struct QuentaPages : QuentaOnTheDeviceManager
 {
+    /** The guard's clock, from now on, stands still but for the steps the test takes: the shell's
+        two requests of one click are then within the guard's 10 ms however slowly the machine runs
+        (with the wall clock, a loaded machine can put them further apart). The guard keeps its box. */
+    static std::shared_ptr<juce::int64> standStillWithinEachClick (Lumenstation::QuentaDeviceImpl& imp)
+    {
+        auto now = std::make_shared<juce::int64> (juce::Time::currentTimeMillis());
+        imp.setGuard ([now] { return *now; }, nullptr);
+        return now;
+    }
+
     template <typename Page>
     Page& page (int index) { return *dynamic_cast<Page*> (device->getPage (index)); }
 
@@ -277,11 +287,12 @@ TEST_F (QuentaPages, ClickingDeviceSettingsOfAReadyQuentaAsksToStopTheTrellon)
     ASSERT_EQ (panel.getNumPageButtons(), 3);
     ASSERT_EQ (panel.getPageButton (2)->getButtonText(), "Device Settings");
     ASSERT_NE (dynamic_cast<QuentaTrellon*> (manager->getCurrentPage()), nullptr);
+    auto now = standStillWithinEachClick (imp());
 
     // A click with the answer the user gives to a box, should one come.
     const auto click = [&] (int button, bool ok)
     {
-        juce::Thread::sleep (20);   // the user's clicks are further apart than the guard's 10 ms
+        *now += 20;   // the user's clicks are further apart than the guard's 10 ms
         owner.clear();
         dialogs.clear();
         dialogs.addOkCancelAnswer (ok);
@@ -341,6 +352,8 @@ TEST_F (QuentaPages, AnAnswerReplacingTheImplementationWhileTheGuardAsksStopsThe
     {
         SCOPED_TRACE (ok ? "OK" : "Cancel");
         auto* asking = device->getImplementation();
+        auto now = standStillWithinEachClick (*asking);
+        *now += 20;   // the user's click comes later than the guard's 10 ms
         bool replaced = false;
         dialogs.clear();
         dialogs.addOkCancelAnswer (ok);
@@ -357,7 +370,6 @@ TEST_F (QuentaPages, AnAnswerReplacingTheImplementationWhileTheGuardAsksStopsThe
         });
 
         ASSERT_EQ (status(), DeviceStatus::DEVICE_READY);   // only a ready device is guarded
-        juce::Thread::sleep (20);   // the user's clicks are further apart than the guard's 10 ms
         panel.getPageButton (2)->triggerClick();
         pump();
 

@@ -125,7 +125,8 @@ QuentaDeviceImpl::QuentaDeviceImpl (AppEnvironment& s)
 void QuentaDeviceImpl::setGuard (std::function<juce::int64()> clock, std::function<bool()> confirm)
 {
     guardClock = std::move (clock);
-    guardConfirm = std::move (confirm);
+    if (confirm != nullptr)
+        guardConfirm = std::move (confirm);
 }
 
 QuentaDeviceImpl::~QuentaDeviceImpl()

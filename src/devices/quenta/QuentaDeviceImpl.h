@@ -45,8 +45,8 @@ public:
     void setDevice (Device* owner) override;
 
     /** The settings-page guard's clock (wall-clock milliseconds) and its question, which
-        returns true for OK; by default the system clock and a modal box of the dialog layer. For
-        tests. */
+        returns true for OK; by default the system clock and a modal box of the dialog layer. An
+        empty question keeps the one there is. For tests. */
     void setGuard (std::function<juce::int64()> clock, std::function<bool()> confirm);
 
     juce::String getPageName (int index) override;
