@@ -23,9 +23,7 @@ using CastelBootloaderThread = FamilyBootloaderRequest<&Castel::bootloaderReques
 /** The complete SysEx messages of a firmware file's bytes, in order, each with its F0 and F7. An F0
     drops a message still open; bytes outside messages and an unterminated tail are ignored. */
 std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, size_t size);
-/** The largest ".syx" firmware file the keyboard takes (the firmware-file bound). */
-inline constexpr juce::int64 castelMaxFirmwareFileBytes = maxFirmwareFileBytes;
-/** Reads a firmware file of at most castelMaxFirmwareFileBytes into its messages. A missing,
+/** Reads a firmware file of at most maxFirmwareFileBytes into its messages. A missing,
     unreadable or larger file gives no message and a failure that says why; a larger one is not
     read. */
 juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages);

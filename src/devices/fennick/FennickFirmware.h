@@ -18,10 +18,7 @@ namespace FennickFirmwareFile
         outside a message are skipped, a message cut by a new F0 or by the end is dropped. */
     std::vector<juce::MidiMessage> parseMessages (const juce::uint8* plain, size_t size);
 
-    /** The largest ".fw" file the keyboard takes (the firmware-file bound). */
-    inline constexpr juce::int64 maxFileBytes = maxFirmwareFileBytes;
-
-    /** Reads and unscrambles a file of at most maxFileBytes into its messages. A missing,
+    /** Reads and unscrambles a file of at most maxFirmwareFileBytes into its messages. A missing,
         unreadable or larger file gives no message and a failure that says why; a larger one is
         not read. */
     juce::Result loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages);

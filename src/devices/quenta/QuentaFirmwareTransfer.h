@@ -13,17 +13,16 @@ namespace Lumenstation
     size and start block set 11, a data block and the end block 12; the bootloader's answers set
     10 again, its end answer 13, a refusal 14. The transfer ends on 13, 14 or 15.
 
-    A missing, unreadable or empty file, or one larger than maxFileBytes, sets 14 at once; a
+    A missing, unreadable or empty file, or one larger than maxFirmwareFileBytes, sets 14 at once; a
     larger one is not read. */
 class QuentaFirmwareTransfer : public FirmwareTransferStepper
 {
 public:
     static constexpr int pollMs = 10;
 
-    /** The largest file sent (the firmware-file bound). The bootloader is told the length as a
-        32-bit number first, which the bound stays well inside. */
-    static constexpr juce::int64 maxFileBytes = maxFirmwareFileBytes;
-    static_assert (maxFileBytes <= 0xffffffffLL, "the length travels as a 32-bit number");
+    // The bootloader is told the length as a 32-bit number first: the firmware-file bound stays
+    // well inside it.
+    static_assert (maxFirmwareFileBytes <= 0xffffffffLL, "the length travels as a 32-bit number");
 
     QuentaFirmwareTransfer (AppEnvironment& sender, Device& device, const juce::File& firmware);
 
