@@ -8,7 +8,6 @@
 #include "update/FirmwareServiceHooks.h"
 #include "devices/quenta/DriverRepairEntryPoints.h"
 #include "diagnostics/DesktopWindows.h"
-#include "platform/DialogBoxCount.h"
 #include "platform/DialogLayer.h"
 #include "pluginhost/PluginHostPage.h"
 #include "update/DalvesterLatestVersionCheckerAndUpdater.h"
@@ -304,13 +303,13 @@ void MainComponent::loadProjectFile()
 
     // A family that checks the tree tells the user itself why it refused it; the shell speaks
     // only for one that refused it without a word.
-    const auto boxesBefore = DialogBoxCount::shown();
+    const auto boxesBefore = DialogLayer::boxesShown();
     if (! device->loadState (tree))
     {
         showProjectFileProblem ("Load Project", file,
                                 tree.isValid() ? "it holds no settings for the " + device->getModelName()
                                                : juce::String ("it is not a project file"),
-                                DialogBoxCount::shown() != boxesBefore);
+                                DialogLayer::boxesShown() != boxesBefore);
         return;
     }
 

@@ -9,7 +9,11 @@ namespace Lumenstation
 namespace
 {
     std::atomic<DialogLayer*> installedLayer { nullptr };
+    std::atomic<unsigned int> boxCount { 0 };
 }
+
+unsigned int DialogLayer::boxesShown() noexcept { return boxCount.load(); }
+void DialogLayer::noteBoxShown() noexcept       { ++boxCount; }
 
 DialogLayer& DialogLayer::get()
 {

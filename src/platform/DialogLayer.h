@@ -34,22 +34,40 @@ public:
 
     virtual ~DialogLayer() = default;
 
+    // Each box shown is counted (boxesShown) before the layer opens it.
+
     /** An asynchronous message box with one button; returns at once. */
-    virtual void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                      const juce::String& button = "OK",
-                                      juce::Component* parent = nullptr) = 0;
+    void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                              const juce::String& button = "OK", juce::Component* parent = nullptr)
+    {
+        noteBoxShown();
+        openMessageBox (icon, title, text, button, parent);
+    }
 
     /** An asynchronous box with two buttons; onResult gets true for the first button. */
-    virtual void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                       const juce::String& okButton, const juce::String& cancelButton,
-                                       juce::Component* parent, std::function<void (bool)> onResult) = 0;
+    void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                               const juce::String& okButton, const juce::String& cancelButton,
+                               juce::Component* parent, std::function<void (bool)> onResult)
+    {
+        noteBoxShown();
+        openOkCancelBox (icon, title, text, okButton, cancelButton, parent, std::move (onResult));
+    }
 
     /** An asynchronous box with three buttons; onResult gets 1 for the first button, 2 for the
         second and 0 for the third (the cancelling one, also the answer when the box is dismissed). */
-    virtual void showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                          const juce::String& firstButton, const juce::String& secondButton,
-                                          const juce::String& cancelButton, juce::Component* parent,
-                                          std::function<void (int)> onResult) = 0;
+    void showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                  const juce::String& firstButton, const juce::String& secondButton,
+                                  const juce::String& cancelButton, juce::Component* parent,
+                                  std::function<void (int)> onResult)
+    {
+        noteBoxShown();
+        openThreeButtonBox (icon, title, text, firstButton, secondButton, cancelButton, parent, std::move (onResult));
+    }
+
+    /** The number of message boxes shown through any layer since the program started. A caller
+        that hands work to code which may tell the user about a problem itself compares two
+        readings to learn whether it did, so that the user is not told twice. */
+    static unsigned int boxesShown() noexcept;
 
     /** A modal window with a progress bar and one button; returns at once. The bar shows `progress`,
         which must outlive the window. onDismissed is called on the message thread once the window's
@@ -71,6 +89,21 @@ public:
     static DialogLayer& get();
     /** Installs a layer (tests); null restores the real one. The caller keeps ownership. */
     static void set (DialogLayer* layer);
+
+protected:
+    /** What a layer does to show each kind of box; the public functions count it first. */
+    virtual void openMessageBox (Icon icon, const juce::String& title, const juce::String& text,
+                                 const juce::String& button, juce::Component* parent) = 0;
+    virtual void openOkCancelBox (Icon icon, const juce::String& title, const juce::String& text,
+                                  const juce::String& okButton, const juce::String& cancelButton,
+                                  juce::Component* parent, std::function<void (bool)> onResult) = 0;
+    virtual void openThreeButtonBox (Icon icon, const juce::String& title, const juce::String& text,
+                                     const juce::String& firstButton, const juce::String& secondButton,
+                                     const juce::String& cancelButton, juce::Component* parent,
+                                     std::function<void (int)> onResult) = 0;
+
+private:
+    static void noteBoxShown() noexcept;
 };
 
 } // namespace Lumenstation

@@ -1,5 +1,4 @@
 #include "JuceDialogLayer.h"
-#include "DialogBoxCount.h"
 
 namespace Lumenstation
 {
@@ -39,18 +38,16 @@ juce::MessageBoxIconType JuceDialogLayer::toIconType (Icon icon)
     return juce::MessageBoxIconType::NoIcon;
 }
 
-void JuceDialogLayer::showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                           const juce::String& button, juce::Component* parent)
+void JuceDialogLayer::openMessageBox (Icon icon, const juce::String& title, const juce::String& text,
+                                      const juce::String& button, juce::Component* parent)
 {
-    DialogBoxCount::noteShown();
     juce::AlertWindow::showMessageBoxAsync (toIconType (icon), title, text, button, parent);
 }
 
-void JuceDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                            const juce::String& okButton, const juce::String& cancelButton,
-                                            juce::Component* parent, std::function<void (bool)> onResult)
+void JuceDialogLayer::openOkCancelBox (Icon icon, const juce::String& title, const juce::String& text,
+                                       const juce::String& okButton, const juce::String& cancelButton,
+                                       juce::Component* parent, std::function<void (bool)> onResult)
 {
-    DialogBoxCount::noteShown();
     juce::AlertWindow::showOkCancelBox (toIconType (icon), title, text, okButton, cancelButton, parent,
                                         juce::ModalCallbackFunction::create ([onResult] (int result)
                                         {
@@ -59,12 +56,11 @@ void JuceDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& title
                                         }));
 }
 
-void JuceDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                               const juce::String& firstButton, const juce::String& secondButton,
-                                               const juce::String& cancelButton, juce::Component* parent,
-                                               std::function<void (int)> onResult)
+void JuceDialogLayer::openThreeButtonBox (Icon icon, const juce::String& title, const juce::String& text,
+                                          const juce::String& firstButton, const juce::String& secondButton,
+                                          const juce::String& cancelButton, juce::Component* parent,
+                                          std::function<void (int)> onResult)
 {
-    DialogBoxCount::noteShown();
     // The framework's result is already 1, 2 and 0 for the three buttons.
     juce::AlertWindow::showYesNoCancelBox (toIconType (icon), title, text, firstButton, secondButton, cancelButton, parent,
                                            juce::ModalCallbackFunction::create ([onResult] (int result)

@@ -10,15 +10,6 @@ namespace Lumenstation
 class JuceDialogLayer : public DialogLayer
 {
 public:
-    void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                              const juce::String& button, juce::Component* parent) override;
-    void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                               const juce::String& okButton, const juce::String& cancelButton,
-                               juce::Component* parent, std::function<void (bool)> onResult) override;
-    void showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                  const juce::String& firstButton, const juce::String& secondButton,
-                                  const juce::String& cancelButton, juce::Component* parent,
-                                  std::function<void (int)> onResult) override;
     std::unique_ptr<ProgressWindow> showProgressWindow (const juce::String& title, double& progress,
                                                         const juce::String& button,
                                                         std::function<void()> onDismissed) override;
@@ -30,6 +21,17 @@ public:
     std::optional<juce::File> chooseDirectory (const juce::String& title, const juce::File& start) override;
 
     static juce::MessageBoxIconType toIconType (Icon icon);
+
+protected:
+    void openMessageBox (Icon icon, const juce::String& title, const juce::String& text,
+                         const juce::String& button, juce::Component* parent) override;
+    void openOkCancelBox (Icon icon, const juce::String& title, const juce::String& text,
+                          const juce::String& okButton, const juce::String& cancelButton,
+                          juce::Component* parent, std::function<void (bool)> onResult) override;
+    void openThreeButtonBox (Icon icon, const juce::String& title, const juce::String& text,
+                             const juce::String& firstButton, const juce::String& secondButton,
+                             const juce::String& cancelButton, juce::Component* parent,
+                             std::function<void (int)> onResult) override;
 };
 
 } // namespace Lumenstation

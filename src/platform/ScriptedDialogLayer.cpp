@@ -1,5 +1,4 @@
 #include "ScriptedDialogLayer.h"
-#include "DialogBoxCount.h"
 
 namespace Lumenstation
 {
@@ -39,10 +38,9 @@ ScriptedDialogLayer::~ScriptedDialogLayer()
         DialogLayer::set (previous);
 }
 
-void ScriptedDialogLayer::showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                               const juce::String& button, juce::Component*)
+void ScriptedDialogLayer::openMessageBox (Icon icon, const juce::String& title, const juce::String& text,
+                                          const juce::String& button, juce::Component*)
 {
-    DialogBoxCount::noteShown();
     {
         const juce::ScopedLock sl (lock);
         boxes.push_back ({ icon, title, text, button, {} });
@@ -50,11 +48,10 @@ void ScriptedDialogLayer::showMessageBoxAsync (Icon icon, const juce::String& ti
     runWhileShown();
 }
 
-void ScriptedDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                                const juce::String& okButton, const juce::String& cancelButton,
-                                                juce::Component*, std::function<void (bool)> onResult)
+void ScriptedDialogLayer::openOkCancelBox (Icon icon, const juce::String& title, const juce::String& text,
+                                           const juce::String& okButton, const juce::String& cancelButton,
+                                           juce::Component*, std::function<void (bool)> onResult)
 {
-    DialogBoxCount::noteShown();
     bool answer = false;
     {
         const juce::ScopedLock sl (lock);
@@ -71,12 +68,11 @@ void ScriptedDialogLayer::showOkCancelBoxAsync (Icon icon, const juce::String& t
         juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
 }
 
-void ScriptedDialogLayer::showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                                   const juce::String& firstButton, const juce::String& secondButton,
-                                                   const juce::String& cancelButton, juce::Component*,
-                                                   std::function<void (int)> onResult)
+void ScriptedDialogLayer::openThreeButtonBox (Icon icon, const juce::String& title, const juce::String& text,
+                                              const juce::String& firstButton, const juce::String& secondButton,
+                                              const juce::String& cancelButton, juce::Component*,
+                                              std::function<void (int)> onResult)
 {
-    DialogBoxCount::noteShown();
     int answer = 0;
     {
         const juce::ScopedLock sl (lock);

@@ -44,15 +44,6 @@ public:
     ScriptedDialogLayer();
     ~ScriptedDialogLayer() override;
 
-    void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                              const juce::String& button, juce::Component* parent) override;
-    void showOkCancelBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                               const juce::String& okButton, const juce::String& cancelButton,
-                               juce::Component* parent, std::function<void (bool)> onResult) override;
-    void showThreeButtonBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                  const juce::String& firstButton, const juce::String& secondButton,
-                                  const juce::String& cancelButton, juce::Component* parent,
-                                  std::function<void (int)> onResult) override;
     std::unique_ptr<ProgressWindow> showProgressWindow (const juce::String& title, double& progress,
                                                         const juce::String& button,
                                                         std::function<void()> onDismissed) override;
@@ -82,6 +73,17 @@ public:
     std::vector<ProgressWindowRecord> getProgressWindows() const;
     std::vector<ChooserRequest> getChooserRequests() const;
     void clear();
+
+protected:
+    void openMessageBox (Icon icon, const juce::String& title, const juce::String& text,
+                         const juce::String& button, juce::Component* parent) override;
+    void openOkCancelBox (Icon icon, const juce::String& title, const juce::String& text,
+                          const juce::String& okButton, const juce::String& cancelButton,
+                          juce::Component* parent, std::function<void (bool)> onResult) override;
+    void openThreeButtonBox (Icon icon, const juce::String& title, const juce::String& text,
+                             const juce::String& firstButton, const juce::String& secondButton,
+                             const juce::String& cancelButton, juce::Component* parent,
+                             std::function<void (int)> onResult) override;
 
 private:
     void runWhileShown();

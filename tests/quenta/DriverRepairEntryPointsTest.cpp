@@ -40,11 +40,11 @@ namespace
     /** Records whether a repair was still marked running when each box appeared. */
     struct FlagRecordingDialogs : ScriptedDialogLayer
     {
-        void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                  const juce::String& button, juce::Component* parent) override
+        void openMessageBox (Icon icon, const juce::String& title, const juce::String& text,
+                             const juce::String& button, juce::Component* parent) override
         {
             runningWhenShown.push_back (isDriverRepairRunning());
-            ScriptedDialogLayer::showMessageBoxAsync (icon, title, text, button, parent);
+            ScriptedDialogLayer::openMessageBox (icon, title, text, button, parent);
         }
 
         std::vector<bool> runningWhenShown;
