@@ -9,10 +9,27 @@ using namespace Lumenstation;
 
 namespace
 {
-    BriselLightEffects* lightPage (BriselDevice& device)
+    /** The program with the emulated Brisel connected (brisel null if it never got ready). */
+    struct BriselWithLightPage : BriselTest::ManagerWithBrisel
     {
-        return dynamic_cast<BriselLightEffects*> (device.getPage (2));
-    }
+        BriselDevice* brisel = connect();
+
+        /** Switches to the light-effect page and gives it, or null. */
+        BriselLightEffects* showLightPage()
+        {
+            manager->showPage (2);
+            return brisel != nullptr ? dynamic_cast<BriselLightEffects*> (brisel->getPage (2)) : nullptr;
+        }
+
+        /** The device reports this firmware version and is set up again; true once it is ready
+            and also holds. */
+        bool reportsFirmware (int version, const std::function<bool()>& also = [] { return true; })
+        {
+            emulated.setVersions (1, version);
+            manager->selectDevice ("Brisel");
+            return tickUntil ([&] { return brisel->getStatus() == DeviceStatus::DEVICE_READY && also(); });
+        }
+    };
 }
 
 // A light effect built on the page survives the device being set up again, whether the firmware
@@ -24,12 +41,9 @@ TEST (LightFxReconnect, TheEffectSurvivesAndStillLightsPads)
     for (const auto& c : { Case { "same firmware", 0x010203, true }, Case { "new firmware", 0x010300, false } })
     {
         SCOPED_TRACE (c.name);
-        BriselTest::ManagerWithBrisel fixture;
-        auto* brisel = fixture.connect();
-        ASSERT_NE (brisel, nullptr);
-
-        fixture.manager->showPage (2);
-        auto* page = lightPage (*brisel);
+        BriselWithLightPage fixture;
+        ASSERT_NE (fixture.brisel, nullptr);
+        auto* page = fixture.showLightPage();
         ASSERT_NE (page, nullptr);
         page->addDevice (0, "Paint");
         ASSERT_EQ (page->selectedChain()->devices.size(), 1u);
@@ -43,13 +57,10 @@ TEST (LightFxReconnect, TheEffectSurvivesAndStillLightsPads)
         auto* effect = &page->getProject();
         juce::Component::SafePointer<juce::Component> firstPage (page);
 
-        fixture.emulated.setVersions (1, c.firmwareAfter);
-        fixture.manager->selectDevice ("Brisel");
-        ASSERT_TRUE (fixture.tickUntil ([&] { return brisel->getStatus() == DeviceStatus::DEVICE_READY; }));
+        ASSERT_TRUE (fixture.reportsFirmware (c.firmwareAfter));
         EXPECT_EQ (fixture.manager->getCurrentDevice()->firmwareVersion, c.firmwareAfter);
-        fixture.manager->showPage (2);
 
-        auto* shown = lightPage (*brisel);
+        auto* shown = fixture.showLightPage();
         ASSERT_NE (shown, nullptr);
         EXPECT_EQ (shown == page, c.samePage);
         EXPECT_EQ (firstPage.getComponent() != nullptr, c.samePage);   // a replaced page is gone
@@ -111,11 +122,9 @@ TEST_P (LightFxImportWhileReplaced, NothingRunsOnTheDeletedPageOrPanel)
     using namespace Lumenstation::Brisel;
     const juce::String where (GetParam());
 
-    BriselTest::ManagerWithBrisel fixture;
-    auto* brisel = fixture.connect();
-    ASSERT_NE (brisel, nullptr);
-    fixture.manager->showPage (2);
-    auto* page = lightPage (*brisel);
+    BriselWithLightPage fixture;
+    ASSERT_NE (fixture.brisel, nullptr);
+    auto* page = fixture.showLightPage();
     ASSERT_NE (page, nullptr);
 
     // The page's chain holds a Group with one inner chain, or a Choke; both hold a Flip.
@@ -146,9 +155,7 @@ TEST_P (LightFxImportWhileReplaced, NothingRunsOnTheDeletedPageOrPanel)
     fixture.dialogs.setWhileShown ([&]
     {
         fixture.dialogs.setWhileShown (nullptr);
-        fixture.emulated.setVersions (1, 0x010300);
-        fixture.manager->selectDevice ("Brisel");
-        replaced = fixture.tickUntil ([&] { return brisel->getStatus() == DeviceStatus::DEVICE_READY && oldPage == nullptr; });
+        replaced = fixture.reportsFirmware (0x010300, [&] { return oldPage == nullptr; });
     });
 
     if (where == "effect")
@@ -167,8 +174,7 @@ TEST_P (LightFxImportWhileReplaced, NothingRunsOnTheDeletedPageOrPanel)
 
     ASSERT_EQ (fixture.dialogs.getChooserRequests().size(), 1u);
     EXPECT_TRUE (replaced);
-    fixture.manager->showPage (2);
-    auto* shown = lightPage (*brisel);
+    auto* shown = fixture.showLightPage();
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (&shown->getProject(), effect);
     ASSERT_EQ (effect->tracks.size(), 1u);
