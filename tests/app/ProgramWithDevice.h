@@ -55,6 +55,18 @@ struct ProgramWithDevice
         manager().stopTimer();   // some steps restart it
     }
 
+    /** Ticks until the condition holds, at most maxTicks times; returns whether it held. */
+    bool tickUntil (const std::function<bool()>& condition, int maxTicks)
+    {
+        for (int i = 0; i < maxTicks; ++i)
+        {
+            tick();
+            if (condition())
+                return true;
+        }
+        return false;
+    }
+
     /** Ticks until the device is selected, has reported its versions and its first sync is over.
         The sync steps at the family's own pace (one request a tenth of a second), so a family with
         many settings takes a while: the wait is bounded by time, not by a count of ticks. */
