@@ -251,10 +251,11 @@ void MainComponent::runFirmwareUpgrade()
     if (device == nullptr)
         return;
 
+    const auto openedFor = deviceManager->getCurrentDevice();
     const auto file = DialogLayer::get().chooseFileToOpen ("Select a firmware file to open...",
                                                            juce::File::getCurrentWorkingDirectory(),
                                                            device->getFirmwareFileFilter());
-    if (file.has_value())
+    if (file.has_value() && deviceManager->isStillCurrent (openedFor, "MainComponent::runFirmwareUpgrade", *file))
         deviceManager->startFirmwareUpdateFromFile (*file);
 }
 
@@ -267,10 +268,11 @@ void MainComponent::loadProjectFile()
     if (device == nullptr)
         return;
 
+    const auto openedFor = deviceManager->getCurrentDevice();
     const auto chosen = DialogLayer::get().chooseFileToOpen ("Choose a file to load...",
                                                              projectFilePath.isNotEmpty() ? juce::File (projectFilePath) : juce::File(),
                                                              "*" + device->getProjectFileExtension());
-    if (! chosen.has_value())
+    if (! chosen.has_value() || ! deviceManager->isStillCurrent (openedFor, "MainComponent::loadProjectFile", *chosen))
         return;
 
     const auto file = *chosen;

@@ -31,7 +31,8 @@ struct ProgramWithDevice
     }
 
     LumenstationComponent& manager() { return *main->getDeviceManager(); }
-    EmulatedDevice& emulated()       { return *main->getMidiPortSetup().getEmulatedHub()->getDevice (0); }
+    /** The emulated device of that position in the preset list. */
+    EmulatedDevice& emulated (int index = 0) { return *main->getMidiPortSetup().getEmulatedHub()->getDevice (index); }
 
     Device* current()
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectedDevice.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -41,6 +43,16 @@ public:
 
     /** Restarts the state machine's tick count (a firmware block was acknowledged). */
     virtual void resetTimeoutCounter() {}
+
+    /** The record of the current device; null when there is none. A record stands for one
+        connection: a device that is lost and found again comes back with a new one. */
+    virtual ConnectedDevice::Ptr getCurrentDevice() const { return {}; }
+
+    /** Whether a command opened for the device of `openedFor` may go on with `file` after it
+        waited for the user (a modal file chooser, during which the device may have been lost and
+        another one selected): only while that record is still the current one. Otherwise writes
+        "<caller> : ..." to the log and returns false; the loss itself has told the user. */
+    bool isStillCurrent (const ConnectedDevice::Ptr& openedFor, const juce::String& caller, const juce::File& file) const;
 };
 
 } // namespace Lumenstation

@@ -130,7 +130,7 @@ public:
     FirmwareCheckerFactory createFirmwareChecker;
 
     //==============================================================================
-    ConnectedDevice::Ptr getCurrentDevice() const { return currentDevice; }
+    ConnectedDevice::Ptr getCurrentDevice() const override { return currentDevice; }
     int getCurrentIndex() const noexcept          { return currentIndex; }
     const juce::ReferenceCountedArray<ConnectedDevice>& getConnectedDevices() const noexcept { return connectedDevices; }
     int getNumRegistryDevices() const noexcept    { return (int) registry.size(); }

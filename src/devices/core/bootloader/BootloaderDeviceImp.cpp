@@ -278,10 +278,17 @@ void BootloaderDeviceImp::startFirmwareUpdate (Device* d)
     auto path = *family.firmwarePath;
 
     if (path.isEmpty())
+    {
+        const auto openedFor = sender->getCurrentDevice();
         if (auto chosen = DialogLayer::get().chooseFileToOpen ("Select a firmware file to open...",
                                                                juce::File::getCurrentWorkingDirectory(),
                                                                family.chooserPattern))
+        {
+            if (! sender->isStillCurrent (openedFor, juce::String (family.implementationClass) + "::startFirmwareUpdate", *chosen))
+                return;
             path = chosen->getFullPathName();
+        }
+    }
 
     if (path.isEmpty())
         return;
