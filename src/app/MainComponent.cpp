@@ -344,10 +344,11 @@ void MainComponent::saveProjectFileAs()
         return;
 
     const auto extension = device->getProjectFileExtension();
+    const auto openedFor = deviceManager->getCurrentDevice();
     const auto chosen = DialogLayer::get().chooseFileToSave ("Choose a file to save...",
                                                              juce::File::getCurrentWorkingDirectory().getChildFile ("project" + extension),
                                                              "*" + extension);
-    if (! chosen.has_value())
+    if (! chosen.has_value() || ! deviceManager->isStillCurrent (openedFor, "MainComponent::saveProjectFileAs", *chosen))
         return;
 
     projectFilePath = chosen->getFullPathName();

@@ -45,7 +45,14 @@ void pressUpdate (ProgramWithDevice& program)
     display->getUpdateButton().onClick();
 }
 
+/** Where Save Project As is to write; nothing is there yet. */
+juce::File newProjectFile (ProgramWithDevice& program)
+{
+    return program.home.getFolder().getChildFile ("new" + program.current()->getProjectFileExtension());
+}
+
 const Command commands[] {
+    { "SaveProjectAs",    "Tarvik,Dovrin",         newProjectFile, [] (auto& p) { p.invoke (fileSaveProjectAs); } },
     { "FirmwareUpgrade",  "Tarvik,Dovrin",         firmwareFile, [] (auto& p) { p.invoke (deviceFirmwareUpgrade); } },
     { "LoadProject",      "Tarvik,Dovrin",         savedProject, [] (auto& p) { p.invoke (fileLoadProject); } },
     { "BootloaderUpdate", "BriselBootloader,Tarvik", firmwareFile, pressUpdate },
@@ -64,7 +71,7 @@ struct ChosenFileDeviceLost : ::testing::TestWithParam<Command> {};
 }
 
 /** The device a command was opened for is unplugged while its chooser is open, and the device
-    that is left becomes the current one: the chosen file goes nowhere. */
+    that is left becomes the current one: the chosen file is neither used nor written. */
 TEST_P (ChosenFileDeviceLost, NothingIsWrittenOrSentToTheDeviceLeft)
 {
     const auto& command = GetParam();
@@ -76,7 +83,7 @@ TEST_P (ChosenFileDeviceLost, NothingIsWrittenOrSentToTheDeviceLeft)
     select (program, openedFor);
     ASSERT_TRUE (program.connectAndSync());
     const auto file = command.makeFile (program);
-    ASSERT_TRUE (file.existsAsFile());
+    const auto fileBefore = file.existsAsFile() ? file.loadFileAsString() : juce::String ("(none)");
 
     bool otherBecameCurrent = false;
     program.dialogs.addChooserAnswer (file);
@@ -94,6 +101,7 @@ TEST_P (ChosenFileDeviceLost, NothingIsWrittenOrSentToTheDeviceLeft)
         program.tick();
 
     EXPECT_EQ (left.getNumReceived(), 0) << "the device left gets nothing of the chosen file";
+    EXPECT_EQ (file.existsAsFile() ? file.loadFileAsString() : juce::String ("(none)"), fileBefore) << "the chosen file is not written";
     ASSERT_NE (program.current(), nullptr);
     EXPECT_EQ (program.current()->getStatus(), DeviceStatus::DEVICE_READY);
     EXPECT_TRUE (program.home.getLogFile().loadFileAsString().contains ("\"" + file.getFullPathName() + "\" is not used"));
