@@ -29,6 +29,19 @@ namespace
     {
         button.setShape (shape, true, true, false);
     }
+
+    /** Widens the keys so that the keyboard's whole range reaches its right edge: the framework
+        fills what lies right of the last key white. A keyboard too narrow for the whole range
+        keeps the given key width and scrolls. */
+    void fitKeysToWidth (juce::MidiKeyboardComponent& keyboard, float narrowestKey)
+    {
+        int whiteKeys = 0;
+        for (int note = keyboard.getRangeStart(); note <= keyboard.getRangeEnd(); ++note)
+            if (! juce::MidiMessage::isMidiNoteBlack (note))
+                ++whiteKeys;
+
+        keyboard.setKeyWidth (juce::jmax (narrowestKey, (float) keyboard.getWidth() / (float) juce::jmax (1, whiteKeys)));
+    }
 }
 
 GraphDocumentComponent::GraphDocumentComponent (juce::AudioPluginFormatManager& formats, juce::AudioDeviceManager& devices,
@@ -37,6 +50,9 @@ GraphDocumentComponent::GraphDocumentComponent (juce::AudioPluginFormatManager& 
       deviceManager (devices), pluginList (known),
       player (userSettings != nullptr && userSettings->getBoolValue ("doublePrecisionProcessing", false))
 {
+    // The view stands in front of a device page: it paints all of itself, so nothing of the page
+    // shows where a child leaves room (the tooltip bar draws only its text).
+    setOpaque (true);
     settingsPanel.onPanelShowHide = [this] (bool showing) { settingsShowing = showing; };
     pluginPanel.onPanelShowHide = [this] (bool showing) { pluginsShowing = showing; };
 
@@ -116,6 +132,11 @@ void GraphDocumentComponent::detachFromDevices()
     player.setProcessor (nullptr);
 }
 
+void GraphDocumentComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+}
+
 void GraphDocumentComponent::resized()
 {
     auto area = getLocalBounds();
@@ -123,7 +144,10 @@ void GraphDocumentComponent::resized()
     if (showsPanels() && titleBar != nullptr)
         titleBar->setBounds (area.removeFromTop (juce::jmin (titleBarHeight, area.getHeight())));
     if (keyboard != nullptr)
+    {
         keyboard->setBounds (area.removeFromBottom (juce::jmin (keyboardHeight, area.getHeight())));
+        fitKeysToWidth (*keyboard, keyWidth);
+    }
     if (tooltipBar != nullptr)
         tooltipBar->setBounds (area.removeFromBottom (juce::jmin (tooltipBarHeight, area.getHeight())));
     editorPanel->setBounds (area);

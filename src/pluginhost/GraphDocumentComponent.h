@@ -20,11 +20,14 @@ class GraphDocumentComponent : public juce::Component,
 public:
     static constexpr int titleBarHeight = 40, keyboardHeight = 80, tooltipBarHeight = 20;
     static constexpr int minimumFreeWidth = 150, settingsPanelWidth = 300, pluginPanelWidth = 250;
+    /** The on-screen keyboard's key width (the framework's own) where its range does not fill it. */
+    static constexpr float keyWidth = 16.0f;
 
     GraphDocumentComponent (juce::AudioPluginFormatManager&, juce::AudioDeviceManager&, juce::KnownPluginList&,
                             juce::PropertySet* userSettings);
     ~GraphDocumentComponent() override;
 
+    void paint (juce::Graphics&) override;
     void resized() override;
     bool isInterestedInDragSource (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;

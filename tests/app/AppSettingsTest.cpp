@@ -132,7 +132,7 @@ TEST (AppSettings, DamagedSettingsFileIsSetAsideAndSettingsStartEmpty)
     const std::string damaged[] = {
         "<!DOCTYPE x [<!ENTITY a \"\xd1\xd1\xd1\xff\xff\">]><PROPERTIES>&a;",
         "<S>\xf2",
-        "<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"AppWidth\" val=\"400\"/>\n\xe2\xe2\xe2diMonitor_X\" val=\"50\"/>\n",
+        "<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"AppWidth\" val=\"400\"/>\n\xe2\xe2\xe2" "diMonitor_X\" val=\"50\"/>\n",
         std::string (AppSettings::maxFileBytes + 1, ' '),
     };
 

@@ -169,20 +169,24 @@ TEST_F (ShellApp, refusedLoadsChangeNothingAndNeverBecomeTheSaveTarget)
     auto& halvo = connectHalvo();
     const auto good = saveSampleProject (*this, halvo, "good.halvo", fileSaveProjectAs);
 
-    // Files in another format reach the device as an invalid tree; this one refuses it silently.
+    // Files in another format, an empty one among them, reach the device as an invalid tree;
+    // this one refuses it silently.
     const auto full = bytesOf (sampleSettings());
-    // An empty file cannot be read at all: the device is not asked.
     struct Case { const char* name; juce::MemoryBlock bytes; const char* calls; };
     const Case cases[] {
         { "truncated.halvo", juce::MemoryBlock (full.getData(), full.getSize() - 3), "loadProject truncated.halvo,loadState" },
         { "text.halvo",      juce::MemoryBlock ("not a value tree", 16),             "loadProject text.halvo,loadState" },
-        { "empty.halvo",     juce::MemoryBlock(),                                    "loadProject empty.halvo" },
+        { "empty.halvo",     juce::MemoryBlock(),                                    "loadProject empty.halvo,loadState" },
     };
 
     for (auto& c : cases)
     {
+        // Writing no bytes with replaceWithData deletes the file; an empty file is created instead.
         auto file = tempFile (c.name);
-        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        ASSERT_TRUE (c.bytes.isEmpty() ? file.create().wasOk()
+                                       : file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        ASSERT_TRUE (file.existsAsFile()) << c.name;
+        ASSERT_EQ (file.getSize(), (juce::int64) c.bytes.getSize()) << c.name;
         halvo.calls.clear();
         dialogs.clear();
         dialogs.addChooserAnswer (file);

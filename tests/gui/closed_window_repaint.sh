@@ -218,12 +218,7 @@ choose_file() {
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 
-    fresh_home
-    launch KelpinNotes 300000
-    place_window
-    # The read asks for the second sequence's last step (of eight) last.
-    wait_synced "f0 00 20 32 7f 42 71 01 07 f7"
-    sleep 1
+    start_read_kelpin
 
     row sync_window open_sync close_sync '^Sync'
     row combo_popup open_combo close_by_escape

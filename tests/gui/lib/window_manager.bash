@@ -4,6 +4,8 @@
 #   start_window_manager       starts openbox and waits until it manages the screen
 #   fresh_home                 a new empty home for the next start of the program
 #   click_at <x> <y>           a left click at that point of the program's window
+#   start_read_kelpin          a fresh home, the program placed with the emulated
+#                              Kelpin whose sequences hold notes, its read done
 
 wm_pid=""; wm_home=$(mktemp -d)
 trap '[ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "${home:-}" "$wm_home"' EXIT
@@ -25,4 +27,13 @@ fresh_home() {
 click_at() {
     xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
     xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+}
+
+start_read_kelpin() {
+    fresh_home
+    launch KelpinNotes 300000
+    place_window
+    # The read asks for the second sequence's last step (of eight) last.
+    wait_synced "f0 00 20 32 7f 42 71 01 07 f7"
+    sleep 1
 }
