@@ -11,7 +11,7 @@ TEST (BoundedFile, TheBoundHoldsOnWhatIsReadNotOnTheReportedSize)
     juce::TemporaryFile small;
     ASSERT_TRUE (small.getFile().replaceWithText ("twelve bytes"));
 
-    struct Case { juce::File file; juce::int64 bound; const char* error; };
+    struct Case { juce::File file; juce::int64 bound; juce::String error; };
     const Case cases[] = {
         { small.getFile(),                 12,      "" },
         { small.getFile(),                 11,      "it is too large (12 bytes, at most 11)" },
