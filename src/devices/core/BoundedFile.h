@@ -14,4 +14,12 @@ namespace Lumenstation
     hours or read into memory. */
 inline constexpr juce::int64 maxFirmwareFileBytes = (juce::int64) 16 << 20;
 
+/** The check of a firmware file chosen for an update, before anything is sent: one that is there
+    must be a regular file of at most maxFirmwareFileBytes. A missing file passes; the family's
+    transfer reports it as a failed update, as it always has. */
+inline juce::Result checkChosenFirmwareFile (const juce::File& file)
+{
+    return file.exists() ? checkBoundedFile (file, maxFirmwareFileBytes) : juce::Result::ok();
+}
+
 } // namespace Lumenstation

@@ -554,7 +554,7 @@ void LumenstationComponent::startFirmwareUpdateFromFile (const juce::File& file)
 
     // Checked before the device is asked into its bootloader or sent a block: a wrong pick (a
     // recording, a disk image, a named pipe) fails the update at once.
-    if (auto checked = checkBoundedFile (file, maxFirmwareFileBytes); checked.failed())
+    if (auto checked = checkChosenFirmwareFile (file); checked.failed())
     {
         juce::Logger::writeToLog ("LumenstationComponent::startFirmwareUpdateFromFile : firmware file "
                                   + file.getFullPathName() + " refused, " + checked.getErrorMessage());

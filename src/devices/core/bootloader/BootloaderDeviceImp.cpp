@@ -292,7 +292,7 @@ void BootloaderDeviceImp::startFirmwareUpdate (Device* d)
     std::unique_ptr<FirmwareTransferStepper> stepper;
     if (juce::File::isAbsolutePath (path))
     {
-        if (auto checked = checkBoundedFile (juce::File (path), maxFirmwareFileBytes); checked.failed())
+        if (auto checked = checkChosenFirmwareFile (juce::File (path)); checked.failed())
         {
             log ("startFirmwareUpdate", "firmware file " + path + " refused, " + checked.getErrorMessage());
             setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
