@@ -17,6 +17,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <csignal>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +54,12 @@ public:
 private:
     void run (const std::string& path, juce::int64 limit)
     {
+        // A write after the reader closed its end gives EPIPE here rather than ending the program.
+        sigset_t pipeSignal;
+        sigemptyset (&pipeSignal);
+        sigaddset (&pipeSignal, SIGPIPE);
+        pthread_sigmask (SIG_BLOCK, &pipeSignal, nullptr);
+
         int fd = -1;
         while (fd < 0 && ! stop)
         {
