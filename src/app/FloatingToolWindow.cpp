@@ -1,5 +1,5 @@
 #include "FloatingToolWindow.h"
-#include "diagnostics/DesktopWindows.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation
 {

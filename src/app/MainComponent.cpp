@@ -7,7 +7,7 @@
 #include "emulation/EmulatedMidiHub.h"
 #include "update/FirmwareServiceHooks.h"
 #include "devices/quenta/DriverRepairEntryPoints.h"
-#include "diagnostics/DesktopWindows.h"
+#include "platform/DesktopWindows.h"
 #include "platform/DialogLayer.h"
 #include "pluginhost/PluginHostPage.h"
 #include "update/DalvesterLatestVersionCheckerAndUpdater.h"

@@ -1,5 +1,5 @@
 #include "ValueTreeDebugger.h"
-#include "DesktopWindows.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation
 {

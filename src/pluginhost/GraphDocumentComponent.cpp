@@ -1,5 +1,5 @@
 #include "GraphDocumentComponent.h"
-#include "diagnostics/DesktopWindows.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation::PluginHost
 {

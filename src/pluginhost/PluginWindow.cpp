@@ -1,7 +1,7 @@
 #include "PluginWindow.h"
 #include "IOConfigurationWindow.h"
 #include "PluginGraph.h"
-#include "diagnostics/DesktopWindows.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation::PluginHost
 {

@@ -444,3 +444,128 @@ TEST (KelpinSequenceFiles, NumbersOutOfRangeAreDroppedBeforeConversion)
     EXPECT_EQ (s.notes[0].state, 2);
     EXPECT_EQ (s.notes[0].stepValue, 4);
 }
+
+// The strip's Import and Export buttons on the sequence page of a Kelpin connected through the
+// device manager: the modal chooser and any warning go through the dialog layer, so the test
+// scripts the chosen file and sees the box counted. An imported sequence is written to the
+// keyboard; a file that is no sequence changes nothing and is reported once. When the keyboard
+// answers with another firmware version while the chooser is open, the implementation and its
+// pages are replaced: the chosen file is then dropped (the address sanitizer sees any use of the
+// deleted strip or page).
+TEST (KelpinSequenceFiles, ImportAndExportButtonsGoThroughTheDialogLayer)
+{
+    enum class File { sequence, broken, none };
+    struct Case { const char* name; bool exporting; File file; bool replacedWhileChoosing; };
+    const Case cases[] {
+        { "import",                  false, File::sequence, false },
+        { "import of a broken file", false, File::broken,   false },
+        { "import while replaced",   false, File::sequence, true  },
+        { "export",                  true,  File::none,     false },
+        { "export while replaced",   true,  File::none,     true  },
+    };
+    constexpr int tab = 2;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        KelpinOnTheDeviceManager m;
+        ASSERT_TRUE (m.connectAndSync());
+        m.manager->showPage (1);
+        auto* page = dynamic_cast<KelpinDeviceSeqV010100*> (m.manager->getCurrentPage());
+        ASSERT_NE (page, nullptr);
+        juce::Component::SafePointer<juce::Component> oldPage (page);
+
+        // Sequence 3 as a file holds it: 8 steps, swing 60, gate 50%, one note on row 60
+        // (note 67) at step 2 with full velocity.
+        juce::TemporaryFile dir;
+        dir.getFile().createDirectory();
+        const auto chosen = dir.getFile().getChildFile ("chosen.Kelpinseq");
+        if (c.file == File::sequence)
+        {
+            juce::ValueTree tree ("Sequence");
+            tree.setProperty ("Kelpin-0048", 8, nullptr);
+            tree.setProperty ("Kelpin-0049", 60, nullptr);
+            tree.setProperty ("Kelpin-0050", "50%", nullptr);
+            tree.setProperty ("notes", juce::Array<juce::var> { juce::Array<juce::var> { 60, 2.0, 1.0, 3, 1 } }, nullptr);
+            juce::FileOutputStream out (chosen);
+            tree.writeToStream (out);
+        }
+        else if (c.file == File::broken)
+        {
+            chosen.replaceWithText ("hello, not a tree");
+        }
+        m.dialogs.addChooserAnswer (chosen);
+
+        bool replaced = false;
+        m.dialogs.setWhileShown ([&]
+        {
+            m.dialogs.setWhileShown (nullptr);
+            if (! c.replacedWhileChoosing)
+                return;
+            m.emulated.setVersions (1, 0x010300);
+            m.manager->selectDevice ("Kelpin");
+            replaced = m.tickUntil ([&] { return oldPage == nullptr && m.device->isSyncedFromDevice()
+                                                 && m.device->getStatus() == DeviceStatus::DEVICE_READY; });
+        });
+
+        const auto boxesBefore = DialogLayer::boxesShown();
+        const auto before = m.emulated.getSequence (tab);
+        auto& bar = page->getGrid (tab).getTabBar();
+        (c.exporting ? bar.getExportButton() : bar.getImportButton()).triggerClick();
+        ASSERT_TRUE (m.tickUntil ([&] { return ! m.dialogs.getChooserRequests().empty(); }, 10));
+
+        const auto requests = m.dialogs.getChooserRequests();
+        ASSERT_EQ (requests.size(), 1u);
+        EXPECT_EQ (requests[0].kind, c.exporting ? ScriptedDialogLayer::ChooserKind::save : ScriptedDialogLayer::ChooserKind::open);
+        EXPECT_EQ (requests[0].title, c.exporting ? "Choose a Sequence to export ..." : "Choose a Sequence to import ...");
+        EXPECT_EQ (requests[0].start, juce::File::getCurrentWorkingDirectory());
+        EXPECT_EQ (requests[0].patterns, "*.Kelpinseq");
+        EXPECT_EQ (replaced, c.replacedWhileChoosing);
+
+        const bool written = c.file == File::sequence && ! c.replacedWhileChoosing;
+        if (written)
+            ASSERT_TRUE (m.tickUntil ([&] { return m.device->isSentToDevice()
+                                                   && m.device->getStatus() == DeviceStatus::DEVICE_READY; }));
+        else
+            m.tickUntil ([] { return false; }, 3);
+
+        const auto after = m.emulated.getSequence (tab);
+        if (written)
+        {
+            EXPECT_EQ (after.length, 8);
+            EXPECT_EQ (after.swing, 60);
+            EXPECT_EQ (after.gate, 50);
+            EXPECT_EQ (after.steps[2].notes[0], 67);
+            EXPECT_EQ (after.steps[2].velocities[0], 127);
+            EXPECT_EQ (after.steps[2].attributes[0], 3);
+        }
+        else
+        {
+            EXPECT_EQ (after.length, before.length);
+            EXPECT_EQ (after.steps, before.steps);
+        }
+
+        const auto boxes = m.dialogs.getMessageBoxes();
+        EXPECT_EQ (DialogLayer::boxesShown() - boxesBefore, boxes.size());
+        if (c.file == File::broken)
+        {
+            ASSERT_EQ (boxes.size(), 1u);
+            EXPECT_EQ (boxes[0].title, "Sequence file");
+            EXPECT_TRUE (boxes[0].text.contains (chosen.getFullPathName()));
+        }
+        else
+        {
+            EXPECT_TRUE (boxes.empty());
+        }
+
+        // An export writes the sequence as one "Sequence" tree; a dropped one writes nothing.
+        EXPECT_EQ (chosen.existsAsFile(), c.file != File::none || ! c.replacedWhileChoosing);
+        if (c.exporting && ! c.replacedWhileChoosing)
+        {
+            juce::FileInputStream in (chosen);
+            const auto tree = juce::ValueTree::readFromStream (in);
+            EXPECT_TRUE (tree.hasType ("Sequence"));
+            EXPECT_EQ (tree.getProperty ("name"), juce::var ("SeqExp"));
+        }
+    }
+}

@@ -2,6 +2,7 @@
 #include "KelpinBuilders.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
+#include "platform/DialogLayer.h"
 
 namespace Lumenstation
 {
@@ -180,21 +181,23 @@ void KelpinSeqTabBarComponentV010100::comboBoxChanged (juce::ComboBox* combo)
 void KelpinSeqTabBarComponentV010100::buttonClicked (juce::Button* button)
 {
     const bool exporting = button == &exportButton;
-    chooser = std::make_unique<juce::FileChooser> (juce::translate (exporting ? "Choose a Sequence to export ..."
-                                                                              : "Choose a Sequence to import ..."),
-                                                   juce::File::getCurrentWorkingDirectory(), page.getFilePattern(), true);
-    const int flags = exporting ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
-                                : juce::FileBrowserComponent::openMode;
-    juce::Component::SafePointer<KelpinSeqTabBarComponentV010100> self (this);
-    chooser->launchAsync (flags | juce::FileBrowserComponent::canSelectFiles, [self, exporting] (const juce::FileChooser& fc)
-    {
-        if (self == nullptr || fc.getResult() == juce::File())
-            return;
-        const auto error = exporting ? self->page.exportSequence (self->seq, fc.getResult())
-                                     : self->page.importSequence (self->seq, fc.getResult());
-        if (error.isNotEmpty())
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Sequence file", error);
-    });
+    auto& dialogs = DialogLayer::get();
+    const auto start = juce::File::getCurrentWorkingDirectory();
+    const auto pattern = page.getFilePattern();
+
+    // The chooser runs the message loop: a device answer with another firmware version (also
+    // one after the keyboard was plugged in again) may meanwhile replace the implementation,
+    // which deletes its pages and this strip with them. The implementation owns the page and the page owns the strip, so a strip
+    // that is still there means both are too; otherwise the chosen file is dropped.
+    const juce::Component::SafePointer<KelpinSeqTabBarComponentV010100> self (this);
+    const auto chosen = exporting ? dialogs.chooseFileToSave (juce::translate ("Choose a Sequence to export ..."), start, pattern)
+                                  : dialogs.chooseFileToOpen (juce::translate ("Choose a Sequence to import ..."), start, pattern);
+    if (self == nullptr || ! chosen)
+        return;
+
+    const auto error = exporting ? page.exportSequence (seq, *chosen) : page.importSequence (seq, *chosen);
+    if (error.isNotEmpty())
+        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Sequence file", error);
 }
 
 //==============================================================================

@@ -35,6 +35,8 @@ public:
     juce::Slider& getLengthSlider() noexcept   { return lengthSlider; }
     juce::Slider& getSwingSlider() noexcept    { return swingSlider; }
     juce::ComboBox& getGateComboBox() noexcept { return gateComboBox; }
+    juce::Button& getImportButton() noexcept   { return importButton; }
+    juce::Button& getExportButton() noexcept   { return exportButton; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -51,7 +53,6 @@ private:
     juce::Slider lengthSlider, swingSlider;
     juce::ComboBox gateComboBox;
     juce::TextButton importButton, exportButton;
-    std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelpinSeqTabBarComponentV010100)
 };

@@ -1,6 +1,6 @@
 #include "PatternEditor.h"
 #include "PatternWindow.h"
-#include "diagnostics/DesktopWindows.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation
 {
