@@ -1,4 +1,5 @@
 #include "SafeText.h"
+#include "BoundedFile.h"
 
 namespace Lumenstation::SafeText
 {
@@ -256,26 +257,10 @@ juce::Result parseJson (const juce::MemoryBlock& bytes, juce::var& result, size_
     return parseJson (bytes.getData(), bytes.getSize(), result, maxBytes);
 }
 
-juce::Result readFile (const juce::File& file, juce::MemoryBlock& contents, size_t maxBytes)
-{
-    contents.reset();
-
-    if (! file.existsAsFile())
-        return juce::Result::fail ("there is no file " + file.getFullPathName());
-
-    if (file.getSize() > (juce::int64) maxBytes)
-        return juce::Result::fail (file.getFullPathName() + " is larger than " + juce::String ((juce::int64) maxBytes) + " bytes");
-
-    if (! file.loadFileAsData (contents) || contents.getSize() > maxBytes)
-        return juce::Result::fail ("could not read " + file.getFullPathName());
-
-    return juce::Result::ok();
-}
-
 juce::Result checkXmlFile (const juce::File& file, size_t maxBytes)
 {
     juce::MemoryBlock contents;
-    auto r = readFile (file, contents, maxBytes);
+    auto r = loadBoundedFile (file, (juce::int64) maxBytes, contents);
     return r.wasOk() ? checkXml (contents.getData(), contents.getSize(), maxBytes) : r;
 }
 

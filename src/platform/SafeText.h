@@ -31,10 +31,7 @@ juce::Result checkJson (const void* data, size_t size, size_t maxBytes = default
 juce::Result parseJson (const void* data, size_t size, juce::var& result, size_t maxBytes = defaultMaxBytes);
 juce::Result parseJson (const juce::MemoryBlock& bytes, juce::var& result, size_t maxBytes = defaultMaxBytes);
 
-/** Reads a whole file of at most maxBytes (a larger one is refused without being read). */
-juce::Result readFile (const juce::File& file, juce::MemoryBlock& contents, size_t maxBytes = defaultMaxBytes);
-
-/** readFile, then checkXml, for a file that the framework will read as XML itself. */
+/** loadBoundedFile, then checkXml, for a file that the framework will read as XML itself. */
 juce::Result checkXmlFile (const juce::File& file, size_t maxBytes = defaultMaxBytes);
 
 } // namespace Lumenstation::SafeText

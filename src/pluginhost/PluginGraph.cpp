@@ -1,6 +1,7 @@
 #include "PluginGraph.h"
 #include "InternalPluginFormat.h"
 #include "platform/DialogLayer.h"
+#include "platform/BoundedFile.h"
 #include "platform/SafeText.h"
 
 namespace Lumenstation::PluginHost
@@ -214,7 +215,11 @@ juce::Result PluginGraph::loadDocument (const juce::File& file)
 {
     juce::MemoryBlock bytes;
 
-    if (SafeText::readFile (file, bytes).failed() || SafeText::checkXml (bytes.getData(), bytes.getSize()).failed())
+    // A file that is there but refused unread (too large, not a regular file) says why.
+    if (auto loaded = loadBoundedFile (file, (juce::int64) SafeText::defaultMaxBytes, bytes); loaded.failed())
+        return juce::Result::fail (file.existsAsFile() ? notAGraphFile + ": " + loaded.getErrorMessage() : notAGraphFile);
+
+    if (SafeText::checkXml (bytes.getData(), bytes.getSize()).failed())
         return juce::Result::fail (notAGraphFile);
 
     auto xml = juce::parseXML (bytes.toString());

@@ -262,6 +262,7 @@ ServiceResponse ServiceRequest::executeToFile (const juce::File& file, DownloadP
 
     juce::int64 written = 0;
     juce::HeapBlock<char> buffer (2048);
+    const auto limit = expectedBytes >= 0 ? juce::jmin (expectedBytes, maxDownloadBytes) : maxDownloadBytes;
 
     while (! stream->isExhausted())
     {
@@ -272,10 +273,21 @@ ServiceResponse ServiceRequest::executeToFile (const juce::File& file, DownloadP
             return response;
         }
 
-        const auto n = stream->read (buffer, 2048);
+        // One byte past the limit is enough to know that the answer is too long.
+        const auto n = stream->read (buffer, (int) juce::jmin ((juce::int64) 2048, limit + 1 - written));
 
         if (n <= 0)
             break;
+
+        if (written + n > limit)
+        {
+            out.flush();
+            response.result = juce::Result::fail (limit == expectedBytes ? "the download is longer than the announced "
+                                                                            + juce::String (expectedBytes) + " bytes"
+                                                                         : "the download is longer than "
+                                                                            + juce::String (maxDownloadBytes) + " bytes");
+            return response;
+        }
 
         if (! out.write (buffer, (size_t) n))
         {

@@ -36,7 +36,8 @@ public:
     ServiceResponse execute();
     /** Sends the request and, when the status is 200, copies the answer into the file in steps
         of at most 2048 bytes, stopping when the observer asks to. A status other than 200, a
-        stopped or short transfer fail the result. */
+        stopped or short transfer fail the result, and so does an answer that goes on past
+        expectedBytes (when it is known) or past maxDownloadBytes: the copy stops there. */
     ServiceResponse executeToFile (const juce::File& file, DownloadProgress* progress, juce::int64 expectedBytes);
 
     /** Sends the request and returns the open answer (or nothing); the status and headers are in
@@ -54,6 +55,10 @@ public:
 
     static constexpr int maxAnswerBytes = 1 << 20;
     static constexpr int maxRedirects = 5;
+    /** The longest download: a release is a program archive or a firmware image, and a program
+        archive unpacks to at most 512 MiB (DalvesterDownloadAndInstallThread::maxUnpackedBytes),
+        which its compressed form with its directory does not much exceed. */
+    static constexpr juce::int64 maxDownloadBytes = (juce::int64) 520 << 20;
 
 private:
     std::unique_ptr<juce::InputStream> open();

@@ -9,7 +9,10 @@
 #include "emulation/quenta/EmulatedQuenta.h"
 #include "emulation/ystrel/EmulatedYstrel.h"
 
+#include "support/DeviceTestSupport.h"
+
 #include <gtest/gtest.h>
+#include <filesystem>
 
 using namespace Lumenstation;
 using Lumenstation::test::ProgramWithDevice;
@@ -131,6 +134,32 @@ TEST_P (FirmwareFromFile, UpdatesFromAChosenFileStartedInNormalMode)
     const auto written = family.written (program.emulated());
     const auto expected = juce::String (family.preset) == "Fennick" ? fennickPlain() : bytes;
     EXPECT_TRUE (holdsFile (written, expected)) << "the device holds the chosen file (" << written.size() << " bytes)";
+}
+
+TEST_P (FirmwareFromFile, RefusesAFileOverTheBoundBeforeAnythingIsSent)
+{
+    const auto& family = GetParam();
+    ProgramWithDevice program (family.preset);
+    ASSERT_TRUE (program.connectAndSync());
+
+    // One byte over 16 MiB; sparse, so it costs no disk.
+    const auto file = program.home.getFolder().getChildFile (juce::String ("large") + family.extension);
+    ASSERT_TRUE (file.create());
+    std::filesystem::resize_file (file.getFullPathName().toStdString(), ((std::uintmax_t) 16 << 20) + 1);
+
+    DeviceTest::RecordingLogger log;
+    const auto receivedBefore = program.emulated().getNumReceived();
+    program.dialogs.addChooserAnswer (file);
+    ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
+    program.tickUntil ([&] { return ! program.dialogs.getMessageBoxes().empty(); }, 20);
+
+    juce::StringArray titles;
+    for (auto& b : program.dialogs.getMessageBoxes())
+        titles.add (b.title);
+    EXPECT_EQ (titles.joinIntoString (" | "), "Cannot Update Firmware");
+    EXPECT_TRUE (log.contains (file.getFullPathName() + " refused, it is too large")) << log.getLines().joinIntoString ("\n");
+    EXPECT_FALSE (program.emulated().isInBootloader());
+    EXPECT_EQ (program.emulated().getNumReceived(), receivedBefore) << "no bootloader request and no block went out";
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFamily, FirmwareFromFile, ::testing::ValuesIn (families),

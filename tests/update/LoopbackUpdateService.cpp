@@ -355,6 +355,23 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
         return;
     }
 
+    if (fault == Fault::endlessBody)
+    {
+        const juce::String head ("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+        socket.write (head.toRawUTF8(), (int) head.getNumBytesAsUTF8());
+
+        // The release's bytes, then zeros.
+        juce::MemoryBlock chunk (65536, true);
+        chunk.copyFrom (data.getData(), 0, (size_t) juce::jmin (data.getSize(), chunk.getSize()));
+        endlessBytesSent = 0;
+
+        while (endlessBytesSent < endlessBodyCap && ! threadShouldExit()
+               && socket.write (chunk.getData(), (int) chunk.getSize()) == (int) chunk.getSize())
+            endlessBytesSent += (juce::int64) chunk.getSize();
+
+        return;
+    }
+
     send (socket, 200, "Content-Type: application/octet-stream\r\n", data.getData(), data.getSize());
 }
 

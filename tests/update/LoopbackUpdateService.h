@@ -26,6 +26,8 @@ public:
         wrongChecksum,     // binaries are served with a byte changed
         truncatedBody,     // binaries announce their full length but stop half way
         slowBody,          // binaries trickle out in 2048-byte steps
+        endlessBody,       // binaries go on past their announced length, without a Content-Length, until the
+                           // client closes the connection or endlessBodyCap bytes went out
         unknownSize,       // lookups give no "bytes"
         redirectSameHost,  // binaries answer 302 to another path of this service
         redirectElsewhere, // lookups answer 302 to another host name
@@ -69,6 +71,10 @@ public:
     std::atomic<Fault> fault { Fault::none };
     /** Every answer waits this long first. */
     std::atomic<int> answerDelayMs { 0 };
+
+    static constexpr juce::int64 endlessBodyCap = (juce::int64) 256 << 20;
+    /** The body bytes the last endless answer got into its connection. */
+    std::atomic<juce::int64> endlessBytesSent { 0 };
 
     std::vector<Request> requests() const;
     int tokenExchanges() const;

@@ -289,6 +289,23 @@ TEST_F (UpdateServiceClientTest, DownloadLandsOnlyWhenEveryCheckPassed)
                    "*" + target.getFile().getFileNameWithoutExtension() + "*temp*").size(), 0) << "no partial file is left";
 }
 
+TEST_F (UpdateServiceClientTest, ADownloadThatGoesOnPastItsAnnouncedLengthStopsThere)
+{
+    target.getFile().replaceWithText ("previous content");
+    const auto info = programInfoFor (target.getFile());
+    ASSERT_GT (info.bytes, 0);
+
+    service.fault = Fault::endlessBody;
+    const auto result = Client::downloadReleaseBinary (info, nullptr);
+    juce::Thread::sleep (200);   // the service notices the closed connection
+    service.fault = Fault::none;
+
+    EXPECT_EQ (result.getErrorMessage(), "the download is longer than the announced " + juce::String (info.bytes) + " bytes");
+    EXPECT_EQ (target.getFile().loadFileAsString(), "previous content");
+    // What the loopback connection's buffers hold is all that may go out past the announced length.
+    EXPECT_LT (service.endlessBytesSent.load(), (juce::int64) 32 << 20) << "the download stopped where it passed the announced length";
+}
+
 TEST_F (UpdateServiceClientTest, DownloadFailuresCarryTheirReason)
 {
     auto info = programInfoFor (target.getFile());

@@ -1,5 +1,6 @@
 #include "BriselPresetFile.h"
 #include "BriselProtocol.h"
+#include "platform/BoundedFile.h"
 #include "platform/SafeText.h"
 
 namespace Lumenstation
@@ -110,9 +111,10 @@ bool BriselPresetFile::write (const BriselDataAdapter& adapter, const juce::File
 
 juce::Result BriselPresetFile::read (BriselDataAdapter& adapter, const juce::File& file)
 {
+    // A missing file reads as empty text; one that is there but refused unread says why.
     juce::MemoryBlock bytes;
-    if (! SafeText::readFile (file, bytes).wasOk())
-        bytes.reset();   // an unreadable file reads as empty text
+    if (auto loaded = loadBoundedFile (file, (juce::int64) SafeText::defaultMaxBytes, bytes); loaded.failed() && file.existsAsFile())
+        return juce::Result::fail ("The file was refused: " + loaded.getErrorMessage() + ".");
     return read (adapter, bytes.getData(), bytes.getSize());
 }
 

@@ -1,22 +1,25 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "platform/BoundedFile.h"
 
 namespace Lumenstation
 {
 
-/** Loads a whole file of at most maxSize bytes. The size is checked before anything is read, so
-    a file larger than its reader may take is never loaded; exactly the checked number of bytes is
-    read. On failure the result says why: "it can't be opened", "it is too large (N bytes, at most
-    M)" or "it can't be read"; bytes is then empty. */
-juce::Result loadBoundedFile (const juce::File& file, juce::int64 maxSize, juce::MemoryBlock& bytes);
-
-/** The largest firmware file that a device's firmware reader loads whole (the keyboards and
-    controllers whose bootloader takes the file as its SysEx messages, or takes its length up
-    front). Their bootloaders take the image message by message or block by block and state no
-    capacity of their own; their program memory is that of a single microcontroller, a few
-    megabytes at the very most. 16 MiB is several times that, so no real image is refused, while a
-    wrong pick (a recording, a disk image) is refused before it is read into memory. */
+/** The largest firmware file of any family: a chosen file is checked against it before the
+    device is asked into its bootloader or sent a block, and the readers that load a firmware file
+    whole load at most this. The bootloaders take the image message by message or block by block
+    and state no capacity of their own; their program memory is that of a single microcontroller,
+    a few megabytes at the very most. 16 MiB is several times that, so no real image is refused,
+    while a wrong pick (a recording, a disk image) is refused at once rather than streamed for
+    hours or read into memory. */
 inline constexpr juce::int64 maxFirmwareFileBytes = (juce::int64) 16 << 20;
+
+/** The check of a firmware file chosen for an update, before anything is sent: one that is there
+    must be a regular file of at most maxFirmwareFileBytes. A missing file passes; the family's
+    transfer reports it as a failed update, as it always has. */
+inline juce::Result checkChosenFirmwareFile (const juce::File& file)
+{
+    return file.exists() ? checkBoundedFile (file, maxFirmwareFileBytes) : juce::Result::ok();
+}
 
 } // namespace Lumenstation

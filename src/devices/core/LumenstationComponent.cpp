@@ -1,4 +1,5 @@
 #include "LumenstationComponent.h"
+#include "BoundedFile.h"
 #include "DeviceStatus.h"
 #include "bootloader/BootloaderDevice.h"
 
@@ -550,6 +551,17 @@ void LumenstationComponent::startFirmwareUpdateFromFile (const juce::File& file)
         return;
 
     auto& device = *currentDevice->device;
+
+    // Checked before the device is asked into its bootloader or sent a block: a wrong pick (a
+    // recording, a disk image, a named pipe) fails the update at once.
+    if (auto checked = checkChosenFirmwareFile (file); checked.failed())
+    {
+        juce::Logger::writeToLog ("LumenstationComponent::startFirmwareUpdateFromFile : firmware file "
+                                  + file.getFullPathName() + " refused, " + checked.getErrorMessage());
+        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+        return;
+    }
+
     statusMachine.holdChosenFirmware (device.getModelName(), file);
     device.startFirmwareUpdate (file);
 }

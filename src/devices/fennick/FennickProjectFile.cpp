@@ -1,4 +1,5 @@
 #include "FennickProjectFile.h"
+#include "platform/BoundedFile.h"
 #include "platform/SafeText.h"
 #include <cmath>
 
@@ -347,7 +348,7 @@ bool readProjectFile (ProjectData& project, const juce::File& file)
         return false;
     }
     juce::MemoryBlock bytes;
-    if (auto r = SafeText::readFile (file, bytes, maxProjectFileBytes); r.failed())
+    if (auto r = loadBoundedFile (file, (juce::int64) maxProjectFileBytes, bytes); r.failed())
     {
         juce::Logger::writeToLog ("Fennick::readProjectFile : " + file.getFullPathName() + " cannot be read: " + r.getErrorMessage());
         return false;

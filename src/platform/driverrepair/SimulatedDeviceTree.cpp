@@ -1,5 +1,6 @@
 #include "SimulatedDeviceTree.h"
 #include "SafeFileAppender.h"
+#include "platform/BoundedFile.h"
 #include "platform/SafeText.h"
 #include <cmath>
 
@@ -57,7 +58,7 @@ std::unique_ptr<SimulatedDeviceTree> SimulatedDeviceTree::loadFromFile (const ju
     // A scenario file is small; anything larger is not one.
     juce::MemoryBlock contents;
     juce::var json;
-    auto result = SafeText::readFile (file, contents, 1024 * 1024);
+    auto result = loadBoundedFile (file, 1024 * 1024, contents);
 
     if (result.wasOk())
         result = SafeText::parseJson (contents, json);

@@ -1,5 +1,6 @@
 #include "BootloaderDeviceImp.h"
 #include "devices/core/AppEnvironment.h"
+#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/sysex/SysExSevenBit.h"
@@ -297,7 +298,16 @@ void BootloaderDeviceImp::startFirmwareUpdate (Device* d)
 
     std::unique_ptr<FirmwareTransferStepper> stepper;
     if (juce::File::isAbsolutePath (path))
+    {
+        if (auto checked = checkChosenFirmwareFile (juce::File (path)); checked.failed())
+        {
+            log ("startFirmwareUpdate", "firmware file " + path + " refused, " + checked.getErrorMessage());
+            setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+            return;
+        }
+
         stepper = factory (*sender, *device, juce::File (path));
+    }
 
     if (stepper == nullptr)
     {

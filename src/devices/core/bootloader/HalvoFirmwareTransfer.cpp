@@ -1,5 +1,6 @@
 #include "HalvoFirmwareTransfer.h"
 #include "devices/core/AppEnvironment.h"
+#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -40,6 +41,12 @@ std::unique_ptr<juce::FileInputStream> HalvoFirmwareTransfer::openFirmwareFile (
     if (! file.existsAsFile())
     {
         failure = "firmware file not found";
+        return nullptr;
+    }
+
+    if (auto checked = checkBoundedFile (file, maxFirmwareFileBytes); checked.failed())
+    {
+        failure = "firmware file refused, " + checked.getErrorMessage();
         return nullptr;
     }
 

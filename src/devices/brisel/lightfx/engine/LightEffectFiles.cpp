@@ -1,6 +1,7 @@
 #include "LightEffectFiles.h"
 #include "devices/brisel/BriselProtocol.h"
 #include "platform/DialogLayer.h"
+#include "platform/BoundedFile.h"
 #include "platform/SafeText.h"
 
 #include <cctype>
@@ -189,9 +190,10 @@ juce::Result readLightFileBytes (const void* data, size_t size, LightFileKind ki
 
 juce::Result readLightFile (const juce::File& file, LightFileKind kind, juce::var& document)
 {
+    // A missing file reads as empty text; one that is there but refused unread says why.
     juce::MemoryBlock bytes;
-    if (SafeText::readFile (file, bytes).failed())
-        bytes.reset();
+    if (auto loaded = loadBoundedFile (file, (juce::int64) SafeText::defaultMaxBytes, bytes); loaded.failed() && file.existsAsFile())
+        return juce::Result::fail ("The file was refused: " + loaded.getErrorMessage() + ".");
     return readLightFileBytes (bytes.getData(), bytes.getSize(), kind, document);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace Lumenstation
+{
+
+/** Loads a whole file of at most maxSize bytes: the one reader of every file a user chooses or
+    the program keeps. Only a regular file is read (a named pipe, a device or a folder is refused
+    without waiting for a writer), a file that reports more than maxSize bytes is refused before
+    anything is read, and at most maxSize + 1 bytes are ever read, so a file that reports a small
+    size but goes on (a file under /proc, one that grows) is refused as well. On failure the
+    result says why: "it can't be opened", "it is not a regular file", "it is too large (N bytes,
+    at most M)", "it is larger than M bytes" or "it can't be read"; bytes is then empty. */
+juce::Result loadBoundedFile (const juce::File& file, juce::int64 maxSize, juce::MemoryBlock& bytes);
+
+/** The checks of loadBoundedFile that need no reading, for a file that is read later in steps:
+    it exists, is a regular file and reports at most maxSize bytes. The failures read as
+    loadBoundedFile's. */
+juce::Result checkBoundedFile (const juce::File& file, juce::int64 maxSize);
+
+} // namespace Lumenstation
