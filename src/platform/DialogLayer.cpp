@@ -10,6 +10,17 @@ namespace
 {
     std::atomic<DialogLayer*> installedLayer { nullptr };
     std::atomic<unsigned int> boxCount { 0 };
+
+    /** What a chooser gave, kept only when asker outlived the chooser's message loop. */
+    template <typename Choose>
+    std::optional<juce::File> keptWhileAskerLives (juce::Component& asker, Choose&& choose)
+    {
+        const juce::Component::SafePointer<juce::Component> alive (&asker);
+        auto chosen = choose();
+        if (alive == nullptr)
+            return std::nullopt;
+        return chosen;
+    }
 }
 
 unsigned int DialogLayer::boxesShown() noexcept { return boxCount.load(); }
@@ -22,6 +33,18 @@ DialogLayer& DialogLayer::get()
 
     static JuceDialogLayer realLayer;
     return realLayer;
+}
+
+std::optional<juce::File> DialogLayer::chooseFileToOpenFor (juce::Component& asker, const juce::String& title,
+                                                         const juce::File& start, const juce::String& patterns)
+{
+    return keptWhileAskerLives (asker, [&] { return chooseFileToOpen (title, start, patterns); });
+}
+
+std::optional<juce::File> DialogLayer::chooseFileToSaveFor (juce::Component& asker, const juce::String& title,
+                                                         const juce::File& start, const juce::String& patterns)
+{
+    return keptWhileAskerLives (asker, [&] { return chooseFileToSave (title, start, patterns); });
 }
 
 void DialogLayer::set (DialogLayer* layer)

@@ -85,6 +85,17 @@ public:
                                                         const juce::String& patterns) = 0;
     virtual std::optional<juce::File> chooseDirectory (const juce::String& title, const juce::File& start) = 0;
 
+    /** The same choosers for a page or panel that may be deleted while one is open: a chooser
+        runs the message loop, during which a device answer with another firmware version can
+        replace the device's implementation and delete the pages it owns. The chosen file comes
+        back only when asker still exists once the chooser has closed; otherwise nothing, as if
+        the user had cancelled, so the caller goes on only with a live page (and, as its
+        implementation owns it, a live implementation). */
+    std::optional<juce::File> chooseFileToOpenFor (juce::Component& asker, const juce::String& title,
+                                                   const juce::File& start, const juce::String& patterns);
+    std::optional<juce::File> chooseFileToSaveFor (juce::Component& asker, const juce::String& title,
+                                                   const juce::File& start, const juce::String& patterns);
+
     /** The layer the program uses; the real one unless a test installed another. */
     static DialogLayer& get();
     /** Installs a layer (tests); null restores the real one. The caller keeps ownership. */

@@ -504,7 +504,9 @@ void BriselCustomMode::presetSelected (int index)
             return;
         if (answer == 0 || (answer == 1 && ! safe->exportPreset()))
         {
-            safe->toolbar.setPresetIndex (safe->currentPreset);
+            // The export's chooser runs the message loop: the page may be gone by now.
+            if (safe != nullptr)
+                safe->toolbar.setPresetIndex (safe->currentPreset);
             return;
         }
         safe->switchPreset (index);
@@ -536,9 +538,10 @@ void BriselCustomMode::resetPreset()
 
 bool BriselCustomMode::exportPreset()
 {
-    const auto file = DialogLayer::get().chooseFileToSave ("Export Brisel Preset",
-                                                            juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                                                            "*.brisel");
+    // No file (false) once this page went while the chooser was open.
+    const auto file = DialogLayer::get().chooseFileToSaveFor (*this, "Export Brisel Preset",
+                                                               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                                               "*.brisel");
     if (! file)
         return false;
     return exportPresetFile (file->withFileExtension (".brisel"));
@@ -546,9 +549,10 @@ bool BriselCustomMode::exportPreset()
 
 bool BriselCustomMode::importPreset()
 {
-    const auto file = DialogLayer::get().chooseFileToOpen ("Import Brisel Preset",
-                                                            juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                                                            "*.brisel");
+    // No file (false) once this page went while the chooser was open.
+    const auto file = DialogLayer::get().chooseFileToOpenFor (*this, "Import Brisel Preset",
+                                                               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                                               "*.brisel");
     if (! file)
         return false;
     return importPresetFile (*file);

@@ -313,7 +313,9 @@ void FennickSequencer::exportProject()
 {
     project.index = (Byte) juce::jmax (0, projectBox.getSelectedItemIndex());
     const auto start = juce::File::getCurrentWorkingDirectory().getChildFile ("Fennick_Project" + juce::String (project.index + 1) + projectFileExtension);
-    const auto chosen = DialogLayer::get().chooseFileToSave (TRANS ("Choose where to export the sequencer project ..."), start, "*.fenseq");
+    // No file once this page went while the chooser was open (another firmware rebuilds it).
+    const auto chosen = DialogLayer::get().chooseFileToSaveFor (*this, TRANS ("Choose where to export the sequencer project ..."),
+                                                                start, "*.fenseq");
     if (! chosen)
         return;
 
@@ -332,8 +334,9 @@ void FennickSequencer::importProject()
     {
         if (safe == nullptr)
             return;
-        const auto chosen = DialogLayer::get().chooseFileToOpen (TRANS ("Choose a sequencer project to import ..."),
-                                                                 juce::File::getCurrentWorkingDirectory(), "*.fenseq");
+        // No file once this page went while the chooser was open.
+        const auto chosen = DialogLayer::get().chooseFileToOpenFor (*safe, TRANS ("Choose a sequencer project to import ..."),
+                                                                    juce::File::getCurrentWorkingDirectory(), "*.fenseq");
         if (! chosen)
             return;
         if (readProjectFile (safe->project, *chosen))

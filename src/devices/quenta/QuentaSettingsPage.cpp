@@ -79,11 +79,12 @@ void QuentaSettingsPage::layoutPresetControls (QuentaSettingsSection& s, PresetC
 
 void QuentaSettingsPage::startPresetTransferWithChosenFile (int mode, const juce::String& title)
 {
+    // No file once this page, and with it its owner, went while the chooser was open.
     auto& dialogs = DialogLayer::get();
     const auto here = juce::File::getCurrentWorkingDirectory();
     const auto file = mode >= importTrellonPresets
-                        ? dialogs.chooseFileToOpen ("Please choose a presets file to import", here, "*.syx")
-                        : dialogs.chooseFileToSave ("Please choose a presets file to export", here, "*.syx");
+                        ? dialogs.chooseFileToOpenFor (*this, "Please choose a presets file to import", here, "*.syx")
+                        : dialogs.chooseFileToSaveFor (*this, "Please choose a presets file to export", here, "*.syx");
     if (file.has_value())
         owner.startPresetTransfer (mode, *file, title);
 }

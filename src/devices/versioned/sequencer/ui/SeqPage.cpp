@@ -112,8 +112,9 @@ void SeqPage::exportSequence (int seq)
     if (getState().get (seq) == nullptr)
         return;
 
-    const auto chosen = DialogLayer::get().chooseFileToSave (juce::translate ("Choose a Sequence to export ..."),
-                                                             juce::File::getCurrentWorkingDirectory(), getFilePattern());
+    // No file once this page, and with it its implementation, went while the chooser was open.
+    const auto chosen = DialogLayer::get().chooseFileToSaveFor (*this, juce::translate ("Choose a Sequence to export ..."),
+                                                                juce::File::getCurrentWorkingDirectory(), getFilePattern());
     if (! chosen.has_value())
         return;
 
@@ -130,8 +131,9 @@ void SeqPage::importSequence (int seq)
     if (getState().get (seq) == nullptr)
         return;
 
-    const auto chosen = DialogLayer::get().chooseFileToOpen (juce::translate ("Choose a Sequence to import ..."),
-                                                             juce::File::getCurrentWorkingDirectory(), getFilePattern());
+    // No file once this page, and with it its implementation, went while the chooser was open.
+    const auto chosen = DialogLayer::get().chooseFileToOpenFor (*this, juce::translate ("Choose a Sequence to import ..."),
+                                                                juce::File::getCurrentWorkingDirectory(), getFilePattern());
     if (! chosen.has_value())
         return;
 

@@ -1,0 +1,119 @@
+#include "ProgramWithDevice.h"
+#include "devices/brisel/BriselCustomMode.h"
+#include "devices/fennick/FennickSequencer.h"
+#include "devices/quenta/QuentaTrellon.h"
+#include "emulation/FamilyEmulatedDevice.h"
+#include "emulation/fennick/EmulatedFennick.h"
+#include "emulation/quenta/EmulatedQuenta.h"
+
+using namespace Lumenstation;
+
+namespace
+{
+    /** The emulated device tells this firmware version from its next product-info answer on. */
+    void reportFirmware (EmulatedDevice& device, int version)
+    {
+        if (auto* family = dynamic_cast<FamilyEmulatedDevice*> (&device))
+            family->setVersions (1, version);
+        else if (auto* quenta = dynamic_cast<EmulatedQuenta*> (&device))
+            quenta->setVersions (1, version);
+        else if (auto* fennick = dynamic_cast<EmulatedFennick*> (&device))
+            fennick->setFirmwareVersion (version);
+        else
+            ADD_FAILURE() << "no way to change this device's firmware version";
+    }
+
+    template <typename Page>
+    Page& as (juce::Component& page)
+    {
+        auto* typed = dynamic_cast<Page*> (&page);
+        EXPECT_NE (typed, nullptr);
+        return *typed;
+    }
+
+    struct ChooserCase
+    {
+        const char* name;
+        const char* preset;    // the emulated device
+        int page;              // the device's page that asks for the file
+        bool exports;          // a file to write (else one to read)
+        std::function<void (juce::Component& page, test::ProgramWithDevice&)> click;
+    };
+
+    void PrintTo (const ChooserCase& c, std::ostream* os) { *os << c.name; }
+
+    const ChooserCase chooserCases[] {
+        { "QuentaImport",  "Quenta",  0, false, [] (auto& p, auto&) { as<QuentaTrellon> (p).getPresetControls().importButton.triggerClick(); } },
+        { "QuentaExport",  "Quenta",  0, true,  [] (auto& p, auto&) { as<QuentaTrellon> (p).getPresetControls().exportButton.triggerClick(); } },
+        { "BriselImport",  "Brisel",  0, false, [] (auto& p, auto&) { as<BriselCustomMode> (p).getToolbar().importButton.triggerClick(); } },
+        { "BriselExport",  "Brisel",  0, true,  [] (auto& p, auto&) { as<BriselCustomMode> (p).getToolbar().exportButton.triggerClick(); } },
+        // Another preset chosen with unsaved changes, and "Save" answered: the export's chooser.
+        { "BriselSaveBeforeSwitch", "Brisel", 0, true, [] (auto& p, auto& program)
+          {
+              auto& page = as<BriselCustomMode> (p);
+              page.setUnsavedChanges (true);
+              program.dialogs.addThreeButtonAnswer (1);
+              page.getToolbar().presetSelector.setSelectedItemIndex (page.getCurrentPreset() + 1, juce::sendNotificationSync);
+          } },
+        { "FennickImport", "Fennick", 1, false, [] (auto& p, auto&) { as<FennickSequencer> (p).getButton ("Import").triggerClick(); } },
+        { "FennickExport", "Fennick", 1, true,  [] (auto& p, auto&) { as<FennickSequencer> (p).getButton ("Export").triggerClick(); } },
+    };
+}
+
+// An import or export file chooser runs the message loop. When the device answers meanwhile with
+// another firmware version, the page that asked is deleted (with its implementation where that
+// is replaced). Once the chooser has closed nothing more is done for the page (the address
+// sanitizer sees any use of it): no file is written, no box comes up, and the device is set up
+// again as usual.
+struct ChooserWhilePageGoes : ::testing::TestWithParam<ChooserCase> {};
+
+TEST_P (ChooserWhilePageGoes, NothingRunsForTheDeletedPage)
+{
+    const auto& c = GetParam();
+    test::ProgramWithDevice program (c.preset);
+    ASSERT_TRUE (program.connectAndSync());
+    auto* device = program.current();
+    const auto model = device->getModelName();
+
+    program.manager().showPage (c.page);
+    auto* page = device->getPage (c.page);
+    ASSERT_NE (page, nullptr);
+    const juce::Component::SafePointer<juce::Component> askingPage (page);
+
+    // The chosen file, in a folder of its own: a new one to write (under whatever extension the
+    // page gives it), or one to read.
+    const auto folder = program.home.getFolder().getChildFile ("chosen");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto chosen = folder.getChildFile ("preset");
+    if (! c.exports)
+        ASSERT_TRUE (chosen.replaceWithText ("no preset"));
+    program.dialogs.addChooserAnswer (chosen);
+
+    bool pageWentWhileOpen = false;
+    size_t boxesBefore = 0;
+    program.dialogs.setWhileShown ([&]
+    {
+        if (program.dialogs.getChooserRequests().empty())
+            return;   // a box before the chooser
+        program.dialogs.setWhileShown (nullptr);
+        boxesBefore = program.dialogs.getMessageBoxes().size();
+        reportFirmware (program.emulated(), program.manager().getCurrentDevice()->firmwareVersion + 1);
+        program.manager().selectDevice (model);
+        pageWentWhileOpen = program.tickUntil ([&] { return askingPage == nullptr; }, 100);
+    });
+
+    c.click (*page, program);
+    program.tickUntil ([&] { return ! program.dialogs.getChooserRequests().empty(); }, 20);
+
+    ASSERT_EQ (program.dialogs.getChooserRequests().size(), 1u);
+    EXPECT_TRUE (pageWentWhileOpen);
+    EXPECT_EQ (program.dialogs.getMessageBoxes().size(), boxesBefore);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), c.exports ? 0 : 1);
+
+    EXPECT_TRUE (program.connectAndSync());
+    EXPECT_EQ (program.current(), device);
+    EXPECT_NE (device->getPage (c.page), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Pages, ChooserWhilePageGoes, ::testing::ValuesIn (chooserCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
