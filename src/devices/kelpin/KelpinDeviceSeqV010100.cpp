@@ -185,14 +185,13 @@ void KelpinSeqTabBarComponentV010100::buttonClicked (juce::Button* button)
     const auto start = juce::File::getCurrentWorkingDirectory();
     const auto pattern = page.getFilePattern();
 
-    // The chooser runs the message loop: a device answer with another firmware version (also
-    // one after the keyboard was plugged in again) may meanwhile replace the implementation,
-    // which deletes its pages and this strip with them. The implementation owns the page and the page owns the strip, so a strip
-    // that is still there means both are too; otherwise the chosen file is dropped.
-    const juce::Component::SafePointer<KelpinSeqTabBarComponentV010100> self (this);
-    const auto chosen = exporting ? dialogs.chooseFileToSave (juce::translate ("Choose a Sequence to export ..."), start, pattern)
-                                  : dialogs.chooseFileToOpen (juce::translate ("Choose a Sequence to import ..."), start, pattern);
-    if (self == nullptr || ! chosen)
+    // The chooser runs the message loop: a device answer with another firmware version may
+    // meanwhile replace the implementation, which deletes its pages and this strip with them.
+    // The implementation owns the page and the page owns the strip, so the layer gives a file
+    // only while the strip is still there.
+    const auto chosen = exporting ? dialogs.chooseFileToSaveFor (*this, juce::translate ("Choose a Sequence to export ..."), start, pattern)
+                                  : dialogs.chooseFileToOpenFor (*this, juce::translate ("Choose a Sequence to import ..."), start, pattern);
+    if (! chosen)
         return;
 
     const auto error = exporting ? page.exportSequence (seq, *chosen) : page.importSequence (seq, *chosen);
