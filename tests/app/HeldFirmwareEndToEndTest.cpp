@@ -80,6 +80,8 @@ bool blocksReceived (EmulatedDevice& e) { return dynamic_cast<FamilyEmulatedDevi
 
 const HandOverFamily handOverFamilies[] {
     { "Halvo",  11, versionedRunner, blocksReceived },
+    // The Merrow asks again every half second until it is stopped: only Cancel ends the window.
+    { "Merrow", 11, versionedRunner, blocksReceived },
     { "Brisel", 11, [] (Device& d, TaskRunner& r) { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); },
       [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); } },
     { "Castel", 0, [] (Device& d, TaskRunner& r) { dynamic_cast<CastelDeviceImpl&> (*dynamic_cast<CastelDevice&> (d).getImplementation()).setTaskRunner (r); },
