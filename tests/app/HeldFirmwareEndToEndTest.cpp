@@ -67,8 +67,11 @@ struct HandOverFamily
     int pollsBeforeCancel;
     std::function<void (Device&, TaskRunner&)> runRequestsOn;
     std::function<bool (EmulatedDevice&)> receivedFirmware;
+    /** In place of Cancel, the device is unplugged and comes back in normal mode. */
+    bool backInNormalMode = false;
 
-    friend void PrintTo (const HandOverFamily& f, std::ostream* os) { *os << f.preset; }
+    std::string name() const { return std::string (preset) + (backInNormalMode ? "BackInNormalMode" : ""); }
+    friend void PrintTo (const HandOverFamily& f, std::ostream* os) { *os << f.name(); }
 };
 
 void versionedRunner (Device& d, TaskRunner& r)
@@ -84,6 +87,8 @@ const HandOverFamily handOverFamilies[] {
     { "Merrow", 11, versionedRunner, blocksReceived },
     { "Brisel", 11, [] (Device& d, TaskRunner& r) { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); },
       [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); } },
+    { "Brisel", 11, [] (Device& d, TaskRunner& r) { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); },
+      [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); }, true },
     { "Castel", 0, [] (Device& d, TaskRunner& r) { dynamic_cast<CastelDeviceImpl&> (*dynamic_cast<CastelDevice&> (d).getImplementation()).setTaskRunner (r); },
       [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedCastel&> (e).getFirmwareMessages().empty(); } },
 };
@@ -108,15 +113,25 @@ TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
     program.dialogs.addChooserAnswer (file);
     ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
 
-    // The device stays in normal mode; the user gives up in the request window.
+    // The device stays in normal mode; the user gives up in the request window (or unplugs it).
     for (int i = 0; i < family.pollsBeforeCancel; ++i)
     {
         runner.pollAll();
         program.tick();
     }
     ASSERT_FALSE (emulated.isInBootloader());
-    ASSERT_EQ (runner.pressCancel(), 1) << "the request window has a Cancel button";
-    EXPECT_TRUE (program.tickUntil ([&] { return program.current()->getStatus() == DeviceStatus::DEVICE_READY; }, 10));
+    if (family.backInNormalMode)
+    {
+        emulated.unplug();
+        ASSERT_TRUE (program.tickUntil ([&] { return program.current() == nullptr; }, 10));
+        emulated.replug();
+        ASSERT_TRUE (program.connectAndSync());
+    }
+    else
+    {
+        ASSERT_EQ (runner.pressCancel(), 1) << "the request window has a Cancel button";
+        EXPECT_TRUE (program.tickUntil ([&] { return program.current()->getStatus() == DeviceStatus::DEVICE_READY; }, 10));
+    }
 
     // Later the user restarts the device into its bootloader by hand and presses Update.
     emulated.setReconnectDelayMs (1000);
@@ -135,4 +150,4 @@ TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
 }
 
 INSTANTIATE_TEST_SUITE_P (BootloaderFamilies, CancelledBootloaderRequest, ::testing::ValuesIn (handOverFamilies),
-                          [] (const auto& info) { return std::string (info.param.preset); });
+                          [] (const auto& info) { return info.param.name(); });
