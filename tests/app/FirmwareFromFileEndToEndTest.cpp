@@ -134,6 +134,10 @@ TEST_P (FirmwareFromFile, UpdatesFromAChosenFileStartedInNormalMode)
     const auto written = family.written (program.emulated());
     const auto expected = juce::String (family.preset) == "Fennick" ? fennickPlain() : bytes;
     EXPECT_TRUE (holdsFile (written, expected)) << "the device holds the chosen file (" << written.size() << " bytes)";
+
+    const auto log = program.home.getLogFile().loadFileAsString();
+    EXPECT_FALSE (log.contains ("came back without resuming the update") || log.contains ("another device is the current one"))
+        << "the hand-over to the bootloader-mode device is logged as such";
 }
 
 TEST_P (FirmwareFromFile, RefusesAFileOverTheBoundBeforeAnythingIsSent)

@@ -1,6 +1,14 @@
 #include "ProgramWithDevice.h"
 #include "app/CommandIDs.h"
+#include "devices/brisel/BriselDevice.h"
+#include "devices/castel/CastelDevice.h"
+#include "devices/castel/CastelDeviceImpl.h"
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include "devices/versioned/core/VersionedDevice.h"
+#include "devices/versioned/core/VersionedStandardImp.h"
 #include "emulation/FamilyEmulatedDevice.h"
+#include "emulation/brisel/EmulatedBrisel.h"
+#include "emulation/castel/EmulatedCastel.h"
 
 #include <gtest/gtest.h>
 
@@ -47,3 +55,99 @@ TEST (HeldFirmwareFile, IsNotWrittenWhenTheDeviceCameBackInNormalModeAndLaterEnt
     EXPECT_NE (boxes[0].title, "Device Update Result");
     EXPECT_TRUE (program.home.getLogFile().loadFileAsString().contains (file.getFullPathName() + " no longer held"));
 }
+
+namespace
+{
+/** A family whose firmware goes through a bootloader-mode device of its own, started in normal
+    mode. Its request window runs on a runner the test polls and cancels. */
+struct HandOverFamily
+{
+    const char* preset;
+    /** Requests the device ignores before the user cancels (0: cancelled before the first one). */
+    int pollsBeforeCancel;
+    std::function<void (Device&, TaskRunner&)> runRequestsOn;
+    std::function<bool (EmulatedDevice&)> receivedFirmware;
+    /** In place of Cancel, the device is unplugged and comes back in normal mode. */
+    bool backInNormalMode = false;
+
+    std::string name() const { return std::string (preset) + (backInNormalMode ? "BackInNormalMode" : ""); }
+    friend void PrintTo (const HandOverFamily& f, std::ostream* os) { *os << f.name(); }
+};
+
+void versionedRunner (Device& d, TaskRunner& r)
+{
+    dynamic_cast<VersionedStandardImp&> (*dynamic_cast<VersionedDevice&> (d).getImplementation()).setTaskRunner (r);
+}
+
+bool blocksReceived (EmulatedDevice& e) { return dynamic_cast<FamilyEmulatedDevice&> (e).getNumBlocksReceived() > 0; }
+
+const HandOverFamily handOverFamilies[] {
+    { "Halvo",  11, versionedRunner, blocksReceived },
+    // The Merrow asks again every half second until it is stopped: only Cancel ends the window.
+    { "Merrow", 11, versionedRunner, blocksReceived },
+    { "Brisel", 11, [] (Device& d, TaskRunner& r) { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); },
+      [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); } },
+    { "Brisel", 11, [] (Device& d, TaskRunner& r) { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); },
+      [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); }, true },
+    { "Castel", 0, [] (Device& d, TaskRunner& r) { dynamic_cast<CastelDeviceImpl&> (*dynamic_cast<CastelDevice&> (d).getImplementation()).setTaskRunner (r); },
+      [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedCastel&> (e).getFirmwareMessages().empty(); } },
+};
+
+struct CancelledBootloaderRequest : ::testing::TestWithParam<HandOverFamily> {};
+}
+
+TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
+{
+    const auto& family = GetParam();
+    ManualTaskRunner runner;   // outlives the program, whose device holds it
+    ProgramWithDevice program (family.preset);
+    ASSERT_TRUE (program.connectAndSync());
+    auto& emulated = program.emulated();
+    if (auto* ignoring = dynamic_cast<FamilyEmulatedDevice*> (&emulated))
+        ignoring->ignoreBootloaderRequests (100);
+    family.runRequestsOn (*program.current(), runner);
+
+    const std::vector<juce::uint8> bytes (700, 0x5a);
+    const auto file = program.home.getFolder().getChildFile ("firmware.bin");
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    program.dialogs.addChooserAnswer (file);
+    ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
+
+    // The device stays in normal mode; the user gives up in the request window (or unplugs it).
+    for (int i = 0; i < family.pollsBeforeCancel; ++i)
+    {
+        runner.pollAll();
+        program.tick();
+    }
+    ASSERT_FALSE (emulated.isInBootloader());
+    if (family.backInNormalMode)
+    {
+        emulated.unplug();
+        ASSERT_TRUE (program.tickUntil ([&] { return program.current() == nullptr; }, 10));
+        emulated.replug();
+        ASSERT_TRUE (program.connectAndSync());
+    }
+    else
+    {
+        ASSERT_EQ (runner.pressCancel(), 1) << "the request window has a Cancel button";
+        EXPECT_TRUE (program.tickUntil ([&] { return program.current()->getStatus() == DeviceStatus::DEVICE_READY; }, 10));
+    }
+
+    // Later the user restarts the device into its bootloader by hand and presses Update.
+    emulated.setReconnectDelayMs (1000);
+    emulated.enterBootloader();
+    BootloaderDisplayComponent* display = nullptr;
+    ASSERT_TRUE (program.tickUntil ([&]
+    {
+        display = dynamic_cast<BootloaderDisplayComponent*> (program.manager().getCurrentPage());
+        return display != nullptr && program.current()->getStatus() == DeviceStatus::DEVICE_READY;
+    }, 60));
+    display->getUpdateButton().onClick();
+    program.tickUntil ([] { return false; }, 10);
+
+    EXPECT_EQ (program.dialogs.getChooserRequests().size(), 2u) << "the bootloader asks for a file";
+    EXPECT_FALSE (family.receivedFirmware (emulated)) << "nothing of the earlier file reaches the bootloader";
+}
+
+INSTANTIATE_TEST_SUITE_P (BootloaderFamilies, CancelledBootloaderRequest, ::testing::ValuesIn (handOverFamilies),
+                          [] (const auto& info) { return info.param.name(); });

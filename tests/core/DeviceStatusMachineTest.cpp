@@ -187,7 +187,7 @@ TEST_F (StatusMachineAlone, aChosenFirmwareFileServesOnlyTheHandOverOfItsOwnAtte
     // The user picks a file from the menu and the first block goes out.
     const auto choose = [&] (ScriptedDevice& d, const juce::File& f)
     {
-        own->holdChosenFirmware (d.getModelName(), f);
+        own->holdChosenFirmware (d, f);
         d.setStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE);
     };
     // The first block gets no answer: the bootloader is requested.

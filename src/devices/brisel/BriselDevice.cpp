@@ -3,13 +3,14 @@
 #include "BriselProtocol.h"
 #include "lightfx/engine/LightProject.h"
 #include "BinaryData.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
 {
 
 BriselDevice::BriselDevice (std::unique_ptr<BriselDeviceImp> implementation)
     : FamilyDevice (implementation != nullptr ? std::move (implementation) : std::make_unique<BriselDeviceImpl> (nullptr),
-                    FamilyIdentity::of (briselDescriptor(), 2))
+                    FamilyIdentity::of (briselDescriptor(), 2).withBootloader (BootloaderFamilies::brisel()))
 {
 }
 

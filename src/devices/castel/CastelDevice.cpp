@@ -1,12 +1,13 @@
 #include "CastelDevice.h"
 #include "CastelDeviceMap.h"
 #include "CastelProtocol.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
 {
 
 CastelDevice::CastelDevice (std::unique_ptr<CastelDeviceImp> implementation)
-    : FamilyDevice (std::move (implementation), FamilyIdentity::of (Castel::descriptor(), 1))
+    : FamilyDevice (std::move (implementation), FamilyIdentity::of (Castel::descriptor(), 1).withBootloader (BootloaderFamilies::castel()))
 {
     tag = 0;
 }

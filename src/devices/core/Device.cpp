@@ -105,6 +105,7 @@ void Device::setSentToDevice (bool sent)                   { sentToDevice = sent
 void Device::requestBootloaderMode()                       {}
 void Device::stopBootloaderRequest()                       {}
 void Device::startFirmwareUpdate (const juce::File&)       {}
+const BootloaderFamily* Device::getBootloaderFamily()      { return nullptr; }
 bool Device::hasImplementation()                           { return false; }
 bool Device::isSupportedFirmwareVersion (int)              { return false; }
 void Device::requestProductInfo()                          {}

@@ -6,6 +6,7 @@
 
 namespace Lumenstation
 {
+struct BootloaderFamily;
 
 /** Base of every device object the program knows: the application-mode device
     of each family and the bootloader-mode devices.
@@ -85,6 +86,10 @@ public:
     virtual int getImplementationVersion();
     virtual void setFirmwareVersion (int version);
     virtual void setProductVersion (int version);
+    /** The family whose separate bootloader-mode device takes this device's firmware (its row
+        names the firmware-path holder): answered alike by the family's application-mode and
+        bootloader-mode device; null for a family that updates without such a device. */
+    virtual const BootloaderFamily* getBootloaderFamily();
 
     // JSON and files
     virtual void loadJson (const juce::String& json);

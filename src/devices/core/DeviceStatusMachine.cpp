@@ -1,6 +1,7 @@
 #include "DeviceStatusMachine.h"
 #include "Device.h"
 #include "DeviceStatus.h"
+#include "bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
 {
@@ -10,6 +11,7 @@ void DeviceStatusMachine::step (const ConnectedDevice::Ptr& current)
     // Held for the whole step: a drop inside it releases the manager's reference.
     const ConnectedDevice::Ptr record = current;
     checkChosenFirmware (record != nullptr ? record->device : nullptr);
+    checkHandOver (record != nullptr ? record->device : nullptr);
 
     if (record == nullptr || record->device == nullptr)
         return;
@@ -41,6 +43,8 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             log();
             if (holdsChosenFirmware())
                 chosenFirmwareDeviceBack = true;
+            if (&device == handOverDevice)
+                handOverDeviceBack = true;
             tickCounter = 0;
             device.requestProductInfo();
             device.setStatus (WAITING_FIRMWARE_VERSION);
@@ -151,6 +155,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
 
         case FIRMWARE_UPDATE_FAILED:
             forgetChosenFirmware();
+            endWithoutHandOver (device, "the update failed");
             host.showStatusBox (true, updateFailedTitle, updateFailedText);
             host.restartTicks();
             device.setPageEnabled (true);
@@ -159,6 +164,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
 
         case OPERATION_CANCELLED:
             forgetChosenFirmware();
+            endWithoutHandOver (device, "the update was cancelled");
             device.setPageEnabled (true);
             device.setStatus (DEVICE_READY);
             break;
@@ -215,23 +221,35 @@ void DeviceStatusMachine::stepReady (const ConnectedDevice::Ptr& record, Device&
     }
 
     // The device is back and ready, and did not resume the update with the held file in its
-    // bootloader: that was the reconnection which ends the attempt, so the file goes.
+    // bootloader: that was the reconnection which ends the attempt, so the file goes. Where the
+    // device that came back is the family's bootloader-mode device (it may share the model name),
+    // the update was handed over to it.
     if (chosenFirmwareDeviceBack)
-        dropChosenFirmware ("the device came back without resuming the update");
+        dropChosenFirmware (takesUpdateOver (device, chosenFirmwareDevice)
+                                ? "the update was handed over to the bootloader-mode device"
+                                : "the device came back without resuming the update");
+
+    // The device the update was started on is back in normal mode: it did not restart as its
+    // bootloader-mode device, so the path waiting for that device goes.
+    if (handOverDeviceBack && &device == handOverDevice)
+        endWithoutHandOver (device, "the device came back in normal mode");
 
     record->lastStatus = DeviceStatus::DEVICE_READY;
 }
 
-void DeviceStatusMachine::holdChosenFirmware (const juce::String& modelName, const juce::File& file)
+void DeviceStatusMachine::holdChosenFirmware (Device& device, const juce::File& file)
 {
     forgetChosenFirmware();
-    chosenFirmwareModel = modelName;
+    chosenFirmwareModel = device.getModelName();
+    chosenFirmwareDevice = &device;
     chosenFirmware = file;
+    expectHandOver (device);
 }
 
 void DeviceStatusMachine::forgetChosenFirmware()
 {
     chosenFirmwareModel.clear();
+    chosenFirmwareDevice = nullptr;
     chosenFirmware = juce::File();
     chosenFirmwareAwayTicks = 0;
     chosenFirmwareDeviceBack = false;
@@ -256,8 +274,55 @@ void DeviceStatusMachine::checkChosenFirmware (Device* current)
     }
     else if (current->getModelName() != chosenFirmwareModel)
     {
-        dropChosenFirmware ("another device is the current one");
+        dropChosenFirmware (takesUpdateOver (*current, chosenFirmwareDevice)
+                                ? "the update was handed over to the bootloader-mode device"
+                                : "another device is the current one");
     }
+}
+
+void DeviceStatusMachine::expectHandOver (Device& device)
+{
+    handOverDevice = device.getBootloaderFamily() != nullptr ? &device : nullptr;
+    handOverDeviceBack = false;
+}
+
+bool DeviceStatusMachine::takesUpdateOver (Device& device, Device* startedOn)
+{
+    // Keyed on the family, not the model name: some bootloader-mode devices have a model name of
+    // their own, others share the application's.
+    if (startedOn == nullptr || &device == startedOn)
+        return false;
+    const auto* family = startedOn->getBootloaderFamily();
+    return family != nullptr && device.getBootloaderFamily() == family;
+}
+
+void DeviceStatusMachine::checkHandOver (Device* current)
+{
+    if (current != nullptr && takesUpdateOver (*current, handOverDevice))
+    {
+        juce::Logger::writeToLog ("DeviceStatusMachine::step : " + current->getModelName()
+                                  + " takes over the update started in normal mode");
+        stopExpectingHandOver();   // the path stays for the bootloader-mode device
+    }
+}
+
+void DeviceStatusMachine::endWithoutHandOver (Device& device, const juce::String& reason)
+{
+    if (&device != handOverDevice)
+        return;
+
+    auto& path = *device.getBootloaderFamily()->firmwarePath;
+    if (path.isNotEmpty())
+        juce::Logger::writeToLog ("DeviceStatusMachine::step : firmware path " + path
+                                  + " no longer kept for the bootloader-mode device, " + reason);
+    path.clear();
+    stopExpectingHandOver();
+}
+
+void DeviceStatusMachine::stopExpectingHandOver()
+{
+    handOverDevice = nullptr;
+    handOverDeviceBack = false;
 }
 
 void DeviceStatusMachine::continueFirmwareUpgrade (Device& device)

@@ -4,14 +4,16 @@
 
 namespace Lumenstation
 {
+struct BootloaderFamily;
 
 /** The device status state machine: one step per tick of the device manager
     (every 500 ms) on the current record's device. It counts the ticks each
     waiting status may last, moves the device on when a count runs out and asks
     its host for everything that is shown or connected.
 
-    It holds only counters and flags, so a test drives it tick by tick with a
-    recording host and no component. Message thread only. */
+    It holds only counters, flags and the device an update was started on (the
+    manager keeps every device for the whole run), so a test drives it tick by
+    tick with a recording host and no component. Message thread only. */
 class DeviceStatusMachine
 {
 public:
@@ -78,9 +80,19 @@ public:
         in bootloader mode (it came back in normal mode), when another device becomes the current
         one, and when no device is current for more than chosenFirmwareWaitTicks. A resume without
         the file asks the update service. */
-    void holdChosenFirmware (const juce::String& modelName, const juce::File& file);
+    void holdChosenFirmware (Device& device, const juce::File& file);
     void forgetChosenFirmware();
     bool holdsChosenFirmware() const noexcept    { return chosenFirmwareModel.isNotEmpty(); }
+
+    /** An update was started on this device in normal mode. Where its family restarts as a
+        bootloader-mode device of its own, the update's file waits in the family's path holder for
+        that device, which takes it when the user presses its Update button. The path serves that
+        hand-over only: it is emptied when the attempt ends without it, that is when this device's
+        update is cancelled (its request window) or fails, or when this device is set up anew and
+        ready in normal mode (it came back without restarting as its bootloader). The family's
+        bootloader-mode device becoming the current one is the hand-over; the path then stays for
+        it. Without such a family nothing is kept. Held also by holdChosenFirmware. */
+    void expectHandOver (Device& device);
 
     /** How long a held firmware file waits for its device to be back: 30 s in ticks. */
     static constexpr int chosenFirmwareWaitTicks = 30000 / tickInterval;
@@ -102,13 +114,26 @@ private:
         longer use. */
     void checkChosenFirmware (Device* current);
     void dropChosenFirmware (const juce::String& reason);
+    /** Whether the device is the other mode's device of the family of the one the update was
+        started on: its bootloader-mode device, which takes the update over. */
+    static bool takesUpdateOver (Device& device, Device* startedOn);
+    /** Ends the wait for the hand-over when the current device is the family's bootloader-mode
+        device. */
+    void checkHandOver (Device* current);
+    /** Empties the family's path holder of an attempt that ended on this device without the
+        hand-over. */
+    void endWithoutHandOver (Device& device, const juce::String& reason);
+    void stopExpectingHandOver();
 
     Host& host;
     int tickCounter = 0;
     int firmwareWaitTicks = 0;
     bool resumeUpdateOnReconnect = false;
     juce::String chosenFirmwareModel;
+    Device* chosenFirmwareDevice = nullptr;  // the device the file was chosen for
     juce::File chosenFirmware;
+    Device* handOverDevice = nullptr;        // the device whose update waits for the hand-over
+    bool handOverDeviceBack = false;         // that device was set up anew meanwhile
     int chosenFirmwareAwayTicks = 0;         // ticks without a current device while a file is held
     bool chosenFirmwareDeviceBack = false;   // its device was set up anew while the file was held
 

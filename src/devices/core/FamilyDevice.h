@@ -18,6 +18,7 @@ struct FamilyIdentity
     juce::String usbId;           // text a port identifier must contain ("": any)
     juce::String extension;       // project file extension
     int pictureMode;
+    const BootloaderFamily* bootloader = nullptr;  // the family's bootloader-mode device, if it has one
 
     /** The identity a family's descriptor gives, with the facade's picture mode; the product name
         is the model name unless the family names another. */
@@ -25,6 +26,14 @@ struct FamilyIdentity
     {
         return { d.modelName, productName != nullptr ? productName : d.modelName,
                  d.portNamePattern, d.usbIdPattern, d.fileExtension, pictureMode };
+    }
+
+    /** This identity for a family whose firmware goes through its bootloader-mode device. */
+    FamilyIdentity withBootloader (const BootloaderFamily& family) const
+    {
+        auto copy = *this;
+        copy.bootloader = &family;
+        return copy;
     }
 };
 
@@ -47,6 +56,7 @@ public:
     juce::String getMidiOutputIdentifier() override { return identity.usbId; }
     juce::String getProjectFileExtension() override { return identity.extension; }
     int getPictureMode() override                   { return identity.pictureMode; }
+    const BootloaderFamily* getBootloaderFamily() override { return identity.bootloader; }
 
     Imp* getImplementation() const noexcept { return imp.get(); }
 

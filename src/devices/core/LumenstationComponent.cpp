@@ -562,7 +562,7 @@ void LumenstationComponent::startFirmwareUpdateFromFile (const juce::File& file)
         return;
     }
 
-    statusMachine.holdChosenFirmware (device.getModelName(), file);
+    statusMachine.holdChosenFirmware (device, file);
     device.startFirmwareUpdate (file);
 }
 
@@ -578,6 +578,7 @@ void LumenstationComponent::firmwareDownloadFinished (int ok, const juce::String
     // failure, so no update starts with a missing file.
     if (ok != 0 && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
     {
+        statusMachine.expectHandOver (*currentDevice->device);
         currentDevice->device->startFirmwareUpdate (juce::File (path));
         return;
     }

@@ -1,5 +1,6 @@
 #include "FennickDevice.h"
 #include "FennickProtocol.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 #include <juce_graphics/juce_graphics.h>
 #include <vector>
 
@@ -7,7 +8,7 @@ namespace Lumenstation
 {
 
 FennickDevice::FennickDevice (std::unique_ptr<FennickDeviceImp> implementation)
-    : FamilyDevice (std::move (implementation), FamilyIdentity::of (Fennick::descriptor(), 2))
+    : FamilyDevice (std::move (implementation), FamilyIdentity::of (Fennick::descriptor(), 2).withBootloader (BootloaderFamilies::fennick()))
 {
     jassert (imp != nullptr);
 }

@@ -1,12 +1,13 @@
 #include "QuentaDevice.h"
 #include "QuentaPictures.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
 {
 
 QuentaDevice::QuentaDevice (std::unique_ptr<QuentaDeviceImpl> implementation)
-    : ExtraOperationsForwarding (std::move (implementation), FamilyIdentity::of (QuentaProtocol::descriptor(), -1, "Quenta"))
+    : ExtraOperationsForwarding (std::move (implementation), FamilyIdentity::of (QuentaProtocol::descriptor(), -1, "Quenta").withBootloader (BootloaderFamilies::quenta()))
 {
     setTag (0);
     setSyncedFromDevice (false);

@@ -1,12 +1,13 @@
 #include "YstrelDevice.h"
 #include "YstrelPictures.h"
 #include "YstrelProtocol.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
 {
 
 YstrelDevice::YstrelDevice (std::unique_ptr<YstrelDeviceImp> implementation)
-    : StatusKeepingFamilyDevice (std::move (implementation), FamilyIdentity::of (YstrelProtocol::descriptor(), 2))
+    : StatusKeepingFamilyDevice (std::move (implementation), FamilyIdentity::of (YstrelProtocol::descriptor(), 2).withBootloader (BootloaderFamilies::ystrel()))
 {
 }
 

@@ -38,6 +38,7 @@ public:
 
     int getResponseTimeout() override;
     int getFirstResponseTimeout() override;
+    const BootloaderFamily* getBootloaderFamily() override { return &getFamily(); }
 
     void processIncomingMidi() override;
 

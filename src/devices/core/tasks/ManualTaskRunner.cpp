@@ -7,7 +7,8 @@ namespace Lumenstation
 class ManualTaskRunner::ManualTask : public TaskRunner::Task
 {
 public:
-    ManualTask (ManualTaskRunner& r, std::unique_ptr<TaskStepper> s) : runner (&r), stepper (std::move (s))
+    ManualTask (ManualTaskRunner& r, bool canCancel, std::unique_ptr<TaskStepper> s)
+        : runner (&r), stepper (std::move (s)), cancellable (canCancel)
     {
         runner->live.push_back (this);
     }
@@ -36,6 +37,8 @@ public:
 
     void detach() noexcept { runner = nullptr; }
 
+    const bool cancellable;
+
 private:
     ManualTaskRunner* runner;
     std::unique_ptr<TaskStepper> stepper;
@@ -48,11 +51,11 @@ ManualTaskRunner::~ManualTaskRunner()
         task->detach();
 }
 
-std::unique_ptr<TaskRunner::Task> ManualTaskRunner::start (const juce::String& title, bool,
+std::unique_ptr<TaskRunner::Task> ManualTaskRunner::start (const juce::String& title, bool cancellable,
                                                            std::unique_ptr<TaskStepper> stepper)
 {
     titles.add (title);
-    return std::make_unique<ManualTask> (*this, std::move (stepper));
+    return std::make_unique<ManualTask> (*this, cancellable, std::move (stepper));
 }
 
 bool ManualTaskRunner::pollAll()
@@ -66,11 +69,26 @@ bool ManualTaskRunner::pollAll()
 
 void ManualTaskRunner::cancelAll()
 {
+    cancel (false);
+}
+
+int ManualTaskRunner::pressCancel()
+{
+    return cancel (true);
+}
+
+int ManualTaskRunner::cancel (bool onlyWithButton)
+{
+    int cancelled = 0;
     for (auto* task : std::vector<ManualTask*> (live))
     {
+        if (onlyWithButton && ! task->cancellable)
+            continue;
         task->getStepper().cancelled();
         task->stop (0);
+        ++cancelled;
     }
+    return cancelled;
 }
 
 } // namespace Lumenstation

@@ -22,11 +22,17 @@ public:
     /** Cancels the running tasks as the Cancel button would. */
     void cancelAll();
 
+    /** Presses Cancel in each running task's window that has the button (a task started
+        cancellable): its stepper is cancelled and it stops. Returns how many were cancelled. */
+    int pressCancel();
+
     /** The titles of the tasks started so far, oldest first. */
     const juce::StringArray& getTitles() const noexcept { return titles; }
 
 private:
     class ManualTask;
+    int cancel (bool onlyWithButton);
+
     friend class ManualTask;
 
     std::vector<ManualTask*> live;

@@ -3,6 +3,7 @@
 #include "devices/core/DeviceIdentity.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/versioned/protocol/SevenBitCodec.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
 {
@@ -14,7 +15,7 @@ HalvoDevice::HalvoDevice (std::unique_ptr<VersionedDeviceImp> implementation)
 
 FamilyIdentity HalvoDevice::makeIdentity()
 {
-    return FamilyIdentity::of (HalvoDeviceImpV010400::descriptor(), -1);
+    return FamilyIdentity::of (HalvoDeviceImpV010400::descriptor(), -1).withBootloader (BootloaderFamilies::halvo());
 }
 
 void HalvoDevice::inspectIncoming (const juce::MidiMessage& message)

@@ -1,5 +1,6 @@
 #include "MerrowDevice.h"
 #include "MerrowDeviceImpV010800.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
 {
@@ -11,7 +12,7 @@ MerrowDevice::MerrowDevice (std::unique_ptr<VersionedDeviceImp> implementation)
 
 FamilyIdentity MerrowDevice::makeIdentity()
 {
-    return FamilyIdentity::of (MerrowDeviceImpV010800::descriptor(), -1);
+    return FamilyIdentity::of (MerrowDeviceImpV010800::descriptor(), -1).withBootloader (BootloaderFamilies::merrow());
 }
 
 void MerrowDevice::startFirmwareUpdate (const juce::File& firmware)

@@ -40,7 +40,9 @@ void VersionedSequencerImp::requestBootloaderMode()
 
     const bool repeats = repeatsBootloaderRequest();
     const auto description = repeats ? "Request " + family.modelName + "  BootLoader Mode" : juce::String ("Request BootLoader Mode");
-    bootloaderRequest = start (family.modelName + " Booloader Mode...", ! repeats,
+    // Cancellable either way: the repeating request never ends by itself, so a device that ignores
+    // it would otherwise leave the user behind a window that never closes.
+    bootloaderRequest = start (family.modelName + " Booloader Mode...", true,
                                std::make_unique<SequencerBootloaderStepper> (*sender, *device, family.frame.build (0x77, 0, true),
                                                                              description, family.frame.build (0x74, 0, true), repeats));
 }

@@ -13,6 +13,8 @@ namespace Lumenstation
     FIRMWARE_BOOLOADER_REQUESTED (7) three mode questions (74), each followed by two idle polls;
     then it ends. Repeating: (Merrow) the request every fifth poll until stopped.
 
+    The user's Cancel (either form) sets OPERATION_CANCELLED (15), which gives the device back.
+
     Either ends at once when the device is lost (its status goes back to DEVICE_INIT): the device
     has restarted as its bootloader-mode device, and nothing more may go to the ports. */
 class SequencerBootloaderStepper : public TaskStepper
