@@ -3,12 +3,21 @@
 #include "devices/brisel/BriselDevice.h"
 #include "devices/castel/CastelDevice.h"
 #include "devices/castel/CastelDeviceImpl.h"
+#include "devices/core/DeviceStatusMachine.h"
+#include "devices/fennick/FennickDevice.h"
+#include "devices/fennick/FennickDeviceImpl.h"
+#include "devices/quenta/QuentaDevice.h"
+#include "devices/ystrel/YstrelDevice.h"
+#include "devices/ystrel/YstrelDeviceImpl.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 #include "devices/versioned/core/VersionedDevice.h"
 #include "devices/versioned/core/VersionedStandardImp.h"
 #include "emulation/FamilyEmulatedDevice.h"
 #include "emulation/brisel/EmulatedBrisel.h"
 #include "emulation/castel/EmulatedCastel.h"
+#include "emulation/fennick/EmulatedFennick.h"
+#include "emulation/quenta/EmulatedQuenta.h"
+#include "emulation/ystrel/EmulatedYstrel.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +71,27 @@ namespace
     mode. Its request window runs on a runner the test polls and cancels. */
 struct HandOverFamily
 {
+    /** How the attempt in normal mode ends. */
+    enum class End
+    {
+        cancel,                        // the user presses Cancel in the request window
+        backInNormalMode,              // the device is unplugged and comes back in normal mode
+        backAsBootloaderAfterTheBound  // it is unplugged and comes back as its bootloader only
+                                       // after the 30 s that a kept firmware path waits
+    };
+
     const char* preset;
-    /** Requests the device ignores before the user cancels (0: cancelled before the first one). */
-    int pollsBeforeCancel;
+    /** Requests the device ignores before the attempt ends (0: it ends before the first one). */
+    int pollsBeforeEnd;
     std::function<void (Device&, TaskRunner&)> runRequestsOn;
     std::function<bool (EmulatedDevice&)> receivedFirmware;
-    /** In place of Cancel, the device is unplugged and comes back in normal mode. */
-    bool backInNormalMode = false;
+    End end = End::cancel;
 
-    std::string name() const { return std::string (preset) + (backInNormalMode ? "BackInNormalMode" : ""); }
+    std::string name() const
+    {
+        static const char* const endNames[] { "", "BackInNormalMode", "BackAsBootloaderAfterTheBound" };
+        return std::string (preset) + endNames[(int) end];
+    }
     friend void PrintTo (const HandOverFamily& f, std::ostream* os) { *os << f.name(); }
 };
 
@@ -79,18 +100,35 @@ void versionedRunner (Device& d, TaskRunner& r)
     dynamic_cast<VersionedStandardImp&> (*dynamic_cast<VersionedDevice&> (d).getImplementation()).setTaskRunner (r);
 }
 
-bool blocksReceived (EmulatedDevice& e) { return dynamic_cast<FamilyEmulatedDevice&> (e).getNumBlocksReceived() > 0; }
+void briselRunner (Device& d, TaskRunner& r)  { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); }
+void fennickRunner (Device& d, TaskRunner& r) { dynamic_cast<FennickDeviceImpl&> (*dynamic_cast<FennickDevice&> (d).getImplementation()).setTaskRunner (r); }
+void quentaRunner (Device& d, TaskRunner& r)  { dynamic_cast<QuentaDevice&> (d).getImplementation()->setTaskRunners (r, r); }
+void ystrelRunner (Device& d, TaskRunner& r)  { dynamic_cast<YstrelDeviceImpl&> (*dynamic_cast<YstrelDevice&> (d).getImplementation()).setTaskRunner (r); }
+void castelRunner (Device& d, TaskRunner& r)  { dynamic_cast<CastelDeviceImpl&> (*dynamic_cast<CastelDevice&> (d).getImplementation()).setTaskRunner (r); }
 
+bool blocksReceived (EmulatedDevice& e)  { return dynamic_cast<FamilyEmulatedDevice&> (e).getNumBlocksReceived() > 0; }
+bool briselReceived (EmulatedDevice& e)  { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); }
+bool castelReceived (EmulatedDevice& e)  { return ! dynamic_cast<EmulatedCastel&> (e).getFirmwareMessages().empty(); }
+bool fennickReceived (EmulatedDevice& e) { return dynamic_cast<EmulatedFennick&> (e).getNumFirmwareMessages() > 0; }
+bool quentaReceived (EmulatedDevice& e)  { return ! dynamic_cast<EmulatedQuenta&> (e).getFirmwareImage().empty(); }
+bool ystrelReceived (EmulatedDevice& e)  { return dynamic_cast<EmulatedYstrel&> (e).getNumBlocksReceived() > 0; }
+
+using End = HandOverFamily::End;
+
+// The devices that do not ignore the request would restart at the first one: the user cancels
+// before it goes out.
 const HandOverFamily handOverFamilies[] {
-    { "Halvo",  11, versionedRunner, blocksReceived },
+    { "Halvo",   11, versionedRunner, blocksReceived },
     // The Merrow asks again every half second until it is stopped: only Cancel ends the window.
-    { "Merrow", 11, versionedRunner, blocksReceived },
-    { "Brisel", 11, [] (Device& d, TaskRunner& r) { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); },
-      [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); } },
-    { "Brisel", 11, [] (Device& d, TaskRunner& r) { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); },
-      [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); }, true },
-    { "Castel", 0, [] (Device& d, TaskRunner& r) { dynamic_cast<CastelDeviceImpl&> (*dynamic_cast<CastelDevice&> (d).getImplementation()).setTaskRunner (r); },
-      [] (EmulatedDevice& e) { return ! dynamic_cast<EmulatedCastel&> (e).getFirmwareMessages().empty(); } },
+    { "Merrow",  11, versionedRunner, blocksReceived },
+    { "Brisel",  11, briselRunner,    briselReceived },
+    { "Brisel",  11, briselRunner,    briselReceived, End::backInNormalMode },
+    { "Castel",   0, castelRunner,    castelReceived },
+    // The Fennick's request leaves the device in "firmware update ready" (10).
+    { "Fennick",  0, fennickRunner,   fennickReceived },
+    { "Quenta",   0, quentaRunner,    quentaReceived },
+    { "Ystrel",   0, ystrelRunner,    ystrelReceived },
+    { "Halvo",   11, versionedRunner, blocksReceived, End::backAsBootloaderAfterTheBound },
 };
 
 struct CancelledBootloaderRequest : ::testing::TestWithParam<HandOverFamily> {};
@@ -114,23 +152,33 @@ TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
     ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
 
     // The device stays in normal mode; the user gives up in the request window (or unplugs it).
-    for (int i = 0; i < family.pollsBeforeCancel; ++i)
+    for (int i = 0; i < family.pollsBeforeEnd; ++i)
     {
         runner.pollAll();
         program.tick();
     }
     ASSERT_FALSE (emulated.isInBootloader());
-    if (family.backInNormalMode)
+    switch (family.end)
     {
-        emulated.unplug();
-        ASSERT_TRUE (program.tickUntil ([&] { return program.current() == nullptr; }, 10));
-        emulated.replug();
-        ASSERT_TRUE (program.connectAndSync());
-    }
-    else
-    {
-        ASSERT_EQ (runner.pressCancel(), 1) << "the request window has a Cancel button";
-        EXPECT_TRUE (program.tickUntil ([&] { return program.current()->getStatus() == DeviceStatus::DEVICE_READY; }, 10));
+        case End::cancel:
+            ASSERT_EQ (runner.pressCancel(), 1) << "the request window has a Cancel button";
+            EXPECT_TRUE (program.tickUntil ([&] { return program.current()->getStatus() == DeviceStatus::DEVICE_READY; }, 10))
+                << "the device is ready again";
+            break;
+
+        case End::backInNormalMode:
+            emulated.unplug();
+            ASSERT_TRUE (program.tickUntil ([&] { return program.current() == nullptr; }, 10));
+            emulated.replug();
+            ASSERT_TRUE (program.connectAndSync());
+            break;
+
+        case End::backAsBootloaderAfterTheBound:
+            emulated.unplug();
+            ASSERT_TRUE (program.tickUntil ([&] { return program.current() == nullptr; }, 10));
+            for (int i = 0; i <= DeviceStatusMachine::chosenFirmwareWaitTicks; ++i)
+                program.tick();
+            break;
     }
 
     // Later the user restarts the device into its bootloader by hand and presses Update.

@@ -235,9 +235,9 @@ TEST (FennickBootloaderRequest, RepeatsEveryFivePollsAndTheDeviceComesBackAsItsB
     EXPECT_TRUE (setup.emulated.getPortIdentifier().contains ("PID_1292"));
     EXPECT_EQ (setup.emulated.getNumBootloaderRequests(), 1);
 
-    // Cancelling only stops the requests; the device stays waiting for its update.
+    // Cancelling ends the attempt as every family's request does: the status machine hears it.
     setup.runner.cancelAll();
-    EXPECT_EQ (setup.device->getStatus(), DeviceStatus::FIRMWARE_UPDATING_READY);
+    EXPECT_EQ (setup.device->getStatus(), DeviceStatus::OPERATION_CANCELLED);
     setup.device->stopFirmwareUpdate();
     EXPECT_FALSE (setup.imp().isBootloaderRequestRunning());
     fennickFirmwarePath.clear();

@@ -1,22 +1,14 @@
 #include "BriselBootloaderRequest.h"
 #include "BriselProtocol.h"
-#include "devices/core/AppEnvironment.h"
-#include "devices/core/Device.h"
-#include "devices/core/DeviceStatus.h"
 
 namespace Lumenstation
 {
 
-bool BriselBootloaderRequest::poll()
+const BootloaderRequestTexts& Brisel::bootloaderRequestTexts()
 {
-    if (pass++ % 5 == 0)
-        sender.sendToMidiOutputs (briselBootloaderModeRequest(), "RequestBrisel  BootLoader Mode");
-    return true;
-}
-
-void BriselBootloaderRequest::cancelled()
-{
-    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
+    static const BootloaderRequestTexts t { "Brisel Booloader Mode...", "Request Brisel Bootloader Mode to Device",
+                                            "RequestBrisel  BootLoader Mode", &briselBootloaderModeRequest };
+    return t;
 }
 
 } // namespace Lumenstation

@@ -94,7 +94,7 @@ void BriselDeviceImpl::startFirmwareUpdate (const juce::File& file)
     briselFirmwarePath = file.getFullPathName();
 
     stopFirmwareUpdate();
-    bootloaderRequest = runner->start (BriselBootloaderRequest::title, true,
+    bootloaderRequest = runner->start (BriselBootloaderRequest::getTitle(), true,
                                        std::make_unique<BriselBootloaderRequest> (*sender, *device));
 }
 

@@ -284,6 +284,7 @@ void DeviceStatusMachine::expectHandOver (Device& device)
 {
     handOverDevice = device.getBootloaderFamily() != nullptr ? &device : nullptr;
     handOverDeviceBack = false;
+    handOverAwayTicks = 0;
 }
 
 bool DeviceStatusMachine::takesUpdateOver (Device& device, Device* startedOn)
@@ -298,12 +299,23 @@ bool DeviceStatusMachine::takesUpdateOver (Device& device, Device* startedOn)
 
 void DeviceStatusMachine::checkHandOver (Device* current)
 {
+    if (handOverDevice == nullptr)
+        return;
+
     if (current != nullptr && takesUpdateOver (*current, handOverDevice))
     {
         juce::Logger::writeToLog ("DeviceStatusMachine::step : " + current->getModelName()
                                   + " takes over the update started in normal mode");
         stopExpectingHandOver();   // the path stays for the bootloader-mode device
+        return;
     }
+
+    // The application-mode device left and no device of its family took its place: the path
+    // waits as long as a held firmware file does, then goes.
+    if (current == handOverDevice)
+        handOverAwayTicks = 0;
+    else if (++handOverAwayTicks > chosenFirmwareWaitTicks)
+        endWithoutHandOver (*handOverDevice, "no device of its family became current within 30 s");
 }
 
 void DeviceStatusMachine::endWithoutHandOver (Device& device, const juce::String& reason)
@@ -323,6 +335,7 @@ void DeviceStatusMachine::stopExpectingHandOver()
 {
     handOverDevice = nullptr;
     handOverDeviceBack = false;
+    handOverAwayTicks = 0;
 }
 
 void DeviceStatusMachine::continueFirmwareUpgrade (Device& device)

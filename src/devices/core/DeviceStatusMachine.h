@@ -89,9 +89,10 @@ public:
         that device, which takes it when the user presses its Update button. The path serves that
         hand-over only: it is emptied when the attempt ends without it, that is when this device's
         update is cancelled (its request window) or fails, or when this device is set up anew and
-        ready in normal mode (it came back without restarting as its bootloader). The family's
-        bootloader-mode device becoming the current one is the hand-over; the path then stays for
-        it. Without such a family nothing is kept. Held also by holdChosenFirmware. */
+        ready in normal mode (it came back without restarting as its bootloader), or when no device
+        of its family has been the current one for chosenFirmwareWaitTicks since it left. The
+        family's bootloader-mode device becoming the current one is the hand-over; the path then
+        stays for it. Without such a family nothing is kept. Held also by holdChosenFirmware. */
     void expectHandOver (Device& device);
 
     /** How long a held firmware file waits for its device to be back: 30 s in ticks. */
@@ -134,6 +135,7 @@ private:
     juce::File chosenFirmware;
     Device* handOverDevice = nullptr;        // the device whose update waits for the hand-over
     bool handOverDeviceBack = false;         // that device was set up anew meanwhile
+    int handOverAwayTicks = 0;               // ticks that device has not been the current one
     int chosenFirmwareAwayTicks = 0;         // ticks without a current device while a file is held
     bool chosenFirmwareDeviceBack = false;   // its device was set up anew while the file was held
 

@@ -167,7 +167,8 @@ void FennickDeviceImpl::startFirmwareUpdate (const juce::File& file)
     device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
     fennickFirmwarePath = file.getFullPathName();
     bootloaderTask.reset();
-    bootloaderTask = runner->start ("Fennick Booloader Mode...", true, std::make_unique<FennickBootloaderRequest> (*sender));
+    bootloaderTask = runner->start (FennickBootloaderRequest::getTitle(), true,
+                                  std::make_unique<FennickBootloaderRequest> (*sender, *device));
 }
 
 void FennickDeviceImpl::stopFirmwareUpdate()

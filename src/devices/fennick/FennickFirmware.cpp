@@ -117,11 +117,11 @@ std::unique_ptr<FirmwareTransferStepper> makeFennickFirmwareTransfer (AppEnviron
 }
 
 //==============================================================================
-bool FennickBootloaderRequest::poll()
+const BootloaderRequestTexts& Fennick::bootloaderRequestTexts()
 {
-    if (passes++ % 5 == 0)
-        sender.sendToMidiOutputs (Fennick::bootloaderRequest(), "RequestFennick  BootLoader Mode");
-    return true;
+    static const BootloaderRequestTexts t { "Fennick Booloader Mode...", "Request Fennick Bootloader Mode to Device",
+                                            "RequestFennick  BootLoader Mode", &Fennick::bootloaderRequest };
+    return t;
 }
 
 } // namespace Lumenstation

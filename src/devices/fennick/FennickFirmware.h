@@ -2,6 +2,7 @@
 
 #include "devices/core/BoundedFile.h"
 #include "devices/core/bootloader/FirmwareTransfer.h"
+#include "devices/core/tasks/BootloaderModeRequest.h"
 #include <vector>
 
 namespace Lumenstation
@@ -62,23 +63,14 @@ private:
 std::unique_ptr<FirmwareTransferStepper> makeFennickFirmwareTransfer (AppEnvironment& sender, Device& device,
                                                                      const juce::File& firmwareFile);
 
-/** Asks the application-mode device into its bootloader: every 5th poll of 100 ms (the first
-    at once) sends 03 30 ("RequestFennick  BootLoader Mode") until it is stopped. Cancelling it
-    only stops the requests. */
-class FennickBootloaderRequest : public TaskStepper
+namespace Fennick
 {
-public:
-    explicit FennickBootloaderRequest (AppEnvironment& s) : sender (s) {}
+    /** What the sequencer's bootloader-mode request shows and sends: 03 30. */
+    const BootloaderRequestTexts& bootloaderRequestTexts();
+}
 
-    bool poll() override;
-    void cancelled() override                   {}
-    double getProgress() const override         { return 1.01; }   // outside 0..1: an endless bar
-    juce::String getStatusText() const override { return "Request Fennick Bootloader Mode to Device"; }
-    int getPollInterval() const override        { return 100; }
-
-private:
-    AppEnvironment& sender;
-    int passes = 0;
-};
+/** Asks the application-mode device into its bootloader: every 5th poll of 100 ms (the first
+    at once) sends 03 30 ("RequestFennick  BootLoader Mode") until it is stopped. */
+using FennickBootloaderRequest = FamilyBootloaderRequest<&Fennick::bootloaderRequestTexts>;
 
 } // namespace Lumenstation

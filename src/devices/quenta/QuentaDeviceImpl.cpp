@@ -6,6 +6,7 @@
 #include "devices/core/Device.h"
 #include "devices/core/DeviceIdentity.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/core/tasks/BootloaderModeRequest.h"
 #include "devices/core/tasks/ThreadTaskRunner.h"
 #include "devices/core/tasks/WindowedTaskRunner.h"
 #include "platform/DialogLayer.h"
@@ -48,10 +49,10 @@ namespace
 /** Asks the device to restart into its bootloader: two bootloader-mode requests 10 ms apart
     while the status is 7, then, once the status has left 7, up to three status requests 300 ms
     apart; 200 ms after the third without the device going away, status 17. */
-class QuentaDeviceImpl::BootloaderRequest : public TaskStepper
+class QuentaDeviceImpl::BootloaderRequest : public BootloaderRequestStepper
 {
 public:
-    BootloaderRequest (AppEnvironment& s, Device& d) : sender (s), device (d) {}
+    BootloaderRequest (AppEnvironment& s, Device& d) : BootloaderRequestStepper (d), sender (s) {}
 
     bool poll() override
     {
@@ -97,11 +98,7 @@ public:
         return ! ended;
     }
 
-    void cancelled() override
-    {
-        ended = true;
-        device.setStatus (DeviceStatus::OPERATION_CANCELLED);
-    }
+    void endRequests() override { ended = true; }
 
     double getProgress() const override { return ended ? 1.0 : juce::jlimit (0.0, 1.0, requestsSent / 3.0); }
     juce::String getStatusText() const override { return step > 0 ? "Request Bootloader Mode to Device" : juce::String(); }
@@ -109,7 +106,6 @@ public:
 
 private:
     AppEnvironment& sender;
-    Device& device;
     int step = 0, requestsSent = 0, countdown = 2, attemptsLeft = 3;
     bool ended = false;
 };

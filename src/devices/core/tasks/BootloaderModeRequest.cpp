@@ -13,8 +13,9 @@ bool BootloaderModeRequest::poll()
     return true;
 }
 
-void BootloaderModeRequest::cancelled()
+void BootloaderRequestStepper::cancelled()
 {
+    endRequests();
     device.setStatus (DeviceStatus::OPERATION_CANCELLED);
 }
 

@@ -8,7 +8,7 @@ namespace Lumenstation
 
 SequencerBootloaderStepper::SequencerBootloaderStepper (AppEnvironment& s, Device& d, juce::MidiMessage r, juce::String description,
                                                         juce::MidiMessage status, bool repeat)
-    : sender (s), device (d), request (std::move (r)), statusRequest (std::move (status)),
+    : BootloaderRequestStepper (d), sender (s), request (std::move (r)), statusRequest (std::move (status)),
       requestDescription (std::move (description)), repeating (repeat)
 {
     if (repeating)
@@ -83,11 +83,6 @@ bool SequencerBootloaderStepper::poll()
     }
 
     return ! finished;
-}
-
-void SequencerBootloaderStepper::cancelled()
-{
-    device.setStatus (DeviceStatus::OPERATION_CANCELLED);
 }
 
 } // namespace Lumenstation

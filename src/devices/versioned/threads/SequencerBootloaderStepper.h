@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VersionedStepper.h"
+#include "devices/core/tasks/BootloaderModeRequest.h"
 
 namespace Lumenstation
 {
@@ -13,11 +14,11 @@ namespace Lumenstation
     FIRMWARE_BOOLOADER_REQUESTED (7) three mode questions (74), each followed by two idle polls;
     then it ends. Repeating: (Merrow) the request every fifth poll until stopped.
 
-    The user's Cancel (either form) sets OPERATION_CANCELLED (15), which gives the device back.
+    The user's Cancel (either form) ends the attempt as every bootloader request does.
 
     Either ends at once when the device is lost (its status goes back to DEVICE_INIT): the device
     has restarted as its bootloader-mode device, and nothing more may go to the ports. */
-class SequencerBootloaderStepper : public TaskStepper
+class SequencerBootloaderStepper : public BootloaderRequestStepper
 {
 public:
     static constexpr int pollIntervalMs = 100;
@@ -26,7 +27,6 @@ public:
                                 juce::String requestDescription, juce::MidiMessage statusRequest, bool repeating);
 
     bool poll() override;
-    void cancelled() override;
     double getProgress() const override         { return repeating ? 1.01 : count / 3.0; }
     juce::String getStatusText() const override { return statusText; }
     int getPollInterval() const override        { return pollIntervalMs; }
@@ -36,7 +36,6 @@ private:
     void send (const juce::MidiMessage& message, const juce::String& description);
 
     AppEnvironment& sender;
-    Device& device;
     const juce::MidiMessage request, statusRequest;
     const juce::String requestDescription;
     const bool repeating;
