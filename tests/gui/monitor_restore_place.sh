@@ -19,9 +19,10 @@ stored() {
     grep -o "name=\"$1\" val=\"[^\"]*\"" "$home/.Lumenstation/Lumenstation.settings" | sed 's/.*val="\(.*\)"/\1/'
 }
 
-# The monitor's content on the screen once it is shown: "x,y" of its top-left corner.
+# The monitor's content on the screen once it is shown: sets place to "x,y" of its
+# top-left corner.
 monitor_place() {
-    local id state
+    local id="" state="" last=""
     for _ in $(seq 1 20); do
         id=$(timeout 5 xdotool search --name '^Midi Monitor$' 2>/dev/null | head -1)
         state=$([ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | awk '/Map State/ { print $3 }')
@@ -29,9 +30,15 @@ monitor_place() {
         sleep 0.5
     done
     [ "$state" = IsViewable ] || fail "($wm) the monitor stored shown is not on screen"
-    # The window manager may still be placing its frame: the place is taken once it holds still.
-    sleep 1.5
-    xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'
+    # A window manager frames the window after it is mapped: the place is taken once
+    # the frame is told (under one) and the place has held still for a moment.
+    for _ in $(seq 1 20); do
+        [ "$wm" = none ] || xprop -id "$id" _NET_FRAME_EXTENTS | grep -q = || { sleep 0.5; continue; }
+        place=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }')
+        [ "$place" = "$last" ] && return 0
+        last=$place; sleep 0.5
+    done
+    fail "($wm) the monitor's place never held still"
 }
 
 for wm in none openbox; do
@@ -44,8 +51,8 @@ for wm in none openbox; do
 
     first=""
     for start in 1 2 3; do
-        launch Halvo 7000
-        place=$(monitor_place)
+        launch Halvo 10000
+        monitor_place
         [ "$start" = 1 ] && capture root "$shots/monitor_restore_place_$wm.png" "screen capture"
         finish_app
         echo "$name: ($wm) start $start: monitor at $place, stored $(stored MidiMonitor_X),$(stored MidiMonitor_Y)"
