@@ -5,13 +5,13 @@
 # /proc/<pid>/task/*/status) and its CPU time (from /proc/<pid>/stat), and prints
 # them per second and per thread name.
 # Once with no device, once with each emulated family alone, and once with all of
-# them (every emulated device, or the families given); then a summary of what each adds to the figures with no device.
+# them (the devices of "all", or the families given); then a summary of what each adds to the figures with no device.
 #   bench/idle-wakeups.sh <path to Lumenstation> [families, comma-separated] [seconds] [settle seconds]
 set -euo pipefail
 
 app=${1:?path to the Lumenstation program}
 families=${2:-Kelpin,Dovrin,Orvane,Tarvik,Zorvin,Halvo,Merrow,Quenta,Ystrel,Castel,Brisel,Fennick}
-together=${2:-all}   # the last run: every emulated device, or the families given
+together=${2:-all}   # the last run: the devices of "all", or the families given
 seconds=${3:-5}
 settle=${4:-10}   # start-up, the first scans and a connected device's first sync
 sync_limit=180    # the longest wait for a sync still running after the settling time

@@ -44,7 +44,8 @@ void storeMainWindowSize (juce::PropertiesFile&, int width, int height);
 juce::Rectangle<int> placeMainWindow (juce::Point<int> size, juce::Rectangle<int> usableArea,
                                       juce::BorderSize<int> frame);
 
-/** Where the MIDI monitor window goes and whether it shows. */
+/** Where the MIDI monitor window goes (the bounds it is given before it goes onto the desktop,
+    as MonitorWindow::getBoundsToRestore tells them) and whether it shows. */
 struct MonitorPlacement
 {
     juce::Rectangle<int> bounds { defaultMonitorX, defaultMonitorY, defaultMonitorWidth, defaultMonitorHeight };

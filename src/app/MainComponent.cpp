@@ -83,7 +83,7 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
 MainComponent::~MainComponent()
 {
     if (midiMonitorWindow != nullptr)
-        midiMonitorPlacement = { midiMonitorWindow->getBounds(), midiMonitorWindow->isVisible() };
+        midiMonitorPlacement = { midiMonitorWindow->getBoundsToRestore(), midiMonitorWindow->isVisible() };
 
     if (settings != nullptr)
         AppSettings::storeMonitorPlacement (*settings, midiMonitorPlacement);

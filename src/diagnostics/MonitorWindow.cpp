@@ -18,6 +18,19 @@ void MonitorWindow::putOnDesktop()
         addToDesktop();
 }
 
+juce::Rectangle<int> MonitorWindow::getBoundsToRestore() const
+{
+    auto bounds = getBounds();
+
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            bounds.translate (-frame->getLeft(), -frame->getTop());
+   #endif
+
+    return bounds;
+}
+
 void MonitorWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff323e44));

@@ -25,6 +25,14 @@ public:
         flag says; so those are set before this is called. */
     void putOnDesktop();
 
+    /** The bounds to store for the window to come back where it is now: what setBounds() is
+        given before putOnDesktop() to put it here again. Where X11 windows have a frame that a
+        window manager puts around them (title bar, border), the manager places the frame of a
+        new window at the position the program asks for, while getBounds() tells where the
+        content is; so there the position is the frame's top-left corner. Without a window
+        manager, before one has told the frame, and on other systems, it is the window's bounds. */
+    juce::Rectangle<int> getBoundsToRestore() const;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 };

@@ -8,10 +8,11 @@
 namespace Lumenstation
 {
 
-/** Message boxes and file choosers go through this layer. The real one uses the
-    framework's asynchronous message boxes and native file choosers; the scripted
-    one (ScriptedDialogLayer) records what was shown and returns scripted answers,
-    so no test blocks in a modal loop. */
+/** Message boxes, file choosers and the progress window of work done on the message thread go
+    through this layer (work on a thread of its own has the framework's thread with a progress
+    window). The real one uses the framework's asynchronous message boxes and native file
+    choosers; the scripted one (ScriptedDialogLayer) records what was shown and returns scripted
+    answers, so no test blocks in a modal loop. */
 class DialogLayer
 {
 public:

@@ -24,8 +24,8 @@ struct UpdateServiceSettings
     bool allowsAddress (const juce::URL& address) const;
 
     /** Reads LUMEN_UPDATE_URL, LUMEN_UPDATE_CLIENT_ID and LUMEN_UPDATE_CLIENT_SECRET (and LUMEN_UPDATE_PAGE) from the
-        environment; whatever is missing comes from the file named by LUMEN_UPDATE_CONFIG, or
-        else from "update-service.conf" in the user's application-data folder "Lumenstation"
+        environment; whatever is missing comes from the file whose absolute path LUMEN_UPDATE_CONFIG
+        holds (a relative path is ignored), or else from "update-service.conf" in the user's application-data folder "Lumenstation"
         (lines "url=...", "client=...", "secret=...", "page=...";
         '#' starts a comment). */
     static UpdateServiceSettings load();

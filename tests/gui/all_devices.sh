@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every emulated device end to end: the program starts under Xvfb with
-# --emulate-devices=all, the way a user tries it out, and the test selects
+# Every device of --emulate-devices=all end to end: the program starts under Xvfb with
+# that switch, the way a user tries it out, and the test selects
 # each device in the header in turn: every one of its 14 buttons must be there.
 # Each device must report its versions, finish its sync (the last request of its
 # family's sync answered, the progress window closed) and show its page, and none

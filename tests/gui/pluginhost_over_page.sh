@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The plug-in host covers the device page it is opened over, on a bare X
-# server and under a window manager: with the emulated Kelpin's sequence page
-# (its note grid) beneath, the host is opened and the pointer rests off the
-# window, so the tooltip bar between the graph and the on-screen keyboard has
-# no tip. That bar shows one colour (the host's background, nothing of the
-# page), first in the 1200x760 window and again once the window is widened so
-# far that the keyboard's whole range fits; there the keys reach the
-# keyboard's right edge (no column of the keyboard is blank white).
+# server and under a window manager. The emulated Kelpin's settings page is
+# scrolled so that its Play row (Next Seq, Arm to Start) lies where the host's
+# tooltip bar, between the graph and the on-screen keyboard, will be; with the
+# pointer resting off the window the bar has no tip. Before the host opens,
+# that strip shows the page (more than one colour); with the host open it
+# shows only the host view's background, 0xff333333. Both are seen first in
+# the 1200x760 window and again once the window is widened so far that the
+# keyboard's whole range fits; there the keys reach the keyboard's right edge
+# (no column of the keyboard is blank white).
 #   pluginhost_over_page.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=pluginhost_over_page
@@ -17,17 +19,25 @@ mkdir -p "$shots"
 
 source "$(dirname "$0")/lib/window_manager.bash"
 
-sequences_button_x=130; sequences_button_y=386
+settings_button_x=130; settings_button_y=340
 plugin_host_button_x=130; plugin_host_button_y=725
+page_x=700; page_y=400
 # The host covers the content area right of the side column; its tooltip bar
-# lies over the keyboard's 80 px at the foot. Window widths and, for each,
-# the bar and the keyboard as crop geometries.
-narrow_width=1200; narrow_bar=920x20+270+650; narrow_keys=920x80+270+670
-wide_width=1700;   wide_bar=1420x20+270+650;  wide_keys=1420x80+270+670
+# lies over the keyboard's 80 px at the foot. Window widths and, for each, the
+# turns of the wheel from the page's top that bring its Play row into the
+# strip where the bar will be, and the bar and the keyboard as crop geometries.
+narrow_width=1200; narrow_turns=4; narrow_bar=920x20+270+650;  narrow_keys=920x80+270+670
+wide_width=1700;   wide_turns=5;   wide_bar=1420x20+270+650;   wide_keys=1420x80+270+670
 rest_x=1900; rest_y=1060
+host_background='#333333'
 
 # colours <image> <crop>: the number of distinct colours in that part.
 colours() { $IM "$1" -alpha off -crop "$2" +repage -format '%k' info:; }
+
+# share_of <image> <crop> <colour>: the share of that part in that colour.
+share_of() {
+    $IM "$1" -alpha off -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -format '%[fx:mean]' info:
+}
 
 # blank_columns <image> <crop>: the columns of that part that are white from top to bottom.
 blank_columns() {
@@ -36,30 +46,53 @@ blank_columns() {
         -threshold 99.9% -format '%[fx:round(mean*w)]' info:
 }
 
-# shot <width> <bar> <keys>: the window at that width, its screenshot and checks.
+# shot <file>: the pointer off the window, the window's screenshot.
 shot() {
-    local file="$home/host_${wm}_$1.png" bar keys
-    xdotool windowsize "$win" "$1" 760 || true
     xdotool mousemove "$rest_x" "$rest_y"; sleep 2
-    capture "$win" "$file"
-    cp "$file" "$shots/pluginhost_over_page_${wm}_$1.png"
-    bar=$(colours "$file" "$2"); keys=$(blank_columns "$file" "$3")
-    echo "$name: ($wm) width $1: colours in the tooltip bar $bar, blank keyboard columns $keys"
-    [ "$bar" -eq 1 ] || fail "($wm) width $1: the page beneath shows in the tooltip bar"
-    [ "$keys" -eq 0 ] || fail "($wm) width $1: the keyboard leaves a blank band"
+    capture "$win" "$1"
+    cp "$1" "$shots/pluginhost_over_page_${wm}_$(basename "$1")"
+}
+
+# scroll_page <turns>: the page scrolled to its top, then down by that many turns of the wheel.
+scroll_page() {
+    xdotool mousemove --window "$win" "$page_x" "$page_y"
+    for _ in $(seq 1 10); do xdotool click 4; sleep 0.2; done
+    for _ in $(seq 1 "$1"); do xdotool click 5; sleep 0.5; done
+}
+
+# over_page <width> <turns> <bar> <keys>: at that width and scrolled by those turns, the
+# page's content in the strip with the host closed; then the host opened over it, only its
+# background in the strip and its keyboard without a blank band. Leaves the host closed.
+over_page() {
+    local width=$1 turns=$2 strip=$3 keyboard=$4 colours_seen share keys
+    local page="$home/page_$width.png" host="$home/host_$width.png"
+    xdotool windowsize "$win" "$width" 760 || true; sleep 1
+    scroll_page "$turns"
+    shot "$page"
+    colours_seen=$(colours "$page" "$strip")
+    echo "$name: ($wm) width $width: colours in the strip over the page $colours_seen"
+    [ "$colours_seen" -gt 1 ] || fail "($wm) width $width: the strip over the page holds one colour, nothing of the page's Play row"
+
+    click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
+    shot "$host"
+    cmp -s "$page" "$host" && fail "($wm) width $width: the plug-in host did not open"
+    share=$(share_of "$host" "$strip" "$host_background"); keys=$(blank_columns "$host" "$keyboard")
+    echo "$name: ($wm) width $width: share of the host's background in the tooltip bar $share, blank keyboard columns $keys"
+    awk -v s="$share" 'BEGIN { exit !(s == 1) }' \
+        || fail "($wm) width $width: the tooltip bar is not only the host's background: the page beneath shows"
+    [ "$keys" -eq 0 ] || fail "($wm) width $width: the keyboard leaves a blank band"
+
+    click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
 }
 
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 
     start_read_kelpin
-    click_at "$sequences_button_x" "$sequences_button_y"; sleep 3
-    capture "$win" "$home/page.png"
-    click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
+    click_at "$settings_button_x" "$settings_button_y"; sleep 2
 
-    shot "$narrow_width" "$narrow_bar" "$narrow_keys"
-    cmp -s "$home/page.png" "$home/host_${wm}_$narrow_width.png" && fail "($wm) the plug-in host did not open"
-    shot "$wide_width" "$wide_bar" "$wide_keys"
+    over_page "$narrow_width" "$narrow_turns" "$narrow_bar" "$narrow_keys"
+    over_page "$wide_width" "$wide_turns" "$wide_bar" "$wide_keys"
 
     kill $pid 2>/dev/null; wait $pid 2>/dev/null
     echo "$name: ($wm) ok"
