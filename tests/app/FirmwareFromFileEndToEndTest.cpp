@@ -160,8 +160,8 @@ TEST_P (FirmwareFromFile, RefusesAFileOverTheBoundBeforeAnythingIsSent)
     juce::StringArray titles;
     for (auto& b : program.dialogs.getMessageBoxes())
         titles.add (b.title);
-    EXPECT_EQ (titles.joinIntoString (" | "), "Cannot Update Firmware");
-    EXPECT_TRUE (log.contains (file.getFullPathName() + " refused, it is too large")) << log.getLines().joinIntoString ("\n");
+    EXPECT_EQ (titles.joinIntoString (" | "), "Firmware Upgrade") << "the refusal, not the transfer's failure box";
+    EXPECT_TRUE (log.contains (file.getFullPathName() + "\" was not sent to the device: it is too large")) << log.getLines().joinIntoString ("\n");
     EXPECT_FALSE (program.emulated().isInBootloader());
     EXPECT_EQ (program.emulated().getNumReceived(), receivedBefore) << "no bootloader request and no block went out";
 }

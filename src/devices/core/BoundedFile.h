@@ -4,6 +4,7 @@
 
 namespace Lumenstation
 {
+class DialogLayer;
 
 /** The largest firmware file of any family: a chosen file is checked against it before the
     device is asked into its bootloader or sent a block, and the readers that load a firmware file
@@ -21,5 +22,12 @@ inline juce::Result checkChosenFirmwareFile (const juce::File& file)
 {
     return file.exists() ? checkBoundedFile (file, maxFirmwareFileBytes) : juce::Result::ok();
 }
+
+/** checkChosenFirmwareFile for a file the user picked (or the update service downloaded) for an
+    update, before the device is asked anything. A refused file is no failed transfer, since
+    nothing reached the device: the user is told in one box which file was refused and why, the
+    log says the same under caller ("Class::method"), and the device status is left alone.
+    Returns whether the update may go on with the file. */
+bool acceptChosenFirmwareFile (const juce::File& file, DialogLayer& dialogs, const juce::String& caller);
 
 } // namespace Lumenstation

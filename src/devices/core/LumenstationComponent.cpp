@@ -553,14 +553,9 @@ void LumenstationComponent::startFirmwareUpdateFromFile (const juce::File& file)
     auto& device = *currentDevice->device;
 
     // Checked before the device is asked into its bootloader or sent a block: a wrong pick (a
-    // recording, a disk image, a named pipe) fails the update at once.
-    if (auto checked = checkChosenFirmwareFile (file); checked.failed())
-    {
-        juce::Logger::writeToLog ("LumenstationComponent::startFirmwareUpdateFromFile : firmware file "
-                                  + file.getFullPathName() + " refused, " + checked.getErrorMessage());
-        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    // recording, a disk image, a named pipe) is refused at once, and the user is told why.
+    if (! acceptChosenFirmwareFile (file, dialogLayer, "LumenstationComponent::startFirmwareUpdateFromFile"))
         return;
-    }
 
     statusMachine.holdChosenFirmware (device, file);
     device.startFirmwareUpdate (file);
