@@ -1,5 +1,6 @@
 #include "BoundedFile.h"
 #include <limits>
+#include <utility>
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
@@ -67,10 +68,13 @@ namespace
     struct Descriptor
     {
         explicit Descriptor (const juce::File& file)
-            : fd (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+            : fd (file.getFullPathName().isEmpty() ? -1
+                                                   : ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
         ~Descriptor() { if (fd >= 0) ::close (fd); }
         Descriptor (const Descriptor&) = delete;
         Descriptor& operator= (const Descriptor&) = delete;
+
+        int release() noexcept { return std::exchange (fd, -1); }
 
         int fd;
     };
@@ -85,7 +89,105 @@ namespace
 
         return juce::Result::ok();
     }
+
+    /** The checks on the opened descriptor, so they hold for the file that is then read; on
+        success the descriptor reads blocking again and size holds the file's size. */
+    juce::Result checkOpened (const Descriptor& d, juce::int64 maxSize, juce::int64& size)
+    {
+        struct stat info {};
+
+        if (d.fd < 0)
+            return cantOpen();
+
+        if (::fstat (d.fd, &info) != 0)
+            return cantRead();
+
+        if (auto checked = checkStat (info, maxSize); checked.failed())
+            return checked;
+
+        ::fcntl (d.fd, F_SETFL, ::fcntl (d.fd, F_GETFL) & ~O_NONBLOCK);
+        size = (juce::int64) info.st_size;
+        return juce::Result::ok();
+    }
+
+    /** One read of at most n bytes: the number read, 0 at the end, negative on an error. */
+    int readSome (int fd, char* buffer, int n)
+    {
+        for (;;)
+        {
+            const auto got = ::read (fd, buffer, (size_t) n);
+            if (got >= 0 || errno != EINTR)
+                return (int) got;
+        }
+    }
    #endif
+
+    /** A file read in steps up to the length it was checked at, never past it. */
+    class CheckedLengthStream final : public juce::InputStream
+    {
+    public:
+       #if JUCE_WINDOWS
+        CheckedLengthStream (std::unique_ptr<juce::FileInputStream> source, juce::int64 checkedLength)
+            : in (std::move (source)), length (checkedLength) {}
+       #else
+        CheckedLengthStream (int descriptor, juce::int64 checkedLength) : fd (descriptor), length (checkedLength) {}
+        ~CheckedLengthStream() override { ::close (fd); }
+       #endif
+
+        juce::int64 getTotalLength() override { return length; }
+        bool isExhausted() override           { return position >= length; }
+        juce::int64 getPosition() override    { return position; }
+
+        int read (void* destination, int bytesToRead) override
+        {
+            const auto wanted = (int) juce::jlimit ((juce::int64) 0, length - position, (juce::int64) bytesToRead);
+            int total = 0;
+
+            while (total < wanted)
+            {
+                auto* buffer = static_cast<char*> (destination) + total;
+               #if JUCE_WINDOWS
+                const auto got = in->read (buffer, wanted - total);
+               #else
+                const auto got = readSome (fd, buffer, wanted - total);
+               #endif
+
+                if (got <= 0)
+                {
+                    // The file ended (or failed) before its checked length: the stream ends here.
+                    length = position + total;
+                    break;
+                }
+
+                total += got;
+            }
+
+            position += total;
+            return total;
+        }
+
+        bool setPosition (juce::int64 newPosition) override
+        {
+            newPosition = juce::jlimit ((juce::int64) 0, length, newPosition);
+           #if JUCE_WINDOWS
+            if (! in->setPosition (newPosition))
+                return false;
+           #else
+            if (::lseek (fd, (off_t) newPosition, SEEK_SET) != (off_t) newPosition)
+                return false;
+           #endif
+            position = newPosition;
+            return true;
+        }
+
+    private:
+       #if JUCE_WINDOWS
+        std::unique_ptr<juce::FileInputStream> in;
+       #else
+        int fd;
+       #endif
+        juce::int64 length, position = 0;
+    };
 }
 
 juce::Result checkBoundedFile (const juce::File& file, juce::int64 maxSize)
@@ -104,6 +206,34 @@ juce::Result checkBoundedFile (const juce::File& file, juce::int64 maxSize)
    #endif
 }
 
+std::unique_ptr<juce::InputStream> openBoundedFile (const juce::File& file, juce::int64 maxSize, juce::Result& result)
+{
+   #if JUCE_WINDOWS
+    if (result = checkBoundedFile (file, maxSize); result.failed())
+        return nullptr;
+
+    auto in = std::make_unique<juce::FileInputStream> (file);
+    const auto size = in->openedOk() ? in->getTotalLength() : (juce::int64) -1;
+
+    if (size < 0)
+        result = cantOpen();
+    else if (size > maxSize)
+        result = tooLarge (size, maxSize);
+    else
+        return std::make_unique<CheckedLengthStream> (std::move (in), size);
+
+    return nullptr;
+   #else
+    Descriptor d (file);
+    juce::int64 size = 0;
+
+    if (result = checkOpened (d, maxSize, size); result.failed())
+        return nullptr;
+
+    return std::make_unique<CheckedLengthStream> (d.release(), size);
+   #endif
+}
+
 juce::Result loadBoundedFile (const juce::File& file, juce::int64 maxSize, juce::MemoryBlock& bytes)
 {
     bytes.reset();
@@ -119,25 +249,11 @@ juce::Result loadBoundedFile (const juce::File& file, juce::int64 maxSize, juce:
     }
    #else
     Descriptor d (file);
-    struct stat info {};
+    juce::int64 size = 0;
 
-    if (file.getFullPathName().isEmpty() || d.fd < 0)
-        result = cantOpen();
-    else if (::fstat (d.fd, &info) != 0)
-        result = cantRead();
-    else if (result = checkStat (info, maxSize); result.wasOk())
-    {
-        ::fcntl (d.fd, F_SETFL, ::fcntl (d.fd, F_GETFL) & ~O_NONBLOCK);
-        result = readAtMost (maxSize, (juce::int64) info.st_size, bytes, [&] (char* buffer, int n)
-        {
-            for (;;)
-            {
-                const auto got = ::read (d.fd, buffer, (size_t) n);
-                if (got >= 0 || errno != EINTR)
-                    return (int) got;
-            }
-        });
-    }
+    // The reported size only sizes the buffer: the bound holds on what is read.
+    if (result = checkOpened (d, maxSize, size); result.wasOk())
+        result = readAtMost (maxSize, size, bytes, [&] (char* buffer, int n) { return readSome (d.fd, buffer, n); });
    #endif
 
     if (result.failed())

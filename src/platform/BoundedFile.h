@@ -19,4 +19,11 @@ juce::Result loadBoundedFile (const juce::File& file, juce::int64 maxSize, juce:
     loadBoundedFile's. */
 juce::Result checkBoundedFile (const juce::File& file, juce::int64 maxSize);
 
+/** Opens a regular file of at most maxSize bytes for reading in steps, with the checks of
+    checkBoundedFile made on the opened file (a named pipe is refused without waiting for a
+    writer). The stream's length is the size the file had when it was checked, and it reads no
+    byte past that length, however the file grows afterwards; a file that ends early ends the
+    stream there. Null on failure, with why in result (the texts of loadBoundedFile). */
+std::unique_ptr<juce::InputStream> openBoundedFile (const juce::File& file, juce::int64 maxSize, juce::Result& result);
+
 } // namespace Lumenstation

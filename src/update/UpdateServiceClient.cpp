@@ -132,15 +132,29 @@ juce::Result readReleaseDescription (const juce::var& body, LastResourceInfo& in
     return juce::Result::ok();
 }
 
+namespace
+{
+    /** New settings, or none to load them again on the next use; the cached token goes with the old ones. */
+    void replaceSettings (std::optional<UpdateServiceSettings> s)
+    {
+        {
+            std::lock_guard<std::mutex> l (settingsLock);
+            settings = std::move (s);
+        }
+
+        std::lock_guard<std::mutex> l (tokenLock);
+        accessToken = {};
+    }
+}
+
 void configure (const UpdateServiceSettings& s)
 {
-    {
-        std::lock_guard<std::mutex> l (settingsLock);
-        settings = s;
-    }
+    replaceSettings (s);
+}
 
-    std::lock_guard<std::mutex> l (tokenLock);
-    accessToken = {};
+void forgetSettings()
+{
+    replaceSettings (std::nullopt);
 }
 
 UpdateServiceSettings getSettings()

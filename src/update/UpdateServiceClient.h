@@ -17,6 +17,9 @@ namespace UpdateServiceClient
     /** Sets where the service is; forgets the cached token. Without a call, the settings are
         loaded from the environment or the configuration file on first use. */
     void configure (const UpdateServiceSettings& settings);
+    /** Forgets the settings given or loaded and the cached token: the next use loads them again
+        from the environment or the configuration file, as the first use does. */
+    void forgetSettings();
     UpdateServiceSettings getSettings();
     /** Empty when the service can be used; otherwise why not ("no update service is configured"). */
     juce::String serviceProblem();

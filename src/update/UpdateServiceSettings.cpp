@@ -1,4 +1,5 @@
 #include "UpdateServiceSettings.h"
+#include "platform/BoundedFile.h"
 
 namespace Lumenstation
 {
@@ -56,9 +57,19 @@ UpdateServiceSettings UpdateServiceSettings::load()
     if (const auto path = env ("LUMEN_UPDATE_CONFIG"); juce::File::isAbsolutePath (path))
         configFile = juce::File (path);
 
-    // a configuration file is small; anything bigger is not ours
-    auto s = (configFile.existsAsFile() && configFile.getSize() < 65536) ? parse (configFile.loadFileAsString())
-                                                                        : UpdateServiceSettings {};
+    // A configuration file is small; anything bigger is not ours. It is read only when it is a
+    // regular file, so a named pipe at its place cannot hold up the first update check.
+    UpdateServiceSettings s;
+    juce::MemoryBlock bytes;
+
+    if (configFile.exists())
+    {
+        if (auto loaded = loadBoundedFile (configFile, maxConfigFileBytes, bytes); loaded.wasOk())
+            s = parse (juce::MemoryInputStream (bytes, false).readEntireStreamAsString());
+        else
+            juce::Logger::writeToLog ("UpdateServiceSettings::load : the configuration file \"" + configFile.getFullPathName()
+                                      + "\" was not read: " + loaded.getErrorMessage() + ".");
+    }
 
     if (const auto v = env ("LUMEN_UPDATE_URL"); v.isNotEmpty())           s.baseAddress = v.trimCharactersAtEnd ("/");
     if (const auto v = env ("LUMEN_UPDATE_CLIENT_ID"); v.isNotEmpty())     s.clientId = v;

@@ -27,8 +27,12 @@ struct UpdateServiceSettings
         environment; whatever is missing comes from the file whose absolute path LUMEN_UPDATE_CONFIG
         holds (a relative path is ignored), or else from "update-service.conf" in the user's application-data folder "Lumenstation"
         (lines "url=...", "client=...", "secret=...", "page=...";
-        '#' starts a comment). */
+        '#' starts a comment). The file is read through loadBoundedFile: one that is not a regular
+        file or is larger than maxConfigFileBytes is not read (logged). */
     static UpdateServiceSettings load();
+    /** The largest configuration file that is read. */
+    static constexpr juce::int64 maxConfigFileBytes = 65535;
+
     /** Parses the configuration-file form; unknown keys are ignored. */
     static UpdateServiceSettings parse (const juce::String& text);
 };

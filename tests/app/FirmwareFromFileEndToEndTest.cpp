@@ -160,11 +160,71 @@ TEST_P (FirmwareFromFile, RefusesAFileOverTheBoundBeforeAnythingIsSent)
     juce::StringArray titles;
     for (auto& b : program.dialogs.getMessageBoxes())
         titles.add (b.title);
-    EXPECT_EQ (titles.joinIntoString (" | "), "Cannot Update Firmware");
-    EXPECT_TRUE (log.contains (file.getFullPathName() + " refused, it is too large")) << log.getLines().joinIntoString ("\n");
+    EXPECT_EQ (titles.joinIntoString (" | "), "Firmware Upgrade") << "the refusal, not the transfer's failure box";
+    EXPECT_TRUE (log.contains (file.getFullPathName() + "\" was not sent to the device: it is too large")) << log.getLines().joinIntoString ("\n");
     EXPECT_FALSE (program.emulated().isInBootloader());
     EXPECT_EQ (program.emulated().getNumReceived(), receivedBefore) << "no bootloader request and no block went out";
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFamily, FirmwareFromFile, ::testing::ValuesIn (families),
+                          [] (const auto& info) { return std::string (info.param.preset); });
+
+namespace
+{
+/** One family of each kind of transfer that sends its file as it reads it: versioned, Halvo and
+    Merrow, Brisel, Ystrel, Kelpin. */
+std::vector<Family> streamingKinds()
+{
+    std::vector<Family> kinds;
+    for (const auto& f : families)
+        if (juce::StringArray { "Tarvik", "Halvo", "Brisel", "Ystrel", "Kelpin" }.contains (f.preset))
+            kinds.push_back (f);
+    return kinds;
+}
+
+struct GrowingFirmwareFile : ::testing::TestWithParam<Family> {};
+}
+
+TEST_P (GrowingFirmwareFile, IsSentNoFurtherThanTheLengthItWasCheckedAt)
+{
+    const auto& family = GetParam();
+    ProgramWithDevice program (family.preset);
+    ASSERT_TRUE (program.connectAndSync());
+
+    const auto bytes = randomBytes (600);
+    const auto file = program.home.getFolder().getChildFile ("growing.bin");
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+    // The answers come late until the file has grown, so the transfer is still under way then.
+    program.emulated().setAnswerDelayMs (300);
+    program.dialogs.addChooserAnswer (file);
+    ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
+
+    bool grown = false;
+    program.runUntilResult ([&]
+    {
+        // A block after the first one went out: the first was acknowledged, so the transfer that
+        // goes through is under way and has opened and checked the file. Now the file grows.
+        if (! grown && program.current() != nullptr
+            && program.current()->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
+        {
+            const Bytes more (600, 0xa5);
+            grown = file.appendData (more.data(), more.size());
+            program.emulated().setAnswerDelayMs (0);
+        }
+    });
+
+    ASSERT_TRUE (grown) << "the transfer started";
+    juce::StringArray titles;
+    for (auto& b : program.dialogs.getMessageBoxes())
+        titles.add (b.title);
+    EXPECT_EQ (titles.joinIntoString (" | "), "Device Update Result");
+
+    const auto written = family.written (program.emulated());
+    EXPECT_TRUE (holdsFile (written, bytes)) << "the device holds the file as it was checked (" << written.size()
+                                             << " bytes, " << std::count (written.begin(), written.end(), (juce::uint8) 0xa5)
+                                             << " of them 0xa5), nothing of what was added";
+}
+
+INSTANTIATE_TEST_SUITE_P (EachStreamingKind, GrowingFirmwareFile, ::testing::ValuesIn (streamingKinds()),
                           [] (const auto& info) { return std::string (info.param.preset); });

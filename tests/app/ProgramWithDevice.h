@@ -85,13 +85,15 @@ struct ProgramWithDevice
 
     /** Runs the update as the user does: where the family's bootloader shows its own display,
         its Update button is pressed. Ends at the first box (the update's result, or whatever
-        else the user is told). */
-    void runUntilResult()
+        else the user is told). eachTick, when given, runs after every tick. */
+    void runUntilResult (const std::function<void()>& eachTick = {})
     {
         bool pressed = false;
         for (int i = 0; i < 900; ++i)
         {
             tick();
+            if (eachTick)
+                eachTick();
             if (! dialogs.getMessageBoxes().empty())
                 return;
 

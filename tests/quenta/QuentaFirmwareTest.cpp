@@ -194,9 +194,12 @@ TEST_F (QuentaFirmware, AFileLargerThanTheDeviceTakesIsRefusedUnsent)
 
     DeviceTest::RecordingLogger log;
     transfer (tmp.getFile());
-    EXPECT_EQ (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    // Refused before anything is sent: the user is told why, and no transfer failed.
+    EXPECT_NE (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
     EXPECT_TRUE (firmwareMessages (emulated).empty());
     EXPECT_TRUE (log.contains ("it is too large (16777217 bytes, at most 16777216)"));
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_TRUE (dialogs.getMessageBoxes()[0].text.contains ("it is too large (16777217 bytes, at most 16777216)"));
 }
 
 TEST_F (QuentaOnTheDeviceManager, BootloaderRequestThenStatusPollsThenNotResponding)

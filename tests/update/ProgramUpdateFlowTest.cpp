@@ -2,6 +2,14 @@
 #include "update/DalvesterLatestVersionCheckerAndUpdater.h"
 #include "update/UpdateDialogBase.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Lumenstation;
 using Fault = test::LoopbackUpdateService::Fault;
 using Icon = DialogLayer::Icon;
@@ -133,6 +141,55 @@ TEST_F (ProgramUpdateFlow, OutcomesOfACheckAreToldInBoxes)
     dialogs.clear();
     EXPECT_EQ (checkExpectingBox().title, "No Update Service");
     EXPECT_TRUE (service.requests().empty() || service.requests().back().path.contains ("latest"));
+}
+
+TEST_F (ProgramUpdateFlow, ASettingsFileThatIsANamedPipeIsRefusedWithoutWaiting)
+{
+    // The configuration file is a named pipe that nobody writes to: opening it to read waits for good.
+    const auto fifo = root.getChildFile ("update-service.conf");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0) << std::strerror (errno);
+
+    struct Environment
+    {
+        std::map<std::string, std::optional<std::string>> saved;
+
+        void set (const char* name, const char* value)
+        {
+            if (saved.count (name) == 0)
+                saved[name] = std::getenv (name) != nullptr ? std::optional<std::string> (std::getenv (name)) : std::nullopt;
+            value != nullptr ? ::setenv (name, value, 1) : ::unsetenv (name);
+        }
+
+        ~Environment()
+        {
+            for (auto& [name, value] : saved)
+                value ? ::setenv (name.c_str(), value->c_str(), 1) : ::unsetenv (name.c_str());
+        }
+    } environment;
+
+    environment.set ("LUMEN_UPDATE_CONFIG", fifo.getFullPathName().toRawUTF8());
+    for (auto* name : { "LUMEN_UPDATE_URL", "LUMEN_UPDATE_CLIENT_ID", "LUMEN_UPDATE_CLIENT_SECRET", "LUMEN_UPDATE_PAGE" })
+        environment.set (name, nullptr);
+
+    // The settings are loaded by the check, as at the program's first check.
+    UpdateServiceClient::forgetSettings();
+    checker->checkForNewVersion (true);
+    const bool ended = test::pumpUntil ([&] { return ! checker->isChecking(); }, 5000);
+
+    if (! ended)
+    {
+        // A writer that comes and goes gives the waiting reader the end of the file, so the check ends.
+        if (const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            ::close (fd);
+        test::pumpUntil ([&] { return ! checker->isChecking(); }, 5000);
+    }
+
+    EXPECT_TRUE (ended) << "the check waited for a writer of the settings file";
+    test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }, 1000);
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "No Update Service");
+    EXPECT_EQ (UpdateServiceClient::serviceProblem(), "no update service is configured");
+    EXPECT_TRUE (service.requests().empty());
 }
 
 TEST_F (ProgramUpdateFlow, ASecondCheckWhileOneRunsIsIgnored)

@@ -1,6 +1,7 @@
 #include "BriselFirmwareTransfer.h"
 #include "BriselProtocol.h"
 #include "devices/core/AppEnvironment.h"
+#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -53,12 +54,12 @@ bool BriselFirmwareTransfer::poll()
     {
         case 0:
         {
-            if (file.existsAsFile())
-                stream = file.createInputStream();
+            juce::String failure;
+            stream = openFirmwareFile (file, failure, EmptyFirmwareFile::sent);
 
-            if (stream == nullptr || stream->failedToOpen())
+            if (stream == nullptr)
             {
-                juce::Logger::writeToLog ("BriselFirmwareTransfer::poll : cannot open " + file.getFullPathName());
+                juce::Logger::writeToLog ("BriselFirmwareTransfer::poll : cannot open " + file.getFullPathName() + ", " + failure);
                 device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
                 return false;
             }

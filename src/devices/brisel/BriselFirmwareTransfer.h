@@ -10,7 +10,9 @@ namespace Lumenstation
     more than one block's worth follows, and an end block (0x03, "FW UPDATE END") with the rest,
     empty when the file ended with the previous block. After each block it sets status 12 and
     waits for the bootloader implementation to clear waitingForAnswer; after the end block's
-    answer it sets 13. A missing or unreadable file sets 14 before anything is sent; a status of
+    answer it sets 13. The file is opened through openFirmwareFile, so no more than its checked
+    length goes out (an empty file goes out as an empty start and end block); a missing,
+    unreadable or refused file sets 14 before anything is sent; a status of
     14 set by the answer parser or the device manager's time-out ends it. Cancel sets 15.
 
     Progress is blocks answered-or-sent over the number of blocks the file needs (at least one),
@@ -37,7 +39,7 @@ private:
     AppEnvironment& sender;
     Device& device;
     juce::File file;
-    std::unique_ptr<juce::FileInputStream> stream;
+    std::unique_ptr<juce::InputStream> stream;
     int step = 0, blocksSent = 0, blocksTotal = 1;
     juce::uint8 block[blockSize] {};
 };

@@ -26,7 +26,7 @@ juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::M
 {
     messages.clear();
     juce::MemoryBlock data;
-    if (auto loaded = loadBoundedFile (file, maxFirmwareFileBytes, data); loaded.failed())
+    if (auto loaded = loadFirmwareFile (file, data); loaded.failed())
         return juce::Result::fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
 
     messages = castelSplitFirmware (static_cast<const juce::uint8*> (data.getData()), data.getSize());

@@ -23,9 +23,9 @@ using CastelBootloaderThread = FamilyBootloaderRequest<&Castel::bootloaderReques
 /** The complete SysEx messages of a firmware file's bytes, in order, each with its F0 and F7. An F0
     drops a message still open; bytes outside messages and an unterminated tail are ignored. */
 std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, size_t size);
-/** Reads a firmware file of at most maxFirmwareFileBytes into its messages. A missing,
-    unreadable or larger file gives no message and a failure that says why; a larger one is not
-    read. */
+/** Reads a firmware file of at most maxFirmwareFileBytes into its messages (through
+    loadFirmwareFile). A missing, unreadable or larger file, or one that is not a regular
+    file, gives no message and a failure that says why; a larger one is not read. */
 juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages);
 /** Whether every message is one of the keyboard's: F0 00 20 32 00 01 6B ..., data bytes below
     0x80, F7. Anything else must not reach the bootloader. */

@@ -553,14 +553,9 @@ void LumenstationComponent::startFirmwareUpdateFromFile (const juce::File& file)
     auto& device = *currentDevice->device;
 
     // Checked before the device is asked into its bootloader or sent a block: a wrong pick (a
-    // recording, a disk image, a named pipe) fails the update at once.
-    if (auto checked = checkChosenFirmwareFile (file); checked.failed())
-    {
-        juce::Logger::writeToLog ("LumenstationComponent::startFirmwareUpdateFromFile : firmware file "
-                                  + file.getFullPathName() + " refused, " + checked.getErrorMessage());
-        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    // recording, a disk image, a named pipe) is refused at once, and the user is told why.
+    if (! acceptChosenFirmwareFile (file, dialogLayer, "LumenstationComponent::startFirmwareUpdateFromFile"))
         return;
-    }
 
     statusMachine.holdChosenFirmware (device, file);
     device.startFirmwareUpdate (file);
@@ -575,16 +570,20 @@ void LumenstationComponent::firmwareDownloadFinished (int ok, const juce::String
     statusMachine.forgetChosenFirmware();
 
     // A download reported as done must have left a file behind; anything else is a
-    // failure, so no update starts with a missing file.
-    if (ok != 0 && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
+    // failure, so no update starts with a missing file. The downloaded file is checked as a
+    // chosen one is, before the device is asked anything.
+    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+
+    if (ok != 0 && ! file.existsAsFile())
+    {
+        juce::Logger::writeToLog ("LumenstationComponent::firmwareDownloadFinished : no downloaded file at \"" + path + "\"");
+    }
+    else if (ok != 0 && acceptChosenFirmwareFile (file, dialogLayer, "LumenstationComponent::firmwareDownloadFinished"))
     {
         statusMachine.expectHandOver (*currentDevice->device);
-        currentDevice->device->startFirmwareUpdate (juce::File (path));
+        currentDevice->device->startFirmwareUpdate (file);
         return;
     }
-
-    if (ok != 0)
-        juce::Logger::writeToLog ("LumenstationComponent::firmwareDownloadFinished : no downloaded file at \"" + path + "\"");
 
     sidePanel->setUpgradeEnabled (true);
 }

@@ -45,7 +45,7 @@ juce::Result FennickFirmwareFile::loadFirmwareMessages (const juce::File& file, 
 {
     messages.clear();
     juce::MemoryBlock data;
-    if (auto loaded = loadBoundedFile (file, maxFirmwareFileBytes, data); loaded.failed())
+    if (auto loaded = loadFirmwareFile (file, data); loaded.failed())
         return juce::Result::fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
 
     auto* bytes = static_cast<juce::uint8*> (data.getData());

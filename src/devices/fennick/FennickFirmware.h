@@ -19,9 +19,9 @@ namespace FennickFirmwareFile
         outside a message are skipped, a message cut by a new F0 or by the end is dropped. */
     std::vector<juce::MidiMessage> parseMessages (const juce::uint8* plain, size_t size);
 
-    /** Reads and unscrambles a file of at most maxFirmwareFileBytes into its messages. A missing,
-        unreadable or larger file gives no message and a failure that says why; a larger one is
-        not read. */
+    /** Reads (through loadFirmwareFile) and unscrambles a file of at most maxFirmwareFileBytes
+        into its messages. A missing, unreadable or larger file, or one that is not a
+        regular file, gives no message and a failure that says why; a larger one is not read. */
     juce::Result loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages);
 }
 

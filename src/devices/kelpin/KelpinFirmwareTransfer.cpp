@@ -1,6 +1,7 @@
 #include "KelpinFirmwareTransfer.h"
 #include "KelpinBuilders.h"
 #include "devices/core/AppEnvironment.h"
+#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -15,13 +16,12 @@ KelpinFirmwareTransfer::KelpinFirmwareTransfer (AppEnvironment& s, Device& d, co
 bool KelpinFirmwareTransfer::open()
 {
     const juce::File file (juce::File::isAbsolutePath (firmwarePath) ? juce::File (firmwarePath) : juce::File());
-    if (file.existsAsFile())
-        stream = file.createInputStream();
+    juce::String failure;
+    stream = openFirmwareFile (file, failure);
 
-    if (stream == nullptr || ! stream->openedOk() || stream->getTotalLength() <= 0)
+    if (stream == nullptr)
     {
-        juce::Logger::writeToLog ("KelpinFirmwareUpdateThreadV010000::run : cannot send firmware file \"" + firmwarePath + "\"");
-        stream.reset();
+        juce::Logger::writeToLog ("KelpinFirmwareUpdateThreadV010000::run : cannot send firmware file \"" + firmwarePath + "\", " + failure);
         device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
         finished = true;
         return false;

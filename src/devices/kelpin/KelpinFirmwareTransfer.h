@@ -12,7 +12,9 @@ namespace Lumenstation
     one block each time the status is FIRMWARE_UPDATING_READY (10). It sets 11 after the start
     block and 12 after each later one (and raises waitingForAnswer); the incoming handler sets 10
     again on the device's acknowledgement. After the end block is acknowledged: FIRMWARE_UPDATE_DONE
-    (13). A missing, unreadable or empty file sends nothing and gives FIRMWARE_UPDATE_FAILED (14). */
+    (13). The file is opened through openFirmwareFile, the file handed over from normal mode as well,
+    so no more than its checked length goes out; a missing, unreadable, empty or refused file sends
+    nothing and gives FIRMWARE_UPDATE_FAILED (14). */
 class KelpinFirmwareTransfer : public FirmwareTransferStepper
 {
 public:
@@ -33,7 +35,7 @@ private:
     AppEnvironment& sender;
     Device& device;
     const juce::String firmwarePath;
-    std::unique_ptr<juce::FileInputStream> stream;
+    std::unique_ptr<juce::InputStream> stream;
     std::array<juce::uint8, 56> block {};
     int phase = 0;
     int blocksSent = 0, blockTotal = 1;

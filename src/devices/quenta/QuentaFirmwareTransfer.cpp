@@ -21,7 +21,7 @@ void QuentaFirmwareTransfer::fail (const juce::String& why)
 
 bool QuentaFirmwareTransfer::load()
 {
-    if (auto loaded = loadBoundedFile (file, maxFirmwareFileBytes, image); loaded.failed())
+    if (auto loaded = loadFirmwareFile (file, image); loaded.failed())
     {
         fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
         return false;

@@ -1,6 +1,7 @@
 #include "YstrelFirmwareUpdateThread.h"
 #include "YstrelProtocol.h"
 #include "devices/core/AppEnvironment.h"
+#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -12,9 +13,9 @@ YstrelFirmwareUpdateThread::YstrelFirmwareUpdateThread (AppEnvironment& s, Devic
 {
 }
 
-bool YstrelFirmwareUpdateThread::fail()
+bool YstrelFirmwareUpdateThread::fail (const juce::String& why)
 {
-    juce::Logger::writeToLog ("YstrelFirmwareUpdateThread::poll : cannot read " + file.getFullPathName());
+    juce::Logger::writeToLog ("YstrelFirmwareUpdateThread::poll : cannot read " + file.getFullPathName() + ", " + why);
     input.reset();
     device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
     ended = true;
@@ -39,14 +40,15 @@ bool YstrelFirmwareUpdateThread::poll()
     switch (step)
     {
         case Step::start:
-            if (! file.existsAsFile())
-                return fail();
-            input = file.createInputStream();
-            if (input == nullptr || ! input->openedOk())
-                return fail();
+        {
+            juce::String failure;
+            input = openFirmwareFile (file, failure, EmptyFirmwareFile::sent);
+            if (input == nullptr)
+                return fail (failure);
             length = input->getTotalLength();
             sendBlock (Step::start);
             return true;
+        }
 
         case Step::data:
         case Step::end:

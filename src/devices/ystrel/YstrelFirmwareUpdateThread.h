@@ -11,7 +11,9 @@ namespace Lumenstation
     may be empty), one block per acknowledgement (flag hand-shake: the bootloader implementation
     clears waitingForAnswer on each acknowledgement and sets FIRMWARE_UPDATE_FAILED (14) on a
     refusal, which ends the transfer). Status 12 while a block waits; 13 once the end block was
-    acknowledged; 14 when the file is missing or unreadable. */
+    acknowledged; 14 when the file is missing, unreadable or refused (it is opened through
+    openFirmwareFile, so no more than its checked length goes out; an empty file is sent as
+    empty blocks). */
 class YstrelFirmwareUpdateThread : public FirmwareTransferStepper
 {
 public:
@@ -32,7 +34,7 @@ public:
 private:
     enum class Step { start, data, end, done };
 
-    bool fail();
+    bool fail (const juce::String& why);
     /** The end block was acknowledged: the update is done. */
     void finish();
     void sendBlock (Step step);
@@ -40,7 +42,7 @@ private:
     AppEnvironment& sender;
     Device& device;
     const juce::File file;
-    std::unique_ptr<juce::FileInputStream> input;
+    std::unique_ptr<juce::InputStream> input;
     std::array<juce::uint8, 512> block {};
     Step step = Step::start;
     juce::int64 length = 0, sentBytes = 0;

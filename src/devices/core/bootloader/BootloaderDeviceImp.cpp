@@ -299,10 +299,13 @@ void BootloaderDeviceImp::startFirmwareUpdate (Device* d)
     std::unique_ptr<FirmwareTransferStepper> stepper;
     if (juce::File::isAbsolutePath (path))
     {
-        if (auto checked = checkChosenFirmwareFile (juce::File (path)); checked.failed())
+        // A refused file is the user's pick, not a failed transfer: the user is told why, and the
+        // device, set ready for the update by the Update button, is ready again as after any
+        // operation that did not take place, with no failure box.
+        if (! acceptChosenFirmwareFile (juce::File (path), DialogLayer::get(),
+                                        juce::String (family.implementationClass) + "::startFirmwareUpdate"))
         {
-            log ("startFirmwareUpdate", "firmware file " + path + " refused, " + checked.getErrorMessage());
-            setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+            setStatus (DeviceStatus::OPERATION_CANCELLED);
             return;
         }
 

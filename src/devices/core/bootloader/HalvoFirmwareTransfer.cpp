@@ -30,40 +30,10 @@ HalvoFirmwareTransfer::~HalvoFirmwareTransfer() = default;
 
 void HalvoFirmwareTransfer::fail (const juce::String& reason)
 {
-    juce::Logger::writeToLog (juce::String (format.logName) + "::run : " + reason + " " + file.getFullPathName());
+    juce::Logger::writeToLog (juce::String (format.logName) + "::run : cannot send firmware file " + file.getFullPathName() + ", " + reason);
     stream.reset();
     device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
     phase = Phase::done;
-}
-
-std::unique_ptr<juce::FileInputStream> HalvoFirmwareTransfer::openFirmwareFile (const juce::File& file, juce::String& failure)
-{
-    if (! file.existsAsFile())
-    {
-        failure = "firmware file not found";
-        return nullptr;
-    }
-
-    if (auto checked = checkBoundedFile (file, maxFirmwareFileBytes); checked.failed())
-    {
-        failure = "firmware file refused, " + checked.getErrorMessage();
-        return nullptr;
-    }
-
-    auto stream = file.createInputStream();
-    if (stream == nullptr || ! stream->openedOk())
-    {
-        failure = "cannot read firmware file";
-        return nullptr;
-    }
-
-    if (stream->getTotalLength() <= 0)
-    {
-        failure = "empty firmware file";
-        return nullptr;
-    }
-
-    return stream;
 }
 
 bool HalvoFirmwareTransfer::open()

@@ -14,8 +14,9 @@ namespace Lumenstation
     after every later one), which the bootloader implementation turns back into 10.
 
     The update counts as done (13) only once the bootloader has answered the end block; the device
-    manager's response time-out turns a missing answer into a failure. A missing, unreadable or
-    empty file ends the transfer with FIRMWARE_UPDATE_FAILED (14). */
+    manager's response time-out turns a missing answer into a failure. The file is opened through
+    openFirmwareFile, so no more than its checked length goes out; a missing, unreadable, empty or
+    refused file ends the transfer with FIRMWARE_UPDATE_FAILED (14). */
 class HalvoFirmwareTransfer : public FirmwareTransferStepper
 {
 public:
@@ -41,10 +42,6 @@ public:
     static const Format& halvoFormat();
     static const Format& merrowFormat();
 
-    /** Opens a firmware file for reading. Null when the file is missing, cannot be read or is
-        empty, with the reason for the log in failure. */
-    static std::unique_ptr<juce::FileInputStream> openFirmwareFile (const juce::File& file, juce::String& failure);
-
 private:
     enum class Phase { first, middle, last, awaitEnd, done };
 
@@ -56,7 +53,7 @@ private:
     Device& device;
     const juce::File file;
     const Format& format;
-    std::unique_ptr<juce::FileInputStream> stream;
+    std::unique_ptr<juce::InputStream> stream;
     std::vector<juce::uint8> block;
     Phase phase = Phase::first;
     int count = 0;

@@ -1,7 +1,7 @@
 #include "VersionedFirmwareStepper.h"
 #include "devices/versioned/protocol/VersionedFrame.h"
 #include "devices/core/Device.h"
-#include "devices/core/bootloader/HalvoFirmwareTransfer.h"
+#include "devices/core/BoundedFile.h"
 #include "devices/core/DeviceStatus.h"
 
 namespace Lumenstation
@@ -37,7 +37,7 @@ int VersionedFirmwareStepper::countBlockMessages (juce::int64 fileSize, int b) n
 
 void VersionedFirmwareStepper::fail (const juce::String& reason)
 {
-    juce::Logger::writeToLog (logName + "::run : " + reason + " " + path);
+    juce::Logger::writeToLog (logName + "::run : cannot send firmware file " + path + ", " + reason);
     stream.reset();
     device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
     finish();
@@ -48,7 +48,7 @@ bool VersionedFirmwareStepper::open()
     const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
 
     juce::String failure;
-    stream = HalvoFirmwareTransfer::openFirmwareFile (file, failure);
+    stream = openFirmwareFile (file, failure);
     if (stream == nullptr)
     {
         fail (failure);

@@ -11,7 +11,8 @@ class VersionedFrame;
     blocks of B bytes (01 first, 02 middle, 03 last, each zero-filled to B bytes and 7-bit packed),
     one block per acknowledgement. Works while the status is FIRMWARE_UPDATING_READY (10); sets 11
     after the first block, 12 after every later one and FIRMWARE_UPDATE_DONE (13) once the last
-    block has been acknowledged. A missing, unreadable or empty file ends with
+    block has been acknowledged. The file is opened through openFirmwareFile, so no more than its
+    checked length goes out; a missing, unreadable, empty or refused file ends with
     FIRMWARE_UPDATE_FAILED (14). */
 class VersionedFirmwareStepper : public VersionedStepper
 {
@@ -36,7 +37,7 @@ private:
     const juce::String path;
     const int blockSize;
     const juce::String logName;
-    std::unique_ptr<juce::FileInputStream> stream;
+    std::unique_ptr<juce::InputStream> stream;
     std::vector<juce::uint8> block;
     Phase phase = Phase::first;
     int count = 0;
