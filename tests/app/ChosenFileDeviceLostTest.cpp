@@ -58,15 +58,6 @@ const Command commands[] {
     { "BootloaderUpdate", "BriselBootloader,Tarvik", firmwareFile, pressUpdate },
 };
 
-/** Makes the connected device on the emulated device's ports the current one, as its header
-    button does. */
-void select (ProgramWithDevice& program, EmulatedDevice& emulated)
-{
-    for (auto* record : program.manager().getConnectedDevices())
-        if (record->inputs.getFirst()->deviceInfo.identifier == emulated.getPortIdentifier())
-            program.manager().selectDevice (record->device->getModelName());
-}
-
 struct ChosenFileDeviceLost : ::testing::TestWithParam<Command> {};
 }
 
@@ -76,24 +67,15 @@ TEST_P (ChosenFileDeviceLost, NothingIsWrittenOrSentToTheDeviceLeft)
 {
     const auto& command = GetParam();
     ProgramWithDevice program (command.presets);
-    auto& openedFor = program.emulated (0);
     auto& left = program.emulated (1);
 
-    ASSERT_TRUE (program.tickUntil ([&] { return program.manager().getConnectedDevices().size() == 2; }, 20));
-    select (program, openedFor);
-    ASSERT_TRUE (program.connectAndSync());
+    ASSERT_TRUE (program.selectFirstOfTwo());
     const auto file = command.makeFile (program);
-    const auto fileBefore = file.existsAsFile() ? file.loadFileAsString() : juce::String ("(none)");
+    const auto fileBefore = ProgramWithDevice::contentsOf (file);
 
     bool otherBecameCurrent = false;
     program.dialogs.addChooserAnswer (file);
-    program.dialogs.setWhileShown ([&]
-    {
-        program.dialogs.setWhileShown (nullptr);
-        openedFor.unplug();
-        otherBecameCurrent = program.connectAndSync() && program.manager().getConnectedDevices().size() == 1;
-        left.clearMessageLog();
-    });
+    program.unplugFirstWhenShown (otherBecameCurrent);
     command.open (program);
     ASSERT_TRUE (otherBecameCurrent);
 
@@ -101,7 +83,7 @@ TEST_P (ChosenFileDeviceLost, NothingIsWrittenOrSentToTheDeviceLeft)
         program.tick();
 
     EXPECT_EQ (left.getNumReceived(), 0) << "the device left gets nothing of the chosen file";
-    EXPECT_EQ (file.existsAsFile() ? file.loadFileAsString() : juce::String ("(none)"), fileBefore) << "the chosen file is not written";
+    EXPECT_EQ (ProgramWithDevice::contentsOf (file), fileBefore) << "the chosen file is not written";
     ASSERT_NE (program.current(), nullptr);
     EXPECT_EQ (program.current()->getStatus(), DeviceStatus::DEVICE_READY);
     EXPECT_TRUE (program.home.getLogFile().loadFileAsString().contains ("\"" + file.getFullPathName() + "\" is not used"));

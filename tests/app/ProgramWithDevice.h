@@ -40,6 +40,48 @@ struct ProgramWithDevice
         return record != nullptr ? record->device : nullptr;
     }
 
+    /** Makes the connected device on the emulated device's ports the current one, as its header
+        button does. */
+    void select (EmulatedDevice& device)
+    {
+        for (auto* record : manager().getConnectedDevices())
+            if (record->inputs.getFirst()->deviceInfo.identifier == device.getPortIdentifier())
+                manager().selectDevice (record->device->getModelName());
+    }
+
+    /** With two emulated devices: once both are connected, the first becomes the current one and
+        is synced. */
+    bool selectFirstOfTwo()
+    {
+        if (! tickUntil ([this] { return manager().getConnectedDevices().size() == 2; }, 20))
+            return false;
+        select (emulated (0));
+        return connectAndSync();
+    }
+
+    /** When the next box or chooser is shown (while it is open): the first of two emulated devices
+        is unplugged and the second one becomes the current, synced device, with its message log
+        cleared; then `then` runs. otherBecameCurrent tells whether that happened. */
+    void unplugFirstWhenShown (bool& otherBecameCurrent, std::function<void()> then = {})
+    {
+        auto* lost = current();
+        dialogs.setWhileShown ([this, lost, &otherBecameCurrent, then]
+        {
+            dialogs.setWhileShown (nullptr);
+            emulated (0).unplug();
+            otherBecameCurrent = connectAndSync() && manager().getConnectedDevices().size() == 1 && current() != lost;
+            emulated (1).clearMessageLog();
+            if (then)
+                then();
+        });
+    }
+
+    /** A file's text, or "(none)" where there is no file. */
+    static juce::String contentsOf (const juce::File& file)
+    {
+        return file.existsAsFile() ? file.loadFileAsString() : juce::String ("(none)");
+    }
+
     /** Runs a menu command as the menu does. */
     bool invoke (juce::CommandID id)
     {

@@ -2,7 +2,7 @@
 #include "CastelDeviceImpl.h"
 #include "CastelProtocol.h"
 #include "devices/core/AppEnvironment.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/PageDialogs.h"
 
 namespace Lumenstation
 {
@@ -74,18 +74,17 @@ void CastelDeviceSettings::comboBoxChanged (juce::ComboBox* box)
 
     if (p == usbMode && item == 2)
     {
-        juce::Component::SafePointer<CastelDeviceSettings> self (this);
-        DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, {},
-            "When the device enters the host mode, it will disconnect from the Lumenstation. Are you sure?",
-            "Yes", "No", this, [self] (bool yes)
-            {
-                if (self == nullptr)
-                    return;
-                if (yes)
-                    self->applyControlValue (usbMode, 2);
-                else
-                    self->binder.parameterChanged (usbMode, self->state.getValue (usbMode));   // the stored mode again
-            });
+        // The answer comes only while this page is there and its device is the current one.
+        PageDialogs (*this, &sender, "CastelDeviceSettings::comboBoxChanged")
+            .confirm (DialogLayer::Icon::warning, {},
+                      "When the device enters the host mode, it will disconnect from the Lumenstation. Are you sure?",
+                      "Yes", "No", [this] (bool yes)
+                      {
+                          if (yes)
+                              applyControlValue (usbMode, 2);
+                          else
+                              binder.parameterChanged (usbMode, state.getValue (usbMode));   // the stored mode again
+                      });
         return;
     }
 
@@ -112,17 +111,18 @@ void CastelDeviceSettings::buttonClicked (juce::Button* button)
         return;
 
     const auto text = presetChoice->getText();
-    juce::Component::SafePointer<CastelDeviceSettings> self (this);
-    DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, "Reset",
-        "This will erase " + text + " preset settings on the device, restoring it to factory defaults.\nThis action cannot be undone.\n\nProceed? ",
-        "Factory Reset", "Cancel", this, [self, index] (bool ok)
-        {
-            if (self == nullptr || ! ok)
-                return;
-            self->sender.sendToMidiOutputs (castelFactoryResetMessage ((juce::uint8) (index + 1)), "Factory Reset");
-            self->pendingCode = index + 1;
-            self->startTimer (resetAnswerMs);
-        });
+    // The answer comes only while this page is there and its device is the current one.
+    PageDialogs (*this, &sender, "CastelDeviceSettings::buttonClicked")
+        .confirm (DialogLayer::Icon::warning, "Reset",
+                  "This will erase " + text + " preset settings on the device, restoring it to factory defaults.\nThis action cannot be undone.\n\nProceed? ",
+                  "Factory Reset", "Cancel", [this, index] (bool ok)
+                  {
+                      if (! ok)
+                          return;
+                      sender.sendToMidiOutputs (castelFactoryResetMessage ((juce::uint8) (index + 1)), "Factory Reset");
+                      pendingCode = index + 1;
+                      startTimer (resetAnswerMs);
+                  });
 }
 
 void CastelDeviceSettings::timerCallback()

@@ -48,11 +48,30 @@ public:
         connection: a device that is lost and found again comes back with a new one. */
     virtual ConnectedDevice::Ptr getCurrentDevice() const { return {}; }
 
-    /** Whether a command opened for the device of `openedFor` may go on with `file` after it
-        waited for the user (a modal file chooser, during which the device may have been lost and
-        another one selected): only while that record is still the current one. Otherwise writes
-        "<caller> : ..." to the log and returns false; the loss itself has told the user. */
+    /** What a command keeps of the device that was current when it was opened, while it waits
+        for the user: the connection's number and the device's model name, not the record, so
+        that a long wait keeps no port of a lost device open. */
+    struct OpenedFor
+    {
+        juce::uint32 connection = 0;   // 0: no device was current
+        juce::String modelName;
+    };
+
+    /** The current device, as a command opened now keeps it. */
+    OpenedFor noteCurrentDevice() const { return noteOf (getCurrentDevice()); }
+
+    /** Whether a command opened for the device of `openedFor` may go on after it waited for the
+        user (a file chooser or a question, while which the device may have been lost and another
+        one selected): only while that connection is still the current one. Otherwise writes
+        "<caller> : <model> is no longer the connected, current device; <dropped>" to the log and
+        returns false; the loss itself has told the user. */
+    bool isStillCurrent (const OpenedFor& openedFor, const juce::String& caller, const juce::String& dropped) const;
+
+    /** The same for a command that holds the record while a modal chooser gave it `file`. */
     bool isStillCurrent (const ConnectedDevice::Ptr& openedFor, const juce::String& caller, const juce::File& file) const;
+
+private:
+    static OpenedFor noteOf (const ConnectedDevice::Ptr& record);
 };
 
 } // namespace Lumenstation

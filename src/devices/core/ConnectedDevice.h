@@ -2,6 +2,8 @@
 
 #include "MidiDeviceListEntry.h"
 
+#include <atomic>
+
 namespace Lumenstation
 {
 
@@ -29,11 +31,21 @@ public:
         inputs.clear();
     }
 
+    /** This connection's number, never given to another record in the run. A command that waits
+        for the user keeps it in place of the record, so that it holds no ports open meanwhile. */
+    const juce::uint32 connection = nextConnection();
     Device* device = nullptr;      // not owned: the registry keeps it for the whole run
     int lastStatus = -1;
     juce::ReferenceCountedArray<MidiDeviceListEntry> inputs, outputs;
     int firmwareVersion = -1;      // 0xMMmmpp once reported
     int productVersion = -1;
+
+private:
+    static juce::uint32 nextConnection() noexcept
+    {
+        static std::atomic<juce::uint32> last { 0 };
+        return ++last;
+    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConnectedDevice)
 };

@@ -190,8 +190,14 @@ void LumenstationComponent::showPage (int pageIndex)
     // The page to show is asked for a second time, right after the first: a device may take that
     // quick second request as the user opening the page (ask a question first, or give another
     // page instead). Pages are created once and kept, so for every other device both calls give
-    // the same page.
-    currentPage = device->getPage (pageIndex);
+    // the same page. While a question is open the device may be lost and another one selected,
+    // whose page is then shown: the page asked for is not put over it.
+    const auto openedFor = noteCurrentDevice();
+    auto* page = device->getPage (pageIndex);
+    if (! isStillCurrent (openedFor, "LumenstationComponent::showPage", "its page is not shown"))
+        return;
+
+    currentPage = page;
     if (currentPage != nullptr)
         addAndMakeVisible (currentPage);
     resized();

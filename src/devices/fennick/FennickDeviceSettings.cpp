@@ -5,7 +5,7 @@
 #include "FennickProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/DeviceIdentity.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/PageDialogs.h"
 
 namespace Lumenstation
 {
@@ -405,9 +405,10 @@ void FennickDeviceSettings::buttonClicked (juce::Button* button)
 
 void FennickDeviceSettings::startFactoryRestore()
 {
+    // The answer comes only while this page is there and its device is the current one.
     juce::Component::SafePointer<FennickDeviceSettings> page (this);
-    DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, "Restore", restoreText, "Factory Restore", "Cancel", this,
-                                             [page] (bool confirmed)
+    PageDialogs (*this, sender, "FennickDeviceSettings::startFactoryRestore")
+        .confirm (DialogLayer::Icon::warning, "Restore", restoreText, "Factory Restore", "Cancel", [page] (bool confirmed)
     {
         if (! confirmed || page == nullptr)
             return;

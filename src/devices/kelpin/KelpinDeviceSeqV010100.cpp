@@ -2,7 +2,7 @@
 #include "KelpinBuilders.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/PageDialogs.h"
 
 namespace Lumenstation
 {
@@ -181,16 +181,17 @@ void KelpinSeqTabBarComponentV010100::comboBoxChanged (juce::ComboBox* combo)
 void KelpinSeqTabBarComponentV010100::buttonClicked (juce::Button* button)
 {
     const bool exporting = button == &exportButton;
-    auto& dialogs = DialogLayer::get();
+    PageDialogs dialogs (*this, page.getSender(), page.className ("KelpinSeqTabBarComponent") + "::buttonClicked");
     const auto start = juce::File::getCurrentWorkingDirectory();
     const auto pattern = page.getFilePattern();
 
     // The chooser runs the message loop: a device answer with another firmware version may
-    // meanwhile replace the implementation, which deletes its pages and this strip with them.
-    // The implementation owns the page and the page owns the strip, so the layer gives a file
-    // only while the strip is still there.
-    const auto chosen = exporting ? dialogs.chooseFileToSaveFor (*this, juce::translate ("Choose a Sequence to export ..."), start, pattern)
-                                  : dialogs.chooseFileToOpenFor (*this, juce::translate ("Choose a Sequence to import ..."), start, pattern);
+    // meanwhile replace the implementation, which deletes its pages and this strip with them,
+    // and the device may be lost and another one become current. The implementation owns the
+    // page and the page owns the strip, so a file comes only while the strip is still there and
+    // its device is the current one.
+    const auto chosen = exporting ? dialogs.chooseFileToSave (juce::translate ("Choose a Sequence to export ..."), start, pattern)
+                                  : dialogs.chooseFileToOpen (juce::translate ("Choose a Sequence to import ..."), start, pattern);
     if (! chosen)
         return;
 

@@ -120,6 +120,7 @@ public:
     KelpinSeqGridV010100& getGrid (int seq);
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
     KelpinSequences& getSequences() noexcept  { return sequences; }
+    AppEnvironment* getSender() const noexcept { return sender; }
 
     /** Shows one sequence again from the sequences (after the device or a file changed it). */
     void showSequence (int seq);

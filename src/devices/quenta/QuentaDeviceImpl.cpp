@@ -9,7 +9,7 @@
 #include "devices/core/tasks/BootloaderModeRequest.h"
 #include "devices/core/tasks/ThreadTaskRunner.h"
 #include "devices/core/tasks/WindowedTaskRunner.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/PageDialogs.h"
 
 #include <memory>
 #include <optional>
@@ -27,21 +27,15 @@ namespace
         return runner;
     }
 
-    /** The settings-page guard's modal question, through the dialog layer: the answer decides
-        which page the shell shows, so the message loop runs here until the box is answered (a
-        quitting program counts as Cancel). True for OK. */
-    bool askToStopTrellon()
+    /** The settings-page guard's question, asked for the settings page: the answer decides which
+        page the shell shows, so the message loop runs here until the box is answered (a quitting
+        program counts as Cancel). True for OK; nothing once the page went or its device is no
+        longer the current one. */
+    std::optional<bool> askToStopTrellon (juce::Component& settingsPage, AppEnvironment* sender)
     {
-        auto answer = std::make_shared<std::optional<bool>>();
-        DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, {},
-                                                 "Please stop trellon in order to modify the device settings",
-                                                 "OK", "Cancel", nullptr, [answer] (bool ok) { *answer = ok; });
-
-        auto* messageManager = juce::MessageManager::getInstance();
-        while (! answer->has_value() && messageManager->runDispatchLoopUntil (20))
-        {
-        }
-        return answer->value_or (false);
+        return PageDialogs (settingsPage, sender, "QuentaDeviceImpl::getPage")
+            .confirmAndWait (DialogLayer::Icon::warning, {}, "Please stop trellon in order to modify the device settings",
+                             "OK", "Cancel");
     }
 }
 
@@ -115,10 +109,10 @@ QuentaDeviceImpl::QuentaDeviceImpl (AppEnvironment& s)
     : FamilyDeviceImp (&s), windowedRunner (&WindowedTaskRunner::getInstance()), silentRunner (&plainRunner())
 {
     guardClock = [] { return juce::Time::currentTimeMillis(); };
-    guardConfirm = [] { return askToStopTrellon(); };
+    guardConfirm = [this] { return askToStopTrellon (*pages[2], sender); };
 }
 
-void QuentaDeviceImpl::setGuard (std::function<juce::int64()> clock, std::function<bool()> confirm)
+void QuentaDeviceImpl::setGuard (std::function<juce::int64()> clock, std::function<std::optional<bool>()> confirm)
 {
     guardClock = std::move (clock);
     if (confirm != nullptr)
@@ -187,14 +181,15 @@ juce::Component* QuentaDeviceImpl::getPage (int index)
     }
 
     // The question runs the message loop: an answer with another firmware version meanwhile
-    // replaces this implementation and deletes it with its pages: then there is no page to give.
+    // replaces this implementation and deletes it with its pages, and the device may be lost and
+    // another one become current: then nothing is sent and there is no page to give.
     const juce::WeakReference<QuentaDeviceImpl> self (this);
     const auto confirm = guardConfirm;   // a copy: the member may go with this during the loop
-    const bool confirmed = confirm();
-    if (self == nullptr)
+    const auto confirmed = confirm();
+    if (self == nullptr || ! confirmed.has_value())
         return nullptr;
 
-    if (confirmed)
+    if (*confirmed)
     {
         sender->sendToMidiOutputs (quentaTrellonPlayStateMessage(), "Trellon Play state");
         return page.get();

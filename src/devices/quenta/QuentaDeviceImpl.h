@@ -8,6 +8,7 @@
 #include "devices/core/tasks/TaskRunner.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
+#include <optional>
 
 namespace Lumenstation
 {
@@ -45,9 +46,10 @@ public:
     void setDevice (Device* owner) override;
 
     /** The settings-page guard's clock (wall-clock milliseconds) and its question, which
-        returns true for OK; by default the system clock and a modal box of the dialog layer. An
-        empty question keeps the one there is. For tests. */
-    void setGuard (std::function<juce::int64()> clock, std::function<bool()> confirm);
+        returns true for OK, or nothing when the answer is not to be acted on; by default the
+        system clock and a modal box of the settings page (PageDialogs). An empty question keeps
+        the one there is. For tests. */
+    void setGuard (std::function<juce::int64()> clock, std::function<std::optional<bool>()> confirm);
 
     juce::String getPageName (int index) override;
     juce::Component* getPage (int index) override;
@@ -108,7 +110,7 @@ private:
     std::unique_ptr<QuentaParamSync> sync;
     juce::int64 lastSettingsPageRequest = 0;
     std::function<juce::int64()> guardClock;
-    std::function<bool()> guardConfirm;
+    std::function<std::optional<bool>()> guardConfirm;
     std::unique_ptr<TaskRunner::Task> bootloaderTask;
     std::unique_ptr<TaskRunner::Task> factoryResetTask;
     QuentaFactoryReset* factoryReset = nullptr;        // owned by factoryResetTask

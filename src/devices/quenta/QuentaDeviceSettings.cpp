@@ -1,7 +1,7 @@
 #include "QuentaDeviceSettings.h"
 #include "QuentaDeviceImpl.h"
 #include "devices/core/AppEnvironment.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/PageDialogs.h"
 
 namespace Lumenstation
 {
@@ -52,14 +52,14 @@ void QuentaDeviceSettings::buttonClicked (juce::Button* button)
     if (button != &factoryReset)
         return;
 
-    juce::Component::SafePointer<QuentaDeviceSettings> safe (this);
-    DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, "Reset",
-                                             "Are you sure want to reset device to factory settings ?", "Reset", "Cancel", this,
-                                             [safe] (bool reset)
-                                             {
-                                                 if (reset && safe != nullptr)
-                                                     safe->owner.startFactoryReset();
-                                             });
+    // The answer comes only while this page is there and its device is the current one.
+    PageDialogs (*this, &sender, "QuentaDeviceSettings::buttonClicked")
+        .confirm (DialogLayer::Icon::warning, "Reset", "Are you sure want to reset device to factory settings ?", "Reset", "Cancel",
+                  [this] (bool reset)
+                  {
+                      if (reset)
+                          owner.startFactoryReset();
+                  });
 }
 
 } // namespace Lumenstation

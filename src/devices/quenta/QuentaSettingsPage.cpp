@@ -3,7 +3,7 @@
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 #include "QuentaDeviceImpl.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/PageDialogs.h"
 
 namespace Lumenstation
 {
@@ -79,25 +79,27 @@ void QuentaSettingsPage::layoutPresetControls (QuentaSettingsSection& s, PresetC
 
 void QuentaSettingsPage::startPresetTransferWithChosenFile (int mode, const juce::String& title)
 {
-    // No file once this page, and with it its owner, went while the chooser was open.
-    auto& dialogs = DialogLayer::get();
+    // No file once this page, and with it its owner, went while the chooser was open, nor once
+    // its device is no longer the current one.
+    PageDialogs dialogs (*this, &sender, "QuentaSettingsPage::startPresetTransferWithChosenFile");
     const auto here = juce::File::getCurrentWorkingDirectory();
     const auto file = mode >= importTrellonPresets
-                        ? dialogs.chooseFileToOpenFor (*this, "Please choose a presets file to import", here, "*.syx")
-                        : dialogs.chooseFileToSaveFor (*this, "Please choose a presets file to export", here, "*.syx");
+                        ? dialogs.chooseFileToOpen ("Please choose a presets file to import", here, "*.syx")
+                        : dialogs.chooseFileToSave ("Please choose a presets file to export", here, "*.syx");
     if (file.has_value())
         owner.startPresetTransfer (mode, *file, title);
 }
 
 void QuentaSettingsPage::confirmErase (const juce::String& question, juce::MidiMessage message, const juce::String& description)
 {
-    juce::Component::SafePointer<QuentaSettingsPage> safe (this);
-    DialogLayer::get().showOkCancelBoxAsync (DialogLayer::Icon::warning, {}, question, "Erase", "Cancel", this,
-                                             [safe, message, description] (bool erase)
-                                             {
-                                                 if (erase && safe != nullptr)
-                                                     safe->sender.sendToMidiOutputs (message, description);
-                                             });
+    // The answer comes only while this page is there and its device is the current one.
+    PageDialogs (*this, &sender, "QuentaSettingsPage::confirmErase")
+        .confirm (DialogLayer::Icon::warning, {}, question, "Erase", "Cancel",
+                  [this, message, description] (bool erase)
+                  {
+                      if (erase)
+                          sender.sendToMidiOutputs (message, description);
+                  });
 }
 
 void QuentaSettingsPage::addCaption (juce::Component& section, juce::Label& label, const juce::String& text)

@@ -4,7 +4,7 @@
 #include "YstrelProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/DeviceIdentity.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/PageDialogs.h"
 
 namespace Lumenstation
 {
@@ -305,15 +305,15 @@ void YstrelDeviceSettings::relayoutVisibleSections()
 
 void YstrelDeviceSettings::confirmFactoryReset()
 {
-    auto* out = &sender;
-    DialogLayer::get().showOkCancelBoxAsync (
-        DialogLayer::Icon::warning, "Factory Reset",
-        "This will erase all settings on the device, restoring it to factory defaults.\nThis action cannot be undone.\n\nProceed?",
-        "Factory Reset", "Cancel", this, [out] (bool confirmed)
-        {
-            if (confirmed)
-                out->sendToMidiOutputs (YstrelProtocol::ystrelFactoryReset(), "Factory Reset");
-        });
+    // The answer comes only while this page is there and its device is the current one.
+    PageDialogs (*this, &sender, "YstrelDeviceSettings::confirmFactoryReset")
+        .confirm (DialogLayer::Icon::warning, "Factory Reset",
+                  "This will erase all settings on the device, restoring it to factory defaults.\nThis action cannot be undone.\n\nProceed?",
+                  "Factory Reset", "Cancel", [this] (bool confirmed)
+                  {
+                      if (confirmed)
+                          sender.sendToMidiOutputs (YstrelProtocol::ystrelFactoryReset(), "Factory Reset");
+                  });
 }
 
 void YstrelDeviceSettings::favouriteRead()

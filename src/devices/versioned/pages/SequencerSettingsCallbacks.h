@@ -32,8 +32,6 @@ public:
     juce::MidiMessage (*factoryResetMessage) (bool) = nullptr;
 
 private:
-    juce::Component::SafePointer<juce::Component> alive { this };
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SequencerSettingsCallbacks)
 };
 

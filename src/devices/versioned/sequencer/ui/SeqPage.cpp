@@ -2,7 +2,7 @@
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/versioned/sequencer/SequenceFile.h"
-#include "platform/DialogLayer.h"
+#include "devices/core/PageDialogs.h"
 
 namespace Lumenstation
 {
@@ -112,9 +112,11 @@ void SeqPage::exportSequence (int seq)
     if (getState().get (seq) == nullptr)
         return;
 
-    // No file once this page, and with it its implementation, went while the chooser was open.
-    const auto chosen = DialogLayer::get().chooseFileToSaveFor (*this, juce::translate ("Choose a Sequence to export ..."),
-                                                                juce::File::getCurrentWorkingDirectory(), getFilePattern());
+    // No file once this page, and with it its implementation, went while the chooser was open,
+    // nor once its device is no longer the current one.
+    const auto chosen = PageDialogs (*this, sender, family.className ("DeviceSeq") + "::exportSequence")
+                            .chooseFileToSave (juce::translate ("Choose a Sequence to export ..."),
+                                               juce::File::getCurrentWorkingDirectory(), getFilePattern());
     if (! chosen.has_value())
         return;
 
@@ -131,9 +133,11 @@ void SeqPage::importSequence (int seq)
     if (getState().get (seq) == nullptr)
         return;
 
-    // No file once this page, and with it its implementation, went while the chooser was open.
-    const auto chosen = DialogLayer::get().chooseFileToOpenFor (*this, juce::translate ("Choose a Sequence to import ..."),
-                                                                juce::File::getCurrentWorkingDirectory(), getFilePattern());
+    // No file once this page, and with it its implementation, went while the chooser was open,
+    // nor once its device is no longer the current one.
+    const auto chosen = PageDialogs (*this, sender, family.className ("DeviceSeq") + "::importSequence")
+                            .chooseFileToOpen (juce::translate ("Choose a Sequence to import ..."),
+                                               juce::File::getCurrentWorkingDirectory(), getFilePattern());
     if (! chosen.has_value())
         return;
 
