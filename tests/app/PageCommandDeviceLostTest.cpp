@@ -1,5 +1,7 @@
 #include "ProgramWithDevice.h"
+#include "devices/castel/CastelDeviceMap.h"
 #include "devices/castel/CastelDeviceSettings.h"
+#include "devices/castel/CastelSettingsPanel.h"
 #include "devices/castel/CastelParameters.h"
 #include "devices/fennick/FennickDeviceSettings.h"
 #include "devices/kelpin/KelpinDeviceSeqV010100.h"
@@ -222,3 +224,44 @@ TEST_P (PageCommandDeviceLost, NothingGoesToTheDeviceLeft)
 
 INSTANTIATE_TEST_SUITE_P (EachPageCommand, PageCommandDeviceLost, ::testing::ValuesIn (commands),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+/** The Castel's name dialog is a window of its own, not a box of the dialog layer, so the test
+    takes what the panel hands the dialog (which needs a display to open) and gives it the name
+    the user accepts after the keyboard was unplugged and another device became current. */
+TEST (PageCommandDeviceLost, TheCastelNameDialogSendsNothingToTheDeviceLeft)
+{
+    ProgramWithDevice program ("Castel,Tarvik");
+    auto& left = program.emulated (1);
+    ASSERT_TRUE (program.selectFirstOfTwo());
+    auto* lost = program.current();
+
+    // The first control on the map whose panel has a name button.
+    auto* map = dynamic_cast<CastelDeviceMap*> (program.manager().getCurrentPage());
+    ASSERT_NE (map, nullptr);
+    Castel::CastelSettingsPanel* panel = nullptr;
+    int firstName = -1;
+    for (int control = 0; control < 64 && firstName < 0; ++control)
+    {
+        map->selectControl (control);
+        panel = dynamic_cast<Castel::CastelSettingsPanel*> (map->getShownPanel());
+        if (panel != nullptr)
+            for (auto* child : panel->getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getComponentID().isNotEmpty())
+                    firstName = button->getComponentID().getIntValue();
+    }
+    ASSERT_GE (firstName, 0);
+    const auto acceptName = panel->makeNameAccepter (firstName);   // the dialog opens
+
+    // While it is open the keyboard is unplugged and the Tarvik becomes the current device.
+    program.emulated (0).unplug();
+    ASSERT_TRUE (program.connectAndSync());
+    ASSERT_NE (program.current(), lost);
+    left.clearMessageLog();
+
+    acceptName ("LEAD");
+    for (int i = 0; i < 10; ++i)
+        program.tick();
+
+    EXPECT_EQ (left.getNumReceived(), 0) << "received: " << describe (left.getReceivedMessages());
+    EXPECT_TRUE (program.home.getLogFile().loadFileAsString().contains (lost->getModelName() + " is no longer the connected, current device"));
+}

@@ -246,12 +246,21 @@ void CastelSettingsPanel::buttonClicked (juce::Button* button)
         return;
 
     const int first = button->getComponentID().getIntValue();
-    juce::Component::SafePointer<CastelSettingsPanel> self (this);
-    CastelEditDialog::show (nameDialogTitle, nameText (state, first), [self, first] (const juce::String& name)
+    CastelEditDialog::show (nameDialogTitle, nameText (state, first), makeNameAccepter (first));
+}
+
+std::function<void (const juce::String&)> CastelSettingsPanel::makeNameAccepter (int first)
+{
+    // The name goes to the keyboard the dialog was opened for: one unplugged while the dialog is
+    // open, with another device current since, gets nothing, and neither does the other one.
+    return [self = juce::Component::SafePointer<CastelSettingsPanel> (this), first,
+            openedFor = sender.noteCurrentDevice()] (const juce::String& name)
     {
-        if (self != nullptr)
+        if (self != nullptr
+            && self->sender.isStillCurrent (openedFor, "CastelSettingsPanel::buttonClicked",
+                                            "the name \"" + name + "\" is not sent"))
             self->applyName (first, name);
-    });
+    };
 }
 
 void CastelSettingsPanel::applyControlValue (int index, int controlValue)

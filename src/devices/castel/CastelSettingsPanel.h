@@ -73,6 +73,10 @@ public:
     void applyControlValue (int index, int controlValue);
     /** Stores a name from the name dialog and sends its block once when it changed. */
     void applyName (int first, const juce::String& name);
+    /** What the name dialog of the name starting at `first` hands its accepted name to: it is
+        stored and sent only while the device that was current when the dialog opened is still
+        the connected, current one (otherwise the log says why). */
+    std::function<void (const juce::String&)> makeNameAccepter (int first);
 
     /** The control bound to a parameter, or null. */
     juce::Component* findControl (int index) const;
