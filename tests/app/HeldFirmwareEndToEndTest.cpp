@@ -3,7 +3,6 @@
 #include "devices/brisel/BriselDevice.h"
 #include "devices/castel/CastelDevice.h"
 #include "devices/castel/CastelDeviceImpl.h"
-#include "devices/core/DeviceStatusMachine.h"
 #include "devices/fennick/FennickDevice.h"
 #include "devices/fennick/FennickDeviceImpl.h"
 #include "devices/quenta/QuentaDevice.h"
@@ -176,7 +175,8 @@ TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
         case End::backAsBootloaderAfterTheBound:
             emulated.unplug();
             ASSERT_TRUE (program.tickUntil ([&] { return program.current() == nullptr; }, 10));
-            for (int i = 0; i <= DeviceStatusMachine::chosenFirmwareWaitTicks; ++i)
+            // A kept path waits 30 s for the device, the device manager ticking every 500 ms.
+            for (int i = 0; i <= 30000 / 500; ++i)
                 program.tick();
             break;
     }
