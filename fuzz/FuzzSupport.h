@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdint>
 #include <optional>
@@ -61,17 +62,8 @@ inline std::vector<juce::MidiMessage> midiMessages (const uint8_t* data, size_t 
 /** A scratch folder of this process for targets whose reader takes a file; it goes at exit. */
 inline juce::File scratchFolder()
 {
-    struct Scratch
-    {
-        Scratch()  { folder.createDirectory(); }
-        ~Scratch() { folder.deleteRecursively(); }
-
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("lumen-fuzz", "", false);
-    };
-
-    static const Scratch scratch;
-    return scratch.folder;
+    static const ScratchFolder scratch { "lumen-fuzz" };
+    return scratch.get();
 }
 
 } // namespace fuzz

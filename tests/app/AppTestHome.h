@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "support/ScratchFolder.h"
 #include <juce_core/juce_core.h>
 #include <cstdlib>
 
@@ -14,7 +15,6 @@ public:
         if (const char* old = std::getenv ("HOME"))
             previous = old;
 
-        folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
@@ -22,7 +22,6 @@ public:
     {
         if (previous.isNotEmpty())
             ::setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
     }
 
     juce::File getFolder() const { return folder; }
@@ -30,8 +29,8 @@ public:
     juce::File getLogFile() const { return folder.getChildFile (".config/lumenstation.log"); }
 
 private:
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("lumen-app-home", "", false) };
+    ScratchFolder scratch { "lumen-app-home" };
+    const juce::File folder { scratch.get() };
     juce::String previous;
 };
 

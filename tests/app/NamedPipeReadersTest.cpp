@@ -10,6 +10,7 @@
 #include "platform/SafeText.h"
 #include "pluginhost/PluginGraph.h"
 #include "support/DeviceTestSupport.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -173,13 +174,9 @@ const Reader readers[] {
 
 TEST (NamedPipeReaders, RefuseAPipeAtOnceWithoutReadingPastTheirBound)
 {
-    struct Folder
-    {
-        juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("pipes", {});
-        ~Folder() { dir.deleteRecursively(); }
-    } folder;
-    ASSERT_TRUE (folder.dir.createDirectory());
-    const auto fifo = folder.dir.getChildFile ("endless");
+    const ScratchFolder folder { "pipes" };
+    ASSERT_TRUE (folder.get().isDirectory());
+    const auto fifo = folder.get().getChildFile ("endless");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0) << std::strerror (errno);
 
     for (const auto& reader : readers)

@@ -7,6 +7,7 @@
 #include "devices/core/bootloader/BootloaderDevices.h"
 #include "devices/core/bootloader/BootloaderDisplayComponent.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
+#include "support/ScratchFolder.h"
 
 using namespace Lumenstation;
 using namespace BriselTest;
@@ -25,10 +26,10 @@ namespace
             else
                 file.create();
         }
-        ~FirmwareFile() { file.deleteFile(); }
 
         std::vector<uint8_t> bytes;
-        juce::File file { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brisel", ".bin") };
+        ScratchFolder folder { "brisel" };
+        juce::File file { folder.get().getChildFile ("brisel.bin") };
     };
 
     /** The emulated pad controller restarted in its bootloader, and the device manager with the

@@ -3,6 +3,7 @@
 #include "devices/brisel/BriselDeviceImpl.h"
 #include "devices/brisel/BriselPresetFile.h"
 #include "devices/brisel/BriselPresetModes.h"
+#include "support/ScratchFolder.h"
 
 using namespace Lumenstation;
 using namespace BriselTest;
@@ -44,9 +45,8 @@ namespace
 
     struct TempFolder
     {
-        TempFolder()  { folder.createDirectory(); }
-        ~TempFolder() { folder.deleteRecursively(); }
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brisel", "") };
+        ScratchFolder scratch { "brisel" };
+        const juce::File folder { scratch.get() };
     };
 }
 
