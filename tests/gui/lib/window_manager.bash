@@ -10,11 +10,22 @@
 wm_pid=""; wm_home=$(mktemp -d)
 trap '[ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "${home:-}" "$wm_home"' EXIT
 
+# On a busy machine the manager can take more than a few seconds to take the
+# screen, or stop before it does: it is given 20 s a try, and started again
+# (at most three times) when it stopped; its own output is shown when it never did.
 start_window_manager() {
-    HOME="$wm_home" openbox --sm-disable > /dev/null 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 1 20); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.5; done
-    wmctrl -m > /dev/null 2>&1 || fail "the window manager did not start"
+    for _ in 1 2 3; do
+        HOME="$wm_home" openbox --sm-disable > "$wm_home/openbox.out" 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 1 40); do
+            wmctrl -m > /dev/null 2>&1 && return 0
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.5
+        done
+        kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; wm_pid=""
+    done
+    cat "$wm_home/openbox.out"
+    fail "the window manager did not start"
 }
 
 fresh_home() {
