@@ -118,9 +118,18 @@ void BriselCustomSync::start (const BriselDataAdapter* adapter, int slot, int ch
     if (running || adapter == nullptr)
         return;
 
-    messages = buildPresetMessages (*adapter, slot, channelIndex);
-    if (messages.empty())
+    auto list = buildPresetMessages (*adapter, slot, channelIndex);
+    if (list.empty())
         return;
+
+    if (sender != nullptr)
+    {
+        lossWatch = std::make_unique<DeviceLossWatch> (*sender, "BriselCustomSync::start", [this] { stop(); });
+        if (lossWatch->isLost())
+            return;
+    }
+
+    messages = std::move (list);
 
     nextIndex = 0;
     running = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BriselDataAdapter.h"
+#include "devices/core/DeviceLossWatch.h"
 #include "platform/DialogLayer.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,7 +17,8 @@ class AppEnvironment;
     ordered list of messages that go out one per 10 ms tick, each waiting up to 10 ticks for the
     device's reply (any command 0x10-0x20). After three replies in a row failed to come, the rest
     goes out without waiting. A "Saving..." window with Cancel shows the progress; a warning box
-    reports a transfer that ended with unconfirmed messages or was cancelled. Message thread only. */
+    reports a transfer that ended with unconfirmed messages or was cancelled. When the device is
+    lost the transfer ends at once, silently. Message thread only. */
 class BriselCustomSync : private juce::Timer
 {
 public:
@@ -72,6 +74,9 @@ private:
     int ticksWaited = 0, consecutiveTimeouts = 0, unconfirmed = 0;
     bool waitForReplies = true;
     std::unique_ptr<DialogLayer::ProgressWindow> window;
+    // The transfer belongs to the device it was started for: it ends, with no box, once that
+    // device is lost, and does not start while it is not the connected, current one.
+    std::unique_ptr<DeviceLossWatch> lossWatch;
     int transferNumber = 0;   // the window's callback acts only for the transfer it was opened for
     double progress = 0.0;
     bool showsWindow = true;

@@ -8,6 +8,8 @@
 namespace Lumenstation
 {
 
+class DeviceLossWatch;
+
 /** The interface through which device implementations and their threads reach
     the device manager (their "sender"). LumenstationComponent implements it.
 
@@ -43,6 +45,21 @@ public:
 
     /** Restarts the state machine's tick count (a firmware block was acknowledged). */
     virtual void resetTimeoutCounter() {}
+
+    /** The sender a registry device of that index is given. The device manager gives each device
+        a sender of its own (DeviceSender), which sends that device's messages only while it is the
+        connected, current device; an environment without devices of its own gives itself. */
+    virtual AppEnvironment& senderFor (int /*registryIndex*/) { return *this; }
+
+    /** Whether what this sender sends reaches its device: for a device's sender, whether that
+        device is the connected, current one; for the device manager itself, always. */
+    virtual bool isDeviceCurrent() const { return true; }
+
+    /** Work of the device that goes on by itself (a timer, a preview, a transfer waiting for
+        replies) is told through its watch when its device is lost (message thread, or a thread
+        holding the message-manager lock). See DeviceLossWatch. */
+    virtual void addLossWatch (DeviceLossWatch&) {}
+    virtual void removeLossWatch (DeviceLossWatch&) {}
 
     /** The record of the current device; null when there is none. A record stands for one
         connection: a device that is lost and found again comes back with a new one. */

@@ -1,4 +1,5 @@
 #include "DeviceRegistry.h"
+#include "AppEnvironment.h"
 #include "RegistryPlaceholderDevice.h"
 
 namespace Lumenstation::DeviceRegistry
@@ -41,7 +42,7 @@ std::vector<std::unique_ptr<Device>> create (AppEnvironment& sender, const Famil
     {
         std::unique_ptr<Device> device;
         if (families)
-            device = families (i, sender);
+            device = families (i, sender.senderFor (i));
         if (device == nullptr)
             device = std::make_unique<RegistryPlaceholderDevice> (getEntries()[(size_t) i]);
         registry.push_back (std::move (device));

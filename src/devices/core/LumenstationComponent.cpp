@@ -79,6 +79,9 @@ void LumenstationComponent::buildRegistry (const RegistryFactory& makeRegistry)
 {
     registry = makeRegistry ? makeRegistry (*this) : DeviceRegistry::create (*this);
 
+    for (size_t i = 0; i < registry.size() && i < senders.size(); ++i)
+        senders[i]->attach (registry[i].get());
+
     for (auto& device : registry)
     {
         modelNames.add (device->getModelName());
@@ -87,6 +90,15 @@ void LumenstationComponent::buildRegistry (const RegistryFactory& makeRegistry)
         portScan.addEntry ({ device->getMidiInputName(), device->getMidiOutputName(),
                              device->getMidiInputIdentifier(), device->getMidiOutputIdentifier() });
     }
+}
+
+AppEnvironment& LumenstationComponent::senderFor (int registryIndex)
+{
+    if (registryIndex < 0)
+        return *this;
+    while ((int) senders.size() <= registryIndex)
+        senders.push_back (std::make_unique<DeviceSender> (*this));
+    return *senders[(size_t) registryIndex];
 }
 
 Device* LumenstationComponent::getRegistryDevice (int index) const
@@ -254,6 +266,11 @@ void LumenstationComponent::deviceLost (int registryIndex)
             device->stopBootloaderRequest();
             device->stopFirmwareUpdate();
             device->stopSync();
+
+            // Whatever else of the device's work goes on by itself ends with it.
+            for (auto& sender : senders)
+                if (sender->getDevice() == device)
+                    sender->deviceLost();
         }
 
         bootloaderPageShown = false;

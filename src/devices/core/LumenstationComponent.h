@@ -5,6 +5,7 @@
 #include "ConnectedDevice.h"
 #include "Device.h"
 #include "DeviceRegistry.h"
+#include "DeviceSender.h"
 #include "DeviceStatusMachine.h"
 #include "LumenstationHeader.h"
 #include "LumenstationPanel.h"
@@ -95,6 +96,8 @@ public:
     void sendToMidiOutputs (const juce::MidiMessage& message, const juce::String& description) override;
     void reservedOperation12 (const juce::ValueTree&) override {}
     void resetTimeoutCounter() override { statusMachine.resetTimeoutCounter(); }
+    /** Each registry device's own sender (see DeviceSender). */
+    AppEnvironment& senderFor (int registryIndex) override;
 
     //==============================================================================
     /** Shows the current device's page of that index in the content area: asks the device for the
@@ -201,6 +204,8 @@ private:
     int currentIndex = -1;
     juce::ReferenceCountedArray<ConnectedDevice> connectedDevices;
     juce::StringArray checkedModels;
+    // One sender per registry device; declared before the registry, so the devices go first.
+    std::vector<std::unique_ptr<DeviceSender>> senders;
     std::vector<std::unique_ptr<Device>> registry;
     juce::StringArray inputNames, outputNames, modelNames;
     std::unique_ptr<LumenstationHeader> header;

@@ -109,7 +109,8 @@ FennickSeqSync* FennickDeviceImpl::getRunningSeqSync() const noexcept
 
 bool FennickDeviceImpl::startSequencerTransfer (std::unique_ptr<FennickSeqSync> transfer, const juce::String& title)
 {
-    if (transfer == nullptr || sender == nullptr || device == nullptr || getRunningSeqSync() != nullptr)
+    if (transfer == nullptr || sender == nullptr || device == nullptr || getRunningSeqSync() != nullptr
+        || transfer->isForLostDevice())
         return false;
 
     seqTask.reset();

@@ -115,6 +115,8 @@ void FennickSeqSync::send (const juce::MidiMessage& message, const juce::String&
 
 bool FennickSeqSync::poll()
 {
+    if (running && lossWatch.isLost())
+        cancelled();
     if (! running)
         return false;
     return readMode ? pollRead() : pollWrite();

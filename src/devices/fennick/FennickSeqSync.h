@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FennickSequencerData.h"
+#include "devices/core/DeviceLossWatch.h"
 #include "devices/core/tasks/TaskStepper.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <functional>
@@ -49,6 +50,9 @@ public:
     /** Called once when the transfer ends: true when every item went through. */
     std::function<void (bool)> onFinished;
 
+    /** Whether its device was lost, or was not the connected, current one when it was made. */
+    bool isForLostDevice() const noexcept { return lossWatch.isLost(); }
+
     bool poll() override;
     void cancelled() override;
     double getProgress() const override     { return progress; }
@@ -81,6 +85,9 @@ private:
     void countProgress();
 
     AppEnvironment& sender;
+    // The transfer belongs to the device it was made for: it does not start while that device is
+    // not the connected, current one, and ends as cancelled (no box) once it is lost.
+    DeviceLossWatch lossWatch { sender, "FennickSeqSync::poll" };
     Fennick::ProjectData& project;
     const bool readMode;
     const bool singleItem;

@@ -307,7 +307,7 @@ void QuentaDeviceImpl::startFactoryReset()
 {
     sender->sendToMidiOutputs (quentaFactoryResetMessage(), "Factory Reset");
     factoryResetTask.reset();
-    auto stepper = std::make_unique<QuentaFactoryReset>();
+    auto stepper = std::make_unique<QuentaFactoryReset> (*sender);
     factoryReset = stepper.get();
     factoryResetTask = windowedRunner->start ("Factory Reset...", true, std::move (stepper));
 }

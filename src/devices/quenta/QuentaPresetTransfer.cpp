@@ -161,6 +161,8 @@ void QuentaPresetTransfer::handlePresetReply (const juce::MidiMessage& message)
 
 bool QuentaPresetTransfer::poll()
 {
+    if (! finished && lossWatch.isLost())
+        cancelled();
     if (finished)
         return false;
     if (! prepared && ! prepare())
@@ -268,7 +270,7 @@ double QuentaPresetTransfer::getProgress() const
 //==============================================================================
 bool QuentaFactoryReset::poll()
 {
-    if (finished || answered)
+    if (finished || answered || lossWatch.isLost())
         return false;
 
     if (++polls >= timeoutPolls)

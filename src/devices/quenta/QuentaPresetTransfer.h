@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/DeviceLossWatch.h"
 #include "devices/core/tasks/TaskStepper.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
@@ -80,6 +81,9 @@ private:
     void end (int outcome, const juce::String& text);
 
     AppEnvironment& sender;
+    // The transfer belongs to the device it was made for: once that device is lost it ends as
+    // cancelled, with no box, instead of waiting for answers that cannot come.
+    DeviceLossWatch lossWatch { sender, "QuentaPresetTransfer::poll" };
     int mode;
     juce::File file;
     juce::String title;
@@ -104,6 +108,10 @@ public:
     static constexpr int pollMs = 100;
     static constexpr int timeoutPolls = 150;   // 15 s
 
+    /** Waits for the answer of the device that sender sends for; once that device is lost it
+        waits no longer and tells nothing. */
+    explicit QuentaFactoryReset (AppEnvironment& sender) : lossWatch (sender, "QuentaFactoryReset::poll") {}
+
     /** Set when the device answered the reset. */
     std::atomic<bool> answered { false };
 
@@ -116,6 +124,7 @@ public:
     bool hasTimedOut() const noexcept { return timedOut; }
 
 private:
+    DeviceLossWatch lossWatch;
     int polls = 0;
     bool finished = false, timedOut = false;
 };

@@ -218,6 +218,21 @@ void PatternWindowContent::startPlayback (std::vector<int> indexes)
         return;
 
     stopPlayback();
+
+    if (auto* output = hardwareOutput(); output != nullptr && output->sender != nullptr)
+    {
+        previewWatch = std::make_unique<DeviceLossWatch> (*output->sender, "PatternWindowContent::startPlayback", [this]
+        {
+            // The device has gone: nothing is left to clear on it.
+            previewing = false;
+            stopTimer();
+            grid.editable = true;
+            showCurrentFrame();
+        });
+        if (previewWatch->isLost())
+            return;
+    }
+
     previewOrder = std::move (indexes);
     previewPosition = 0;
     previewing = true;

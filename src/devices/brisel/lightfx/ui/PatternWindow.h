@@ -3,6 +3,7 @@
 #include "ColourPicker.h"
 #include "KeyGrid.h"
 #include "PatternGrid.h"
+#include "devices/core/DeviceLossWatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,7 +33,9 @@ public:
     /** A preview still running is ended as stopPlayback ends it: the device is cleared. */
     ~PatternWindowContent() override;
 
-    /** Plays the given frames (those outside the pattern left out) on the grid and the device. */
+    /** Plays the given frames (those outside the pattern left out) on the grid and the device;
+        not while the device is not the connected, current one. The preview ends when the device
+        is lost, with nothing more sent. */
     void startPlayback (std::vector<int> indexes);
     /** Ends a preview: clears the device and shows the current frame again. */
     void stopPlayback();
@@ -74,6 +77,8 @@ private:
     void endPreview();
 
     bool previewing = false;
+    // A preview belongs to the device it plays on: it ends when that device is lost.
+    std::unique_ptr<DeviceLossWatch> previewWatch;
     std::vector<int> previewOrder;
     int previewPosition = 0;
 
