@@ -108,7 +108,7 @@ void playPattern (Scene& s)
 
     Brisel::Frame lit;
     lit.colors.fill (Brisel::Color (0, 63, 0));
-    editor.pattern->frames.assign (80, lit);
+    editor.pattern->frames.assign (120, lit);
 
     press (editor.editButton);
     auto* window = editor.getPatternWindow();
@@ -215,23 +215,6 @@ const Row rows[] {
 };
 
 //==============================================================================
-/** Shows the current device's page of that name, as its side-panel button does. A page that asks
-    first is answered with OK. */
-juce::Component* showPage (ProgramWithDevice& program, const juce::String& name)
-{
-    auto& panel = program.manager().getSidePanel();
-    for (int i = 0; i < panel.getNumPageButtons(); ++i)
-        if (panel.getPageButton (i)->getButtonText() == name)
-        {
-            program.dialogs.addOkCancelAnswer (true);
-            panel.getPageButton (i)->triggerClick();
-            program.connectAndSync();   // a page may read the device when it is shown
-            program.dialogs.clear();
-            return program.manager().getCurrentPage();
-        }
-    return nullptr;
-}
-
 juce::String textOf (const juce::MidiMessage& m)
 {
     return juce::String::toHexString (m.getRawData(), m.getRawDataSize());
@@ -273,12 +256,12 @@ TEST_P (DeviceWorkAfterLoss, NothingOfItReachesTheDeviceLeft)
     auto* lost = program.current();
     ASSERT_NE (lost, nullptr);
     const auto model = lost->getModelName();
-    Scene scene { program, lost, showPage (program, row.page), {} };
+    Scene scene { program, lost, program.showPage (row.page), {} };
     ASSERT_NE (scene.page, nullptr);
 
     left.clearMessageLog();
     const auto boxesBefore = program.dialogs.getMessageBoxes().size();
-    const auto logBefore = program.home.getLogFile().getSize();
+    const auto logBefore = program.home.getLogFile().loadFileAsString().length();
 
     if (row.unplugAfter > 0)
         program.emulated (0).unplugAfterMessages (row.unplugAfter);
@@ -320,7 +303,7 @@ TEST_P (DeviceWorkAfterLoss, NothingOfItReachesTheDeviceLeft)
     for (const auto& window : program.dialogs.getProgressWindows())
         EXPECT_FALSE (window.open) << window.title;
 
-    const auto log = program.home.getLogFile().loadFileAsString().substring ((int) logBefore);
+    const auto log = program.home.getLogFile().loadFileAsString().substring (logBefore);
     const auto lines = countOf (log, model + " is no longer the connected, current device");
     EXPECT_GE (lines, 1) << "the log does not say why";
     EXPECT_LE (lines, 3) << "the log says it for each message";
