@@ -143,23 +143,6 @@ const Command commands[] {
     { "MerrowHostModeRefused",   "Merrow,Tarvik", "Device Settings", Asks::cancel, nullptr, [] (auto&, auto* p) { chooseHostMode (p); } },
 };
 
-/** Shows the current device's page of that name, as its side-panel button does. A page that asks
-    first (the Quenta's settings while the Trellon may play) is answered with OK. */
-juce::Component* showPage (ProgramWithDevice& program, const juce::String& name)
-{
-    auto& panel = program.manager().getSidePanel();
-    for (int i = 0; i < panel.getNumPageButtons(); ++i)
-        if (panel.getPageButton (i)->getButtonText() == name)
-        {
-            program.dialogs.addOkCancelAnswer (true);
-            panel.getPageButton (i)->triggerClick();
-            program.connectAndSync();   // a page may read the device when it is shown
-            program.dialogs.clear();
-            return program.manager().getCurrentPage();
-        }
-    return nullptr;
-}
-
 juce::String describe (const std::vector<juce::MidiMessage>& messages)
 {
     juce::StringArray texts;
@@ -183,7 +166,7 @@ TEST_P (PageCommandDeviceLost, NothingGoesToTheDeviceLeft)
 
     ASSERT_TRUE (program.selectFirstOfTwo());
     auto* lost = program.current();
-    auto* page = showPage (program, command.page);
+    auto* page = program.showPage (command.page);
     ASSERT_NE (page, nullptr);
 
     const auto file = command.makeFile != nullptr ? command.makeFile (program, page) : juce::File();

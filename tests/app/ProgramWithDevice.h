@@ -76,6 +76,23 @@ struct ProgramWithDevice
         });
     }
 
+    /** Shows the current device's page of that name, as its side-panel button does, and gives
+        it (null when the device has no such page). A page that asks first is answered with OK. */
+    juce::Component* showPage (const juce::String& name)
+    {
+        auto& panel = manager().getSidePanel();
+        for (int i = 0; i < panel.getNumPageButtons(); ++i)
+            if (panel.getPageButton (i)->getButtonText() == name)
+            {
+                dialogs.addOkCancelAnswer (true);
+                panel.getPageButton (i)->triggerClick();
+                connectAndSync();   // a page may read the device when it is shown
+                dialogs.clear();
+                return manager().getCurrentPage();
+            }
+        return nullptr;
+    }
+
     /** A file's text, or "(none)" where there is no file. */
     static juce::String contentsOf (const juce::File& file)
     {
