@@ -1,6 +1,7 @@
 #include "ProgramWithDevice.h"
 #include "devices/castel/CastelDeviceMap.h"
 #include "devices/castel/CastelDeviceSettings.h"
+#include "devices/castel/CastelEditDialog.h"
 #include "devices/castel/CastelSettingsPanel.h"
 #include "devices/castel/CastelParameters.h"
 #include "devices/fennick/FennickDeviceSettings.h"
@@ -10,8 +11,10 @@
 #include "devices/quenta/QuentaTrellon.h"
 #include "devices/versioned/pages/SequencerSettingsCallbacks.h"
 #include "devices/versioned/pages/SettingsPage.h"
+#include "devices/versioned/sequencer/ui/SeqPage.h"
 #include "devices/ystrel/YstrelDeviceSettings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Lumenstation;
@@ -42,9 +45,16 @@ void chooseHostMode (juce::Component* page)
     combo.setSelectedItemIndex (1, juce::sendNotificationSync);   // "Host"
 }
 
-juce::Button& kelpinStrip (juce::Component* page, bool exporting)
+/** The Export or Import button over the third sequence of a sequence page: the Kelpin's own
+    strip, or the one the Halvo's and the Merrow's page share. */
+juce::Button& sequenceButton (juce::Component* page, bool exporting)
 {
-    auto& strip = as<KelpinDeviceSeqV010100> (page).getGrid (2).getTabBar();
+    if (auto* kelpin = dynamic_cast<KelpinDeviceSeqV010100*> (page))
+    {
+        auto& strip = kelpin->getGrid (2).getTabBar();
+        return exporting ? strip.getExportButton() : strip.getImportButton();
+    }
+    auto& strip = as<SeqPage> (page).getSeqGrid (2)->getTabBar();
     return exporting ? strip.getExportButton() : strip.getImportButton();
 }
 
@@ -82,14 +92,26 @@ juce::File newPresetsFile (ProgramWithDevice& program, juce::Component*)
     return program.home.getFolder().getChildFile ("exported.syx");
 }
 
-/** A sequence file written by the Kelpin page's own Export, so that its Import has one to read. */
+/** A file of the page's sequence files, named as its chooser's pattern asks. */
+juce::File sequenceFile (ProgramWithDevice& program, const char* name)
+{
+    return program.home.getFolder().getChildFile (name + program.current()->getProjectFileExtension() + "seq");
+}
+
+/** A sequence file written by the page's own Export, so that its Import has one to read. */
 juce::File exportedSequence (ProgramWithDevice& program, juce::Component* page)
 {
-    const auto file = program.home.getFolder().getChildFile ("sequence.Kelpinseq");
+    const auto file = sequenceFile (program, "sequence");
     program.dialogs.addChooserAnswer (file);
-    click (kelpinStrip (page, true));
-    program.tickUntil ([&] { return file.existsAsFile(); }, 20);
+    click (sequenceButton (page, true));
+    if (! program.tickUntil ([&] { return file.existsAsFile(); }, 20))
+        throw std::runtime_error ("the page's Export wrote no sequence file");
     return file;
+}
+
+juce::File newSequenceFile (ProgramWithDevice& program, juce::Component*)
+{
+    return sequenceFile (program, "exported");
 }
 
 const Command commands[] {
@@ -114,9 +136,19 @@ const Command commands[] {
       [] (auto& program, auto*) { click (*program.manager().getSidePanel().getPageButton (2)); } },
     { "QuentaStopTrellonCancel", "Quenta,Tarvik", "Trellon",    Asks::cancel, nullptr,
       [] (auto& program, auto*) { click (*program.manager().getSidePanel().getPageButton (2)); } },
-    // The Kelpin's sequence import.
+    // The sequence files of the Kelpin's page and of the page the Halvo and the Merrow share.
     { "KelpinSequenceImport",    "Kelpin,Tarvik", "Sequences",  Asks::chooser, exportedSequence,
-      [] (auto&, auto* p) { click (kelpinStrip (p, false)); } },
+      [] (auto&, auto* p) { click (sequenceButton (p, false)); } },
+    { "KelpinSequenceExport",    "Kelpin,Tarvik", "Sequences",  Asks::chooser, newSequenceFile,
+      [] (auto&, auto* p) { click (sequenceButton (p, true)); } },
+    { "HalvoSequenceImport",     "Halvo,Tarvik",  "Sequencer",  Asks::chooser, exportedSequence,
+      [] (auto&, auto* p) { click (sequenceButton (p, false)); } },
+    { "HalvoSequenceExport",     "Halvo,Tarvik",  "Sequencer",  Asks::chooser, newSequenceFile,
+      [] (auto&, auto* p) { click (sequenceButton (p, true)); } },
+    { "MerrowSequenceImport",    "Merrow,Tarvik", "Sequencer",  Asks::chooser, exportedSequence,
+      [] (auto&, auto* p) { click (sequenceButton (p, false)); } },
+    { "MerrowSequenceExport",    "Merrow,Tarvik", "Sequencer",  Asks::chooser, newSequenceFile,
+      [] (auto&, auto* p) { click (sequenceButton (p, true)); } },
     // Factory resets and restores.
     { "YstrelFactoryReset",      "Ystrel,Tarvik", "Device Settings", Asks::ok, nullptr,
       [] (auto&, auto* p) { click (as<YstrelDeviceSettings> (p).getFactoryResetButton()); } },
@@ -208,43 +240,90 @@ TEST_P (PageCommandDeviceLost, NothingGoesToTheDeviceLeft)
 INSTANTIATE_TEST_SUITE_P (EachPageCommand, PageCommandDeviceLost, ::testing::ValuesIn (commands),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-/** The Castel's name dialog is a window of its own, not a box of the dialog layer, so the test
-    takes what the panel hands the dialog (which needs a display to open) and gives it the name
-    the user accepts after the keyboard was unplugged and another device became current. */
+namespace
+{
+/** The panel of knob 1, shown as a click on the knob in the Castel's device map shows it. Its
+    name button edits the knob's name, parameters 1 to 8 (Knob1Char1 to Knob1Char8). */
+Castel::CastelSettingsPanel& knobOnePanel (ProgramWithDevice& program)
+{
+    auto& map = as<CastelDeviceMap> (program.manager().getCurrentPage());
+    for (int control = 0; control < 64; ++control)
+    {
+        map.selectControl (control);
+        if (auto* panel = dynamic_cast<Castel::CastelSettingsPanel*> (map.getShownPanel());
+            panel != nullptr && dynamic_cast<juce::TextButton*> (panel->findControl (1)) != nullptr)
+            return *panel;
+    }
+    throw std::runtime_error ("no control of the map shows knob 1's name");
+}
+
+/** Presses the panel's name button and returns the name dialog it opened. */
+juce::Component::SafePointer<Castel::CastelEditDialog> pressEdit (ProgramWithDevice& program, Castel::CastelSettingsPanel& panel)
+{
+    dynamic_cast<juce::Button&> (*panel.findControl (1)).triggerClick();
+    program.tickUntil ([&] { return panel.getNameDialog() != nullptr; }, 5);
+    return panel.getNameDialog();
+}
+
+/** Types a name into the dialog's field, over the text it holds (the field selects its text when
+    it gets the focus), and clicks OK. */
+void typeAndAccept (ProgramWithDevice& program, Castel::CastelEditDialog& dialog, const juce::String& name)
+{
+    auto& options = dialog.getOptions();
+    options.editor.selectAll();
+    for (auto c : name)
+        options.editor.keyPressed (juce::KeyPress ((int) c, {}, c));
+    options.okButton.triggerClick();
+    for (int i = 0; i < 10; ++i)
+        program.tick();
+}
+}
+
+/** The Castel's name dialog, opened by the Edit button of a control's panel: a name typed and
+    accepted with OK goes to the keyboard in its control's block while the keyboard is the
+    connected, current device; one accepted after the keyboard was unplugged while the dialog was
+    open, with another device current since, goes nowhere. Without a display the dialog is the
+    same component, off the desktop. */
 TEST (PageCommandDeviceLost, TheCastelNameDialogSendsNothingToTheDeviceLeft)
 {
     ProgramWithDevice program ("Castel,Tarvik");
+    auto& castel = program.emulated (0);
     auto& left = program.emulated (1);
     ASSERT_TRUE (program.selectFirstOfTwo());
     auto* lost = program.current();
+    auto& panel = knobOnePanel (program);
 
-    // The first control on the map whose panel has a name button.
-    auto* map = dynamic_cast<CastelDeviceMap*> (program.manager().getCurrentPage());
-    ASSERT_NE (map, nullptr);
-    Castel::CastelSettingsPanel* panel = nullptr;
-    int firstName = -1;
-    for (int control = 0; control < 64 && firstName < 0; ++control)
-    {
-        map->selectControl (control);
-        panel = dynamic_cast<Castel::CastelSettingsPanel*> (map->getShownPanel());
-        if (panel != nullptr)
-            for (auto* child : panel->getChildren())
-                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getComponentID().isNotEmpty())
-                    firstName = button->getComponentID().getIntValue();
-    }
-    ASSERT_GE (firstName, 0);
-    const auto acceptName = panel->makeNameAccepter (firstName);   // the dialog opens
+    // While the keyboard is current: the knob block (command 0x36, knob index 0, the mode, then
+    // the eight name characters padded with blanks) carries the name in capitals.
+    auto dialog = pressEdit (program, panel);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->isCurrentlyModal());
+    castel.clearMessageLog();
+    left.clearMessageLog();
+    typeAndAccept (program, *dialog, "lead");
 
-    // While it is open the keyboard is unplugged and the Tarvik becomes the current device.
-    program.emulated (0).unplug();
+    EXPECT_EQ (dialog, nullptr) << "OK closes the dialog";
+    const auto sent = castel.getReceivedMessages();
+    ASSERT_EQ (sent.size(), 1u) << "received: " << describe (sent);
+    const auto* data = sent[0].getSysExData();
+    ASSERT_EQ (sent[0].getSysExDataSize(), 8 + 29);
+    const juce::uint8 header[] { 0x00, 0x20, 0x32, 0x00, 0x01, 0x6b, 0x00, 0x36, 0x00 };
+    EXPECT_TRUE (std::equal (std::begin (header), std::end (header), data)) << describe (sent);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) data + 10, 8), "LEAD    ");
+    EXPECT_EQ (left.getNumReceived(), 0) << "received: " << describe (left.getReceivedMessages());
+
+    // While the dialog is open again the keyboard is unplugged and the Tarvik becomes the current
+    // device: its name goes to neither.
+    dialog = pressEdit (program, panel);
+    ASSERT_NE (dialog, nullptr);
+    castel.unplug();
     ASSERT_TRUE (program.connectAndSync());
     ASSERT_NE (program.current(), lost);
     left.clearMessageLog();
+    ASSERT_NE (dialog, nullptr);
+    typeAndAccept (program, *dialog, "bass");
 
-    acceptName ("LEAD");
-    for (int i = 0; i < 10; ++i)
-        program.tick();
-
+    EXPECT_EQ (dialog, nullptr) << "OK closes the dialog";
     EXPECT_EQ (left.getNumReceived(), 0) << "received: " << describe (left.getReceivedMessages());
     EXPECT_TRUE (program.home.getLogFile().loadFileAsString().contains (lost->getModelName() + " is no longer the connected, current device"));
 }

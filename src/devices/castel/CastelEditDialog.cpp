@@ -1,4 +1,5 @@
 #include "CastelEditDialog.h"
+#include "platform/DesktopWindows.h"
 #include "platform/DialogLayer.h"
 
 namespace Lumenstation::Castel
@@ -77,8 +78,8 @@ void CastelEditNameOptions::buttonClicked (juce::Button* button)
 
 //==============================================================================
 CastelEditDialog::CastelEditDialog (const juce::String& title, const juce::String& currentName,
-                                    std::function<void (const juce::String&)> onNameAccepted)
-    : juce::DialogWindow (title, juce::Colour (0xFFD3D3D3), true, true, 1.0f)
+                                    std::function<void (const juce::String&)> onNameAccepted, bool addToDesktop)
+    : juce::DialogWindow (title, juce::Colour (0xFFD3D3D3), true, addToDesktop, 1.0f)
 {
     options = std::make_unique<CastelEditNameOptions> (this, currentName, std::move (onNameAccepted));
     setUsingNativeTitleBar (true);
@@ -107,14 +108,20 @@ void CastelEditDialog::closeButtonPressed()
 CastelEditDialog* CastelEditDialog::show (const juce::String& title, const juce::String& currentName,
                                           std::function<void (const juce::String&)> onNameAccepted)
 {
-    auto* dialog = new CastelEditDialog (title, currentName, std::move (onNameAccepted));
+    // Without a display the framework can neither place a window nor give it the keyboard focus:
+    // the dialog is built all the same, off the desktop.
+    const bool onDesktop = canAddWindowsToDesktop();
+    auto* dialog = new CastelEditDialog (title, currentName, std::move (onNameAccepted), onDesktop);
     dialog->setSize (360, 160);
-    if (auto* top = juce::TopLevelWindow::getActiveTopLevelWindow())
-        dialog->centreAroundComponent (top, 360, 160);
-    else
-        dialog->centreWithSize (360, 160);
+    if (onDesktop)
+    {
+        if (auto* top = juce::TopLevelWindow::getActiveTopLevelWindow())
+            dialog->centreAroundComponent (top, 360, 160);
+        else
+            dialog->centreWithSize (360, 160);
+    }
     dialog->setVisible (true);
-    dialog->enterModalState (true, nullptr, false);
+    dialog->enterModalState (onDesktop, nullptr, false);
     return dialog;
 }
 

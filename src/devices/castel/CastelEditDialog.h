@@ -39,13 +39,15 @@ class CastelEditDialog : public juce::DialogWindow
 {
 public:
     CastelEditDialog (const juce::String& title, const juce::String& currentName,
-                      std::function<void (const juce::String&)> onNameAccepted);
+                      std::function<void (const juce::String&)> onNameAccepted, bool addToDesktop);
     ~CastelEditDialog() override;
 
     void closeButtonPressed() override;
     CastelEditNameOptions& getOptions() noexcept { return *options; }
 
-    /** Makes the dialog, centres it over the active window and enters its modal state. */
+    /** Makes the dialog, centres it over the active window and enters its modal state. Where no
+        window can go on the desktop (no display) the dialog is the same component, modal, off
+        the desktop and without the keyboard focus. */
     static CastelEditDialog* show (const juce::String& title, const juce::String& currentName,
                                    std::function<void (const juce::String&)> onNameAccepted);
 

@@ -246,7 +246,12 @@ void CastelSettingsPanel::buttonClicked (juce::Button* button)
         return;
 
     const int first = button->getComponentID().getIntValue();
-    CastelEditDialog::show (nameDialogTitle, nameText (state, first), makeNameAccepter (first));
+    nameDialog = CastelEditDialog::show (nameDialogTitle, nameText (state, first), makeNameAccepter (first));
+}
+
+CastelEditDialog* CastelSettingsPanel::getNameDialog() const
+{
+    return dynamic_cast<CastelEditDialog*> (nameDialog.getComponent());
 }
 
 std::function<void (const juce::String&)> CastelSettingsPanel::makeNameAccepter (int first)

@@ -15,6 +15,8 @@ class Device;
 namespace Lumenstation::Castel
 {
 
+class CastelEditDialog;
+
 /** Shows parameter values on controls, without notifications: combo boxes (item of the value,
     through the value list), sliders, and name buttons (the eight name characters as text). */
 class PanelRows;
@@ -80,6 +82,9 @@ public:
 
     /** The control bound to a parameter, or null. */
     juce::Component* findControl (int index) const;
+    /** The name dialog that this panel's name button opened last, while it is open; null
+        otherwise. */
+    CastelEditDialog* getNameDialog() const;
 
 protected:
     struct Row
@@ -117,6 +122,8 @@ protected:
     std::vector<juce::Rectangle<int>> cards;   // laid-out bounds of the shown rows
 
 private:
+    juce::Component::SafePointer<juce::Component> nameDialog;   // deletes itself when dismissed
+
     friend class PanelRows;
     void bindCombo (Row& row, int index, const juce::String& caption, juce::ComboBox* control);
     void addPair (Row& row, const juce::String& caption, juce::Component* control);
