@@ -33,8 +33,10 @@ namespace
         bool startInBootloader;
         // A family whose protocol is emulated in full; null for the product-info device.
         std::unique_ptr<EmulatedDevice> (*createFull) (int unit) = nullptr;
-        // Made only when asked for by name: not one of the devices of "all".
-        bool onRequestOnly = false;
+        // Null for a device of "all". Otherwise the device of "all" that the program would show on
+        // the same header button (it shows one device per model, the first one found): this one is
+        // made only when asked for by name, and named beside "all" it takes that device's place.
+        const char* sameButtonAs = nullptr;
     };
 
     template <typename DeviceType>
@@ -42,6 +44,36 @@ namespace
 
     template <EmulatedFamily (*bootloader)()>
     std::unique_ptr<EmulatedDevice> createBootloader (int unit) { return std::make_unique<EmulatedBootloaderDevice> (bootloader(), unit); }
+
+    // A Kelpin whose first two sequences hold notes.
+    std::unique_ptr<EmulatedDevice> createKelpinNotes (int unit)
+    {
+        auto kelpin = std::make_unique<EmulatedKelpin> (unit);
+        kelpin->loadDemoSequences();
+        return kelpin;
+    }
+
+    // A Halvo whose first sequence holds a rising figure high enough to be seen at the top of its
+    // grid, with a tie and a ratchet.
+    std::unique_ptr<EmulatedDevice> createHalvoSequences (int unit)
+    {
+        auto halvo = std::make_unique<EmulatedHalvo> (unit);
+        EmulatedSequenceModel model;
+        model.setLength (0, 16);
+        for (int step = 0; step < 16; step += 2)
+        {
+            model.addNote (0, step, 112 + step);
+            model.setVelocity (0, step, 112 + step, 40 + 5 * step);
+            model.setRatchet (0, step, step == 12 ? 3 : 1);
+        }
+        model.addNote (0, 4, 110);
+        model.setState (0, 8, 120, 4);
+        model.addNote (0, 9, 120);
+        model.setState (0, 9, 120, 6);
+        model.setRatchet (0, 9, 1);
+        halvo->setSequences (model);
+        return halvo;
+    }
 
     // The 14-byte product-info exchange shared by most families:
     // F0 00 20 32 00 01 <tag> 7F 00 F7 -> 00 20 32 00 01 <tag> 7F 00 P P P F F F
@@ -83,25 +115,37 @@ namespace
             { "Tarvik",            "Dalvester Tarvik", "7004", nullptr, nullptr, shortForm (0x01, 0x4f), shortForm (0x01, 0x4f), 0x010000, false, createFull<EmulatedTarvik> },
             { "Zorvin",            "Dalvester Zorvin", "7005", nullptr, nullptr, shortForm (0x7f, 0x46), shortForm (0x7f, 0x46), 0x010000, false, createFull<EmulatedZorvin> },
             { "Halvo",             "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false, createFull<EmulatedHalvo> },
-            { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true, createBootloader<EmulatedBootloaderDevice::halvo> },
+            { "HalvoBootloader",   "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, true, createBootloader<EmulatedBootloaderDevice::halvo>, "Halvo" },
             { "Merrow",            "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false, createFull<EmulatedMerrow> },
             { "MerrowBootloader",  "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, true, createBootloader<EmulatedBootloaderDevice::merrow> },
             { "Quenta",            "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, false, createFull<EmulatedQuenta> },
-            { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true, createFull<EmulatedQuenta> },
+            { "QuentaBootloader",  "Dalvester Quenta", "12CF", "Dalvester Quenta", "12CE", shortForm (0x7f, 0x64), shortForm (0x7f, 0x64), 0x010000, true, createFull<EmulatedQuenta>, "Quenta" },
             { "Ystrel",            "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, false, createFull<EmulatedYstrel> },
-            { "YstrelBootloader",  "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, true, createFull<EmulatedYstrel> },
+            { "YstrelBootloader",  "YSTREL",           "129A", "YSTREL", "1299", longForm (0x45), longForm (0x45), 0x010000, true, createFull<EmulatedYstrel>, "Ystrel" },
             { "Castel",            "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, false, createFull<EmulatedCastel> },
-            { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true, createFull<EmulatedCastel> },
+            { "CastelBootloader",  "VARLOWE Castel",   "12DB", "VARLOWE Castel", "12DA", command08Form (0x6b), command08Form (0x6b), 0x010000, true, createFull<EmulatedCastel>, "Castel" },
             { "Brisel",            "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, false, createFull<EmulatedBrisel> },
             { "BriselBootloader",  "Brisel",           "12E0", "BriselBoot", "12E1", longForm (0x6d), longForm (0x6d), 0x010000, true, createFull<EmulatedBrisel> },
             { "Fennick",           "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, false, createFull<EmulatedFennick> },
-            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true, createFull<EmulatedFennick> },
+            { "FennickBootloader", "FENNICK",          "1293", "FENNICK", "1292", command08Form (0x42), fennickBootForm(), 0x010000, true, createFull<EmulatedFennick>, "Fennick" },
             // A Halvo and a Merrow that answer the product-info request and nothing else, for tests
             // of the port scan and the status machine that need a device which never syncs.
-            { "HalvoProductInfo",  "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false, nullptr, true },
-            { "MerrowProductInfo", "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false, nullptr, true },
+            { "HalvoProductInfo",  "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false, nullptr, "Halvo" },
+            { "MerrowProductInfo", "Dalvester MERROW", "1291", "Dalvester MERROW", "1290", longForm (0x41), longForm (0x41), 0x010800, false, nullptr, "Merrow" },
+            // Devices with notes in their sequences.
+            { "HalvoSequences",    "HALVO",            "128F", "HALVO", "128E", longForm (0x40), longForm (0x40), 0x010400, false, createHalvoSequences, "Halvo" },
+            { "KelpinNotes",       "Dalvester Kelpin", "7001", nullptr, nullptr, shortForm (0x7f, 0x42), shortForm (0x7f, 0x42), 0x010100, false, createKelpinNotes, "Kelpin" },
         };
         return table;
+    }
+
+    // The preset of that name, in any case; null when there is none.
+    const Preset* findPreset (const juce::String& name)
+    {
+        for (auto& p : presets())
+            if (name.equalsIgnoreCase (p.name))
+                return &p;
+        return nullptr;
     }
 }
 
@@ -114,82 +158,67 @@ juce::StringArray EmulatedDevices::getPresetNames()
 {
     juce::StringArray names;
     for (auto& p : presets())
-        if (! p.onRequestOnly)
+        if (p.sameButtonAs == nullptr)
             names.add (p.name);
+    return names;
+}
+
+juce::StringArray EmulatedDevices::getPresetNames (const juce::String& list)
+{
+    auto names = juce::StringArray::fromTokens (list, ", ", {});
+    names.removeEmptyStrings();
+
+    if (! names.contains ("all", true))
+        return names;
+
+    names.removeString ("all", true);
+
+    // The devices of "all" whose header buttons the named presets take.
+    juce::StringArray taken;
+    for (const auto& named : names)
+        if (const auto* p = findPreset (named))
+            taken.add (p->sameButtonAs != nullptr ? p->sameButtonAs : p->name);
+
+    for (const auto& ofAll : getPresetNames())
+        if (! taken.contains (ofAll))
+            names.add (ofAll);
+
     return names;
 }
 
 std::unique_ptr<EmulatedDevice> EmulatedDevices::createPreset (const juce::String& name, int unit)
 {
-    if (name.equalsIgnoreCase ("KelpinNotes"))
+    const auto* p = findPreset (name);
+    if (p == nullptr)
+        return nullptr;
+
+    if (p->createFull != nullptr)
     {
-        auto kelpin = std::make_unique<EmulatedKelpin> (unit);
-        kelpin->loadDemoSequences();
-        return kelpin;
-    }
-    if (name.equalsIgnoreCase ("HalvoSequences"))
-    {
-        // A Halvo whose first sequence holds a rising figure high enough to be seen at the top
-        // of its grid, with a tie and a ratchet.
-        auto halvo = std::make_unique<EmulatedHalvo> (unit);
-        EmulatedSequenceModel model;
-        model.setLength (0, 16);
-        for (int step = 0; step < 16; step += 2)
-        {
-            model.addNote (0, step, 112 + step);
-            model.setVelocity (0, step, 112 + step, 40 + 5 * step);
-            model.setRatchet (0, step, step == 12 ? 3 : 1);
-        }
-        model.addNote (0, 4, 110);
-        model.setState (0, 8, 120, 4);
-        model.addNote (0, 9, 120);
-        model.setState (0, 9, 120, 6);
-        model.setRatchet (0, 9, 1);
-        halvo->setSequences (model);
-        return halvo;
-    }
-
-    for (auto& p : presets())
-    {
-        if (! name.equalsIgnoreCase (p.name))
-            continue;
-
-        if (p.createFull != nullptr)
-        {
-            auto device = p.createFull (unit);
-            if (p.startInBootloader)
-                device->enterBootloader();
-            return device;
-        }
-
-        auto device = std::make_unique<ProductInfoDevice> (p.portName, makePortIdentifier (p.productId, unit),
-                                                           p.application, p.bootloader);
-        device->setVersions (1, p.firmwareVersion);
-
-        if (p.bootPortName != nullptr)
-            device->setBootloaderIdentity (p.bootPortName, makePortIdentifier (p.bootProductId, unit));
-
-        if (p.startInBootloader)
+        auto device = p->createFull (unit);
+        if (p->startInBootloader)
             device->enterBootloader();
-
         return device;
     }
 
-    return nullptr;
+    auto device = std::make_unique<ProductInfoDevice> (p->portName, makePortIdentifier (p->productId, unit),
+                                                       p->application, p->bootloader);
+    device->setVersions (1, p->firmwareVersion);
+
+    if (p->bootPortName != nullptr)
+        device->setBootloaderIdentity (p->bootPortName, makePortIdentifier (p->bootProductId, unit));
+
+    if (p->startInBootloader)
+        device->enterBootloader();
+
+    return device;
 }
 
 int EmulatedDevices::addPresets (EmulatedMidiHub& hub, const juce::String& list)
 {
-    auto names = juce::StringArray::fromTokens (list, ", ", {});
-    names.removeEmptyStrings();
-
-    if (names.size() == 1 && names[0].equalsIgnoreCase ("all"))
-        names = getPresetNames();
-
     // Every device gets its own unit number, so no two share a port identifier
     // even when one of them changes into its bootloader.
     int added = 0;
-    for (auto& name : names)
+    for (auto& name : getPresetNames (list))
     {
         if (auto device = createPreset (name, hub.getNumDevices() + 1))
         {

@@ -5,27 +5,35 @@
 namespace Lumenstation
 {
 
-/** The emulated instruments the program can be started with: one preset for
-    each supported device, in the order of the device registry. A preset named
-    after a bootloader ("HalvoBootloader") is the family's device started in
-    bootloader mode. */
+/** The emulated instruments the program can be started with: presets of the devices of the
+    registry. A preset named after a bootloader ("HalvoBootloader") is the family's device started
+    in bootloader mode. The program shows one device per model name on a header button, so a
+    bootloader-mode preset whose model name is its application-mode device's (the Halvo, Quenta,
+    Ystrel, Castel and Fennick) shares that button and is not one of the devices of "all". */
 struct EmulatedDevices
 {
-    /** The preset names, in registry order: the devices of "all". */
+    /** The devices of "all", in registry order: one for each header button. */
     static juce::StringArray getPresetNames();
 
-    /** A new device for a preset name (ignoring case); null when unknown. Besides the listed
-        presets, "HalvoProductInfo" and "MerrowProductInfo" are a Halvo and a Merrow on the same
-        ports that answer the product-info request and nothing else, "HalvoSequences" a Halvo
-        whose first sequence holds notes, and "KelpinNotes" a Kelpin whose first two sequences
-        hold notes.
+    /** The presets a comma- or space-separated list gives, in the order they are added. Without
+        "all", the names as given; with it, the other names given, then each device of "all" whose
+        header button none of them takes (so "all,KelpinNotes" has the KelpinNotes in place of
+        the Kelpin, "all,HalvoBootloader" the HalvoBootloader in place of the Halvo). Unknown
+        names are kept. */
+    static juce::StringArray getPresetNames (const juce::String& list);
+
+    /** A new device for a preset name (ignoring case); null when unknown. Besides the devices of
+        "all", "HalvoBootloader", "QuentaBootloader", "YstrelBootloader", "CastelBootloader" and
+        "FennickBootloader" are started in bootloader mode, "HalvoProductInfo" and
+        "MerrowProductInfo" are a Halvo and a Merrow on the same ports that answer the
+        product-info request and nothing else, "HalvoSequences" a Halvo whose first sequence holds
+        notes, and "KelpinNotes" a Kelpin whose first two sequences hold notes.
         Several units of one model differ by their unit number, which is part
         of their port identifiers. */
     static std::unique_ptr<EmulatedDevice> createPreset (const juce::String& name, int unit = 1);
 
-    /** Adds the presets named in a comma- or space-separated list, or all of
-        them for "all"; unknown names are logged and skipped. Returns how many
-        devices were added. */
+    /** Adds the presets a list gives (see getPresetNames); unknown names are logged and skipped.
+        Returns how many devices were added. */
     static int addPresets (EmulatedMidiHub& hub, const juce::String& list);
 
     /** A port identifier as a USB-MIDI port of the given product id shows it. */

@@ -69,13 +69,12 @@ namespace
 
 TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringProductInfo)
 {
-    juce::StringArray expectedNames;
+    juce::StringArray names;
     for (auto& r : rows)
-        expectedNames.add (r.preset);
-    EXPECT_EQ (EmulatedDevices::getPresetNames(), expectedNames);
+        names.add (r.preset);
 
     EmulatedMidiHub hub;
-    EXPECT_EQ (EmulatedDevices::addPresets (hub, "all"), (int) rows.size());
+    EXPECT_EQ (EmulatedDevices::addPresets (hub, names.joinIntoString (",")), (int) rows.size());
     CollectingCallback callback;
 
     for (size_t i = 0; i < rows.size(); ++i)
@@ -109,6 +108,52 @@ TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringPr
     for (auto& p : hub.getInputs())
         ids.addIfNotAlreadyThere (p.identifier);
     EXPECT_EQ (ids.size(), (int) rows.size());
+}
+
+TEST (EmulatedDevices, AllGivesOneDeviceForEachHeaderButtonAndANamedPresetTakesItsPlace)
+{
+    // The program shows one device per model name. The bootloader-mode Halvo, Quenta, Ystrel,
+    // Castel and Fennick have their application-mode device's, so "all" leaves them out; the
+    // Merrow's and the Brisel's bootloader-mode devices have names of their own.
+    const juce::StringArray all { "Kelpin", "Dovrin", "Orvane", "Tarvik", "Zorvin", "Halvo", "Merrow",
+                                  "MerrowBootloader", "Quenta", "Ystrel", "Castel", "Brisel",
+                                  "BriselBootloader", "Fennick" };
+    const auto named = [&all] (juce::StringArray first, juce::StringArray replaced)
+    {
+        for (const auto& name : all)
+            if (! replaced.contains (name))
+                first.add (name);
+        return first;
+    };
+
+    struct Case { const char* list; juce::StringArray names; int added; };
+    const Case cases[] {
+        { "all",                        all,                                                    14 },
+        { " ALL ",                      all,                                                    14 },
+        { "all,KelpinNotes",            named ({ "KelpinNotes" }, { "Kelpin" }),                14 },
+        { "KelpinNotes, all",           named ({ "KelpinNotes" }, { "Kelpin" }),                14 },
+        { "all,HalvoBootloader",        named ({ "HalvoBootloader" }, { "Halvo" }),             14 },
+        { "all,fennickbootloader,castelBootloader",
+                                        named ({ "fennickbootloader", "castelBootloader" }, { "Fennick", "Castel" }), 14 },
+        { "all,HalvoSequences,MerrowProductInfo",
+                                        named ({ "HalvoSequences", "MerrowProductInfo" }, { "Halvo", "Merrow" }), 14 },
+        { "all,kelpin",                 named ({ "kelpin" }, { "Kelpin" }),                     14 },
+        { "all,Nonesuch",               named ({ "Nonesuch" }, {}),                             14 },
+        { "all,all",                    all,                                                    14 },
+        { "HalvoBootloader",            { "HalvoBootloader" },                                  1 },
+        { "Tarvik,HALVO Nonesuch",      { "Tarvik", "HALVO", "Nonesuch" },                      2 },
+        { "",                           {},                                                     0 },
+    };
+
+    EXPECT_EQ (EmulatedDevices::getPresetNames(), all);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.list);
+        EXPECT_EQ (EmulatedDevices::getPresetNames (c.list), c.names);
+        EmulatedMidiHub hub;
+        EXPECT_EQ (EmulatedDevices::addPresets (hub, c.list), c.added);
+        EXPECT_EQ (hub.getNumDevices(), c.added);
+    }
 }
 
 TEST (EmulatedDevices, ProductInfoAnswerCarriesTheVersionsInEachLayout)
