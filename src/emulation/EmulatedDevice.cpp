@@ -134,15 +134,26 @@ void EmulatedDevice::send (const juce::MidiMessage& message)
         hub->post (delay, [this, m, gen] { hub->deliverToProgram (*this, m, gen); });
 }
 
+void EmulatedDevice::whenReceived (std::function<void (const juce::MidiMessage&)> observer)
+{
+    const juce::ScopedLock sl (logLock);
+    receivedObserver = std::move (observer);
+}
+
 void EmulatedDevice::receiveFromProgram (const juce::MidiMessage& message, int portGeneration)
 {
     if (portGeneration != generation || ! plugged)
         return;
 
+    std::function<void (const juce::MidiMessage&)> observer;
     {
         const juce::ScopedLock sl (logLock);
         received.push_back (message);
+        observer = receivedObserver;
     }
+
+    if (observer)
+        observer (message);
 
     if (unplugCountdown > 0 && --unplugCountdown == 0)
     {

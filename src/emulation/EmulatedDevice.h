@@ -69,6 +69,10 @@ public:
     void setAnswerLengthError (int deltaBytes)     { lengthError = deltaBytes; }
     /** Unplugs itself when this many further messages have arrived (0: off). */
     void unplugAfterMessages (int numMessages)     { unplugCountdown = juce::jmax (0, numMessages); }
+    /** Runs on the hub's worker thread as each message from the program arrives, before the
+        device handles and answers it: the program's sender is then waiting for that answer, so
+        a test can change the world at an exact point of an exchange (nullptr: off). */
+    void whenReceived (std::function<void (const juce::MidiMessage&)> observer);
     /** Sends a timing clock and an active sensing byte before every answer. */
     void setInterleaveRealtime (bool shouldInterleave) { interleaveRealtime = shouldInterleave; }
     /** Sends one real-time byte (0xF8 clock, 0xFE active sensing) now. */
@@ -128,6 +132,7 @@ private:
 
     mutable juce::CriticalSection logLock;
     std::vector<juce::MidiMessage> received, sent;
+    std::function<void (const juce::MidiMessage&)> receivedObserver;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmulatedDevice)
 };

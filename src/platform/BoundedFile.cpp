@@ -123,7 +123,7 @@ namespace
    #endif
 
     /** A file read in steps up to the length it was checked at, never past it. */
-    class CheckedLengthStream final : public juce::InputStream
+    class CheckedLengthStream final : public BoundedFileStream
     {
     public:
        #if JUCE_WINDOWS
@@ -135,11 +135,15 @@ namespace
        #endif
 
         juce::int64 getTotalLength() override { return length; }
-        bool isExhausted() override           { return position >= length; }
+        bool isExhausted() override           { return position >= length || failure.failed(); }
         juce::int64 getPosition() override    { return position; }
+        juce::Result readResult() const override { return failure; }
 
         int read (void* destination, int bytesToRead) override
         {
+            if (failure.failed())
+                return 0;
+
             const auto wanted = (int) juce::jlimit ((juce::int64) 0, length - position, (juce::int64) bytesToRead);
             int total = 0;
 
@@ -154,8 +158,10 @@ namespace
 
                 if (got <= 0)
                 {
-                    // The file ended (or failed) before its checked length: the stream ends here.
-                    length = position + total;
+                    // The file ended (or failed) before its checked length: no end of the file,
+                    // but a file that is no longer the one that was checked.
+                    const auto at = juce::String (position + total) + " of its " + juce::String (length) + " bytes";
+                    failure = juce::Result::fail (got < 0 ? "it can't be read after " + at : "it ended after " + at);
                     break;
                 }
 
@@ -186,7 +192,9 @@ namespace
        #else
         int fd;
        #endif
-        juce::int64 length, position = 0;
+        const juce::int64 length;
+        juce::int64 position = 0;
+        juce::Result failure = juce::Result::ok();
     };
 }
 
@@ -206,7 +214,7 @@ juce::Result checkBoundedFile (const juce::File& file, juce::int64 maxSize)
    #endif
 }
 
-std::unique_ptr<juce::InputStream> openBoundedFile (const juce::File& file, juce::int64 maxSize, juce::Result& result)
+std::unique_ptr<BoundedFileStream> openBoundedFile (const juce::File& file, juce::int64 maxSize, juce::Result& result)
 {
    #if JUCE_WINDOWS
     if (result = checkBoundedFile (file, maxSize); result.failed())

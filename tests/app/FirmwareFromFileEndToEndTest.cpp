@@ -12,7 +12,9 @@
 #include "support/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 
 using namespace Lumenstation;
 using Lumenstation::test::ProgramWithDevice;
@@ -227,4 +229,121 @@ TEST_P (GrowingFirmwareFile, IsSentNoFurtherThanTheLengthItWasCheckedAt)
 }
 
 INSTANTIATE_TEST_SUITE_P (EachStreamingKind, GrowingFirmwareFile, ::testing::ValuesIn (streamingKinds()),
+                          [] (const auto& info) { return std::string (info.param.preset); });
+
+namespace
+{
+/** A family whose transfer is cut off by a file that is shorter than it was when it was checked. */
+struct ShortenedFile
+{
+    const char* preset;
+    /** The family's firmware block in bytes; 0 where the whole file is read before anything is sent. */
+    int blockBytes;
+    /** The firmware messages the emulated device took. */
+    std::function<int (EmulatedDevice&)> messages;
+    /** Whether it holds a whole image, by its own count. */
+    std::function<bool (EmulatedDevice&)> complete;
+
+    friend void PrintTo (const ShortenedFile& f, std::ostream* os) { *os << f.preset; }
+};
+
+FamilyEmulatedDevice& blockDevice (EmulatedDevice& d) { return dynamic_cast<FamilyEmulatedDevice&> (d); }
+
+int quentaMessages (EmulatedDevice& d)
+{
+    auto& q = dynamic_cast<EmulatedQuenta&> (d);
+    return (q.getAnnouncedSize() >= 0 ? 1 : 0) + q.getNumBlocksReceived();
+}
+
+/** One family of each kind of transfer: the ones that send the file as they read it (versioned,
+    Halvo and Merrow, Brisel, Ystrel, Kelpin) and one that loads it whole first. */
+const ShortenedFile shortenedFiles[] {
+    { "Tarvik", 56,  [] (auto& d) { return blockDevice (d).getNumBlocksReceived(); },
+                     [] (auto& d) { return blockDevice (d).isFirmwareComplete(); } },
+    { "Halvo",  512, [] (auto& d) { return blockDevice (d).getNumBlocksReceived(); },
+                     [] (auto& d) { return blockDevice (d).isFirmwareComplete(); } },
+    { "Brisel", 448, [] (auto& d) { return (int) dynamic_cast<EmulatedBrisel&> (d).getBlockSizes().size(); },
+                     [] (auto& d) { return dynamic_cast<EmulatedBrisel&> (d).isImageComplete(); } },
+    { "Ystrel", 512, [] (auto& d) { return dynamic_cast<EmulatedYstrel&> (d).getNumBlocksReceived(); },
+                     [] (auto& d) { return dynamic_cast<EmulatedYstrel&> (d).isFirmwareComplete(); } },
+    { "Kelpin", 56,  [] (auto& d) { return blockDevice (d).getNumBlocksReceived(); },
+                     [] (auto& d) { return blockDevice (d).isFirmwareComplete(); } },
+    { "Quenta", 0,   quentaMessages,
+                     [] (auto& d) { return dynamic_cast<EmulatedQuenta&> (d).isFirmwareComplete(); } },
+};
+
+/** A file that a read ends before the length it is checked at, for a reader that checks and reads
+    in one go: a kernel attribute file reports a page (4096 bytes) and gives a line. */
+juce::File fileThatReadsShort()
+{
+    for (const char* path : { "/sys/devices/system/cpu/online", "/sys/devices/system/cpu/possible",
+                              "/sys/kernel/mm/transparent_hugepage/enabled" })
+    {
+        const juce::File file (path);
+        if (file.existsAsFile() && file.getSize() > (juce::int64) file.loadFileAsString().getNumBytesAsUTF8())
+            return file;
+    }
+    return {};
+}
+
+struct ShortenedFirmwareFile : ::testing::TestWithParam<ShortenedFile> {};
+}
+
+TEST_P (ShortenedFirmwareFile, FailsTheTransferWithNothingMoreSent)
+{
+    const auto& family = GetParam();
+    ProgramWithDevice program (family.preset);
+    ASSERT_TRUE (program.connectAndSync());
+
+    // Eight blocks and a part of one, so the transfer is cut off with about half of it sent.
+    const auto file = program.home.getFolder().getChildFile ("firmware.bin");
+    if (family.blockBytes > 0)
+    {
+        const auto bytes = randomBytes (8 * family.blockBytes + 100);
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    }
+    else
+    {
+        const auto target = fileThatReadsShort();
+        ASSERT_NE (target, juce::File()) << "no kernel attribute file to read";
+        ASSERT_TRUE (target.createSymbolicLink (file, true));
+    }
+
+    // Where the file is loaded whole, the load itself finds it short: nothing was sent at the cut.
+    // Where it is sent as it is read, it is cut as its fourth firmware message arrives, before the
+    // device answers it: the transfer has read that far and waits for the answer.
+    auto messagesAtCut = std::make_shared<std::atomic<int>> (family.blockBytes > 0 ? -1 : 0);
+    if (family.blockBytes > 0)
+    {
+        program.emulated().whenReceived ([family, messagesAtCut, device = &program.emulated(),
+                                          path = file.getFullPathName().toStdString()] (const juce::MidiMessage&)
+        {
+            const auto taken = family.messages (*device) + 1;
+            if (*messagesAtCut < 0 && taken >= 4)
+            {
+                // The file now ends where the transfer stands: it was rewritten, or the disk failed.
+                std::filesystem::resize_file (path, (std::uintmax_t) (taken * family.blockBytes));
+                *messagesAtCut = taken;
+            }
+        });
+    }
+
+    program.dialogs.addChooserAnswer (file);
+    ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
+    program.runUntilResult();
+
+    const auto boxes = program.dialogs.getMessageBoxes();
+    ASSERT_GE (messagesAtCut->load(), 0) << "the transfer got under way; boxes: " << boxes.size()
+                                         << (boxes.empty() ? juce::String() : " " + boxes[0].title + ": " + boxes[0].text);
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0].title.toStdString(), "Cannot Update Firmware");
+    EXPECT_EQ (boxes[0].text.toStdString(), "Device upgrade failed, please try again.");
+
+    // A moment for anything the transfer might still send.
+    program.tickUntil ([] { return false; }, 5);
+    EXPECT_EQ (family.messages (program.emulated()), messagesAtCut->load()) << "no firmware message after the file was cut";
+    EXPECT_FALSE (family.complete (program.emulated())) << "the device took no image, whole or shortened";
+}
+
+INSTANTIATE_TEST_SUITE_P (EachTransferKind, ShortenedFirmwareFile, ::testing::ValuesIn (shortenedFiles),
                           [] (const auto& info) { return std::string (info.param.preset); });

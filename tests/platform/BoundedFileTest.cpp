@@ -2,6 +2,8 @@
 
 #include "platform/BoundedFile.h"
 
+#include <filesystem>
+
 using namespace Lumenstation;
 
 // Files whose reported size says nothing about what a read gives: a process's memory map reports
@@ -28,4 +30,29 @@ TEST (BoundedFile, TheBoundHoldsOnWhatIsReadNotOnTheReportedSize)
         EXPECT_EQ (result.getErrorMessage(), c.error) << c.file.getFullPathName() << " " << c.bound;
         EXPECT_EQ (bytes.getSize() > 0, result.wasOk()) << c.file.getFullPathName() << " " << c.bound;
     }
+}
+
+// A file read in steps that is cut short after it was checked has not ended: the stream says so,
+// and reads nothing more, even once the file holds bytes again at that place.
+TEST (BoundedFile, AStreamOfAFileCutShortAfterItWasOpenedFailsAndReadsNoMore)
+{
+    juce::TemporaryFile temporary;
+    const auto file = temporary.getFile();
+    ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("x", 100)));
+
+    auto opened = juce::Result::ok();
+    auto stream = openBoundedFile (file, 1000, opened);
+    ASSERT_NE (stream, nullptr) << opened.getErrorMessage();
+
+    char buffer[100] {};
+    ASSERT_EQ (stream->read (buffer, 40), 40);
+    std::filesystem::resize_file (file.getFullPathName().toStdString(), 60);
+
+    EXPECT_EQ (stream->read (buffer, 40), 20) << "the bytes that are there";
+    EXPECT_EQ (stream->readResult().getErrorMessage(), "it ended after 60 of its 100 bytes");
+    EXPECT_TRUE (stream->isExhausted());
+
+    ASSERT_TRUE (file.appendText (juce::String::repeatedString ("y", 40)));
+    EXPECT_EQ (stream->read (buffer, 40), 0);
+    EXPECT_EQ (stream->getTotalLength(), 100) << "the length it was checked at";
 }

@@ -1,7 +1,6 @@
 #include "BriselFirmwareTransfer.h"
 #include "BriselProtocol.h"
 #include "devices/core/AppEnvironment.h"
-#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -33,13 +32,26 @@ std::vector<int> BriselFirmwareTransfer::blockSizesFor (juce::int64 length)
     return sizes;
 }
 
-void BriselFirmwareTransfer::sendBlock (juce::uint8 command, const char* description)
+bool BriselFirmwareTransfer::fail (const juce::String& why)
 {
-    const int n = stream != nullptr ? stream->read (block, blockSize) : 0;
-    sender.sendToMidiOutputs (makeBriselSysexPacked (command, block, juce::jmax (0, n)), description);
+    juce::Logger::writeToLog ("BriselFirmwareTransfer::poll : cannot send " + file.getFullPathName() + ", " + why);
+    stream.reset();
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    return false;
+}
+
+bool BriselFirmwareTransfer::sendBlock (juce::uint8 command, const char* description)
+{
+    juce::String failure;
+    const int n = readFirmwareBlock (*stream, block, blockSize, failure);
+    if (n < 0)
+        return fail (failure);
+
+    sender.sendToMidiOutputs (makeBriselSysexPacked (command, block, n), description);
     device.setStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
     waitingForAnswer = true;
     ++blocksSent;
+    return true;
 }
 
 bool BriselFirmwareTransfer::poll()
@@ -58,23 +70,22 @@ bool BriselFirmwareTransfer::poll()
             stream = openFirmwareFile (file, failure, EmptyFirmwareFile::sent);
 
             if (stream == nullptr)
-            {
-                juce::Logger::writeToLog ("BriselFirmwareTransfer::poll : cannot open " + file.getFullPathName() + ", " + failure);
-                device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
-                return false;
-            }
+                return fail (failure);
 
             blocksTotal = (int) blockSizesFor (stream->getTotalLength()).size();
-            sendBlock (BriselCommand::firmwareStart, "FW UPDATE START");
+            if (! sendBlock (BriselCommand::firmwareStart, "FW UPDATE START"))
+                return false;
             step = stream->getNumBytesRemaining() > 0 ? 1 : 2;
             return true;
         }
         case 1:
-            sendBlock (BriselCommand::firmwareData, "FW UPDATE");
+            if (! sendBlock (BriselCommand::firmwareData, "FW UPDATE"))
+                return false;
             step = stream->getNumBytesRemaining() <= blockSize ? 2 : 1;
             return true;
         case 2:
-            sendBlock (BriselCommand::firmwareEnd, "FW UPDATE END");
+            if (! sendBlock (BriselCommand::firmwareEnd, "FW UPDATE END"))
+                return false;
             step = 3;
             return true;
         default:

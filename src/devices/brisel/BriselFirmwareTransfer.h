@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/BoundedFile.h"
 #include "devices/core/bootloader/FirmwareTransfer.h"
 
 namespace Lumenstation
@@ -12,8 +13,9 @@ namespace Lumenstation
     waits for the bootloader implementation to clear waitingForAnswer; after the end block's
     answer it sets 13. The file is opened through openFirmwareFile, so no more than its checked
     length goes out (an empty file goes out as an empty start and end block); a missing,
-    unreadable or refused file sets 14 before anything is sent; a status of
-    14 set by the answer parser or the device manager's time-out ends it. Cancel sets 15.
+    unreadable or refused file sets 14 before anything is sent, and a file that can no longer be
+    read to its checked length when its next block is due sets 14 with no further block sent; a
+    status of 14 set by the answer parser or the device manager's time-out ends it. Cancel sets 15.
 
     Progress is blocks answered-or-sent over the number of blocks the file needs (at least one),
     so it never divides by zero and never passes 1. */
@@ -34,12 +36,14 @@ public:
     static std::vector<int> blockSizesFor (juce::int64 fileLength);
 
 private:
-    void sendBlock (juce::uint8 command, const char* description);
+    /** Reads and sends the next block; false when the file failed (the transfer then ended). */
+    bool sendBlock (juce::uint8 command, const char* description);
+    bool fail (const juce::String& why);
 
     AppEnvironment& sender;
     Device& device;
     juce::File file;
-    std::unique_ptr<juce::InputStream> stream;
+    std::unique_ptr<BoundedFileStream> stream;
     int step = 0, blocksSent = 0, blocksTotal = 1;
     juce::uint8 block[blockSize] {};
 };

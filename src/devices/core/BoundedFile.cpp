@@ -17,7 +17,7 @@ bool acceptChosenFirmwareFile (const juce::File& file, DialogLayer& dialogs, con
     return false;
 }
 
-std::unique_ptr<juce::InputStream> openFirmwareFile (const juce::File& file, juce::String& failure, EmptyFirmwareFile empty)
+std::unique_ptr<BoundedFileStream> openFirmwareFile (const juce::File& file, juce::String& failure, EmptyFirmwareFile empty)
 {
     auto opened = juce::Result::ok();
     auto stream = openBoundedFile (file, maxFirmwareFileBytes, opened);
@@ -32,19 +32,35 @@ std::unique_ptr<juce::InputStream> openFirmwareFile (const juce::File& file, juc
     return nullptr;
 }
 
+int readFirmwareBlock (BoundedFileStream& stream, void* block, int blockSize, juce::String& failure)
+{
+    const auto wanted = (int) juce::jlimit ((juce::int64) 0, (juce::int64) juce::jmax (0, blockSize), stream.getNumBytesRemaining());
+    const auto got = wanted > 0 ? stream.read (block, wanted) : 0;
+
+    if (const auto result = stream.readResult(); result.failed() || got != wanted)
+    {
+        failure = result.failed() ? result.getErrorMessage() : juce::String ("it can't be read");
+        return -1;
+    }
+
+    return got;
+}
+
 juce::Result loadFirmwareFile (const juce::File& file, juce::MemoryBlock& bytes)
 {
     bytes.reset();
     juce::String failure;
     auto stream = openFirmwareFile (file, failure, EmptyFirmwareFile::sent);
 
-    if (stream == nullptr)
-        return juce::Result::fail (failure);
+    if (stream != nullptr)
+    {
+        bytes.setSize ((size_t) stream->getTotalLength());
+        if (readFirmwareBlock (*stream, bytes.getData(), (int) bytes.getSize(), failure) >= 0)
+            return juce::Result::ok();
+    }
 
-    const auto length = (size_t) stream->getTotalLength();
-    bytes.setSize (length);
-    bytes.setSize ((size_t) juce::jmax (0, stream->read (bytes.getData(), (int) length)));
-    return juce::Result::ok();
+    bytes.reset();
+    return juce::Result::fail (failure);
 }
 
 } // namespace Lumenstation

@@ -39,13 +39,23 @@ enum class EmptyFirmwareFile { refused, sent };
     maxFirmwareFileBytes and, unless the family sends one, an empty one; failure then says why in
     loadBoundedFile's words ("it can't be opened", "it is not a regular file", "it is too large (N
     bytes, at most M)") or "it is empty". The stream holds the length the file had when it was
-    checked and reads no further, whatever the file grows to while it is sent. */
-std::unique_ptr<juce::InputStream> openFirmwareFile (const juce::File& file, juce::String& failure,
+    checked and reads no further, whatever the file grows to while it is sent; it is read through
+    readFirmwareBlock. */
+std::unique_ptr<BoundedFileStream> openFirmwareFile (const juce::File& file, juce::String& failure,
                                                      EmptyFirmwareFile empty = EmptyFirmwareFile::refused);
 
-/** The whole of a firmware file, read through openFirmwareFile, for the families that send it
-    message by message (an empty file gives no bytes); on failure bytes is empty and the result
-    says why. */
+/** The next bytes of a firmware file opened by openFirmwareFile, the one read of every transfer:
+    reads as many of the bytes left (up to its checked length) as fit in blockSize into block and
+    returns how many, 0 once the whole file was read. A file that cannot be read that far (cut
+    short since it was checked, rewritten meanwhile, or a failing disk) returns -1 with why in
+    failure: the transfer then ends as failed, sending nothing more, since the bytes it would send
+    are no longer the file that was checked. */
+int readFirmwareBlock (BoundedFileStream& stream, void* block, int blockSize, juce::String& failure);
+
+/** The whole of a firmware file, read through openFirmwareFile and readFirmwareBlock, for the
+    families that send it message by message (an empty file gives no bytes). On failure (a file
+    refused, or one that cannot be read to the length it was checked at) bytes is empty and the
+    result says why. */
 juce::Result loadFirmwareFile (const juce::File& file, juce::MemoryBlock& bytes);
 
 } // namespace Lumenstation

@@ -1,7 +1,6 @@
 #include "KelpinFirmwareTransfer.h"
 #include "KelpinBuilders.h"
 #include "devices/core/AppEnvironment.h"
-#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -13,6 +12,15 @@ KelpinFirmwareTransfer::KelpinFirmwareTransfer (AppEnvironment& s, Device& d, co
 {
 }
 
+bool KelpinFirmwareTransfer::fail (const juce::String& why)
+{
+    juce::Logger::writeToLog ("KelpinFirmwareUpdateThreadV010000::run : cannot send firmware file \"" + firmwarePath + "\", " + why);
+    stream.reset();
+    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    finished = true;
+    return false;
+}
+
 bool KelpinFirmwareTransfer::open()
 {
     const juce::File file (juce::File::isAbsolutePath (firmwarePath) ? juce::File (firmwarePath) : juce::File());
@@ -20,23 +28,18 @@ bool KelpinFirmwareTransfer::open()
     stream = openFirmwareFile (file, failure);
 
     if (stream == nullptr)
-    {
-        juce::Logger::writeToLog ("KelpinFirmwareUpdateThreadV010000::run : cannot send firmware file \"" + firmwarePath + "\", " + failure);
-        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
-        finished = true;
-        return false;
-    }
+        return fail (failure);
 
     blockTotal = juce::jmax (1, (int) (stream->getTotalLength() / (juce::int64) block.size()));
     return true;
 }
 
-void KelpinFirmwareTransfer::sendBlock (int command, const juce::String& description, int nextStatus)
+bool KelpinFirmwareTransfer::sendBlock (int command, const juce::String& description, int nextStatus)
 {
     block.fill (0);
-    const auto wanted = (int) juce::jmin ((juce::int64) block.size(), stream->getNumBytesRemaining());
-    if (wanted > 0)
-        stream->read (block.data(), wanted);
+    juce::String failure;
+    if (readFirmwareBlock (*stream, block.data(), (int) block.size(), failure) < 0)
+        return fail (failure);
 
     const auto message = command == 0x01 ? KelpinBuilders::buildFirmwareUpdateStart (block.data(), (int) block.size())
                        : command == 0x02 ? KelpinBuilders::buildFirmwareUpdateBlock (block.data(), (int) block.size())
@@ -47,6 +50,7 @@ void KelpinFirmwareTransfer::sendBlock (int command, const juce::String& descrip
 
     ++blocksSent;
     progress = juce::jmin (1.0, blocksSent / (double) blockTotal);
+    return true;
 }
 
 bool KelpinFirmwareTransfer::poll()
@@ -60,19 +64,20 @@ bool KelpinFirmwareTransfer::poll()
     switch (phase)
     {
         case 0:
-            if (! open())
+            if (! open() || ! sendBlock (0x01, "FW UPDATE START", DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE))
                 return false;
-            sendBlock (0x01, "FW UPDATE START", DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE);
             phase = stream->getNumBytesRemaining() > 0 ? 1 : 2;
             break;
 
         case 1:
-            sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            if (! sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
+                return false;
             phase = stream->getNumBytesRemaining() <= blockSize ? 2 : 1;
             break;
 
         case 2:
-            sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            if (! sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
+                return false;
             phase = 3;
             break;
 

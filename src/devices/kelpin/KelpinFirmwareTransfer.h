@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/BoundedFile.h"
 #include "devices/core/bootloader/FirmwareTransfer.h"
 #include <juce_core/juce_core.h>
 #include <array>
@@ -14,7 +15,8 @@ namespace Lumenstation
     again on the device's acknowledgement. After the end block is acknowledged: FIRMWARE_UPDATE_DONE
     (13). The file is opened through openFirmwareFile, the file handed over from normal mode as well,
     so no more than its checked length goes out; a missing, unreadable, empty or refused file sends
-    nothing and gives FIRMWARE_UPDATE_FAILED (14). */
+    nothing and gives FIRMWARE_UPDATE_FAILED (14), and so does a file that can no longer be read
+    to its checked length when its next block is due, with no further block sent. */
 class KelpinFirmwareTransfer : public FirmwareTransferStepper
 {
 public:
@@ -30,12 +32,14 @@ public:
 
 private:
     bool open();
-    void sendBlock (int command, const juce::String& description, int nextStatus);
+    /** Reads and sends the next block; false when the file failed (the transfer then ended). */
+    bool sendBlock (int command, const juce::String& description, int nextStatus);
+    bool fail (const juce::String& why);
 
     AppEnvironment& sender;
     Device& device;
     const juce::String firmwarePath;
-    std::unique_ptr<juce::InputStream> stream;
+    std::unique_ptr<BoundedFileStream> stream;
     std::array<juce::uint8, 56> block {};
     int phase = 0;
     int blocksSent = 0, blockTotal = 1;

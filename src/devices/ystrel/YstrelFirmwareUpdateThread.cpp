@@ -1,7 +1,6 @@
 #include "YstrelFirmwareUpdateThread.h"
 #include "YstrelProtocol.h"
 #include "devices/core/AppEnvironment.h"
-#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -46,14 +45,12 @@ bool YstrelFirmwareUpdateThread::poll()
             if (input == nullptr)
                 return fail (failure);
             length = input->getTotalLength();
-            sendBlock (Step::start);
-            return true;
+            return sendBlock (Step::start);
         }
 
         case Step::data:
         case Step::end:
-            sendBlock (step);
-            return true;
+            return sendBlock (step);
 
         case Step::done:
             finish();
@@ -63,10 +60,13 @@ bool YstrelFirmwareUpdateThread::poll()
     return false;
 }
 
-void YstrelFirmwareUpdateThread::sendBlock (Step current)
+bool YstrelFirmwareUpdateThread::sendBlock (Step current)
 {
-    const int n = input->read (block.data(), (int) block.size());
-    const int count = juce::jmax (0, n);
+    juce::String failure;
+    const int count = readFirmwareBlock (*input, block.data(), (int) block.size(), failure);
+    if (count < 0)
+        return fail (failure);
+
     sentBytes += count;
     const auto remaining = input->getNumBytesRemaining();
 
@@ -89,6 +89,7 @@ void YstrelFirmwareUpdateThread::sendBlock (Step current)
 
     device.setStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
     waitingForAnswer = true;
+    return true;
 }
 
 void YstrelFirmwareUpdateThread::blockAcknowledged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/BoundedFile.h"
 #include "devices/core/bootloader/FirmwareTransfer.h"
 #include <array>
 
@@ -13,7 +14,8 @@ namespace Lumenstation
     refusal, which ends the transfer). Status 12 while a block waits; 13 once the end block was
     acknowledged; 14 when the file is missing, unreadable or refused (it is opened through
     openFirmwareFile, so no more than its checked length goes out; an empty file is sent as
-    empty blocks). */
+    empty blocks), and 14 with no further block sent when the file can no longer be read to its
+    checked length when its next block is due. */
 class YstrelFirmwareUpdateThread : public FirmwareTransferStepper
 {
 public:
@@ -37,12 +39,13 @@ private:
     bool fail (const juce::String& why);
     /** The end block was acknowledged: the update is done. */
     void finish();
-    void sendBlock (Step step);
+    /** Reads and sends the next block; false when the file failed (the transfer then ended). */
+    bool sendBlock (Step step);
 
     AppEnvironment& sender;
     Device& device;
     const juce::File file;
-    std::unique_ptr<juce::InputStream> input;
+    std::unique_ptr<BoundedFileStream> input;
     std::array<juce::uint8, 512> block {};
     Step step = Step::start;
     juce::int64 length = 0, sentBytes = 0;

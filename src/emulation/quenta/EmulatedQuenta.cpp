@@ -119,6 +119,7 @@ void EmulatedQuenta::setPresets (uint8_t kind, std::vector<std::vector<uint8_t>>
 
 std::vector<uint8_t> EmulatedQuenta::getFirmwareImage() const { const juce::ScopedLock sl (lock); return image; }
 int EmulatedQuenta::getAnnouncedSize() const                  { const juce::ScopedLock sl (lock); return announcedSize; }
+int EmulatedQuenta::getNumBlocksReceived() const              { const juce::ScopedLock sl (lock); return blocksTaken; }
 bool EmulatedQuenta::isFirmwareComplete() const               { const juce::ScopedLock sl (lock); return complete; }
 int EmulatedQuenta::getNumFactoryResets() const               { const juce::ScopedLock sl (lock); return factoryResets; }
 

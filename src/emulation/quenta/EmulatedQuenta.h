@@ -59,6 +59,8 @@ public:
         whether the end block arrived. */
     std::vector<uint8_t> getFirmwareImage() const;
     int getAnnouncedSize() const;
+    /** The blocks the bootloader took since the last size message. */
+    int getNumBlocksReceived() const;
     bool isFirmwareComplete() const;
     int getNumFactoryResets() const;
 

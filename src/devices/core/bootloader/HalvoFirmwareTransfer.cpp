@@ -1,6 +1,5 @@
 #include "HalvoFirmwareTransfer.h"
 #include "devices/core/AppEnvironment.h"
-#include "devices/core/BoundedFile.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
 
@@ -50,14 +49,20 @@ bool HalvoFirmwareTransfer::open()
     return true;
 }
 
-void HalvoFirmwareTransfer::sendBlock (juce::uint8 command, const juce::String& description, int nextStatus)
+bool HalvoFirmwareTransfer::sendBlock (juce::uint8 command, const juce::String& description, int nextStatus)
 {
-    const auto wanted = (int) juce::jmin ((juce::int64) blockSize, stream->getNumBytesRemaining());
-    const int got = wanted > 0 ? stream->read (block.data(), wanted) : 0;
+    juce::String failure;
+    const int got = readFirmwareBlock (*stream, block.data(), blockSize, failure);
+    if (got < 0)
+    {
+        fail (failure);
+        return false;
+    }
 
     // The status goes first: the answer may arrive before the send returns.
     device.setStatus (nextStatus);
-    sender.sendToMidiOutputs (format.frame.buildPayload (command, block.data(), juce::jmax (0, got)), description);
+    sender.sendToMidiOutputs (format.frame.buildPayload (command, block.data(), got), description);
+    return true;
 }
 
 bool HalvoFirmwareTransfer::poll()
@@ -71,23 +76,24 @@ bool HalvoFirmwareTransfer::poll()
     switch (phase)
     {
         case Phase::first:
-            if (! open())
+            if (! open() || ! sendBlock (0x01, "FW UPDATE START", format.statusAfterFirst))
                 return false;
-            sendBlock (0x01, "FW UPDATE START", format.statusAfterFirst);
             statusText = "Erasing Flash...";
             progress = 0.0;
             phase = stream->getNumBytesRemaining() == 0 ? Phase::last : Phase::middle;
             break;
 
         case Phase::middle:
-            sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            if (! sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
+                return false;
             statusText = "Updating...";
             ++count;
             phase = stream->getNumBytesRemaining() <= blockSize ? Phase::last : Phase::middle;
             break;
 
         case Phase::last:
-            sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            if (! sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
+                return false;
             stream.reset();
             phase = Phase::awaitEnd;
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FirmwareTransfer.h"
+#include "devices/core/BoundedFile.h"
 #include "devices/core/sysex/SysExFrame.h"
 
 namespace Lumenstation
@@ -16,7 +17,8 @@ namespace Lumenstation
     The update counts as done (13) only once the bootloader has answered the end block; the device
     manager's response time-out turns a missing answer into a failure. The file is opened through
     openFirmwareFile, so no more than its checked length goes out; a missing, unreadable, empty or
-    refused file ends the transfer with FIRMWARE_UPDATE_FAILED (14). */
+    refused file, or one that can no longer be read to its checked length when its next block is
+    due, ends the transfer with FIRMWARE_UPDATE_FAILED (14), with no further block sent. */
 class HalvoFirmwareTransfer : public FirmwareTransferStepper
 {
 public:
@@ -46,14 +48,15 @@ private:
     enum class Phase { first, middle, last, awaitEnd, done };
 
     bool open();
-    void sendBlock (juce::uint8 command, const juce::String& description, int nextStatus);
+    /** Reads and sends the next block; false when the file failed (the transfer then ended). */
+    bool sendBlock (juce::uint8 command, const juce::String& description, int nextStatus);
     void fail (const juce::String& reason);
 
     AppEnvironment& sender;
     Device& device;
     const juce::File file;
     const Format& format;
-    std::unique_ptr<juce::InputStream> stream;
+    std::unique_ptr<BoundedFileStream> stream;
     std::vector<juce::uint8> block;
     Phase phase = Phase::first;
     int count = 0;

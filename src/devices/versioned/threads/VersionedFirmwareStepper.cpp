@@ -1,7 +1,6 @@
 #include "VersionedFirmwareStepper.h"
 #include "devices/versioned/protocol/VersionedFrame.h"
 #include "devices/core/Device.h"
-#include "devices/core/BoundedFile.h"
 #include "devices/core/DeviceStatus.h"
 
 namespace Lumenstation
@@ -59,18 +58,22 @@ bool VersionedFirmwareStepper::open()
     return true;
 }
 
-void VersionedFirmwareStepper::sendBlock (juce::uint8 command, const juce::String& description, int nextStatus)
+bool VersionedFirmwareStepper::sendBlock (juce::uint8 command, const juce::String& description, int nextStatus)
 {
     std::fill (block.begin(), block.end(), (juce::uint8) 0);
-    const auto wanted = (int) juce::jmin ((juce::int64) blockSize, stream->getNumBytesRemaining());
-    if (wanted > 0)
-        stream->read (block.data(), wanted);
+    juce::String failure;
+    if (readFirmwareBlock (*stream, block.data(), blockSize, failure) < 0)
+    {
+        fail (failure);
+        return false;
+    }
 
     send (frame.buildPayload (command, block.data(), blockSize), description);
     device.setStatus (nextStatus);
 
     ++count;
     progress = juce::jlimit (0.0, 1.0, count / (double) total);
+    return true;
 }
 
 void VersionedFirmwareStepper::step()
@@ -78,19 +81,20 @@ void VersionedFirmwareStepper::step()
     switch (phase)
     {
         case Phase::first:
-            if (! open())
+            if (! open() || ! sendBlock (0x01, "FW UPDATE START", DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE))
                 return;
-            sendBlock (0x01, "FW UPDATE START", DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE);
             phase = stream->getNumBytesRemaining() == 0 ? Phase::last : Phase::middle;
             break;
 
         case Phase::middle:
-            sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            if (! sendBlock (0x02, "FW UPDATE", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
+                return;
             phase = stream->getNumBytesRemaining() <= blockSize ? Phase::last : Phase::middle;
             break;
 
         case Phase::last:
-            sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
+            if (! sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
+                return;
             phase = Phase::done;
             break;
 

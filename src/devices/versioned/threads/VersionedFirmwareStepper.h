@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VersionedStepper.h"
+#include "devices/core/BoundedFile.h"
 #include <vector>
 
 namespace Lumenstation
@@ -12,8 +13,9 @@ class VersionedFrame;
     one block per acknowledgement. Works while the status is FIRMWARE_UPDATING_READY (10); sets 11
     after the first block, 12 after every later one and FIRMWARE_UPDATE_DONE (13) once the last
     block has been acknowledged. The file is opened through openFirmwareFile, so no more than its
-    checked length goes out; a missing, unreadable, empty or refused file ends with
-    FIRMWARE_UPDATE_FAILED (14). */
+    checked length goes out; a missing, unreadable, empty or refused file, or one that can no
+    longer be read to its checked length when its next block is due, ends with
+    FIRMWARE_UPDATE_FAILED (14), with no further block sent. */
 class VersionedFirmwareStepper : public VersionedStepper
 {
 public:
@@ -30,14 +32,15 @@ private:
 
     void step() override;
     bool open();
-    void sendBlock (juce::uint8 command, const juce::String& description, int nextStatus);
+    /** Reads and sends the next block; false when the file failed (the transfer then ended). */
+    bool sendBlock (juce::uint8 command, const juce::String& description, int nextStatus);
     void fail (const juce::String& reason);
 
     const VersionedFrame& frame;
     const juce::String path;
     const int blockSize;
     const juce::String logName;
-    std::unique_ptr<juce::InputStream> stream;
+    std::unique_ptr<BoundedFileStream> stream;
     std::vector<juce::uint8> block;
     Phase phase = Phase::first;
     int count = 0;
