@@ -1,7 +1,7 @@
+#include "FamilyFirmwareFiles.h"
 #include "ProgramWithDevice.h"
 #include "app/CommandIDs.h"
 #include "devices/core/bootloader/BootloaderDevices.h"
-#include "devices/fennick/FennickFirmware.h"
 #include "emulation/FamilyEmulatedDevice.h"
 #include "emulation/brisel/EmulatedBrisel.h"
 #include "emulation/castel/EmulatedCastel.h"
@@ -21,28 +21,7 @@ using Lumenstation::test::ProgramWithDevice;
 
 namespace
 {
-using Bytes = std::vector<juce::uint8>;
-
-Bytes randomBytes (int size)
-{
-    Bytes data ((size_t) size);
-    juce::Random random (size);
-    for (auto& b : data)
-        b = (juce::uint8) random.nextInt (256);
-    return data;
-}
-
-/** Three firmware messages of a family whose firmware file is a run of SysEx messages. */
-Bytes sysExFirmware (juce::uint8 tag)
-{
-    Bytes file;
-    for (juce::uint8 m = 0; m < 3; ++m)
-    {
-        const Bytes message { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, tag, 0x00, 0x10, m, 0x11, 0x22, 0xf7 };
-        file.insert (file.end(), message.begin(), message.end());
-    }
-    return file;
-}
+using namespace Lumenstation::test::FamilyFirmwareFiles;
 
 struct Family
 {
@@ -56,24 +35,12 @@ struct Family
 };
 
 Bytes blockImage (EmulatedDevice& d)   { return dynamic_cast<FamilyEmulatedDevice&> (d).getFirmwareImage(); }
-Bytes fennickPlain()                   { return sysExFirmware (0x42); }
 
 bool holdsFile (const Bytes& written, const Bytes& file)
 {
     // Block-wise images are filled up with zeros to whole blocks.
     return written.size() >= file.size() && std::equal (file.begin(), file.end(), written.begin())
         && std::all_of (written.begin() + (long) file.size(), written.end(), [] (auto b) { return b == 0; });
-}
-
-Bytes rawFile()                        { return randomBytes (700); }
-
-Bytes castelFile()                     { return sysExFirmware (0x6b); }
-
-Bytes fennickFile()
-{
-    auto scrambled = fennickPlain();
-    FennickFirmwareFile::applyKey (scrambled.data(), scrambled.size());
-    return scrambled;
 }
 
 Bytes quentaImage (EmulatedDevice& d)  { return dynamic_cast<EmulatedQuenta&> (d).getFirmwareImage(); }

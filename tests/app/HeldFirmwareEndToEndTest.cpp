@@ -1,3 +1,4 @@
+#include "FamilyFirmwareFiles.h"
 #include "ProgramWithDevice.h"
 #include "app/CommandIDs.h"
 #include "devices/brisel/BriselDevice.h"
@@ -22,6 +23,12 @@
 
 using namespace Lumenstation;
 using Lumenstation::test::ProgramWithDevice;
+
+namespace
+{
+/** A kept firmware file or path waits 30 s for a device, the device manager ticking every 500 ms. */
+constexpr int boundTicks = 30000 / 500;
+}
 
 TEST (HeldFirmwareFile, IsNotWrittenWhenTheDeviceCameBackInNormalModeAndLaterEntersItsBootloader)
 {
@@ -175,8 +182,7 @@ TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
         case End::backAsBootloaderAfterTheBound:
             emulated.unplug();
             ASSERT_TRUE (program.tickUntil ([&] { return program.current() == nullptr; }, 10));
-            // A kept path waits 30 s for the device, the device manager ticking every 500 ms.
-            for (int i = 0; i <= 30000 / 500; ++i)
+            for (int i = 0; i <= boundTicks; ++i)
                 program.tick();
             break;
     }
@@ -198,4 +204,139 @@ TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
 }
 
 INSTANTIATE_TEST_SUITE_P (BootloaderFamilies, CancelledBootloaderRequest, ::testing::ValuesIn (handOverFamilies),
+                          [] (const auto& info) { return info.param.name(); });
+
+namespace
+{
+/** An update started from the menu in normal mode and left before the bootloader-mode device's
+    Update was pressed. */
+struct LeftUpdate
+{
+    enum class Course
+    {
+        backAfterTheBound,       // the bootloader-mode device took the update over, left, and is back
+                                 // only after the bound
+        backWithinTheBound,      // as above, back within the bound
+        secondUpdateWithinTheBound  // before the bootloader-mode device is back, a Brisel (a family
+                                    // with a holder of its own) is updated within the bound; the
+                                    // bootloader-mode device is back after the bound
+    };
+
+    const char* preset;
+    const char* extension;
+    std::function<std::vector<juce::uint8>()> file;   // a file the family's transfer takes
+    std::function<bool (EmulatedDevice&)> receivedFirmware;
+    Course course = Course::backAfterTheBound;
+
+    std::string name() const
+    {
+        static const char* const courseNames[] { "BackAfterTheBound", "BackWithinTheBound", "ThenABriselUpdate" };
+        return std::string (preset) + courseNames[(int) course];
+    }
+    friend void PrintTo (const LeftUpdate& u, std::ostream* os) { *os << u.name(); }
+};
+
+using Course = LeftUpdate::Course;
+using namespace Lumenstation::test::FamilyFirmwareFiles;
+
+const LeftUpdate leftUpdates[] {
+    { "Halvo",   ".bin", rawFile,     blocksReceived },
+    { "Merrow",  ".bin", rawFile,     blocksReceived },
+    { "Brisel",  ".bin", rawFile,     briselReceived },
+    { "Castel",  ".syx", castelFile,  castelReceived },
+    { "Fennick", ".fw",  fennickFile, fennickReceived },
+    { "Quenta",  ".bin", rawFile,     quentaReceived },
+    { "Ystrel",  ".bin", rawFile,     ystrelReceived },
+    { "Halvo",   ".bin", rawFile,     blocksReceived, Course::backWithinTheBound },
+    { "Halvo",   ".bin", rawFile,     blocksReceived, Course::secondUpdateWithinTheBound },
+};
+
+struct KeptFirmwarePath : ::testing::TestWithParam<LeftUpdate> {};
+
+BootloaderDisplayComponent* readyBootloaderPage (ProgramWithDevice& program)
+{
+    auto* display = dynamic_cast<BootloaderDisplayComponent*> (program.manager().getCurrentPage());
+    return display != nullptr && program.current() != nullptr
+               && program.current()->getStatus() == DeviceStatus::DEVICE_READY ? display : nullptr;
+}
+}
+
+TEST_P (KeptFirmwarePath, IsWrittenOnlyByADeviceOfItsFamilyBackWithinTheBound)
+{
+    const auto& update = GetParam();
+    const bool secondUpdate = update.course == Course::secondUpdateWithinTheBound;
+    ProgramWithDevice program (secondUpdate ? (juce::String (update.preset) + ",Brisel").toRawUTF8() : update.preset);
+    ASSERT_TRUE (secondUpdate ? program.selectFirstOfTwo() : program.connectAndSync());
+    auto& emulated = program.emulated();
+    // With the second update the bootloader-mode device stays away until it is plugged in again.
+    emulated.setReconnectDelayMs (secondUpdate ? 24 * 3600 * 1000 : 1000);
+
+    const auto bytes = update.file();
+    const auto file = program.home.getFolder().getChildFile (juce::String ("firmware") + update.extension);
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    program.dialogs.addChooserAnswer (file);
+    ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
+
+    if (secondUpdate)
+    {
+        // The device restarts as its bootloader, which does not come back yet; the Brisel is the
+        // current device, and the user updates it from a file of its own.
+        const int leftAt = program.ticks;
+        ASSERT_TRUE (program.tickUntil ([&] { return emulated.isInBootloader(); }, 60));
+        ASSERT_TRUE (program.connectAndSync());
+        ASSERT_EQ (program.current()->getModelName(), "Brisel");
+        ASSERT_LT (program.ticks - leftAt, boundTicks) << "the second update starts within the bound";
+
+        const auto briselFile = program.home.getFolder().getChildFile ("brisel.bin");
+        ASSERT_TRUE (briselFile.replaceWithData (bytes.data(), bytes.size()));
+        program.dialogs.addChooserAnswer (briselFile);
+        ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
+        program.runUntilResult();
+        ASSERT_TRUE (program.dialogs.getMessageBoxes().size() == 1 && briselReceived (program.emulated (1)))
+            << "the Brisel's update ends with its file written";
+
+        for (int i = 0; i <= boundTicks; ++i)
+            program.tick();
+        emulated.replug();
+        ASSERT_TRUE (program.tickUntil ([&] { return program.manager().getConnectedDevices().size() == 2; }, 20));
+        program.select (emulated);
+    }
+    else
+    {
+        // The family's bootloader-mode device takes the update over; the user unplugs it without
+        // pressing its Update.
+        ASSERT_TRUE (program.tickUntil ([&] { return readyBootloaderPage (program) != nullptr; }, 200));
+        emulated.unplug();
+        ASSERT_TRUE (program.tickUntil ([&] { return program.current() == nullptr; }, 10));
+        const int awayTicks = update.course == Course::backAfterTheBound ? boundTicks + 1 : boundTicks / 3;
+        for (int i = 0; i < awayTicks; ++i)
+            program.tick();
+        emulated.replug();
+    }
+
+    // The bootloader-mode device is the current one again and the user presses its Update.
+    BootloaderDisplayComponent* display = nullptr;
+    ASSERT_TRUE (program.tickUntil ([&] { return (display = readyBootloaderPage (program)) != nullptr; }, 60));
+    const auto choosersBefore = program.dialogs.getChooserRequests().size();
+    const auto boxesBefore = program.dialogs.getMessageBoxes().size();
+    display->getUpdateButton().onClick();
+
+    if (update.course == Course::backWithinTheBound)
+    {
+        ASSERT_TRUE (program.tickUntil ([&] { return program.dialogs.getMessageBoxes().size() > boxesBefore; }, 200));
+        EXPECT_EQ (program.dialogs.getChooserRequests().size(), choosersBefore) << "the held file goes on, with no chooser";
+        EXPECT_EQ (program.dialogs.getMessageBoxes().back().title, "Device Update Result");
+        EXPECT_TRUE (update.receivedFirmware (emulated));
+        return;
+    }
+
+    program.tickUntil ([] { return false; }, 10);
+    EXPECT_EQ (program.dialogs.getChooserRequests().size(), choosersBefore + 1) << "the bootloader asks for a file";
+    EXPECT_FALSE (update.receivedFirmware (emulated)) << "nothing of the earlier file reaches the bootloader";
+    EXPECT_TRUE (program.home.getLogFile().loadFileAsString().contains (
+        update.preset + juce::String (" firmware path ") + file.getFullPathName()
+        + " no longer kept for the bootloader-mode device, no device of its family has been current for 30 s"));
+}
+
+INSTANTIATE_TEST_SUITE_P (BootloaderFamilies, KeptFirmwarePath, ::testing::ValuesIn (leftUpdates),
                           [] (const auto& info) { return info.param.name(); });

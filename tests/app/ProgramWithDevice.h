@@ -110,6 +110,7 @@ struct ProgramWithDevice
         loop had a tenth of a second. */
     void tick()
     {
+        ++ticks;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         manager().timerCallback();
         manager().stopTimer();   // some steps restart it
@@ -165,6 +166,9 @@ struct ProgramWithDevice
             }
         }
     }
+
+    /** The ticks given so far. */
+    int ticks = 0;
 
     AppTestHome home;
     std::unique_ptr<juce::PropertiesFile> settings = openSettings();

@@ -52,9 +52,9 @@ static const juce::String kelpinOutputPortText (kelpinMakerText + " " + kelpinMo
 // Firmware-path holders: one program-wide text per family with a bootloader-mode
 // device. The family's startFirmwareUpdate stores the chosen file's full path; the
 // family's bootloader implementation takes it (or asks for a file when it is empty)
-// and empties it. The path serves that one hand-over: the status machine empties it
-// when the update ends without it (DeviceStatusMachine::expectHandOver). Message
-// thread only.
+// and empties it. The path serves that one attempt: the status machine empties it
+// when the update ends without it, or when no device of the family has been current
+// for 30 s (DeviceStatusMachine::expectHandOver). Message thread only.
 inline juce::String briselFirmwarePath;
 inline juce::String quentaFirmwarePath;
 inline juce::String fennickFirmwarePath;

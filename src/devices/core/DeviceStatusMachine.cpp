@@ -11,7 +11,7 @@ void DeviceStatusMachine::step (const ConnectedDevice::Ptr& current)
     // Held for the whole step: a drop inside it releases the manager's reference.
     const ConnectedDevice::Ptr record = current;
     checkChosenFirmware (record != nullptr ? record->device : nullptr);
-    checkHandOver (record != nullptr ? record->device : nullptr);
+    checkHeldPaths (record != nullptr ? record->device : nullptr);
 
     if (record == nullptr || record->device == nullptr)
         return;
@@ -43,8 +43,8 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             log();
             if (holdsChosenFirmware())
                 chosenFirmwareDeviceBack = true;
-            if (&device == handOverDevice)
-                handOverDeviceBack = true;
+            if (auto* watch = findPathWatch (device))
+                watch->startedOnBack = true;
             tickCounter = 0;
             device.requestProductInfo();
             device.setStatus (WAITING_FIRMWARE_VERSION);
@@ -155,7 +155,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
 
         case FIRMWARE_UPDATE_FAILED:
             forgetChosenFirmware();
-            endWithoutHandOver (device, "the update failed");
+            endAttempt (device, "the update failed");
             host.showStatusBox (true, updateFailedTitle, updateFailedText);
             host.restartTicks();
             device.setPageEnabled (true);
@@ -164,7 +164,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
 
         case OPERATION_CANCELLED:
             forgetChosenFirmware();
-            endWithoutHandOver (device, "the update was cancelled");
+            endAttempt (device, "the update was cancelled");
             device.setPageEnabled (true);
             device.setStatus (DEVICE_READY);
             break;
@@ -230,9 +230,10 @@ void DeviceStatusMachine::stepReady (const ConnectedDevice::Ptr& record, Device&
                                 : "the device came back without resuming the update");
 
     // The device the update was started on is back in normal mode: it did not restart as its
-    // bootloader-mode device, so the path waiting for that device goes.
-    if (handOverDeviceBack && &device == handOverDevice)
-        endWithoutHandOver (device, "the device came back in normal mode");
+    // bootloader-mode device, or that device left again without its Update pressed, so the path
+    // waiting for that device goes.
+    if (auto* watch = findPathWatch (device); watch != nullptr && watch->startedOnBack)
+        endAttempt (device, "the device came back in normal mode");
 
     record->lastStatus = DeviceStatus::DEVICE_READY;
 }
@@ -282,9 +283,20 @@ void DeviceStatusMachine::checkChosenFirmware (Device* current)
 
 void DeviceStatusMachine::expectHandOver (Device& device)
 {
-    handOverDevice = device.getBootloaderFamily() != nullptr ? &device : nullptr;
-    handOverDeviceBack = false;
-    handOverAwayTicks = 0;
+    const auto* family = device.getBootloaderFamily();
+    if (family == nullptr)
+        return;
+
+    // The holder keeps one path, so a new attempt of the family takes the place of its earlier
+    // one; the watches of the other families go on.
+    const PathWatch watch { family, &device };
+    for (auto& w : pathWatches)
+        if (w.family == family)
+        {
+            w = watch;
+            return;
+        }
+    pathWatches.push_back (watch);
 }
 
 bool DeviceStatusMachine::takesUpdateOver (Device& device, Device* startedOn)
@@ -297,45 +309,65 @@ bool DeviceStatusMachine::takesUpdateOver (Device& device, Device* startedOn)
     return family != nullptr && device.getBootloaderFamily() == family;
 }
 
-void DeviceStatusMachine::checkHandOver (Device* current)
+void DeviceStatusMachine::checkHeldPaths (Device* current)
 {
-    if (handOverDevice == nullptr)
-        return;
+    const auto* currentFamily = current != nullptr ? current->getBootloaderFamily() : nullptr;
 
-    if (current != nullptr && takesUpdateOver (*current, handOverDevice))
+    for (auto it = pathWatches.begin(); it != pathWatches.end();)
     {
-        juce::Logger::writeToLog ("DeviceStatusMachine::step : " + current->getModelName()
-                                  + " takes over the update started in normal mode");
-        stopExpectingHandOver();   // the path stays for the bootloader-mode device
-        return;
+        auto& watch = *it;
+        // An empty holder was taken by the bootloader-mode device's Update, or emptied with its
+        // attempt: nothing is left to watch.
+        bool ended = watch.family->firmwarePath->isEmpty();
+
+        if (! ended && currentFamily == watch.family)
+        {
+            // A device of the family is here (either mode): the path waits on.
+            watch.awayTicks = 0;
+            if (! watch.handedOver && takesUpdateOver (*current, watch.startedOn))
+            {
+                watch.handedOver = true;
+                juce::Logger::writeToLog ("DeviceStatusMachine::step : " + current->getModelName()
+                                          + " takes over the update started in normal mode");
+            }
+        }
+        else if (! ended && ++watch.awayTicks > chosenFirmwareWaitTicks)
+        {
+            emptyHeldPath (watch, "no device of its family has been current for 30 s");
+            ended = true;
+        }
+
+        it = ended ? pathWatches.erase (it) : it + 1;
     }
-
-    // The application-mode device left and no device of its family took its place: the path
-    // waits as long as a held firmware file does, then goes.
-    if (current == handOverDevice)
-        handOverAwayTicks = 0;
-    else if (++handOverAwayTicks > chosenFirmwareWaitTicks)
-        endWithoutHandOver (*handOverDevice, "no device of its family became current within 30 s");
 }
 
-void DeviceStatusMachine::endWithoutHandOver (Device& device, const juce::String& reason)
+DeviceStatusMachine::PathWatch* DeviceStatusMachine::findPathWatch (Device& device)
 {
-    if (&device != handOverDevice)
-        return;
+    for (auto& watch : pathWatches)
+        if (watch.startedOn == &device)
+            return &watch;
+    return nullptr;
+}
 
-    auto& path = *device.getBootloaderFamily()->firmwarePath;
+void DeviceStatusMachine::endAttempt (Device& device, const juce::String& reason)
+{
+    for (auto it = pathWatches.begin(); it != pathWatches.end(); ++it)
+        if (it->startedOn == &device)
+        {
+            emptyHeldPath (*it, reason);
+            pathWatches.erase (it);
+            return;
+        }
+}
+
+void DeviceStatusMachine::emptyHeldPath (const PathWatch& watch, const juce::String& reason)
+{
+    auto& path = *watch.family->firmwarePath;
     if (path.isNotEmpty())
-        juce::Logger::writeToLog ("DeviceStatusMachine::step : firmware path " + path
-                                  + " no longer kept for the bootloader-mode device, " + reason);
+        juce::Logger::writeToLog ("DeviceStatusMachine::step : " + juce::String (watch.family->familyName)
+                                  + " firmware path " + path + " no longer kept for the bootloader-mode device, "
+                                  + reason);
     path.clear();
-    stopExpectingHandOver();
-}
-
-void DeviceStatusMachine::stopExpectingHandOver()
-{
-    handOverDevice = nullptr;
-    handOverDeviceBack = false;
-    handOverAwayTicks = 0;
 }
 
 void DeviceStatusMachine::continueFirmwareUpgrade (Device& device)

@@ -2,6 +2,8 @@
 
 #include "ConnectedDevice.h"
 
+#include <vector>
+
 namespace Lumenstation
 {
 struct BootloaderFamily;
@@ -11,7 +13,7 @@ struct BootloaderFamily;
     waiting status may last, moves the device on when a count runs out and asks
     its host for everything that is shown or connected.
 
-    It holds only counters, flags and the device an update was started on (the
+    It holds only counters, flags and the devices updates were started on (the
     manager keeps every device for the whole run), so a test drives it tick by
     tick with a recording host and no component. Message thread only. */
 class DeviceStatusMachine
@@ -84,15 +86,17 @@ public:
     void forgetChosenFirmware();
     bool holdsChosenFirmware() const noexcept    { return chosenFirmwareModel.isNotEmpty(); }
 
-    /** An update was started on this device in normal mode. Where its family restarts as a
-        bootloader-mode device of its own, the update's file waits in the family's path holder for
-        that device, which takes it when the user presses its Update button. The path serves that
-        hand-over only: it is emptied when the attempt ends without it, that is when this device's
-        update is cancelled (its request window) or fails, or when this device is set up anew and
-        ready in normal mode (it came back without restarting as its bootloader), or when no device
-        of its family has been the current one for chosenFirmwareWaitTicks since it left. The
-        family's bootloader-mode device becoming the current one is the hand-over; the path then
-        stays for it. Without such a family nothing is kept. Held also by holdChosenFirmware. */
+    /** An update was started on this device. Where its family restarts as a bootloader-mode
+        device of its own, the update's file waits in the family's path holder for that device,
+        which takes it when the user presses its Update button. Each family's holder has a watch
+        of its own, so an update of another device started meanwhile leaves it be. The path serves
+        that one attempt only: it is emptied at once when the attempt ends, that is when this
+        device's update is cancelled (its request window) or fails, or when this device is set up
+        anew and ready in normal mode (it came back without restarting as its bootloader); and it
+        is emptied once no device of its family has been the current one for
+        chosenFirmwareWaitTicks, before or after the family's bootloader-mode device took the update
+        over. A device of the family that is back within that time goes on with the path. Without
+        such a family nothing is kept. Held also by holdChosenFirmware. */
     void expectHandOver (Device& device);
 
     /** How long a held firmware file waits for its device to be back: 30 s in ticks. */
@@ -118,13 +122,26 @@ private:
     /** Whether the device is the other mode's device of the family of the one the update was
         started on: its bootloader-mode device, which takes the update over. */
     static bool takesUpdateOver (Device& device, Device* startedOn);
-    /** Ends the wait for the hand-over when the current device is the family's bootloader-mode
-        device. */
-    void checkHandOver (Device* current);
-    /** Empties the family's path holder of an attempt that ended on this device without the
-        hand-over. */
-    void endWithoutHandOver (Device& device, const juce::String& reason);
-    void stopExpectingHandOver();
+
+    /** The watch over one family's path holder while it holds a path. */
+    struct PathWatch
+    {
+        const BootloaderFamily* family;
+        Device* startedOn;           // the device the update was started on
+        bool startedOnBack = false;  // that device was set up anew since
+        bool handedOver = false;     // the family's bootloader-mode device has been the current one
+        int awayTicks = 0;           // ticks no device of the family has been the current one
+    };
+
+    /** One tick for every watched holder: a holder that was emptied meanwhile (the bootloader-mode
+        device took its path) is no longer watched, one whose family has had no current device for
+        chosenFirmwareWaitTicks is emptied. */
+    void checkHeldPaths (Device* current);
+    /** The watch of the update started on this device, or null. */
+    PathWatch* findPathWatch (Device& device);
+    /** Empties the family's path holder of an attempt that ended on this device. */
+    void endAttempt (Device& device, const juce::String& reason);
+    static void emptyHeldPath (const PathWatch& watch, const juce::String& reason);
 
     Host& host;
     int tickCounter = 0;
@@ -133,9 +150,7 @@ private:
     juce::String chosenFirmwareModel;
     Device* chosenFirmwareDevice = nullptr;  // the device the file was chosen for
     juce::File chosenFirmware;
-    Device* handOverDevice = nullptr;        // the device whose update waits for the hand-over
-    bool handOverDeviceBack = false;         // that device was set up anew meanwhile
-    int handOverAwayTicks = 0;               // ticks that device has not been the current one
+    std::vector<PathWatch> pathWatches;      // at most one per family
     int chosenFirmwareAwayTicks = 0;         // ticks without a current device while a file is held
     bool chosenFirmwareDeviceBack = false;   // its device was set up anew while the file was held
 

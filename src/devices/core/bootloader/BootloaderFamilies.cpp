@@ -20,7 +20,7 @@ namespace
 
 const BootloaderFamily& brisel()
 {
-    static const BootloaderFamily f { "BriselBootloaderDevice", "BriselBootloaderDeviceImpl",
+    static const BootloaderFamily f { "Brisel", "BriselBootloaderDevice", "BriselBootloaderDeviceImpl",
         "BriselBoot", "Brisel", "BriselBoot", "pid_12E1", ".brisel", "*.bin",
         "firmware update", "firmware update", 2, "brisel", 15000, 5000,
         longRequest (0x6d), longHeader (0x6d), -1, 7, longMinimum, 14, 0x00, A::brisel, true,
@@ -30,7 +30,7 @@ const BootloaderFamily& brisel()
 
 const BootloaderFamily& quenta()
 {
-    static const BootloaderFamily f { "QuentaDeviceBootloader", "QuentaBootloaderDeviceImpl",
+    static const BootloaderFamily f { "Quenta", "QuentaDeviceBootloader", "QuentaBootloaderDeviceImpl",
         "Dalvester Quenta", "", "Dalvester Quenta", "pid_12ce", ".quenta", "*.bin",
         "", "", 2, "quenta", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x7f, 0x64, 0x00, 0xf7 }, Bytes { 0x00, 0x20, 0x32, 0x00, 0x64 }, 3,
@@ -41,7 +41,7 @@ const BootloaderFamily& quenta()
 
 const BootloaderFamily& fennick()
 {
-    static const BootloaderFamily f { "FennickBootloaderDevice", "FennickBootloaderDeviceImpl",
+    static const BootloaderFamily f { "Fennick", "FennickBootloaderDevice", "FennickBootloaderDeviceImpl",
         "Fennick", "", "FENNICK", "pid_1292", ".fennick", "*.fw",
         "firmware update", "firmware update", 2, "fennick", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x00, 0xf7 }, longHeader (0x42), -1,
@@ -52,7 +52,7 @@ const BootloaderFamily& fennick()
 
 const BootloaderFamily& halvo()
 {
-    static const BootloaderFamily f { "HalvoBootloaderDevice", "HalvoBootloaderDeviceImpV010400",
+    static const BootloaderFamily f { "Halvo", "HalvoBootloaderDevice", "HalvoBootloaderDeviceImpV010400",
         "HALVO", "", "HALVO", "pid_128e", ".halvo", "*.bin",
         "", "", 2, "halvo", 30000, 30000,
         longRequest (0x40), longHeader (0x40), -1, 7, longMinimum, 14, 0x00, A::halvo, false,
@@ -63,7 +63,7 @@ const BootloaderFamily& halvo()
 
 const BootloaderFamily& merrow()
 {
-    static const BootloaderFamily f { "MerrowBootloaderDevice", "MerrowBootloaderDeviceImpV010800",
+    static const BootloaderFamily f { "Merrow", "MerrowBootloaderDevice", "MerrowBootloaderDeviceImpV010800",
         "MERROW_BOOTLOADER", "", "Dalvester MERROW", "pid_1290", ".merrow", "*.bin",
         "firmware update", "", 2, "merrow", 30000, 90000,
         longRequest (0x41), longHeader (0x41), -1, 7, longMinimum, 14, 0x00, A::merrow, false,
@@ -74,7 +74,7 @@ const BootloaderFamily& merrow()
 
 const BootloaderFamily& castel()
 {
-    static const BootloaderFamily f { "CastelBootloaderDevice", "CastelBootloaderDeviceImpl",
+    static const BootloaderFamily f { "Castel", "CastelBootloaderDevice", "CastelBootloaderDeviceImpl",
         "Castel", "", "VARLOWE Castel", "pid_12DA", ".castel", "*.syx",
         "firmware update", "firmware update", 1, "castel", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6b, 0x00, 0x08, 0x00, 0xf7 }, longHeader (0x6b), -1,
@@ -85,7 +85,7 @@ const BootloaderFamily& castel()
 
 const BootloaderFamily& ystrel()
 {
-    static const BootloaderFamily f { "YstrelBootloaderDevice", "YstrelBootloaderDeviceImpl",
+    static const BootloaderFamily f { "Ystrel", "YstrelBootloaderDevice", "YstrelBootloaderDeviceImpl",
         "YSTREL", "", "YSTREL", "pid_1299", ".ystrel", "*.bin",
         "firmware update", "NoName", 2, "ystrel", 5000, 5000,
         longRequest (0x45), longHeader (0x45), -1, 7, longMinimum, 14, 0x00, A::ystrel, true,

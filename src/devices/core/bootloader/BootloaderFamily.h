@@ -24,6 +24,7 @@ struct BootloaderFamily
         ystrel    // as Brisel
     };
 
+    const char* familyName;         // the family as log lines name it
     const char* deviceClass;        // log lines of the device
     const char* implementationClass; // log lines of the implementation
     const char* modelName;
