@@ -11,9 +11,8 @@ namespace
 
     std::vector<uint8_t> body (std::vector<uint8_t> tail)
     {
-        std::vector<uint8_t> b { 0x00, 0x20, 0x32, 0x7f, 0x42 };
-        b.insert (b.end(), tail.begin(), tail.end());
-        return b;
+        tail.insert (tail.begin(), { 0x00, 0x20, 0x32, 0x7f, 0x42 });
+        return tail;
     }
 
     /** A sequence of the emulated device with one note in each of its first steps. */

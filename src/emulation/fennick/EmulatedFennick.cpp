@@ -166,8 +166,12 @@ void EmulatedFennick::answerSequencerItem (int item)
     for (size_t k = 0; k < count; ++k)
     {
         const auto from = k * chunk, n = std::min (chunk, string.size() - from);
-        std::vector<uint8_t> packet { 0x51, (uint8_t) count, (uint8_t) (k + 1), (uint8_t) ((n + 14) % 128) };
-        packet.insert (packet.end(), string.begin() + (long) from, string.begin() + (long) (from + n));
+        std::vector<uint8_t> packet (4 + n);
+        packet[0] = 0x51;
+        packet[1] = (uint8_t) count;
+        packet[2] = (uint8_t) (k + 1);
+        packet[3] = (uint8_t) ((n + 14) % 128);
+        std::copy_n (string.begin() + (long) from, n, packet.begin() + 4);
         reply (0x74, packet);
     }
 }

@@ -6,10 +6,15 @@ namespace Lumenstation
 void EmulatedDovrin::sendOutputMonitorReport (const std::array<uint8_t, 3>& rangeCodes,
                                               const std::array<uint16_t, 3>& rawValues, int step)
 {
-    std::vector<uint8_t> bytes;
+    // Ten bytes: each output's range code and raw value (high byte first), then the step.
+    std::vector<uint8_t> bytes (10);
     for (size_t i = 0; i < 3; ++i)
-        bytes.insert (bytes.end(), { rangeCodes[i], (uint8_t) (rawValues[i] >> 8), (uint8_t) (rawValues[i] & 0xff) });
-    bytes.push_back ((uint8_t) (step & 0x7f));
+    {
+        bytes[3 * i] = rangeCodes[i];
+        bytes[3 * i + 1] = (uint8_t) (rawValues[i] >> 8);
+        bytes[3 * i + 2] = (uint8_t) (rawValues[i] & 0xff);
+    }
+    bytes[9] = (uint8_t) (step & 0x7f);
 
     sendPackedReport (0x41, bytes);
 }

@@ -51,19 +51,28 @@ namespace
     constexpr bool poolBlocks = true;
    #endif
 
-    /** The size class of a count of signals, or -1 beyond the largest. */
+    /** The size class of a count of signals, or -1 where the count is not pooled: beyond the
+        largest, or any count when blocks are not pooled. */
     int storageSize (std::size_t count) noexcept
     {
+        if (! poolBlocks)
+            return -1;
         for (int k = 0; k < storageSizes; ++k)
             if (count <= ((std::size_t) 1 << k))
                 return k;
         return -1;
     }
+
+    /** The bytes of a block of size class k (0 or more). */
+    std::size_t blockBytes (int k) noexcept
+    {
+        return sizeof (Signal) << k;
+    }
 }
 
 void* takeSignalStorage (std::size_t count)
 {
-    const int k = poolBlocks ? storageSize (count) : -1;
+    const int k = storageSize (count);
     if (k < 0)
         return ::operator new (count * sizeof (Signal));
 
@@ -73,16 +82,16 @@ void* takeSignalStorage (std::size_t count)
         if (auto* block = pool.free[k])
         {
             pool.free[k] = block->next;
-            pool.keptBytes[k] -= sizeof (Signal) << k;
+            pool.keptBytes[k] -= blockBytes (k);
             return block;
         }
-    return ::operator new (sizeof (Signal) << k);
+    return ::operator new (blockBytes (k));
 }
 
 void dropSignalStorage (void* block, std::size_t count) noexcept
 {
-    const int k = poolBlocks ? storageSize (count) : -1;
-    if (k < 0 || poolGone || pool.keptBytes[k] + (sizeof (Signal) << k) > keptBytesPerSize)
+    const int k = storageSize (count);
+    if (k < 0 || poolGone || pool.keptBytes[k] + blockBytes (k) > keptBytesPerSize)
     {
         ::operator delete (block);
         return;
@@ -90,7 +99,7 @@ void dropSignalStorage (void* block, std::size_t count) noexcept
     auto* b = static_cast<FreeBlock*> (block);
     b->next = pool.free[k];
     pool.free[k] = b;
-    pool.keptBytes[k] += sizeof (Signal) << k;
+    pool.keptBytes[k] += blockBytes (k);
 }
 
 RouteStack::RouteStack (std::initializer_list<std::initializer_list<int>> routes)
