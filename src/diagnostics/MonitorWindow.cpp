@@ -20,11 +20,6 @@ void MonitorWindow::putOnDesktop()
 
 juce::Rectangle<int> MonitorWindow::getBoundsToRestore() const
 {
-    return isVisible() && isOnDesktop() ? placeNow() : lastPlace;
-}
-
-juce::Rectangle<int> MonitorWindow::placeNow() const
-{
     auto bounds = getBounds();
 
    #if JUCE_LINUX || JUCE_BSD
@@ -36,28 +31,6 @@ juce::Rectangle<int> MonitorWindow::placeNow() const
     return bounds;
 }
 
-void MonitorWindow::rememberPlace()
-{
-    if (isVisible() || ! isOnDesktop())
-        lastPlace = placeNow();
-}
-
-void MonitorWindow::moved()
-{
-    juce::DocumentWindow::moved();
-    rememberPlace();
-}
-
-void MonitorWindow::visibilityChanged()
-{
-    // Called as the window is hidden, before the system window goes off screen: its bounds and
-    // frame are still those it had on screen.
-    if (! isVisible())
-        lastPlace = placeNow();
-
-    juce::DocumentWindow::visibilityChanged();
-}
-
 void MonitorWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff323e44));
@@ -66,7 +39,6 @@ void MonitorWindow::paint (juce::Graphics& g)
 void MonitorWindow::resized()
 {
     juce::DocumentWindow::resized();
-    rememberPlace();
 
     if (auto* content = getContentComponent())
         content->setBounds (getLocalBounds());
