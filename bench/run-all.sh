@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench) and runs each once, briefly.
-#   bench/run-all.sh [build directory]
+#   bench/run-all.sh [build directory [CMake options...]]
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$source_dir/build-bench}
+shift $(( $# > 0 ? 1 : 0 ))
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEN_BENCH=ON > /dev/null
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEN_BENCH=ON "$@" > /dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target bench_midi_flood LumenStation
 
 "$build_dir/bench/bench_midi_flood" 2
