@@ -105,4 +105,25 @@ void storeMonitorPlacement (juce::PropertiesFile& settings, const MonitorPlaceme
     settings.setValue (monitorHeightKey, placement.bounds.getHeight());
 }
 
+juce::Rectangle<int> placeMonitorWindow (juce::Rectangle<int> stored, const juce::Array<juce::Rectangle<int>>& usableAreas,
+                                         juce::Rectangle<int> mainArea)
+{
+    const auto titleBar = stored.withHeight (titleBarHeight);
+    const auto grip = juce::jmin (titleBarGrip, titleBar.getWidth());
+
+    for (const auto& area : usableAreas)
+    {
+        const auto onArea = area.getIntersection (titleBar);
+        if (onArea.getHeight() == titleBar.getHeight() && onArea.getWidth() >= grip)
+            return stored;
+    }
+
+    if (mainArea.isEmpty())
+        return stored;
+
+    const auto x = juce::jmax (mainArea.getX(), juce::jmin (stored.getX(), mainArea.getRight() - stored.getWidth()));
+    const auto y = juce::jmax (mainArea.getY(), juce::jmin (stored.getY(), mainArea.getBottom() - stored.getHeight()));
+    return stored.withPosition (x, y);
+}
+
 } // namespace Lumenstation::AppSettings

@@ -52,9 +52,22 @@ struct MonitorPlacement
     bool visible = false;
 };
 
-/** The monitor keys with their defaults; positions are taken as stored (a
-    window may end up off-screen), unusable numbers give the default. */
+/** The monitor keys with their defaults; positions are taken as stored (placeMonitorWindow
+    brings a window back whose title bar they would put off every display), unusable numbers
+    give the default. */
 MonitorPlacement readMonitorPlacement (const juce::PropertiesFile&);
 void storeMonitorPlacement (juce::PropertiesFile&, const MonitorPlacement&);
+
+/** The height of the strip along a window's top where its title bar is, and how much of its
+    width must lie on a display for the user to take hold of it. */
+inline constexpr int titleBarHeight = 24, titleBarGrip = 40;
+
+/** Where stored MIDI monitor bounds are restored on these displays: as stored while the strip
+    along their top where the title bar comes lies, from its top to its bottom and for at least
+    titleBarGrip of its width, in the usable area of one of the displays; otherwise moved into the
+    main display's usable area, as little as it takes (its top-left corner first, when the window
+    is larger than the area). With no main area known they are kept. */
+juce::Rectangle<int> placeMonitorWindow (juce::Rectangle<int> stored, const juce::Array<juce::Rectangle<int>>& usableAreas,
+                                         juce::Rectangle<int> mainArea);
 
 } // namespace Lumenstation::AppSettings

@@ -17,6 +17,22 @@
 namespace Lumenstation
 {
 
+namespace
+{
+    // Stored monitor bounds on the displays there are now (see AppSettings::placeMonitorWindow).
+    juce::Rectangle<int> placeOnDisplays (juce::Rectangle<int> stored)
+    {
+        const auto& displays = juce::Desktop::getInstance().getDisplays();
+        juce::Array<juce::Rectangle<int>> areas;
+
+        for (const auto& display : displays.displays)
+            areas.add (display.userArea);
+
+        const auto* main = displays.getPrimaryDisplay();
+        return AppSettings::placeMonitorWindow (stored, areas, main != nullptr ? main->userArea : juce::Rectangle<int>());
+    }
+}
+
 MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupOptions& options)
     : MainComponent (settingsFile, options, createRegistryDevices)
 {
@@ -64,7 +80,7 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
         juce::Colour (juce::Random::getSystemRandom().nextFloat(), 0.5f, 0.8f, 1.0f),
         juce::DocumentWindow::allButtons,
         [this]() -> AppEnvironment* { return deviceManager.get(); });
-    midiMonitorWindow->setBounds (midiMonitorPlacement.bounds);
+    midiMonitorWindow->setBounds (placeOnDisplays (midiMonitorPlacement.bounds));
     midiMonitorWindow->setResizable (true, true);
     midiMonitorWindow->setUsingNativeTitleBar (true);
     // Only now onto the desktop, as the main window: a title-bar or resizing

@@ -20,6 +20,11 @@ void MonitorWindow::putOnDesktop()
 
 juce::Rectangle<int> MonitorWindow::getBoundsToRestore() const
 {
+    return isVisible() && isOnDesktop() ? placeNow() : lastPlace;
+}
+
+juce::Rectangle<int> MonitorWindow::placeNow() const
+{
     auto bounds = getBounds();
 
    #if JUCE_LINUX || JUCE_BSD
@@ -31,6 +36,50 @@ juce::Rectangle<int> MonitorWindow::getBoundsToRestore() const
     return bounds;
 }
 
+void MonitorWindow::rememberPlace()
+{
+    if (isVisible() || ! isOnDesktop())
+        lastPlace = placeNow();
+}
+
+void MonitorWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    rememberPlace();
+}
+
+void MonitorWindow::visibilityChanged()
+{
+    // Called before the system window goes on or off screen. As it is hidden, its bounds and
+    // frame are still those it had on screen.
+    if (! isVisible())
+        lastPlace = placeNow();
+    else
+        placeForShowing();
+
+    juce::DocumentWindow::visibilityChanged();
+}
+
+void MonitorWindow::placeForShowing()
+{
+    auto* peer = getPeer();
+
+    if (peer == nullptr || lastPlace.isEmpty())
+        return;
+
+    // Its frame goes where the system window is: the window is moved in by the frame it had,
+    // and its position marked as the program's choice, which a window manager keeps.
+    auto bounds = lastPlace;
+
+   #if JUCE_LINUX || JUCE_BSD
+    if (const auto frame = peer->getFrameSizeIfPresent())
+        bounds.translate (frame->getLeft(), frame->getTop());
+   #endif
+
+    setBounds (bounds);
+    markPositionAsChosen (*this);
+}
+
 void MonitorWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff323e44));
@@ -39,6 +88,7 @@ void MonitorWindow::paint (juce::Graphics& g)
 void MonitorWindow::resized()
 {
     juce::DocumentWindow::resized();
+    rememberPlace();
 
     if (auto* content = getContentComponent())
         content->setBounds (getLocalBounds());

@@ -25,16 +25,39 @@ public:
         flag says; so those are set before this is called. */
     void putOnDesktop();
 
-    /** The bounds to store for the window to come back where it is now: what setBounds() is
-        given before putOnDesktop() to put it here again. Where X11 windows have a frame that a
-        window manager puts around them (title bar, border), the manager places the frame of a
-        new window at the position the program asks for, while getBounds() tells where the
-        content is; so there the position is the frame's top-left corner. Without a window
-        manager, before one has told the frame, and on other systems, it is the window's bounds. */
+    /** The bounds to store for the window to come back where it was last on screen: what
+        setBounds() is given before putOnDesktop() to put it there again. Where X11 windows have a
+        frame that a window manager puts around them (title bar, border), the manager places the
+        frame of a new window at the position the program asks for, while getBounds() tells where
+        the content is; so there the position is the frame's top-left corner. Without a window
+        manager, before one has told the frame, and on other systems, it is the window's bounds.
+
+        While the window shows, this is where it is now. Once it is hidden, it is where it was
+        when it was hidden: a window manager takes a hidden window out of its frame and leaves
+        it where the frame was, so a hidden window's bounds are no place to take the frame off
+        again. A window that never showed keeps the bounds its owner gave it. */
     juce::Rectangle<int> getBoundsToRestore() const;
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+protected:
+    void moved() override;
+    void visibilityChanged() override;
+
+private:
+    // Where the window is on screen now, with the frame taken off as getBoundsToRestore tells.
+    juce::Rectangle<int> placeNow() const;
+
+    // Remembers placeNow() while the window shows, and the owner's bounds while it is off the
+    // desktop; a hidden window on the desktop is moved only by the window manager.
+    void rememberPlace();
+
+    // Puts the system window, about to be shown, where the window was last on screen, with the
+    // position marked as the program's for the window manager to keep.
+    void placeForShowing();
+
+    juce::Rectangle<int> lastPlace;
 };
 
 } // namespace Lumenstation

@@ -32,4 +32,35 @@ void showInFront (juce::Component& window)
     window.toFront (true);
 }
 
+void markPositionAsChosen (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (display == nullptr)
+        return;
+
+    // The hints the framework writes with new bounds: position and size chosen by the program,
+    // in the display's pixels.
+    const auto bounds = juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer->getBounds());
+
+    juce::XWindowSystemUtilities::ScopedXLock xLock;
+    auto* symbols = juce::X11Symbols::getInstance();
+
+    if (auto* hints = symbols->xAllocSizeHints())
+    {
+        hints->flags = USSize | USPosition;
+        hints->x = bounds.getX();
+        hints->y = bounds.getY();
+        hints->width = bounds.getWidth();
+        hints->height = bounds.getHeight();
+        symbols->xSetWMNormalHints (display, (::Window) peer->getNativeHandle(), hints);
+        symbols->xFree (hints);
+    }
+   #endif
+}
+
 } // namespace Lumenstation

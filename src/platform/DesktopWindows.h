@@ -20,4 +20,13 @@ inline bool canAddWindowsToDesktop()
     more than setVisible for a window that is not on the desktop. */
 void showInFront (juce::Component& window);
 
+/** Tells a window manager that the position the system window of this hidden top-level window
+    has now is the program's choice, so that it is kept when the window is next shown. On X11 a
+    manager keeps the position of a window it is given to show only when the window's size hints
+    say so; the framework writes that hint when the window is given new bounds, and writes the
+    hints again without it whenever the system window is configured (moved, resized, taken out
+    of its frame), so a window hidden for a while has lost it. Does nothing elsewhere, or for a
+    window that is not on the desktop. */
+void markPositionAsChosen (juce::Component& window);
+
 } // namespace Lumenstation

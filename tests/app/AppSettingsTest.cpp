@@ -79,6 +79,31 @@ TEST (AppSettings, ARestoredMainWindowStaysInsideTheUsableArea)
     EXPECT_EQ (AppSettings::placeMainWindow ({ 1500, 950 }, {}, frame), juce::Rectangle<int> (0, 0, 1500, 950));
 }
 
+TEST (AppSettings, ARestoredMonitorKeepsItsTitleBarOnADisplay)
+{
+    // The main display with a panel along its top, and a second display to its right.
+    const juce::Rectangle<int> main { 0, 30, 1280, 770 }, second { 1280, 0, 1920, 1080 };
+    const juce::Array<juce::Rectangle<int>> both { main, second };
+    struct Case { juce::Rectangle<int> stored; juce::Rectangle<int> expected; };
+    const Case cases[] = {
+        { { 300, 150, 500, 300 }, { 300, 150, 500, 300 } },         // on the main display
+        { { 1500, 20, 500, 300 }, { 1500, 20, 500, 300 } },         // on the second display, where the main one has its panel
+        { { -460, 150, 500, 300 }, { -460, 150, 500, 300 } },       // 40 px of the title bar to hold
+        { { 300, -200, 500, 300 }, { 300, 30, 500, 300 } },         // above the top
+        { { 291, 20, 500, 300 }, { 291, 30, 500, 300 } },           // under the panel
+        { { -470, 150, 500, 300 }, { 0, 150, 500, 300 } },          // 30 px left to hold
+        { { 300, 790, 500, 300 }, { 300, 500, 500, 300 } },         // the title bar below the bottom
+        { { 3300, 150, 500, 300 }, { 780, 150, 500, 300 } },        // on a display that has gone
+        { { -900, -900, 2000, 1000 }, { 0, 30, 2000, 1000 } },      // larger than the main display
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (AppSettings::placeMonitorWindow (c.stored, both, main), c.expected) << c.stored.toString();
+
+    // No display known: as stored.
+    EXPECT_EQ (AppSettings::placeMonitorWindow ({ 300, -200, 500, 300 }, {}, {}), juce::Rectangle<int> (300, -200, 500, 300));
+}
+
 TEST (AppSettings, MonitorPlacementKeys)
 {
     AppTestHome home;

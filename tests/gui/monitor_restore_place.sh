@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # The MIDI monitor window comes back where it was, on a bare X server and under
-# a window manager: with a monitor stored shown at 600,300 and never moved, the
-# program is started, quits by itself and is started again twice. At each start
-# the monitor's content is at one place on the screen, and at each quit the
-# stored place is the one that was there before.
+# a window manager:
+#  - with a monitor stored shown at 600,300 and never moved, the program is
+#    started, quits by itself and is started again twice. At each start the
+#    monitor's content is at one place on the screen, and at each quit the
+#    stored place is the one that was there before;
+#  - with a monitor stored hidden at 300,150, three times the program is started,
+#    the monitor shown from View > Midi Monitor, hidden again (its title bar's
+#    close button or the menu, clicked once), and the program quit from
+#    File > Quit: each time the monitor shows with its frame (on a bare X server, its
+#    content) at 300,150, and 300,150 stays stored; in the first round it is shown and
+#    hidden once more before quitting, and shows at the same place again;
+#  - a monitor stored above the top of the screen shows with its title bar (on a
+#    bare X server, its top) on the screen.
 #   monitor_restore_place.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=monitor_restore_place
@@ -14,40 +23,96 @@ mkdir -p "$shots"
 source "$(dirname "$0")/lib/window_manager.bash"
 
 stored_x=600; stored_y=300
+hidden_x=300; hidden_y=150
 
 stored() {
     grep -o "name=\"$1\" val=\"[^\"]*\"" "$home/.Lumenstation/Lumenstation.settings" | sed 's/.*val="\(.*\)"/\1/'
 }
 
-# The monitor's content on the screen once it is shown: sets place to "x,y" of its
-# top-left corner.
+# settings_with <shown 0|1> <x> <y>: a fresh home whose settings put a 500x300 monitor there.
+settings_with() {
+    fresh_home
+    mkdir -p "$home/.Lumenstation"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ShowMidiMonitor" val="%s"/>\n  <VALUE name="MidiMonitor_X" val="%s"/>\n  <VALUE name="MidiMonitor_Y" val="%s"/>\n  <VALUE name="MidiMonitor_WIDTH" val="500"/>\n  <VALUE name="MidiMonitor_HEIGHT" val="300"/>\n</PROPERTIES>\n' \
+        "$1" "$2" "$3" > "$home/.Lumenstation/Lumenstation.settings"
+}
+
+# The monitor's content on the screen once it is shown: sets monitor to its window and
+# place to "x,y" of its top-left corner.
 monitor_place() {
-    local id="" state="" last=""
+    local state="" last=""
     for _ in $(seq 1 20); do
-        id=$(timeout 5 xdotool search --name '^Midi Monitor$' 2>/dev/null | head -1)
-        state=$([ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | awk '/Map State/ { print $3 }')
+        monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' 2>/dev/null | head -1)
+        state=$([ -n "$monitor" ] && xwininfo -id "$monitor" 2>/dev/null | awk '/Map State/ { print $3 }')
         [ "$state" = IsViewable ] && break
         sleep 0.5
     done
-    [ "$state" = IsViewable ] || fail "($wm) the monitor stored shown is not on screen"
+    [ "$state" = IsViewable ] || fail "($wm) the monitor is not on screen"
     # A window manager frames the window after it is mapped: the place is taken once
     # the frame is told (under one) and the place has held still for a moment.
     for _ in $(seq 1 20); do
-        [ "$wm" = none ] || xprop -id "$id" _NET_FRAME_EXTENTS | grep -q = || { sleep 0.5; continue; }
-        place=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }')
+        [ "$wm" = none ] || xprop -id "$monitor" _NET_FRAME_EXTENTS | grep -q = || { sleep 0.5; continue; }
+        place=$(xwininfo -id "$monitor" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }')
         [ "$place" = "$last" ] && return 0
         last=$place; sleep 0.5
     done
     fail "($wm) the monitor's place never held still"
 }
 
+# The frame the window manager has put around the monitor: sets frame to "left right top
+# bottom" (0 0 0 0 on a bare X server).
+monitor_frame() {
+    frame="0 0 0 0"
+    [ "$wm" = none ] || frame=$(xprop -id "$monitor" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+}
+
+monitor_state() { xwininfo -id "$monitor" 2>/dev/null | awk '/Map State/ { print $3 }'; }
+
+# The program's menus, as a user opens them: the menu bar is 30 high, "File" its
+# first item with Quit its last entry (150 down), "View" its third with the monitor first.
+menu_midi_monitor() {
+    click_at 150 15; sleep 1
+    click_at 165 45; sleep 1
+}
+menu_quit() {
+    click_at 20 15; sleep 1
+    click_at 40 150
+}
+
+# A start whose settings read, under a modal progress window that takes the
+# clicks, has finished (the last start's log is set aside, so the read seen is this one's).
+launch_ready() {
+    rm -f "$log"
+    launch Tarvik 120000
+    place_window
+    wait_for_send "f0 00 20 32 01 4f 2a f7"
+    sleep 2
+}
+
+# One click on the close button at the right of the monitor's title bar.
+close_from_title_bar() {
+    local cx cy cw fl fr ft fb
+    read -r cx cy cw < <(xwininfo -id "$monitor" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                                                      /^ *Width:/ { w = $2 } END { print x, y, w }')
+    monitor_frame; read -r fl fr ft fb <<< "$frame"
+    xdotool mousemove $((cx + cw - 10)) $((cy - ft / 2)); sleep 0.3
+    xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+}
+
+# Waits up to 20 s for the program's own exit after File > Quit, which must be 0.
+wait_quit() {
+    for _ in $(seq 1 40); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -0 "$pid" 2>/dev/null && fail "($wm) File > Quit did not end the program"
+    finish_app
+}
+
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 
-    fresh_home
-    mkdir -p "$home/.Lumenstation"
-    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ShowMidiMonitor" val="1"/>\n  <VALUE name="MidiMonitor_X" val="%s"/>\n  <VALUE name="MidiMonitor_Y" val="%s"/>\n  <VALUE name="MidiMonitor_WIDTH" val="500"/>\n  <VALUE name="MidiMonitor_HEIGHT" val="300"/>\n</PROPERTIES>\n' \
-        "$stored_x" "$stored_y" > "$home/.Lumenstation/Lumenstation.settings"
+    settings_with 1 "$stored_x" "$stored_y"
 
     first=""
     for start in 1 2 3; do
@@ -63,6 +128,58 @@ for wm in none openbox; do
         [ "$(stored MidiMonitor_WIDTH)x$(stored MidiMonitor_HEIGHT)" = 500x300 ] \
             || fail "($wm) start $start: a monitor not resized was stored at another size"
     done
+
+    # Shown, hidden, quit, three times: the monitor hidden at quit keeps its place.
+    settings_with 0 "$hidden_x" "$hidden_y"
+    first=""
+    for round in 1 2 3; do
+        launch_ready
+        menu_midi_monitor
+        monitor_place
+        monitor_frame; read -r fl _ ft _ <<< "$frame"
+        echo "$name: ($wm) round $round: shown at $place, frame $frame"
+        # Its frame (under a window manager) where it is stored, so its content that far in:
+        # not where the window manager would place a window of its own choosing.
+        [ "$place" = "$((hidden_x + fl)),$((hidden_y + ft))" ] \
+            || { capture root "$shots/monitor_restore_place_round_$wm.png" "screen capture";
+                 fail "($wm) round $round: the monitor stored at $hidden_x,$hidden_y showed at $place"; }
+        [ -n "$first" ] || first=$place
+        [ "$place" = "$first" ] || fail "($wm) round $round: the monitor hidden at the last quit came back at $place, not $first"
+
+        # Under the window manager the title bar's close button hides it in odd rounds, the menu in even ones.
+        if [ "$wm" = openbox ] && [ $((round % 2)) = 1 ]; then how="title bar"; close_from_title_bar; else how=menu; menu_midi_monitor; fi
+        for _ in $(seq 1 20); do [ "$(monitor_state)" = IsUnMapped ] && break; sleep 0.5; done
+        [ "$(monitor_state)" = IsUnMapped ] || fail "($wm) round $round: one click ($how) did not hide the monitor"
+
+        # Shown again before quitting (round 1): where it was, not moved by its frame.
+        if [ "$round" = 1 ]; then
+            shown=$place
+            menu_midi_monitor
+            monitor_place
+            echo "$name: ($wm) round $round: shown again at $place"
+            [ "$place" = "$shown" ] || fail "($wm) round $round: the monitor hidden and shown again came back at $place, not $shown"
+            menu_midi_monitor
+            for _ in $(seq 1 20); do [ "$(monitor_state)" = IsUnMapped ] && break; sleep 0.5; done
+            [ "$(monitor_state)" = IsUnMapped ] || fail "($wm) round $round: one click (menu) did not hide the monitor again"
+        fi
+
+        menu_quit
+        wait_quit
+        echo "$name: ($wm) round $round: hidden from the $how, stored $(stored MidiMonitor_X),$(stored MidiMonitor_Y)"
+        [ "$(stored ShowMidiMonitor)" = 0 ] || fail "($wm) round $round: the hidden monitor was stored shown"
+        [ "$(stored MidiMonitor_X),$(stored MidiMonitor_Y)" = "$hidden_x,$hidden_y" ] \
+            || fail "($wm) round $round: the monitor shown at $place and hidden was stored at $(stored MidiMonitor_X),$(stored MidiMonitor_Y), not $hidden_x,$hidden_y"
+    done
+
+    # Stored above the top of the screen: it shows with its title bar on the screen.
+    settings_with 1 "$hidden_x" -200
+    launch Tarvik 15000
+    monitor_place
+    monitor_frame; read -r _ _ ft _ <<< "$frame"
+    top=$((${place#*,} - ft))
+    echo "$name: ($wm) stored at $hidden_x,-200: content at $place, title bar top at $top"
+    [ $top -ge 0 ] || { capture root "$shots/monitor_restore_place_above_$wm.png" "screen capture"; fail "($wm) the monitor stored above the screen shows with its title bar off it (top at $top)"; }
+    finish_app
     echo "$name: ($wm) ok"
 done
 echo "$name: ok"
