@@ -25,15 +25,18 @@ juce::Rectangle<int> MonitorWindow::getBoundsToRestore() const
 
 juce::Rectangle<int> MonitorWindow::placeNow() const
 {
-    auto bounds = getBounds();
+    return getBounds() - frameOffset();
+}
 
+juce::Point<int> MonitorWindow::frameOffset() const
+{
    #if JUCE_LINUX || JUCE_BSD
     if (auto* peer = getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent())
-            bounds.translate (-frame->getLeft(), -frame->getTop());
+            return { frame->getLeft(), frame->getTop() };
    #endif
 
-    return bounds;
+    return {};
 }
 
 void MonitorWindow::rememberPlace()
@@ -62,21 +65,13 @@ void MonitorWindow::visibilityChanged()
 
 void MonitorWindow::placeForShowing()
 {
-    auto* peer = getPeer();
-
-    if (peer == nullptr || lastPlace.isEmpty())
+    if (getPeer() == nullptr || lastPlace.isEmpty())
         return;
 
-    // Its frame goes where the system window is: the window is moved in by the frame it had,
-    // and its position marked as the program's choice, which a window manager keeps.
-    auto bounds = lastPlace;
-
-   #if JUCE_LINUX || JUCE_BSD
-    if (const auto frame = peer->getFrameSizeIfPresent())
-        bounds.translate (frame->getLeft(), frame->getTop());
-   #endif
-
-    setBounds (bounds);
+    // The system window goes where its frame was (the bounds are the content's, inside the
+    // frame it had), and that position is marked as the program's choice, which a window
+    // manager keeps when it frames the window again.
+    setBounds (lastPlace + frameOffset());
     markPositionAsChosen (*this);
 }
 

@@ -49,6 +49,10 @@ private:
     // Where the window is on screen now, with the frame taken off as getBoundsToRestore tells.
     juce::Rectangle<int> placeNow() const;
 
+    // How far the content lies inside the frame a window manager put around the window, as
+    // getBoundsToRestore tells; none where there is no frame.
+    juce::Point<int> frameOffset() const;
+
     // Remembers placeNow() while the window shows, and the owner's bounds while it is off the
     // desktop; a hidden window on the desktop is moved only by the window manager.
     void rememberPlace();

@@ -1,3 +1,4 @@
+#include "FamilyFirmwareFiles.h"
 #include "app/RegistryDevices.h"
 #include "core/DeviceManagerFixture.h"
 #include "devices/core/bootloader/BootloaderDevices.h"
@@ -14,7 +15,8 @@ namespace Lumenstation::test
 namespace
 {
 
-using Bytes = std::vector<juce::uint8>;
+using FamilyFirmwareFiles::Bytes;
+using FamilyFirmwareFiles::randomBytes;
 
 /** The program's own registry on the emulated hub: each family's bootloader-mode device with the
     family's firmware transfer, polled by hand. */
@@ -55,15 +57,6 @@ struct BootloaderEndToEnd : DeviceManagerFixture
         auto file = folder.getFile().getChildFile ("firmware" + extension);
         file.replaceWithData (bytes.data(), bytes.size());
         return file;
-    }
-
-    static Bytes randomBytes (int size)
-    {
-        Bytes data ((size_t) size);
-        juce::Random random (size);
-        for (auto& b : data)
-            b = (juce::uint8) random.nextInt (256);
-        return data;
     }
 
     ManualTaskRunner runner;
