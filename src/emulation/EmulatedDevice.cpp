@@ -44,8 +44,22 @@ void EmulatedDevice::replug()
 
 void EmulatedDevice::setBootloaderModeInPlace (bool shouldBeInBootloader)
 {
-    if (inBootloader.exchange (shouldBeInBootloader) != shouldBeInBootloader)
-        modeChanged();
+    afterAnswers ([this, shouldBeInBootloader]
+    {
+        if (inBootloader.exchange (shouldBeInBootloader) != shouldBeInBootloader)
+            modeChanged();
+    });
+}
+
+void EmulatedDevice::afterAnswers (std::function<void()> change)
+{
+    // A device restarts after the answers it gave before: a device that answers late, restarting
+    // as it handles a message, restarts as late, so those answers still reach the program.
+    const int delay = answerDelayMs;
+    if (delay > 0 && hub != nullptr && hub->isWorkerThread())
+        hub->post (delay, std::move (change));
+    else
+        change();
 }
 
 bool EmulatedDevice::schedule (int delayMs, std::function<void()> job)
@@ -57,8 +71,8 @@ bool EmulatedDevice::schedule (int delayMs, std::function<void()> job)
     return true;
 }
 
-void EmulatedDevice::enterBootloader() { switchMode (true); }
-void EmulatedDevice::leaveBootloader() { switchMode (false); }
+void EmulatedDevice::enterBootloader() { afterAnswers ([this] { switchMode (true); }); }
+void EmulatedDevice::leaveBootloader() { afterAnswers ([this] { switchMode (false); }); }
 
 void EmulatedDevice::switchMode (bool toBootloader)
 {
@@ -74,11 +88,11 @@ void EmulatedDevice::switchMode (bool toBootloader)
 
     modeChanged();
 
-    const int delay = reconnectDelayMs;
-    if (hub != nullptr && delay > 0)
+    const int reconnectDelay = reconnectDelayMs;
+    if (hub != nullptr && reconnectDelay > 0)
     {
         const int expected = generation;
-        hub->post (delay, [this, expected] { if (generation == expected) replug(); });
+        hub->post (reconnectDelay, [this, expected] { if (generation == expected) replug(); });
     }
     else
     {

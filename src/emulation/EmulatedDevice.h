@@ -51,13 +51,15 @@ public:
 
     /** Switches identity: the ports vanish and come back after the reconnect
         delay with the other mode's name and identifier. Ports opened before
-        the switch stay dead. */
+        the switch stay dead. A switch the device makes as it handles a message
+        waits for the answer delay, so the answers it gave first still go out. */
     void enterBootloader();
     void leaveBootloader();
     void setReconnectDelayMs (int ms)     { reconnectDelayMs = juce::jmax (0, ms); }
 
     /** For devices whose bootloader answers on the application's ports:
-        changes the mode without touching the ports. */
+        changes the mode without touching the ports (after the answer delay,
+        as a switch does). */
     void setBootloaderModeInPlace (bool shouldBeInBootloader);
 
     //==============================================================================
@@ -118,6 +120,9 @@ private:
     void receiveFromProgram (const juce::MidiMessage&, int portGeneration);
     int getGeneration() const noexcept { return generation.load(); }
     void switchMode (bool toBootloader);
+    /** Runs a change of mode now, or, on the hub's thread while answers are delayed, once the
+        answers already given have gone out. */
+    void afterAnswers (std::function<void()> change);
     juce::MidiMessage applyLengthError (const juce::MidiMessage&) const;
 
     EmulatedMidiHub* hub = nullptr;

@@ -34,28 +34,6 @@ struct Family
     friend void PrintTo (const Family& f, std::ostream* os) { *os << f.preset; }
 };
 
-Bytes blockImage (EmulatedDevice& d)   { return dynamic_cast<FamilyEmulatedDevice&> (d).getFirmwareImage(); }
-
-bool holdsFile (const Bytes& written, const Bytes& file)
-{
-    // Block-wise images are filled up with zeros to whole blocks.
-    return written.size() >= file.size() && std::equal (file.begin(), file.end(), written.begin())
-        && std::all_of (written.begin() + (long) file.size(), written.end(), [] (auto b) { return b == 0; });
-}
-
-Bytes quentaImage (EmulatedDevice& d)  { return dynamic_cast<EmulatedQuenta&> (d).getFirmwareImage(); }
-Bytes briselImage (EmulatedDevice& d)  { return dynamic_cast<EmulatedBrisel&> (d).getImage(); }
-Bytes ystrelImage (EmulatedDevice& d)  { return dynamic_cast<EmulatedYstrel&> (d).getFirmwareImage(); }
-Bytes fennickImage (EmulatedDevice& d) { return dynamic_cast<EmulatedFennick&> (d).getFirmwareImage(); }
-
-Bytes castelMessages (EmulatedDevice& d)
-{
-    Bytes all;
-    for (auto& m : dynamic_cast<EmulatedCastel&> (d).getFirmwareMessages())
-        all.insert (all.end(), m.getRawData(), m.getRawData() + m.getRawDataSize());
-    return all;
-}
-
 /** Every family with a firmware upgrade, as --emulate-devices names it, started in normal mode. */
 const Family families[] {
     { "Tarvik",  ".bin", rawFile, blockImage },

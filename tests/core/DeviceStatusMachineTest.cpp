@@ -106,6 +106,42 @@ TEST_F (StatusMachineAlone, acknowledgedBlockRestartsTheResponseCount)
     EXPECT_EQ (halvo.getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
 }
 
+TEST_F (StatusMachineAlone, anAnswerBetweenTwoTicksStartsTheNextWaitsCountAfresh)
+{
+    // The answer's status lasts only until the worker's next poll, so no tick sees it: the
+    // parser sets it and the worker sends the next request and waits again, both between ticks.
+    struct Case { int waiting, answered, ticksToTimeOut; };
+    const Case cases[] {
+        { DeviceStatus::WAITING_ANSWER_OR_STOP,                DeviceStatus::DEVICE_BUSY,             6 },
+        { DeviceStatus::WAITING_ANSWER_OR_CONTINUE,            DeviceStatus::DEVICE_BUSY,             6 },
+        { DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, DeviceStatus::FIRMWARE_UPDATING_READY, 11 },
+        { DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE,       DeviceStatus::FIRMWARE_UPDATING_READY, 11 },
+    };
+    halvo.firstResponseTimeout = halvo.responseTimeout = 5000;
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (DeviceStatus::getName (c.waiting));
+        machine.resetTimeoutCounter();
+        halvo.setStatus (c.waiting);
+
+        // Answers keep coming, each just before its wait would time out.
+        for (int answer = 0; answer < 5; ++answer)
+        {
+            tick (c.ticksToTimeOut - 1);
+            ASSERT_EQ (halvo.getStatus(), c.waiting) << "answer " << answer;
+            halvo.setStatus (c.answered);
+            halvo.setStatus (c.waiting);
+        }
+
+        // The last request gets no answer: its own time-out, counted from the last answer.
+        tick (c.ticksToTimeOut - 1);
+        EXPECT_EQ (halvo.getStatus(), c.waiting);
+        tick();
+        EXPECT_NE (halvo.getStatus(), c.waiting);
+    }
+}
+
 TEST_F (StatusMachineAlone, notRespondingAsksForAReconnectionAndRemembersAnInterruptedUpgrade)
 {
     struct Case { int lastStatus; juce::StringArray hostCalls; bool resumes; };

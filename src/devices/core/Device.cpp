@@ -1,4 +1,5 @@
 #include "Device.h"
+#include "DeviceStatus.h"
 
 namespace Lumenstation
 {
@@ -57,7 +58,15 @@ int Device::getStatus()
 void Device::setStatus (int newStatus)
 {
     const juce::ScopedLock sl (statusLock);
+    if (newStatus != status && DeviceStatus::waitsForAnswer (status))
+        ++endedWaits;
     status = newStatus;
+}
+
+int Device::getEndedWaits()
+{
+    const juce::ScopedLock sl (statusLock);
+    return endedWaits;
 }
 
 int Device::getBootloaderState()

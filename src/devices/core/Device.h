@@ -40,7 +40,13 @@ public:
 
     // Status and reported bootloader state (guarded by statusLock)
     virtual int getStatus();
+    /** Sets the status; leaving a status that waits for an answer (DeviceStatus::waitsForAnswer)
+        counts as a wait that ended. */
     virtual void setStatus (int newStatus);
+    /** How many waits for an answer have ended so far. An answer and the status it sets last
+        only until the worker's next poll, so the device manager compares this count from tick to
+        tick rather than relying on a tick to see the answer's status. */
+    int getEndedWaits();
     virtual int getBootloaderState();
     virtual void setBootloaderState (int newState);
 
@@ -132,6 +138,7 @@ protected:
 
 private:
     int status = 0;
+    int endedWaits = 0;
     int bootloaderState = 0;
     bool processing = false;   // message thread: processIncomingMidi runs
 

@@ -34,6 +34,16 @@ namespace DeviceStatus
 
     constexpr int numStatuses = 18;
 
+    /** Whether the status waits for one answer of the device, whose time-out the device manager
+        counts in ticks: a sync request (5, 6), the bootloader-status request (8) or a firmware
+        block (11, 12). Whoever takes the answer moves the status on. */
+    constexpr bool waitsForAnswer (int status) noexcept
+    {
+        return status == WAITING_ANSWER_OR_STOP || status == WAITING_ANSWER_OR_CONTINUE
+            || status == BOOTLOADER_STATUS_REQUESTED || status == FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE
+            || status == FIRMWARE_UPDATING_WAIT_RESPONSE;
+    }
+
     /** The name of a status value ("DEVICE_INIT" ...), or "" outside 0 to 17. */
     juce::String getName (int status);
 }

@@ -17,6 +17,16 @@ void DeviceStatusMachine::step (const ConnectedDevice::Ptr& current)
         return;
 
     auto& device = *record->device;
+
+    // A wait for an answer that ended since the last tick starts the count of the next one
+    // afresh, whether or not a tick saw the status the answer set: each time-out bounds the wait
+    // for one answer, not the sum of several.
+    const int endedWaits = device.getEndedWaits();
+    if (&device == countedDevice && endedWaits != countedEndedWaits)
+        tickCounter = 0;
+    countedDevice = &device;
+    countedEndedWaits = endedWaits;
+
     const int status = device.getStatus();
 
     if (status != DeviceStatus::WAITING_FIRMWARE_VERSION)

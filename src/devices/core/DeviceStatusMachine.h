@@ -102,7 +102,8 @@ public:
     /** How long a held firmware file waits for its device to be back: 30 s in ticks. */
     static constexpr int chosenFirmwareWaitTicks = 30000 / tickInterval;
 
-    /** Restarts the tick count (a firmware block was acknowledged). */
+    /** Restarts the tick count (a firmware block was acknowledged). A wait for an answer that
+        ended (Device::getEndedWaits) restarts it as well, at the next tick. */
     void resetTimeoutCounter() noexcept          { tickCounter = 0; }
 
     int getTickCounter() const noexcept          { return tickCounter; }
@@ -145,6 +146,8 @@ private:
 
     Host& host;
     int tickCounter = 0;
+    const Device* countedDevice = nullptr;   // the device whose ended waits were last read
+    int countedEndedWaits = 0;               // its count of ended waits at that tick
     int firmwareWaitTicks = 0;
     bool resumeUpdateOnReconnect = false;
     juce::String chosenFirmwareModel;

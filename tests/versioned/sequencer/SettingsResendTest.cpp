@@ -127,9 +127,9 @@ namespace
 //==============================================================================
 // A request lost on its way is sent again while the sync waits for its answer, in every phase:
 // a Halvo from the fifth poll spent waiting (100 ms polls), a Merrow from the seventeenth (20 ms).
-// The count of waiting polls starts afresh with each device-check step and at each phase change,
-// not with each request: once past the threshold, a later request of the same phase that finds
-// no answer is sent again at its first waiting poll.
+// The waiting polls are counted for each request: an answer ends the count, so a later lost
+// request waits its own polls before it goes again, and the answers of a device that is merely
+// slow are never asked for twice.
 
 TEST (SettingsResend, AHalvoReadSendsEachLostRequestAgainAndShowsTheDevicesValues)
 {
@@ -154,7 +154,7 @@ TEST (SettingsResend, AHalvoReadSendsEachLostRequestAgainAndShowsTheDevicesValue
     ExpectedRows expected;
     expected.request ("BootLoader Status", 5);
     expected.request ("", 5);
-    expected.request ("", 1);
+    expected.request ("", 5);
     expected.requests (39, "");
     expected.request ("Programmable Knobs", 5);
     expected.requests (31, "Programmable Knobs");
@@ -240,10 +240,10 @@ TEST (SettingsResend, AKnobTurnedWhileARequestWaitsDoesNotEndTheRead)
     EXPECT_TRUE (read.showsDeviceValue (0x16));
 }
 
-TEST (SettingsResend, ASecondLostSequenceRequestInTheSamePhaseIsSentAgainAtItsFirstWaitingPoll)
+TEST (SettingsResend, ASecondLostSequenceRequestInTheSamePhaseWaitsItsOwnPollsBeforeItGoesAgain)
 {
-    // In the sequence phases of the settings read the waiting polls are counted per phase: past
-    // the threshold once, a later lost request of the phase goes again at its first waiting poll.
+    // In the sequence phases of the settings read as well, a lost request is sent again from its
+    // own fifth waiting poll, whatever the requests before it waited.
     SequencerReadByHand<HalvoDevice, HalvoDeviceImpV010400, EmulatedHalvo> read ("HALVO", 5);
     auto& emulated = read.setup.emulated;
     emulated.setSequences (threeSteps());
@@ -272,11 +272,11 @@ TEST (SettingsResend, ASecondLostSequenceRequestInTheSamePhaseIsSentAgainAtItsFi
     expected.requests (41, "");
     expected.requests (32, "Programmable Knobs");
     expected.request ("SeqInfo Request idx 1", 5);
-    expected.request ("SeqInfo Request idx 2", 1);
+    expected.request ("SeqInfo Request idx 2", 5);
     for (int s = 3; s <= 8; ++s)
         expected.request ("SeqInfo Request idx " + juce::String (s));
     expected.request ("Get/Set By Id", 5);
-    expected.request ("Get/Set By Id", 1);
+    expected.request ("Get/Set By Id", 5);
     expected.request ("Get/Set By Id");
     EXPECT_EQ (read.rows().joinIntoString ("\n").toStdString(), expected.rows.joinIntoString ("\n").toStdString());
     read.expectCompleteEnd();

@@ -444,7 +444,6 @@ bool VersionedSequencerImp::syncSequence (int seq)
     plan.sequences = { seq };
     plan.pollIntervalMs = 50;
     plan.resendAfter = 6;
-    plan.countPerRequest = true;
     plan.namedStepRequests = true;
     device->setStatus (DeviceStatus::DEVICE_BUSY);
     startSyncTask ("Syncing...", makeSequenceStepper (plan));

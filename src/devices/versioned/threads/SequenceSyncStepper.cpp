@@ -33,8 +33,6 @@ void SequenceSyncStepper::step()
 void SequenceSyncStepper::request (const juce::MidiMessage& message, const juce::String& description)
 {
     keepRequest (message);
-    if (plan.countPerRequest)
-        clearResendCounter();
     waiting = true;
     send (message, description);
     device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
@@ -80,7 +78,6 @@ void SequenceSyncStepper::stepRead()
             position = 0;
             stepIndex = 0;
             tries = 3;
-            clearResendCounter();
         }
         else
         {

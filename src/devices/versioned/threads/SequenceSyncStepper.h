@@ -38,9 +38,8 @@ struct SequenceReplies
 
     Either ends with DEVICE_READY and the synced (read) or sent (write) flag set. While a request
     waits in WAITING_ANSWER_OR_CONTINUE it is sent again once resendAfter waiting polls were
-    counted, and in every waiting poll after that. The count starts afresh when the information
-    gives way to the notes; a read of its own (Plan::countPerRequest) starts it afresh with each
-    request. */
+    counted, and in every waiting poll after that, until the answer comes. Each request's waiting
+    polls are counted afresh. */
 class SequenceSyncStepper : public VersionedStepper
 {
 public:
@@ -51,10 +50,6 @@ public:
         int pollIntervalMs = 100;
         /** Polls spent waiting before the request goes again ("Resend Request"). */
         int resendAfter = 5;
-        /** Whether the waiting polls are counted afresh with each request. Otherwise (the sequence
-            phases of a settings sync) they count on through the phase, so that once a lost request
-            was sent again, a later lost one of the same phase goes again at its first waiting poll. */
-        bool countPerRequest = false;
         /** The step requests' description: "Get/Set By Id", or with the sequence and step named. */
         bool namedStepRequests = false;
     };

@@ -18,7 +18,12 @@ bool VersionedStepper::poll()
 
     const int status = device.getStatus();
     if (status == workStatus)
+    {
+        // The wait is over (answered, or given up by the device manager): the next request's
+        // waiting polls are counted afresh.
+        resendCounter = 0;
         step();
+    }
     else if (status == DeviceStatus::WAITING_ANSWER_OR_CONTINUE && resendAfter > 0 && hasKeptRequest
              && ++resendCounter >= resendAfter)
         send (keptRequest, "Resend Request");

@@ -24,7 +24,8 @@ public:
     /** Does one step when the device is in the work status. While the device is waiting for an
         answer (WAITING_ANSWER_OR_CONTINUE) it counts the poll instead and, once the count reached
         the resend threshold, sends the kept request again ("Resend Request"), in every such poll
-        from then on. Returns false once the task ended. */
+        from then on. The count belongs to one wait: it starts afresh whenever the wait ends.
+        Returns false once the task ended. */
     bool poll() override;
 
     /** Called when the user cancelled the task: status OPERATION_CANCELLED (15). */
@@ -59,8 +60,6 @@ protected:
     void setResendAfter (int polls) noexcept { resendAfter = polls; }
     /** The request that awaits its answer, for sending again. */
     void keepRequest (const juce::MidiMessage& request) { keptRequest = request; hasKeptRequest = true; }
-    /** Starts counting the waiting polls afresh. */
-    void clearResendCounter() noexcept { resendCounter = 0; }
 
     /** Whether a mode question waits for its answer. */
     bool asked = false;

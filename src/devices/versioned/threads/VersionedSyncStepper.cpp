@@ -91,8 +91,6 @@ void VersionedSyncStepper::step()
 
 void VersionedSyncStepper::checkDevice()
 {
-    clearResendCounter();
-
     if (! asked)
     {
         statusText = "Checking Device Status";
@@ -134,7 +132,6 @@ void VersionedSyncStepper::stepList (const std::vector<juce::uint8>& ids, bool f
     {
         position = 0;
         phase = phaseAfter (favourites ? 2 : 1);
-        clearResendCounter();
     }
 }
 
@@ -181,10 +178,6 @@ void VersionedSyncStepper::stepExtras()
 
     ++count;
     ++position;
-
-    // The last item of a group (the knob slots, the channel presets) ends a phase.
-    if (position >= lists.extraItems.size() || lists.extraItems[position].statusText != item.statusText)
-        clearResendCounter();
 
     if (position >= lists.extraItems.size())
     {
