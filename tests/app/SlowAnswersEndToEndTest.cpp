@@ -26,30 +26,32 @@ struct SlowWork
     /** What the device holds after the update, and what it should hold. */
     std::function<Bytes (EmulatedDevice&)> written;
     std::function<Bytes()> image;
+    /** The device's steady delay: a second for the Halvo, whose one answer may take 30 s. */
+    int delayMs = answerDelayMs;
 
     friend void PrintTo (const SlowWork& w, std::ostream* os) { *os << w.preset << (w.extension != nullptr ? " update" : " sync"); }
 };
 
 /** A file of that many blocks of a block-wise transfer and a part of one more. Each block's
-    answer waits about three of the test's ticks, so all of them together last several times the
-    time-out of one (5 s for most, 15 s for the Brisel, 30 s for the Halvo and Merrow: 10, 30 and
-    60 ticks). */
+    answer waits about three of the test's ticks (ten for the Halvo), so all of them together last
+    several times the time-out of one (5 s for most, 15 s for the Brisel, 30 s for the Halvo and
+    Merrow: 10, 30 and 60 ticks). */
 std::function<Bytes()> blocks (int count, int blockBytes)
 {
     return [=] { return randomBytes (count * blockBytes + 100); };
 }
 
 SlowWork update (const char* preset, std::function<Bytes()> file, std::function<Bytes (EmulatedDevice&)> written,
-                 const char* extension = ".bin", std::function<Bytes()> image = {})
+                 const char* extension = ".bin", std::function<Bytes()> image = {}, int delayMs = answerDelayMs)
 {
-    return { preset, extension, file, std::move (written), image ? std::move (image) : file };
+    return { preset, extension, file, std::move (written), image ? std::move (image) : file, delayMs };
 }
 
 /** Each kind of firmware transfer, then the syncs that wait in WAITING_ANSWER_OR_CONTINUE: a
     versioned device's settings, and a Halvo's settings and sequences. */
 const SlowWork slowWork[] {
     update ("Tarvik",  blocks (16, 56),  blockImage),
-    update ("Halvo",   blocks (30, 512), blockImage),
+    update ("Halvo",   blocks (20, 512), blockImage, ".bin", {}, 1000),
     update ("Merrow",  blocks (30, 512), blockImage),
     update ("Brisel",  blocks (16, 448), briselImage),
     update ("Ystrel",  blocks (16, 512), ystrelImage),
@@ -84,7 +86,7 @@ TEST_P (SlowAnswers, EachAnswerEndsItsWaitSoTheWorkCompletes)
     bool timedOut = false;
     const auto watchMonitor = [&] { timedOut = timedOut || showsTimeoutRow (program); };
 
-    program.emulated().setAnswerDelayMs (answerDelayMs);
+    program.emulated().setAnswerDelayMs (work.delayMs);
 
     if (work.extension != nullptr)
     {
