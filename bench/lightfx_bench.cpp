@@ -122,10 +122,10 @@ void benchRender (int frames)
             v.reserve (numPads);
             for (int pad = 0; pad < numPads; ++pad)
             {
-                Signal s (&project.output, (std::uint8_t) pad, f % 2 == 0 ? Color (63, layer * 20, 5) : Color (5, 40, 63 - layer));
+                auto& s = v.emplace_back (&project.output, (std::uint8_t) pad,
+                                          f % 2 == 0 ? Color (63, layer * 20, 5) : Color (5, 40, 63 - layer));
                 s.layer = layer;
                 s.blending = layer == 1 ? 1 : 0;
-                v.push_back (s);
             }
             lists.emplace_back (std::move (v));
         }

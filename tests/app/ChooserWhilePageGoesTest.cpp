@@ -86,7 +86,9 @@ TEST_P (ChooserWhilePageGoes, NothingRunsForTheDeletedPage)
     ASSERT_TRUE (folder.createDirectory());
     const auto chosen = folder.getChildFile ("preset");
     if (! c.exports)
+    {
         ASSERT_TRUE (chosen.replaceWithText ("no preset"));
+    }
     program.dialogs.addChooserAnswer (chosen);
 
     bool pageWentWhileOpen = false;

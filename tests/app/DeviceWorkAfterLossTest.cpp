@@ -1,5 +1,6 @@
 #include "ProgramWithDevice.h"
 #include "devices/brisel/BriselCustomMode.h"
+#include "devices/brisel/BriselProtocol.h"
 #include "devices/brisel/lightfx/ui/BriselLightEffects.h"
 #include "devices/brisel/lightfx/ui/PatternEditor.h"
 #include "devices/brisel/lightfx/ui/PatternWindow.h"
@@ -311,3 +312,45 @@ TEST_P (DeviceWorkAfterLoss, NothingOfItReachesTheDeviceLeft)
 
 INSTANTIATE_TEST_SUITE_P (EachKindOfWork, DeviceWorkAfterLoss, ::testing::ValuesIn (rows),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+/** The Brisel is current, then the Tarvik is chosen. Work of the Brisel that is still under way
+    hands its sender the rest of a firmware transfer's blocks, then frames of a light effect: none
+    of them reaches the Tarvik, and the log says so once for each of the two operations, not once
+    for each message. */
+TEST (DeviceSenderOfADeviceNotCurrent, LogsEachOperationItDropsOnce)
+{
+    ProgramWithDevice program ("Brisel,Tarvik");
+    ASSERT_TRUE (program.selectFirstOfTwo());
+    auto* brisel = program.current();
+    ASSERT_NE (brisel, nullptr);
+    const auto registryIndex = program.manager().findRegistryIndex (brisel->getModelName());
+    ASSERT_GE (registryIndex, 0);
+    auto& sender = program.manager().senderFor (registryIndex);
+
+    program.select (program.emulated (1));
+    ASSERT_TRUE (program.connectAndSync());
+    ASSERT_NE (program.current(), brisel);
+    program.emulated (1).clearMessageLog();
+    const auto logBefore = program.home.getLogFile().loadFileAsString().length();
+
+    const juce::uint8 block[] { 0x11, 0x22, 0x33, 0x44 };
+    std::set<juce::String> dropped;
+    const auto send = [&] (const juce::MidiMessage& m, const char* description)
+    {
+        dropped.insert (textOf (m));
+        sender.sendToMidiOutputs (m, description);
+    };
+    for (int i = 0; i < 5; ++i)
+        send (makeBriselSysexWithData (BriselCommand::firmwareData, block, (int) sizeof (block)), "FW UPDATE");
+    for (int i = 0; i < 5; ++i)
+        send (makeBriselSysex (BriselCommand::fillAll, (juce::uint8) i, false), "Light FX");
+    for (int i = 0; i < 10; ++i)
+        program.tick();
+
+    for (const auto& m : program.emulated (1).getReceivedMessages())
+        EXPECT_EQ (dropped.count (textOf (m)), 0u) << "the Tarvik is sent the Brisel's " << textOf (m);
+    const auto log = program.home.getLogFile().loadFileAsString().substring (logBefore);
+    EXPECT_EQ (countOf (log, "Brisel is no longer the connected, current device"), 2) << log;
+    EXPECT_EQ (countOf (log, "\"FW UPDATE\" message and the rest of that operation are not sent"), 1);
+    EXPECT_EQ (countOf (log, "\"Light FX\" message and the rest of that operation are not sent"), 1);
+}

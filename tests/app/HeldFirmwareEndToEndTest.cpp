@@ -217,8 +217,8 @@ struct LeftUpdate
         backAfterTheBound,       // the bootloader-mode device took the update over, left, and is back
                                  // only after the bound
         backWithinTheBound,      // as above, back within the bound
-        secondUpdateWithinTheBound  // before the bootloader-mode device is back, a Brisel (a family
-                                    // with a holder of its own) is updated within the bound; the
+        secondUpdateWithinTheBound  // before the bootloader-mode device is back, a device of another
+                                    // family (`second`) is updated within the bound; the
                                     // bootloader-mode device is back after the bound
     };
 
@@ -227,11 +227,15 @@ struct LeftUpdate
     std::function<std::vector<juce::uint8>()> file;   // a file the family's transfer takes
     std::function<bool (EmulatedDevice&)> receivedFirmware;
     Course course = Course::backAfterTheBound;
+    // With a second update: the device updated second, started beside the first one.
+    const char* second = nullptr;
+    std::function<bool (EmulatedDevice&)> secondReceived;
 
     std::string name() const
     {
-        static const char* const courseNames[] { "BackAfterTheBound", "BackWithinTheBound", "ThenABriselUpdate" };
-        return std::string (preset) + courseNames[(int) course];
+        static const char* const courseNames[] { "BackAfterTheBound", "BackWithinTheBound", "ThenA" };
+        return std::string (preset) + courseNames[(int) course]
+             + (course == Course::secondUpdateWithinTheBound ? std::string (second) + "Update" : std::string());
     }
     friend void PrintTo (const LeftUpdate& u, std::ostream* os) { *os << u.name(); }
 };
@@ -248,7 +252,9 @@ const LeftUpdate leftUpdates[] {
     { "Quenta",  ".bin", rawFile,     quentaReceived },
     { "Ystrel",  ".bin", rawFile,     ystrelReceived },
     { "Halvo",   ".bin", rawFile,     blocksReceived, Course::backWithinTheBound },
-    { "Halvo",   ".bin", rawFile,     blocksReceived, Course::secondUpdateWithinTheBound },
+    // The second family has a holder of its own (Brisel) or none (Kelpin).
+    { "Halvo",   ".bin", rawFile,     blocksReceived, Course::secondUpdateWithinTheBound, "Brisel", briselReceived },
+    { "Halvo",   ".bin", rawFile,     blocksReceived, Course::secondUpdateWithinTheBound, "Kelpin", blocksReceived },
 };
 
 struct KeptFirmwarePath : ::testing::TestWithParam<LeftUpdate> {};
@@ -265,7 +271,7 @@ TEST_P (KeptFirmwarePath, IsWrittenOnlyByADeviceOfItsFamilyBackWithinTheBound)
 {
     const auto& update = GetParam();
     const bool secondUpdate = update.course == Course::secondUpdateWithinTheBound;
-    ProgramWithDevice program (secondUpdate ? (juce::String (update.preset) + ",Brisel").toRawUTF8() : update.preset);
+    ProgramWithDevice program (secondUpdate ? (juce::String (update.preset) + "," + update.second).toRawUTF8() : update.preset);
     ASSERT_TRUE (secondUpdate ? program.selectFirstOfTwo() : program.connectAndSync());
     auto& emulated = program.emulated();
     // With the second update the bootloader-mode device stays away until it is plugged in again.
@@ -279,21 +285,33 @@ TEST_P (KeptFirmwarePath, IsWrittenOnlyByADeviceOfItsFamilyBackWithinTheBound)
 
     if (secondUpdate)
     {
-        // The device restarts as its bootloader, which does not come back yet; the Brisel is the
-        // current device, and the user updates it from a file of its own.
+        // The device restarts as its bootloader, which does not come back yet; the second device
+        // is the current one, and the user updates it from a file of its own.
         const int leftAt = program.ticks;
         ASSERT_TRUE (program.tickUntil ([&] { return emulated.isInBootloader(); }, 60));
+        // The second device's sync is paced by time (a Kelpin's takes some seconds): here each
+        // tick comes after the device manager's own period, 500 ms, as in the program.
+        const auto tickAtItsPeriod = [&]
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+            program.tick();
+            return program.current() != nullptr && program.current()->getModelName() == update.second
+                && program.current()->getStatus() == DeviceStatus::DEVICE_READY;
+        };
+        for (int i = 0; i < boundTicks; ++i)
+            if (tickAtItsPeriod())
+                break;
         ASSERT_TRUE (program.connectAndSync());
-        ASSERT_EQ (program.current()->getModelName(), "Brisel");
+        ASSERT_EQ (program.current()->getModelName(), update.second);
         ASSERT_LT (program.ticks - leftAt, boundTicks) << "the second update starts within the bound";
 
-        const auto briselFile = program.home.getFolder().getChildFile ("brisel.bin");
-        ASSERT_TRUE (briselFile.replaceWithData (bytes.data(), bytes.size()));
-        program.dialogs.addChooserAnswer (briselFile);
+        const auto secondFile = program.home.getFolder().getChildFile ("second.bin");
+        ASSERT_TRUE (secondFile.replaceWithData (bytes.data(), bytes.size()));
+        program.dialogs.addChooserAnswer (secondFile);
         ASSERT_TRUE (program.invoke (deviceFirmwareUpgrade));
         program.runUntilResult();
-        ASSERT_TRUE (program.dialogs.getMessageBoxes().size() == 1 && briselReceived (program.emulated (1)))
-            << "the Brisel's update ends with its file written";
+        ASSERT_TRUE (program.dialogs.getMessageBoxes().size() == 1 && update.secondReceived (program.emulated (1)))
+            << "the " << update.second << "'s update ends with its file written";
 
         for (int i = 0; i <= boundTicks; ++i)
             program.tick();

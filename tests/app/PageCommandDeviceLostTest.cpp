@@ -221,14 +221,18 @@ TEST_P (PageCommandDeviceLost, NothingGoesToTheDeviceLeft)
     EXPECT_EQ (left.getNumReceived(), 0) << "received: " << describe (left.getReceivedMessages());
     EXPECT_EQ (program.dialogs.getMessageBoxes().size(), boxesWhileOpen) << "no box after the answer";
     if (command.asks == Asks::chooser)
+    {
         EXPECT_EQ (ProgramWithDevice::contentsOf (file), fileBefore);
+    }
 
     for (int i = 0; i < lost->getNumPages(); ++i)
     {
         auto* lostPage = lost->getPage (i);
         EXPECT_NE (program.manager().getCurrentPage(), lostPage) << "page " << i;
         if (lostPage != nullptr)
+        {
             EXPECT_FALSE (lostPage->getParentComponent() == &program.manager() && lostPage->isVisible()) << "page " << i;
+        }
     }
 
     ASSERT_NE (program.current(), nullptr);

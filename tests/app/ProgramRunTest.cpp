@@ -102,7 +102,9 @@ TEST (ProgramRun, NoDisplayExitsWithTwo)
 TEST (ProgramRun, WindowSizeIsStoredAtQuit)
 {
     if (! canRunWindows())
+    {
         GTEST_SKIP() << "needs xvfb-run and xdotool";
+    }
 
     struct Case { const char* settingsBefore; const char* resize; const char* width; const char* height; };
     const Case cases[] = {
@@ -152,7 +154,9 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         if (c.resize == nullptr) // the window came up at the stored or default size
+        {
             EXPECT_TRUE (run.output.contains (juce::String ("Geometry: ") + c.width + "x" + c.height)) << run.output;
+        }
 
         const auto values = readSettings (home.getSettingsFile());
         EXPECT_EQ (values["AppWidth"], c.width);

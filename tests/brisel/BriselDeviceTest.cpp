@@ -62,7 +62,9 @@ TEST (BriselDevice, Identity)
         EXPECT_EQ (picture != nullptr, has) << kind;
         EXPECT_EQ (size > 0, has) << kind;
         if (has)
+        {
             EXPECT_TRUE (juce::ImageFileFormat::loadFrom (picture, (size_t) size).isValid()) << kind;
+        }
     }
     EXPECT_EQ (d.getImplementationVersion(), -1);
     EXPECT_EQ (impOf (d).getImplementationVersion(), 0x10000);

@@ -66,7 +66,9 @@ TEST (BriselPresetFile, DefaultLayoutTextIsMultiLineWithCrLfAndSignedColours)
     const auto raw = text.toStdString();
     for (size_t i = 0; i < raw.size(); ++i)
         if (raw[i] == '\n')
+        {
             ASSERT_TRUE (i > 0 && raw[i - 1] == '\r') << "bare line feed at " << i;
+        }
     EXPECT_GT (text.indexOf ("\r\n"), 0);
     EXPECT_EQ (text.indexOf ("\n\n"), -1);
 

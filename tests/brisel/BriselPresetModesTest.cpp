@@ -25,7 +25,9 @@ namespace
                 const auto& p = a.getPad (row * 8 + column);
                 line += (column > 0 ? " " : "") + cell (p);
                 if (p.enabled)
+                {
                     EXPECT_EQ (p.type, type) << "row " << row << " column " << column;
+                }
             }
             EXPECT_EQ (line, rows[(size_t) row]) << "row " << row;
         }
@@ -61,7 +63,9 @@ namespace
         }
         for (int i = 0; i < 64; ++i)
             if (listed.count (i) == 0)
+            {
                 EXPECT_TRUE (isDefault (a.getPad (i))) << i;
+            }
     }
 }
 

@@ -83,7 +83,9 @@ TEST_F (StatusMachineAlone, timeOutsFireOnTheFirstTickAboveTheirLimit)
         EXPECT_EQ (ticks, c.expectedTicks);
         EXPECT_EQ (halvo.getStatus(), c.statusAfter);
         if (c.action != nullptr)
+        {
             EXPECT_EQ (halvo.count (c.action), 1);
+        }
     }
 
     // The time-out of the continue state leaves a monitor row.

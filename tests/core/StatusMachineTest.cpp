@@ -23,7 +23,9 @@ TEST_F (StatusMachine, silentDeviceGetsFiveRequestsThenRestartAndDrop)
         if (halvo.count ("requestProductInfo") > before)
             requestTicks.push_back (t);
         if (t < 26)
+        {
             EXPECT_EQ (restarter.calls, 0) << t;
+        }
     }
 
     EXPECT_EQ (requestTicks, (std::vector<int> { 6, 12, 18, 24 }));

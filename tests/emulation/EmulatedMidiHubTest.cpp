@@ -231,7 +231,9 @@ TEST_F (HubFixture, AnIdleHubSleepsUntilWorkArrivesAndDelayedWorkStillComesOnTim
 
     const auto before = threadSwitches ("EmulatedMidiHub");
     if (before < 0)
+    {
         GTEST_SKIP() << "no per-thread switch counts on this system";
+    }
 
     juce::Thread::sleep (1000);
     EXPECT_LE (threadSwitches ("EmulatedMidiHub") - before, 2) << "the hub thread woke up with nothing to do";

@@ -191,7 +191,9 @@ TEST (FennickSeqSync, BrokenOrForeignRepliesLeaveTheItemAlone)
         EXPECT_EQ (imageOf (f.project(), item), before) << c.name;
         // Neighbours addressed by a foreign reply are not written either.
         if (c.fault == Fault::mismatched && c.pattern >= 0)
+        {
             EXPECT_NE (imageOf (f.project(), item + 1), f.emulated.getSequencerImage (item + 1)) << c.name;
+        }
     }
 }
 

@@ -84,9 +84,13 @@ TEST (FennickSettingsPage, ComponentNamesTextsAndParameters)
         auto* c = find (page, n.name);
         ASSERT_NE (c, nullptr) << n.name;
         if (n.text != nullptr)
+        {
             EXPECT_EQ (dynamic_cast<juce::Label&> (*c).getText(), n.text) << n.name;
+        }
         if (n.parameter >= 0)
+        {
             EXPECT_EQ (c->getComponentID(), juce::String (n.parameter)) << n.name;
+        }
     }
 
     EXPECT_EQ (get<juce::TextButton> (page, "FactoryResetButton").getButtonText(), "Restore");

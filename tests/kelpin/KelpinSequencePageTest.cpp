@@ -524,10 +524,14 @@ TEST (KelpinSequenceFiles, ImportAndExportButtonsGoThroughTheDialogLayer)
 
         const bool written = c.file == File::sequence && ! c.replacedWhileChoosing;
         if (written)
+        {
             ASSERT_TRUE (m.tickUntil ([&] { return m.device->isSentToDevice()
                                                    && m.device->getStatus() == DeviceStatus::DEVICE_READY; }));
+        }
         else
+        {
             m.tickUntil ([] { return false; }, 3);
+        }
 
         const auto after = m.emulated.getSequence (tab);
         if (written)

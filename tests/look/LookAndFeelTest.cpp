@@ -329,7 +329,7 @@ TEST (LookAndFeel, AlertIconLiesWhollyInsideTheBoxLeftOfTheText)
     // surface is drawn as its drawAlertBox draws it).
     for (const auto type : { juce::MessageBoxIconType::WarningIcon, juce::MessageBoxIconType::InfoIcon })
     {
-        for (const auto [w, h] : { std::pair { 400, 150 }, { 500, 300 } })
+        for (const auto& [w, h] : { std::pair { 400, 150 }, { 500, 300 } })
         {
             SCOPED_TRACE (juce::String (w) + "x" + juce::String (h)
                           + (type == juce::MessageBoxIconType::WarningIcon ? " warning" : " info"));

@@ -27,7 +27,9 @@ namespace
 TEST (SystemMidiPortLayer, WithoutSequencerListsAndOpensNothing)
 {
     if (SystemMidiPortLayer::isMidiSystemAvailable())
+    {
         GTEST_SKIP() << "this machine has an ALSA sequencer";
+    }
 
     SystemMidiPortLayer layer;
     NullCallback callback;
@@ -58,7 +60,9 @@ TEST (SystemMidiPortLayer, AlsaPortsCarryTheUsbIdOfTheirSoundCard)
         auto dir = asound.getChildFile ("card" + juce::String (card));
         ASSERT_TRUE (dir.createDirectory());
         if (text.isNotEmpty())
+        {
             ASSERT_TRUE (dir.getChildFile ("usbid").replaceWithText (text));
+        }
     };
     usbid (0, {});
     usbid (1, "1397:128f\n");

@@ -41,7 +41,9 @@ TEST (DemoEditors, PaintAndLayOutInsideTheirBounds)
 
         for (auto* child : editor->getChildren())
             if (child->isVisible())
+            {
                 EXPECT_TRUE (editor->getLocalBounds().contains (child->getBounds())) << child->getName();
+            }
     }
 
     // The logger's button sits centred in the bottom 30 pixels at 50 x 24.

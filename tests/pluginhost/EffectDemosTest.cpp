@@ -222,7 +222,9 @@ TEST (SurroundProcessor, APressedChannelGetsOneSecondOf440Hz)
 
     for (int c = 0; c < 6; ++c)
         if (c != 2)
+        {
             EXPECT_EQ (out.getMagnitude (c, 0, out.getNumSamples()), 0.0f);
+        }
 
     for (int n = 0; n < 48000; n += 97)
         ASSERT_NEAR (out.getSample (2, n), std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * n / 48000.0), 2e-3) << n;

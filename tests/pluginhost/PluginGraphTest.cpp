@@ -286,7 +286,9 @@ TEST_F (PluginGraphTest, FilesThatAreNoGraphOrCannotBeRebuiltChangeNothing)
         settle();
         EXPECT_TRUE (result.failed()) << c.name;
         if (c.message != nullptr)
+        {
             EXPECT_EQ (result.getErrorMessage(), c.message) << c.name;
+        }
         EXPECT_EQ (singleLine (*document->createGraphXml()), before) << c.name;
         EXPECT_TRUE (document->hasChangedSinceSaved()) << c.name;
     }

@@ -113,7 +113,9 @@ TEST_F (QuentaOnTheDeviceManager, SilentDeviceGetsThreeStatusRequestsThenIsNotRe
         if (countOf (owner.descriptions(), "BootLoader Status") > before)
             requestTicks.push_back (stepNo);
         if (stepNo < 20)
+        {
             EXPECT_EQ (status(), DeviceStatus::DEVICE_BUSY) << stepNo;
+        }
     }
 
     EXPECT_EQ (requestTicks, (std::vector<int> { 5, 10, 15 }));

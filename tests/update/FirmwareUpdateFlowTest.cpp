@@ -170,7 +170,9 @@ TEST_F (FirmwareUpdateFlow, CancelledOrFailedDownloadsNeverReachTheDevice)
         ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }, 10000));
         EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Installation Failed");
         if (c.text != nullptr)
+        {
             EXPECT_EQ (dialogs.getMessageBoxes()[0].text, c.text);   // a truncated answer fails in curl or in our length check
+        }
         service.fault = Fault::none;
         test::pumpFor (50);
         EXPECT_TRUE (finished.empty());

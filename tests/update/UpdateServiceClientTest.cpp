@@ -274,15 +274,21 @@ TEST_F (UpdateServiceClientTest, DownloadLandsOnlyWhenEveryCheckPassed)
 
         EXPECT_EQ (result.wasOk(), c.lands) << result.getErrorMessage();
         if (! c.lands && c.error.isNotEmpty())
+        {
             EXPECT_EQ (result.getErrorMessage(), c.error);
+        }
 
         juce::MemoryBlock onDisk;
         target.getFile().loadFileAsData (onDisk);
         EXPECT_EQ (onDisk == program.data, c.lands);
         if (c.progress >= 0)
+        {
             EXPECT_EQ (! progress.values.empty(), c.progress == 1);
+        }
         if (c.lands && c.progress)
+        {
             EXPECT_DOUBLE_EQ (progress.values.back(), 1.0);
+        }
     }
 
     EXPECT_EQ (target.getFile().getParentDirectory().findChildFiles (juce::File::findFiles, false,

@@ -85,7 +85,9 @@ TEST (VersionedDevice, IdentityOfTheSixFamilies)
             const char* data = d.getPicture (kind, size);
             EXPECT_EQ (data != nullptr, hasPictures) << row.model << kind;
             if (hasPictures)
+            {
                 EXPECT_TRUE (juce::ImageFileFormat::loadFrom (data, (size_t) size).isValid()) << row.model;
+            }
         }
     }
 

@@ -72,7 +72,9 @@ TEST (PanelViewport, PanelIsNeverSmallerThanTheVisibleAreaAndBarsSitRightAndTop)
         EXPECT_EQ (juce::jmax (c.requiredH, 200 - t), s.panel.getHeight());
 
         if (c.vBar)
+        {
             EXPECT_EQ (300 - t, s.viewport.getVerticalScrollBar().getX());
+        }
         if (c.hBar)
         {
             EXPECT_EQ (0, s.viewport.getHorizontalScrollBar().getY());

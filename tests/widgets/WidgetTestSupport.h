@@ -13,8 +13,11 @@ using namespace finchwork::widgets;
 inline void installColours()
 {
     auto& laf = juce::LookAndFeel::getDefaultLookAndFeel();
-    for (int id = Lumenstation::pianoBlackKeyRowColourId; id <= Lumenstation::stepNumberColourId; ++id)
-        laf.setColour (id, juce::Colour (0xff102030u + (juce::uint32) (id & 0xff) * 0x0a0a0au));
+    // The ids lie above INT_MAX: they are counted unsigned, as their enumeration holds them.
+    for (auto id = (juce::uint32) Lumenstation::pianoBlackKeyRowColourId; id <= (juce::uint32) Lumenstation::stepNumberColourId; ++id)
+    {
+        laf.setColour ((int) id, juce::Colour (0xff102030u + (id & 0xff) * 0x0a0a0au));
+    }
     laf.setColour (Lumenstation::noteColourId, juce::Colour (0xff00c000));
 }
 

@@ -154,29 +154,29 @@ void FennickDeviceSettings::buildGlobalTab()
     const auto transport = items ("OFF,MMC,Realtime,Both");
     auto& plan = plans[0];
 
-    Group midi { &heading (0, "MidiSettings", "MIDI Settings"), {} };
-    midi.rows = { comboRow (0, name (14), "After Touch Curve", 14, curves),
-                  comboRow (0, name (15), "Velocity Curve", 15, curves),
-                  comboRow (0, name (16), "Transport Send", 16, transport),
-                  comboRow (0, name (17), "Transport Receive", 17, transport),
-                  comboRow (0, name (18), "Clock Send", 18, offOn),
-                  comboRow (0, name (19), "Clock Receive", 19, offOn),
-                  comboRow (0, name (20), "MIDI Out 2", 20, items ("Out,Thru")),
-                  comboRow (0, "Midi2USB", "MIDI to USB", 27, items ("Disable,Enable")),
-                  comboRow (0, name (22), "Fixed Velocity", 22, offOn),
-                  sliderRow (0, name (23), "Fixed Velocity Value", 23),
-                  comboRow (0, name (24), "FOOTSW Idle", 24, items ("LOW,HIGH")) };
+    Group midi { &heading (0, "MidiSettings", "MIDI Settings"),
+                 { comboRow (0, name (14), "After Touch Curve", 14, curves),
+                   comboRow (0, name (15), "Velocity Curve", 15, curves),
+                   comboRow (0, name (16), "Transport Send", 16, transport),
+                   comboRow (0, name (17), "Transport Receive", 17, transport),
+                   comboRow (0, name (18), "Clock Send", 18, offOn),
+                   comboRow (0, name (19), "Clock Receive", 19, offOn),
+                   comboRow (0, name (20), "MIDI Out 2", 20, items ("Out,Thru")),
+                   comboRow (0, "Midi2USB", "MIDI to USB", 27, items ("Disable,Enable")),
+                   comboRow (0, name (22), "Fixed Velocity", 22, offOn),
+                   sliderRow (0, name (23), "Fixed Velocity Value", 23),
+                   comboRow (0, name (24), "FOOTSW Idle", 24, items ("LOW,HIGH")) } };
     plan.push_back (midi);
 
-    Group sync { &heading (0, "SyncClock", "Sync Clock"), {} };
-    sync.rows = { comboRow (0, name (26), "Clock Source", 26, items ("Internal,MIDI,USB,TRIG")),
-                  comboRow (0, name (25), "Clock Rate", 25, items ("1 PPQN,2 PPQN,4 PPQN,24 PPQN,48 PPQN")) };
+    Group sync { &heading (0, "SyncClock", "Sync Clock"),
+                 { comboRow (0, name (26), "Clock Source", 26, items ("Internal,MIDI,USB,TRIG")),
+                   comboRow (0, name (25), "Clock Rate", 25, items ("1 PPQN,2 PPQN,4 PPQN,24 PPQN,48 PPQN")) } };
     plan.push_back (sync);
 
-    Group metronome { &heading (0, "Metronome", "Metronome"), {} };
-    metronome.rows = { comboRow (0, name (10), "Count In", 10, items ("OFF,1 BAR, 2BAR")),
-                       comboRow (0, "MetronomeDiv", "Time Division", 11, items ("1/4,1/8,1/16,1/32,1/4T,1/8T,1/16T,1/32T")),
-                       sliderRow (0, name (12), "Time Signature", 12) };
+    Group metronome { &heading (0, "Metronome", "Metronome"),
+                      { comboRow (0, name (10), "Count In", 10, items ("OFF,1 BAR, 2BAR")),
+                        comboRow (0, "MetronomeDiv", "Time Division", 11, items ("1/4,1/8,1/16,1/32,1/4T,1/8T,1/16T,1/32T")),
+                        sliderRow (0, name (12), "Time Signature", 12) } };
     plan.push_back (metronome);
 
     // The drum map shows "Low Note" in chromatic mode (0) and the ten note sliders in custom mode (1).
@@ -200,14 +200,14 @@ void FennickDeviceSettings::buildGlobalTab()
     }
     plan.push_back (drumMap);
 
-    Group misc { &heading (0, "MiscSettings", "Misc"), {} };
-    misc.rows = { comboRow (0, name (29), "Brightness", 29, items ("Low,Medium,High")),
-                  comboRow (0, "MisiTranspose", "Transpose Latch", 30, offOn),
-                  sliderRow (0, "MisiPitchBend", "Pitch Bend", 34) };
+    Group misc { &heading (0, "MiscSettings", "Misc"),
+                 { comboRow (0, name (29), "Brightness", 29, items ("Low,Medium,High")),
+                   comboRow (0, "MisiTranspose", "Transpose Latch", 30, offOn),
+                   sliderRow (0, "MisiPitchBend", "Pitch Bend", 34) } };
     plan.push_back (misc);
 
-    Group volume { &heading (0, "Volume", "Volume"), {} };
-    volume.rows = { sliderRow (0, name (39), "Master", 39) };
+    Group volume { &heading (0, "Volume", "Volume"),
+                   { sliderRow (0, name (39), "Master", 39) } };
     volume.beginsMergedPanel = true;
     plan.push_back (volume);
 
@@ -225,9 +225,9 @@ void FennickDeviceSettings::buildKnobsTab()
     auto& plan = plans[1];
     const auto channels = numbered (16, {}, "OFF");
 
-    Group top { nullptr, {} };
-    top.rows = { comboRow (1, table[46].key, "Internal Sounds", 46, items ("OFF,ON")),
-                 comboRow (1, table[48].key, "Global Channel", 48, channels) };
+    Group top { nullptr,
+                { comboRow (1, table[46].key, "Internal Sounds", 46, items ("OFF,ON")),
+                  comboRow (1, table[48].key, "Global Channel", 48, channels) } };
     plan.push_back (top);
 
     const char* titles[] { "CC", "Min", "Max", "Port", "Channel" };
@@ -282,9 +282,9 @@ void FennickDeviceSettings::buildChannelTab()
     const char* titles[] { "Track 1", "Track 2", "Track 3", "Track 4", "Drum" };
     for (int r = 0; r < 5; ++r)
     {
-        Group g { &heading (2, "MidiChannel" + juce::String (titles[r]).removeCharacters (" "), titles[r]), {} };
-        g.rows = { comboRow (2, table[r].key, "Input", r, channels),
-                   comboRow (2, table[r + 5].key, "Output", r + 5, channels) };
+        Group g { &heading (2, "MidiChannel" + juce::String (titles[r]).removeCharacters (" "), titles[r]),
+                  { comboRow (2, table[r].key, "Input", r, channels),
+                    comboRow (2, table[r + 5].key, "Output", r + 5, channels) } };
         plans[2].push_back (g);
     }
 }
@@ -298,20 +298,20 @@ void FennickDeviceSettings::buildCvGateTab()
     for (int v = 1; v <= 4; ++v)
     {
         const auto stem = "Track" + juce::String (v);
-        Group g { &heading (3, stem + "Settings", "Voice " + juce::String (v)), {} };
-        g.rows = { comboRow (3, stem + "PitchCv", "Pitch CV", 68 + v, items ("1V/OCT,1.2V/OCT,Hz/V")),
-                   comboRow (3, stem + "BaseNote", "Base Note", 72 + v, notes),
-                   comboRow (3, stem + "GateCv", "Gate CV Output", 76 + v, gates),
-                   comboRow (3, stem + "ModCv", "VEL/MOD Source", 80 + v, items ("Velocity,Mod Wheel")),
-                   comboRow (3, stem + "ModCvMax", "VEL/MOD Max", 84 + v, numbered (10, " V")),
-                   comboRow (3, stem + "PitchBend", "Pitch Bend Range", 88 + v, numbered (24, " semitone")) };
+        Group g { &heading (3, stem + "Settings", "Voice " + juce::String (v)),
+                  { comboRow (3, stem + "PitchCv", "Pitch CV", 68 + v, items ("1V/OCT,1.2V/OCT,Hz/V")),
+                    comboRow (3, stem + "BaseNote", "Base Note", 72 + v, notes),
+                    comboRow (3, stem + "GateCv", "Gate CV Output", 76 + v, gates),
+                    comboRow (3, stem + "ModCv", "VEL/MOD Source", 80 + v, items ("Velocity,Mod Wheel")),
+                    comboRow (3, stem + "ModCvMax", "VEL/MOD Max", 84 + v, numbered (10, " V")),
+                    comboRow (3, stem + "PitchBend", "Pitch Bend Range", 88 + v, numbered (24, " semitone")) } };
         plan.push_back (g);
     }
 
     const auto& table = state->getTable();
-    Group drum { &heading (3, "DrumGateSettings", "Drum Track"), {} };
-    drum.rows = { comboRow (3, table[93].key, "Gate Trigger", 93, gates),
-                  sliderRow (3, table[94].key, "Gate Accent", 94) };
+    Group drum { &heading (3, "DrumGateSettings", "Drum Track"),
+                 { comboRow (3, table[93].key, "Gate Trigger", 93, gates),
+                   sliderRow (3, table[94].key, "Gate Accent", 94) } };
     plan.push_back (drum);
 
     Group routes { &heading (3, "VoiceSettings", "CV Rount"), {} };

@@ -1,6 +1,8 @@
 #include "EmulatedCastel.h"
 #include "../EmulatedDevices.h"
 
+#include <algorithm>
+
 namespace Lumenstation
 {
 
@@ -72,8 +74,11 @@ EmulatedCastel::Blocks EmulatedCastel::factoryBlocks()
     b[{ 0x3d, 0 }] = { 0, 0, 1, 0, 0, 0, 0, 0 };
     b[{ 0x3a, 0 }] = { 0, 0, 0, 0, 0, 0, 0, 0, 0 };
     b[{ 0x3b, 0 }] = { 0, 0, 0, 0, 0, 0 };
-    for (auto& [key, bytes] : b)
-        jassert (shapeOf (key.first) != nullptr && bytes.size() == shapeOf (key.first)->size);
+    jassert (std::all_of (b.begin(), b.end(), [] (const auto& block)
+    {
+        const auto* shape = shapeOf (block.first.first);
+        return shape != nullptr && block.second.size() == shape->size;
+    }));
     return b;
 }
 

@@ -93,7 +93,9 @@ TEST (LightContainers, MultiRoutingSequences)
             f.at (0, listOf ({ sig (pad, lit ? red : black, 9) }));
         EXPECT_EQ (layersOf (f.out), c.expected);
         if (c.mode == Multi::byKey)
+        {
             EXPECT_EQ (multi.routes.size(), 1u);             // the release cleared its entry
+        }
         for (const auto& e : f.out)
             EXPECT_TRUE (e.list.signals[0].routeStack.empty());
     }

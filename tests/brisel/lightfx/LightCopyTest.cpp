@@ -58,7 +58,9 @@ TEST (LightCopy, Paths)
         auto arc = copyOf (Copy::interpolate, steps ({ { 4, 0 } }), gridFull, { angle });
         const auto path = arc.buildPath (sig (33));
         if (angle > 0)
+        {
             EXPECT_EQ (path.back(), 37) << angle;
+        }
         EXPECT_LE (path.size(), (size_t) Copy::maxArcPoints + 1);
     }
 }

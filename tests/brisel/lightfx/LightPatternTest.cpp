@@ -50,7 +50,9 @@ TEST (LightPattern, Placement)
         int target = -1;
         EXPECT_EQ (p.placePosition (c.position, 11, target), c.placed) << c.position;
         if (c.placed)
+        {
             EXPECT_EQ (target, c.target) << c.position;
+        }
     }
     p.rootKey = -1;
     int target = -1;

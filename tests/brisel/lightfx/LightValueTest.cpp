@@ -76,7 +76,9 @@ TEST (LightValues, SignalEqualityAndHash)
         EXPECT_EQ (x == y, c.equal);
         EXPECT_EQ (y == x, c.equal);
         if (c.equal)
+        {
             EXPECT_EQ (hashSignal (x), hashSignal (y));
+        }
     }
 
     // Without hasPad on one side the pad is not compared, yet the hash of the other still holds
@@ -213,7 +215,9 @@ TEST (LightValues, ListStorageDroppedOnAnotherThreadIsReusedThereWhole)
 
         EXPECT_TRUE (intact);
         if (count <= 32)
+        {
             EXPECT_EQ (reused, storageKept);
+        }
     }
 }
 

@@ -25,7 +25,9 @@ TEST (DovrinDevice, ReadsTheEmulatedDeviceAndWritesThePageBack)
     for (const auto& [command, value] : VersionedFamily::dovrin().settings)
     {
         if (command != 0x44)
+        {
             EXPECT_EQ (page->getParameterValue (command), value) << std::hex << (int) command;
+        }
         EXPECT_EQ (setup.emulated.getSetting (command), value) << std::hex << (int) command;
     }
     EXPECT_EQ (panel.findControl (0x48)->combo->getText(), " Ch B");

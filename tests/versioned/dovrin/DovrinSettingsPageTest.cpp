@@ -197,9 +197,13 @@ TEST_F (DovrinPage, DeviceValuesShowWithoutSending)
         page.updateParameter (c.command, c.value, juce::sendNotification);
         pagetest::pump (5);
         if (c.shown.isString())
+        {
             EXPECT_EQ (combo (c.control).getText(), c.shown.toString()) << c.command << " " << c.value;
+        }
         else
+        {
             EXPECT_EQ (slider (c.control).getValue(), (double) c.shown) << c.command << " " << c.value;
+        }
     }
     EXPECT_EQ (rowC.getSelectedId(), 2);
     EXPECT_EQ (rowA.getSelectedId(), 16);
@@ -231,9 +235,13 @@ TEST_F (DovrinPage, ListsStartAndResetOnTheirFirstItemWithoutSending)
     for (const auto& row : rows)
     {
         if (row.kind == Kind::list)
+        {
             EXPECT_EQ (combo (row.name).getSelectedItemIndex(), 0) << row.name;
+        }
         else
+        {
             EXPECT_EQ (slider (row.name).getValue(), row.kind == Kind::ccNumber ? 64.0 : 0.0) << row.name;
+        }
     }
 
     // By catalogue index the keyboard (25) has no value; 30 is the CC number, 31 the Row A channel.
@@ -253,9 +261,13 @@ TEST_F (DovrinPage, ListsStartAndResetOnTheirFirstItemWithoutSending)
         const auto value = defaults[juce::Identifier (row.key)];
         EXPECT_EQ (defaults.getPropertyName ((int) i).toString(), row.key);
         if (row.kind == Kind::list)
+        {
             EXPECT_TRUE (value.isString() && value.toString() == "1") << row.key;
+        }
         else
+        {
             EXPECT_TRUE (value.isInt() && (int) value == (row.kind == Kind::ccNumber ? 64 : 0)) << row.key;
+        }
     }
 }
 

@@ -26,7 +26,9 @@ TEST (OrvaneDevice, ReadsTheEmulatedDeviceShowsItsReportsAndWritesThePageBack)
     for (const auto& [command, value] : VersionedFamily::orvane().settings)
     {
         if (command != 0x20)
+        {
             EXPECT_EQ (page->getParameterValue (command), value) << std::hex << (int) command;
+        }
         EXPECT_EQ (setup.emulated.getSetting (command), value) << std::hex << (int) command;
     }
 

@@ -147,7 +147,9 @@ TEST_F (SettingsFramework, PageHoldsItsPanelInAViewportAndNamesTheControls)
         auto* child = panel.findChild (name);
         ASSERT_NE (child, nullptr) << name;
         if (auto* label = dynamic_cast<juce::Label*> (child))
+        {
             EXPECT_EQ (label->getText(), text);
+        }
     }
     EXPECT_EQ (panel.findControl (0x21)->description, "listsSwitch");
 }

@@ -228,6 +228,8 @@ TEST (SequenceMessages, StepDataBothWays)
         auto p = SequenceStepData::parse (row.bytes.data(), (int) row.bytes.size());
         ASSERT_EQ (p.has_value(), row.valid) << row.bytes.size();
         if (p)
+        {
             EXPECT_EQ (p->notes, row.notes) << row.bytes.size();
+        }
     }
 }

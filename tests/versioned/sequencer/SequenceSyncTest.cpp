@@ -49,7 +49,9 @@ namespace
             {
                 EXPECT_EQ (stepNotes (state, seq, step), stepNotes (model, seq, step)) << seq << "/" << step;
                 if (! m->steps[(size_t) step].notes.empty())
+                {
                     EXPECT_EQ (state.stepData (seq, step).ratchet, m->steps[(size_t) step].ratchet) << seq << "/" << step;
+                }
             }
         }
     }

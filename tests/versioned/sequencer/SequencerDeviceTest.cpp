@@ -195,9 +195,11 @@ TYPED_TEST (SequencerOnTheDeviceManager, ConnectingReadsEverySettingKnobAndPrese
             for (int a = 0; a < 4; ++a)
                 EXPECT_EQ (model.getKnobByte (bank, slot, a), emulated.getKnob (bank, slot, a)) << bank << slot << a;
     if (model.getTables().channelPresets)
+    {
         for (int row = 0; row < 9; ++row)
             for (int channel = 1; channel <= 16; ++channel)
                 EXPECT_EQ (model.getPreset (row, channel), emulated.getPreset (row, channel)) << row << " " << channel;
+    }
     EXPECT_EQ (sliderOf (*page, 0x5900).getValue(), (double) emulated.getKnob (0, 0, 0));
     EXPECT_EQ (textOf (*page, "Status_BPM"), "120");
 
@@ -207,7 +209,9 @@ TYPED_TEST (SequencerOnTheDeviceManager, ConnectingReadsEverySettingKnobAndPrese
         const auto body = EmulatedDevice::sysExBody (m);
         ASSERT_GE (body.size(), 8u);
         if (std::find (ids.begin(), ids.end(), body[7]) != ids.end())
+        {
             EXPECT_EQ (body.size(), 8u) << std::hex << (int) body[7];
+        }
     }
     for (auto& [command, value] : emulated.getFamily().settings)
         EXPECT_EQ (emulated.getSetting (command), value);
@@ -222,7 +226,9 @@ TYPED_TEST (SequencerOnTheDeviceManager, ConnectingReadsEverySettingKnobAndPrese
         for (int slot = 0; slot < 8; ++slot)
             EXPECT_EQ (emulated.getKnob (bank, slot, 0), model.getKnobByte (bank, slot, 0));
     if (model.getTables().channelPresets)
+    {
         EXPECT_EQ (emulated.getPreset (4, 4), model.getPreset (4, 4));
+    }
 }
 
 TYPED_TEST (SequencerOnTheDeviceManager, AnEditReachesTheDeviceAndAResetReadsItBack)

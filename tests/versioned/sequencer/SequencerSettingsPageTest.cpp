@@ -519,7 +519,9 @@ TEST (SequencerPanelLayout, RowHeightsFollowTheWidth)
     for (const auto& item : merrowPanel.getMainBox().items)
         if (item.associatedFlexBox != nullptr
             && item.associatedFlexBox->items.getReference (0).associatedComponent == merrowPanel.findChild ("Audio_effectsPanelLabel"))
+        {
             EXPECT_EQ ((int) item.currentBounds.getHeight(), 280);
+        }
 }
 
 TEST (SequencerPanelLayout, WrappedHeightIsTheSumOfEachLinesTallestItem)

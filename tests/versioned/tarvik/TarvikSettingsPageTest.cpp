@@ -309,7 +309,9 @@ TEST_F (TarvikPage, TypedTextThatIsNotANumberChangesAndSendsNothing)
         EXPECT_EQ (s.getValue(), c.shown) << c.typed;
         ASSERT_EQ (sender.sent.size(), c.sent) << c.typed;
         if (c.sent > 0)
+        {
             EXPECT_EQ (page.getParameterValue (0x10), (int) c.shown) << c.typed;
+        }
     }
     EXPECT_EQ (SettingsPanel::valueFromText ("5.5 V", " V", 1.0), 5.5);
 }

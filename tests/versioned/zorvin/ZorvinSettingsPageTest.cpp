@@ -97,7 +97,9 @@ TEST_F (ZorvinSettings, EveryControlSendsItsSetMessageWithItsDescription)
         page.updateParameter (row.command, deviceValue, juce::sendNotificationSync);
         EXPECT_EQ (page.getParameterValue (row.command), deviceValue) << row.name;
         if (row.combo)
+        {
             EXPECT_EQ (child<juce::ComboBox> (row.name).getSelectedItemIndex(), (int) row.pick) << row.name;
+        }
         EXPECT_TRUE (sender.sent.empty()) << row.name;
         page.setDefaults();
 
@@ -207,9 +209,13 @@ TEST_F (ZorvinSettings, DefaultsRestoreEveryControlAndSendNothing)
         for (const auto& row : rows)
         {
             if (row.combo)
+            {
                 EXPECT_EQ (child<juce::ComboBox> (row.name).getText(), row.shownDefault) << row.name;
+            }
             else
+            {
                 EXPECT_EQ (child<juce::Slider> (row.name).getValue(), row.defaultNumber) << row.name;
+            }
         }
 
         // Away from every default, then restored.

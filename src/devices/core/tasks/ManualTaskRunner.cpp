@@ -8,7 +8,7 @@ class ManualTaskRunner::ManualTask : public TaskRunner::Task
 {
 public:
     ManualTask (ManualTaskRunner& r, bool canCancel, std::unique_ptr<TaskStepper> s)
-        : runner (&r), stepper (std::move (s)), cancellable (canCancel)
+        : cancellable (canCancel), runner (&r), stepper (std::move (s))
     {
         runner->live.push_back (this);
     }

@@ -1,3 +1,9 @@
+// GCC 12 at -O2 and above reports the framework's ListenerList, which keeps the address of its
+// local iterator while it calls the listeners and takes it back after, as a dangling pointer.
+#if defined (__GNUC__) && ! defined (__clang__) && __GNUC__ >= 12
+ #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
 #include "SequencerState.h"
 #include "devices/core/AppEnvironment.h"
 

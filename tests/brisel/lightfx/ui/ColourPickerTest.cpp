@@ -84,7 +84,9 @@ TEST (ColourPicker, HexEntry)
         EXPECT_EQ (p.picker.getColour(), c.colour) << c.typed;
         ASSERT_EQ (p.reported.size(), c.notified ? 1u : 0u) << c.typed;
         if (c.notified)
+        {
             EXPECT_EQ (p.reported[0], c.colour) << c.typed;
+        }
     }
 }
 

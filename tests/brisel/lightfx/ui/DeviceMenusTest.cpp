@@ -502,7 +502,9 @@ TEST_F (Clipboards, ImportKeepsTheStripWhileTheChooserIsOpenAndChangesNothingWit
             const auto boxes = dialogs.getMessageBoxes();
             ASSERT_EQ (boxes.size(), c.refusal != nullptr ? 1u : 0u);
             if (c.refusal != nullptr)
+            {
                 EXPECT_EQ (boxes[0].title, c.refusal);
+            }
         };
 
         {

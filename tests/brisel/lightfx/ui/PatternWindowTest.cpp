@@ -132,7 +132,9 @@ TEST (PatternGrid, MousePaintsErasesAndReports)
         EXPECT_EQ (frame.colors[44], c.after) << c.what;
         EXPECT_EQ (changes, c.calls) << c.what;
         if (c.calls > 0)
+        {
             EXPECT_EQ (painted, (std::vector<std::pair<int, Color>> { { 44, c.after } })) << c.what;
+        }
     }
 
     // Off the pads and without a frame nothing happens.

@@ -202,7 +202,9 @@ TYPED_TEST (SequencerPageTest, LayoutAndHelpText)
     EXPECT_EQ (bounds (bar.getImportButton()), juce::Rectangle<int> (330, 24, 60, 24));
     EXPECT_EQ (bounds (bar.getExportButton()), juce::Rectangle<int> (400, 24, 60, 24));
     if (auto* sync = bar.getSyncButton())
+    {
         EXPECT_EQ (bounds (*sync), juce::Rectangle<int> (470, 24, 60, 24));
+    }
 
     // "LEGATO" stands at (770, 26) on the Merrow and at (700, 26) on the Halvo, drawn in white.
     const int legatoX = this->merrow() ? 770 : 700;
