@@ -217,6 +217,6 @@ TEST (StartupOptions, Switches)
         const auto options = StartupOptions::parse (c.line);
         EXPECT_EQ (options.emulatedDevices, c.emulated) << c.line;
         EXPECT_EQ (options.quitAfterMs, c.quitAfter) << c.line;
-        EXPECT_EQ (options.problems, c.problems) << c.line << ": " << options.problems.joinIntoString (" | ");
+        EXPECT_EQ (options.problems.joinIntoString ("\n"), c.problems.joinIntoString ("\n")) << c.line;
     }
 }

@@ -75,8 +75,10 @@ const Family families[] {
 struct FirmwareFromFile : ::testing::TestWithParam<Family> {};
 
 /** Updates the current device from a file of its family's kind through the menu, as the user does,
-    and checks that the one box tells the update's result and that `updated` holds the file. */
-void updateFromFileThroughTheMenu (ProgramWithDevice& program, const Family& family, EmulatedDevice& updated)
+    and checks that the one box tells the update's result and that `updated` holds the file.
+    eachTick, when given, runs after every tick of the update. */
+void updateFromFileThroughTheMenu (ProgramWithDevice& program, const Family& family, EmulatedDevice& updated,
+                                   const std::function<void()>& eachTick = {})
 {
     const auto bytes = family.file();
     const auto file = program.home.getFolder().getChildFile (juce::String ("firmware") + family.extension);
@@ -84,7 +86,7 @@ void updateFromFileThroughTheMenu (ProgramWithDevice& program, const Family& fam
 
     program.dialogs.addChooserAnswer (file);
     ASSERT_TRUE (program.main->getCommandManager().invokeDirectly (deviceFirmwareUpgrade, false));
-    program.runUntilResult();
+    program.runUntilResult (eachTick);
 
     juce::StringArray titles, texts;
     for (auto& b : program.dialogs.getMessageBoxes())
@@ -92,7 +94,7 @@ void updateFromFileThroughTheMenu (ProgramWithDevice& program, const Family& fam
         titles.add (b.title);
         texts.add (b.text);
     }
-    EXPECT_EQ (titles, juce::StringArray ("Device Update Result")) << "the one box tells the update's result: " << texts.joinIntoString (" | ");
+    EXPECT_EQ (titles.joinIntoString (" | "), "Device Update Result") << "the one box tells the update's result: " << texts.joinIntoString (" | ");
     EXPECT_FALSE (titles.contains ("No Update Service")) << "the chosen file is not dropped for the update service";
     EXPECT_EQ (program.dialogs.getChooserRequests().size(), 1u) << "the chosen file is asked for once";
 
@@ -176,11 +178,17 @@ TEST_P (FirmwareFromFileUnderAll, ReachesTheDeviceUpdatedWhichComesBackInNormalM
             updated = hub.getDevice (i);
     ASSERT_NE (updated, nullptr) << "a " << family.preset << " in normal mode";
 
-    program.tickUntil ([&] { return program.manager().getConnectedDevices().size() >= (size_t) hub.getNumDevices(); }, 30);
+    program.tickUntil ([&] { return program.manager().getConnectedDevices().size() >= hub.getNumDevices(); }, 30);
     program.select (*updated);
     ASSERT_TRUE (program.connectAndSync()) << "status " << (program.current() != nullptr ? program.current()->getStatus() : -1);
 
-    updateFromFileThroughTheMenu (program, family, *updated);
+    // Among other devices the bootloader-mode device the updated one restarts as is not made the
+    // current one by itself: the user selects it on its header button, as soon as it shows.
+    updateFromFileThroughTheMenu (program, family, *updated, [&]
+    {
+        if (program.current() == nullptr && updated->isInBootloader())
+            program.select (*updated);
+    });
 
     program.tickUntil ([&] { return ! updated->isInBootloader(); }, 50);
     EXPECT_FALSE (updated->isInBootloader()) << "the device updated is back in normal mode";

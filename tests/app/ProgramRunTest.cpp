@@ -183,7 +183,7 @@ TEST (ProgramRun, CommandLineFormsReachTheProgramAndWhatItDoesNotTakeIsReported)
         const auto line = c.arguments.joinIntoString (" ");
         AppTestHome home;
         const auto run = runProgram (home, c.arguments, true);
-        ASSERT_EQ (run.exitCode, 0) << line << "\n" << run.output;
+        EXPECT_EQ (run.exitCode, 0) << line << ": the program quits by itself\n" << run.output;
 
         const auto log = home.getLogFile().loadFileAsString();
         const auto devices = log.fromFirstOccurrenceOf ("MainComponent::MainComponent : ", false, false)
@@ -194,6 +194,6 @@ TEST (ProgramRun, CommandLineFormsReachTheProgramAndWhatItDoesNotTakeIsReported)
         for (const auto& outputLine : juce::StringArray::fromLines (run.output))
             if (outputLine.startsWith ("StartupOptions::parse : "))
                 reported.add (outputLine);
-        EXPECT_EQ (reported, c.reported) << line << "\n" << run.output;
+        EXPECT_EQ (reported.joinIntoString ("\n"), c.reported.joinIntoString ("\n")) << line << "\n" << run.output;
     }
 }
