@@ -30,6 +30,12 @@ void LumenstationApp::initialise (const juce::String& commandLine)
         return;
     }
 
+    // What the command line held and the program did not take is told on the terminal, as an
+    // unknown emulated device is.
+    const auto options = StartupOptions::parse (commandLine);
+    for (const auto& problem : options.problems)
+        std::cerr << problem << std::endl;
+
     // With no display the framework can't place a window (and would crash trying).
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
@@ -39,7 +45,6 @@ void LumenstationApp::initialise (const juce::String& commandLine)
         return;
     }
 
-    const auto options = StartupOptions::parse (commandLine);
     // A damaged settings file must not reach the framework's XML reader.
     AppSettings::setAsideUnsafeFile (applicationProperties.getStorageParameters().getDefaultFile());
     auto* settings = applicationProperties.getUserSettings();

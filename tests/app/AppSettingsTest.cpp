@@ -187,12 +187,29 @@ TEST (AppSettings, DamagedSettingsFileIsSetAsideAndSettingsStartEmpty)
 
 TEST (StartupOptions, Switches)
 {
-    struct Case { const char* line; const char* emulated; int quitAfter; };
+    // A switch's value follows "=" or comes as the next argument; what is not taken is reported.
+    const juce::String unknown ("StartupOptions::parse : unknown argument \"%\", ignored");
+    const juce::String noValue ("StartupOptions::parse : % needs a value (%=<value> or % <value>), ignored");
+    const auto report = [] (const juce::String& form, const char* argument) { return form.replace ("%", argument); };
+
+    struct Case { const char* line; const char* emulated; int quitAfter; juce::StringArray problems; };
     const Case cases[] = {
-        { "", "", 0 },
-        { "--emulate-devices=all", "all", 0 },
-        { "--emulate-devices=Tarvik,HALVO --quit-after-ms=6000", "Tarvik,HALVO", 6000 },
-        { "--quit-after-ms=-5 somefile.brisel", "", 0 },
+        { "", "", 0, {} },
+        { "--emulate-devices=all", "all", 0, {} },
+        { "--emulate-devices all", "all", 0, {} },
+        { "--emulate-devices=Tarvik,HALVO --quit-after-ms=6000", "Tarvik,HALVO", 6000, {} },
+        { "--emulate-devices Tarvik,HALVO --quit-after-ms 6000", "Tarvik,HALVO", 6000, {} },
+        // One argument with a space, as the framework quotes it.
+        { "--emulate-devices \"Tarvik, Quenta\"", "Tarvik, Quenta", 0, {} },
+        { "--quit-after-ms=-5 somefile.brisel", "", 0, { report (unknown, "somefile.brisel") } },
+        { "--emulate-device=all --Emulate-Devices all", "", 0,
+          { report (unknown, "--emulate-device=all"), report (unknown, "--Emulate-Devices"), report (unknown, "all") } },
+        { "-x --emulate-devices=all", "all", 0, { report (unknown, "-x") } },
+        // A switch without its value: at the end, before another switch, or with nothing after "=".
+        { "--emulate-devices", "", 0, { report (noValue, "--emulate-devices") } },
+        { "--emulate-devices --quit-after-ms 500", "", 500, { report (noValue, "--emulate-devices") } },
+        { "--emulate-devices= --quit-after-ms", "", 0, { report (noValue, "--emulate-devices"), report (noValue, "--quit-after-ms") } },
+        { "--repair-quenta-driver", "", 0, {} },
     };
 
     for (const auto& c : cases)
@@ -200,5 +217,6 @@ TEST (StartupOptions, Switches)
         const auto options = StartupOptions::parse (c.line);
         EXPECT_EQ (options.emulatedDevices, c.emulated) << c.line;
         EXPECT_EQ (options.quitAfterMs, c.quitAfter) << c.line;
+        EXPECT_EQ (options.problems.joinIntoString ("\n"), c.problems.joinIntoString ("\n")) << c.line;
     }
 }

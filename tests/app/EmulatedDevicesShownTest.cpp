@@ -20,8 +20,8 @@ Device* connectedOn (ProgramWithDevice& program, EmulatedDevice& emulated)
 }
 
 // Started with --emulate-devices=all, alone or beside other names, the program shows one header
-// button for each of the 14 model names, and every emulated device it was given is on one of
-// them: none is hidden behind another device of the same model name.
+// button for each of the 12 families, and every emulated device it was given is on one of them:
+// none is hidden behind another device of the same model name.
 TEST (EmulatedDevicesShown, EveryDeviceOfAllAndOfTheNamesBesideItHasAHeaderButton)
 {
     // The Halvo's button shows the application-mode Halvo, unless the bootloader-mode one is named.
@@ -37,12 +37,12 @@ TEST (EmulatedDevicesShown, EveryDeviceOfAllAndOfTheNamesBesideItHasAHeaderButto
         SCOPED_TRACE (c.list);
         ProgramWithDevice program (c.list);
         auto& hub = *program.main->getMidiPortSetup().getEmulatedHub();
-        program.tickUntil ([&] { return program.manager().getConnectedDevices().size() >= 14; }, 30);
+        program.tickUntil ([&] { return program.manager().getConnectedDevices().size() >= 12; }, 30);
         for (int i = 0; i < 3; ++i)
             program.tick();
 
-        EXPECT_EQ (program.manager().getConnectedDevices().size(), 14);
-        EXPECT_EQ (hub.getNumDevices(), 14);
+        EXPECT_EQ (program.manager().getConnectedDevices().size(), 12);
+        EXPECT_EQ (hub.getNumDevices(), 12);
 
         Device* halvo = nullptr;
         for (int i = 0; i < hub.getNumDevices(); ++i)

@@ -51,6 +51,39 @@ const Family families[] {
 };
 
 struct FirmwareFromFile : ::testing::TestWithParam<Family> {};
+
+/** Updates the current device from a file of its family's kind through the menu, as the user does,
+    and checks that the one box tells the update's result and that `updated` holds the file.
+    eachTick, when given, runs after every tick of the update. */
+void updateFromFileThroughTheMenu (ProgramWithDevice& program, const Family& family, EmulatedDevice& updated,
+                                   const std::function<void()>& eachTick = {})
+{
+    const auto bytes = family.file();
+    const auto file = program.home.getFolder().getChildFile (juce::String ("firmware") + family.extension);
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+    program.dialogs.addChooserAnswer (file);
+    ASSERT_TRUE (program.main->getCommandManager().invokeDirectly (deviceFirmwareUpgrade, false));
+    program.runUntilResult (eachTick);
+
+    juce::StringArray titles, texts;
+    for (auto& b : program.dialogs.getMessageBoxes())
+    {
+        titles.add (b.title);
+        texts.add (b.text);
+    }
+    EXPECT_EQ (titles.joinIntoString (" | "), "Device Update Result") << "the one box tells the update's result: " << texts.joinIntoString (" | ");
+    EXPECT_FALSE (titles.contains ("No Update Service")) << "the chosen file is not dropped for the update service";
+    EXPECT_EQ (program.dialogs.getChooserRequests().size(), 1u) << "the chosen file is asked for once";
+
+    const auto written = family.written (updated);
+    const auto expected = juce::String (family.preset) == "Fennick" ? fennickPlain() : bytes;
+    EXPECT_TRUE (holdsFile (written, expected)) << "the device holds the chosen file (" << written.size() << " bytes)";
+
+    const auto log = program.home.getLogFile().loadFileAsString();
+    EXPECT_FALSE (log.contains ("came back without resuming the update") || log.contains ("another device is the current one"))
+        << "the hand-over to the bootloader-mode device is logged as such";
+}
 }
 
 TEST_P (FirmwareFromFile, UpdatesFromAChosenFileStartedInNormalMode)
@@ -60,31 +93,7 @@ TEST_P (FirmwareFromFile, UpdatesFromAChosenFileStartedInNormalMode)
     ASSERT_TRUE (program.connectAndSync()) << "status " << (program.current() != nullptr ? program.current()->getStatus() : -1);
     ASSERT_FALSE (program.emulated().isInBootloader());
 
-    const auto bytes = family.file();
-    const auto file = program.home.getFolder().getChildFile (juce::String ("firmware") + family.extension);
-    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
-
-    program.dialogs.addChooserAnswer (file);
-    ASSERT_TRUE (program.main->getCommandManager().invokeDirectly (deviceFirmwareUpgrade, false));
-    program.runUntilResult();
-
-    juce::StringArray titles, texts;
-    for (auto& b : program.dialogs.getMessageBoxes())
-    {
-        titles.add (b.title);
-        texts.add (b.text);
-    }
-    EXPECT_EQ (titles, juce::StringArray ("Device Update Result")) << "the one box tells the update's result: " << texts.joinIntoString (" | ");
-    EXPECT_FALSE (titles.contains ("No Update Service")) << "the chosen file is not dropped for the update service";
-    EXPECT_EQ (program.dialogs.getChooserRequests().size(), 1u) << "the chosen file is asked for once";
-
-    const auto written = family.written (program.emulated());
-    const auto expected = juce::String (family.preset) == "Fennick" ? fennickPlain() : bytes;
-    EXPECT_TRUE (holdsFile (written, expected)) << "the device holds the chosen file (" << written.size() << " bytes)";
-
-    const auto log = program.home.getLogFile().loadFileAsString();
-    EXPECT_FALSE (log.contains ("came back without resuming the update") || log.contains ("another device is the current one"))
-        << "the hand-over to the bootloader-mode device is logged as such";
+    updateFromFileThroughTheMenu (program, family, program.emulated());
 }
 
 TEST_P (FirmwareFromFile, RefusesAFileOverTheBoundBeforeAnythingIsSent)
@@ -114,6 +123,56 @@ TEST_P (FirmwareFromFile, RefusesAFileOverTheBoundBeforeAnythingIsSent)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFamily, FirmwareFromFile, ::testing::ValuesIn (families),
+                          [] (const auto& info) { return std::string (info.param.preset); });
+
+namespace
+{
+/** The families whose bootloader-mode device has a model name of its own, which the device takes
+    when it restarts into its bootloader for an update. */
+std::vector<Family> ownBootloaderNames()
+{
+    std::vector<Family> kinds;
+    for (const auto& f : families)
+        if (juce::StringArray { "Merrow", "Brisel" }.contains (f.preset))
+            kinds.push_back (f);
+    return kinds;
+}
+
+struct FirmwareFromFileUnderAll : ::testing::TestWithParam<Family> {};
+}
+
+// Started with --emulate-devices=all, the user selects the family's device in normal mode on its
+// header button and updates it from a file: the update reaches that device, and no other, and it
+// comes back in normal mode.
+TEST_P (FirmwareFromFileUnderAll, ReachesTheDeviceUpdatedWhichComesBackInNormalMode)
+{
+    const auto& family = GetParam();
+    ProgramWithDevice program ("all");
+    auto& hub = *program.main->getMidiPortSetup().getEmulatedHub();
+
+    EmulatedDevice* updated = nullptr;
+    for (int i = 0; i < hub.getNumDevices(); ++i)
+        if (hub.getDevice (i)->getPortName().containsIgnoreCase (family.preset) && ! hub.getDevice (i)->isInBootloader())
+            updated = hub.getDevice (i);
+    ASSERT_NE (updated, nullptr) << "a " << family.preset << " in normal mode";
+
+    program.tickUntil ([&] { return program.manager().getConnectedDevices().size() >= hub.getNumDevices(); }, 30);
+    program.select (*updated);
+    ASSERT_TRUE (program.connectAndSync()) << "status " << (program.current() != nullptr ? program.current()->getStatus() : -1);
+
+    // Among other devices the bootloader-mode device the updated one restarts as is not made the
+    // current one by itself: the user selects it on its header button, as soon as it shows.
+    updateFromFileThroughTheMenu (program, family, *updated, [&]
+    {
+        if (program.current() == nullptr && updated->isInBootloader())
+            program.select (*updated);
+    });
+
+    program.tickUntil ([&] { return ! updated->isInBootloader(); }, 50);
+    EXPECT_FALSE (updated->isInBootloader()) << "the device updated is back in normal mode";
+}
+
+INSTANTIATE_TEST_SUITE_P (OwnBootloaderName, FirmwareFromFileUnderAll, ::testing::ValuesIn (ownBootloaderNames()),
                           [] (const auto& info) { return std::string (info.param.preset); });
 
 namespace

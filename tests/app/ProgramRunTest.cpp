@@ -165,3 +165,39 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         EXPECT_TRUE (home.getLogFile().loadFileAsString().contains ("Lumen Station"));
     }
 }
+
+TEST (ProgramRun, CommandLineFormsReachTheProgramAndWhatItDoesNotTakeIsReported)
+{
+    if (! canRunWindows())
+        GTEST_SKIP() << "needs xvfb-run and xdotool";
+
+    // The arguments as a shell gives them; the program quits by itself. devices: the emulated
+    // devices it started with (0: the system's ports).
+    struct Case { juce::StringArray arguments; int devices; juce::StringArray reported; };
+    const Case cases[] = {
+        { { "--emulate-devices", "all", "--quit-after-ms", "3000" }, 12, {} },
+        { { "--emulate-devices", "'Tarvik, Quenta'", "--bogus", "--quit-after-ms=3000" }, 2,
+          { "StartupOptions::parse : unknown argument \"--bogus\", ignored" } },
+        { { "--quit-after-ms", "3000", "--emulate-devices" }, 0,
+          { "StartupOptions::parse : --emulate-devices needs a value (--emulate-devices=<value> or --emulate-devices <value>), ignored" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto line = c.arguments.joinIntoString (" ");
+        AppTestHome home;
+        const auto run = runProgram (home, c.arguments, true);
+        EXPECT_EQ (run.exitCode, 0) << line << ": the program quits by itself\n" << run.output;
+
+        const auto log = home.getLogFile().loadFileAsString();
+        const auto devices = log.fromFirstOccurrenceOf ("MainComponent::MainComponent : ", false, false)
+                                .upToFirstOccurrenceOf (" emulated devices", false, false);
+        EXPECT_EQ (devices.getIntValue(), c.devices) << line << "\n" << log;
+
+        juce::StringArray reported;
+        for (const auto& outputLine : juce::StringArray::fromLines (run.output))
+            if (outputLine.startsWith ("StartupOptions::parse : "))
+                reported.add (outputLine);
+        EXPECT_EQ (reported.joinIntoString ("\n"), c.reported.joinIntoString ("\n")) << line << "\n" << run.output;
+    }
+}

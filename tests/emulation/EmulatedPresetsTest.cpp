@@ -112,12 +112,12 @@ TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringPr
 
 TEST (EmulatedDevices, AllGivesOneDeviceForEachHeaderButtonAndANamedPresetTakesItsPlace)
 {
-    // The program shows one device per model name. The bootloader-mode Halvo, Quenta, Ystrel,
-    // Castel and Fennick have their application-mode device's, so "all" leaves them out; the
-    // Merrow's and the Brisel's bootloader-mode devices have names of their own.
+    // The program shows one device per model name. "all" leaves out every bootloader-mode device:
+    // the Halvo's, Quenta's, Ystrel's, Castel's and Fennick's have their application-mode device's
+    // name, and the Merrow's and the Brisel's the name their device takes when it restarts into its
+    // bootloader for an update. Named, each takes its family's device's place.
     const juce::StringArray all { "Kelpin", "Dovrin", "Orvane", "Tarvik", "Zorvin", "Halvo", "Merrow",
-                                  "MerrowBootloader", "Quenta", "Ystrel", "Castel", "Brisel",
-                                  "BriselBootloader", "Fennick" };
+                                  "Quenta", "Ystrel", "Castel", "Brisel", "Fennick" };
     const auto named = [&all] (juce::StringArray first, juce::StringArray replaced)
     {
         for (const auto& name : all)
@@ -128,18 +128,20 @@ TEST (EmulatedDevices, AllGivesOneDeviceForEachHeaderButtonAndANamedPresetTakesI
 
     struct Case { const char* list; juce::StringArray names; int added; };
     const Case cases[] {
-        { "all",                        all,                                                    14 },
-        { " ALL ",                      all,                                                    14 },
-        { "all,KelpinNotes",            named ({ "KelpinNotes" }, { "Kelpin" }),                14 },
-        { "KelpinNotes, all",           named ({ "KelpinNotes" }, { "Kelpin" }),                14 },
-        { "all,HalvoBootloader",        named ({ "HalvoBootloader" }, { "Halvo" }),             14 },
+        { "all",                        all,                                                    12 },
+        { " ALL ",                      all,                                                    12 },
+        { "all,KelpinNotes",            named ({ "KelpinNotes" }, { "Kelpin" }),                12 },
+        { "KelpinNotes, all",           named ({ "KelpinNotes" }, { "Kelpin" }),                12 },
+        { "all,HalvoBootloader",        named ({ "HalvoBootloader" }, { "Halvo" }),             12 },
         { "all,fennickbootloader,castelBootloader",
-                                        named ({ "fennickbootloader", "castelBootloader" }, { "Fennick", "Castel" }), 14 },
+                                        named ({ "fennickbootloader", "castelBootloader" }, { "Fennick", "Castel" }), 12 },
         { "all,HalvoSequences,MerrowProductInfo",
-                                        named ({ "HalvoSequences", "MerrowProductInfo" }, { "Halvo", "Merrow" }), 14 },
-        { "all,kelpin",                 named ({ "kelpin" }, { "Kelpin" }),                     14 },
-        { "all,Nonesuch",               named ({ "Nonesuch" }, {}),                             14 },
-        { "all,all",                    all,                                                    14 },
+                                        named ({ "HalvoSequences", "MerrowProductInfo" }, { "Halvo", "Merrow" }), 12 },
+        { "all,MerrowBootloader,BriselBootloader",
+                                        named ({ "MerrowBootloader", "BriselBootloader" }, { "Merrow", "Brisel" }), 12 },
+        { "all,kelpin",                 named ({ "kelpin" }, { "Kelpin" }),                     12 },
+        { "all,Nonesuch",               named ({ "Nonesuch" }, {}),                             12 },
+        { "all,all",                    all,                                                    12 },
         { "HalvoBootloader",            { "HalvoBootloader" },                                  1 },
         { "Tarvik,HALVO Nonesuch",      { "Tarvik", "HALVO", "Nonesuch" },                      2 },
         { "",                           {},                                                     0 },

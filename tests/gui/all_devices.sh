@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every device of --emulate-devices=all end to end: the program starts under Xvfb with
 # that switch, the way a user tries it out, and the test selects
-# each device in the header in turn: every one of its 14 buttons must be there.
+# each device in the header in turn: every one of its 12 buttons must be there.
 # Each device must report its versions, finish its sync (the last request of its
 # family's sync answered, the progress window closed) and show its page, and none
 # may be given up as not answering ("Midi port closed"). The window is wide enough for the whole
@@ -93,7 +93,7 @@ while [ $devices -lt 30 ]; do
     devices=$((devices + 1))
 done
 echo "$name: $devices devices in the header"
-[ $devices -eq 14 ] || fail "$devices devices in the header, not 14"
+[ $devices -eq 12 ] || fail "$devices devices in the header, not 12"
 for i in $(seq 0 $((devices - 1))); do
     x=$((width - 220 * (devices - i) + 110)); y=72
     done_before=$(count "change device done"); in_before=$(count "^In : ")
