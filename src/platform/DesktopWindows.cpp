@@ -8,6 +8,128 @@
 namespace Lumenstation
 {
 
+namespace
+{
+    /** The screen area a window opened centred is centred in. */
+    juce::Rectangle<int> centringArea (juce::Component* centreAround)
+    {
+        if (auto* c = centreAround != nullptr ? centreAround->getTopLevelComponent() : nullptr)
+            if (c->isShowing())
+                return c->getScreenBounds();
+
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        return display != nullptr ? display->userArea : juce::Rectangle<int>();
+    }
+
+    /** The bounds of a window of that size centred in the area, kept on the display there. */
+    juce::Rectangle<int> centredBounds (juce::Rectangle<int> area, int width, int height)
+    {
+        auto bounds = juce::Rectangle<int> (width, height).withCentre (area.getCentre());
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (area.getCentre()))
+            bounds = bounds.constrainedWithin (display->userArea);
+        return bounds;
+    }
+
+    /** Holds back the constraints a resizable window with a title bar writes with every configure
+        event of its system window, until a window manager has framed the window (or a moment
+        has passed where none runs): those hints leave out the position, and a manager that
+        reads them before it places the window places it by its own rule. */
+    class ChosenPositionHold : private juce::Timer,
+                               private juce::ComponentListener
+    {
+    public:
+        static void holdFor (juce::Component& window)
+        {
+            auto* peer = window.getPeer();
+            if (peer == nullptr || peer->getConstrainer() == nullptr)
+                return;
+            new ChosenPositionHold (window, *peer);
+        }
+
+    private:
+        ChosenPositionHold (juce::Component& w, juce::ComponentPeer& p)
+            : window (&w), peer (&p), constrainer (p.getConstrainer())
+        {
+            peer->setConstrainer (nullptr);
+            window->addComponentListener (this);
+            startTimer (intervalMs);
+        }
+
+        ~ChosenPositionHold() override
+        {
+            if (auto* w = window.getComponent())
+            {
+                w->removeComponentListener (this);
+                // Given back to the window's system window (a new one, made meanwhile, takes the
+                // old one's, none), unless something else has set one since.
+                if (auto* p = w->getPeer(); p != nullptr && p->getConstrainer() == nullptr)
+                    p->setConstrainer (constrainer);
+            }
+        }
+
+        void timerCallback() override
+        {
+            auto* w = window.getComponent();
+            if (w == nullptr || w->getPeer() != peer || peer->getFrameSizeIfPresent() || ++ticks * intervalMs >= maximumMs)
+                delete this;
+        }
+
+        void componentBeingDeleted (juce::Component&) override
+        {
+            window = nullptr;
+            delete this;
+        }
+
+        static constexpr int intervalMs = 50, maximumMs = 2000;
+        juce::Component::SafePointer<juce::Component> window;
+        juce::ComponentPeer* peer;
+        juce::ComponentBoundsConstrainer* constrainer;
+        int ticks = 0;
+    };
+}
+
+void openWindow (juce::TopLevelWindow& window, WindowPlace place, juce::Component* centreAround)
+{
+    if (! canAddWindowsToDesktop())
+    {
+        window.setVisible (true);
+        return;
+    }
+
+    if (! window.isOnDesktop())
+    {
+        if (place == WindowPlace::centred)
+            window.setBounds (centredBounds (centringArea (centreAround), window.getWidth(), window.getHeight()));
+        window.addToDesktop();
+    }
+
+    markPositionAsChosen (window);
+    ChosenPositionHold::holdFor (window);
+    showInFront (window);
+}
+
+void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager::Callback* callback,
+                      bool deleteWhenDismissed, juce::Component* centreAround)
+{
+    openWindow (window, WindowPlace::centred, centreAround);
+    window.enterModalState (window.isOnDesktop(), callback, deleteWhenDismissed);
+}
+
+void takeOffDesktopUntilOpened (juce::TopLevelWindow& window)
+{
+    if (window.isOnDesktop() && ! window.isVisible())
+        window.removeFromDesktop();
+}
+
+void openProgressWindow (juce::ThreadWithProgressWindow& task)
+{
+    if (auto* window = task.getAlertWindow())
+    {
+        takeOffDesktopUntilOpened (*window);
+        openWindow (*window);
+    }
+}
+
 void showInFront (juce::Component& window)
 {
     window.setVisible (true);
