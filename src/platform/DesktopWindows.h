@@ -23,7 +23,9 @@ enum class WindowPlace
 /** Every top-level window the program opens goes on the desktop here, once it is built and
     sized: it is placed, put on the desktop with the system window made at that place and size,
     its position marked as the program's choice (markPositionAsChosen) and shown in front
-    (showInFront). A window put on the desktop before it has its size and place is made at the
+    (showInFront); until a window manager has framed it, the framework's configure events do
+    not drop that mark, and a frame the manager put elsewhere than asked (on a screen) is moved
+    there. A window put on the desktop before it has its size and place is made at the
     framework's default size and corner and moved afterwards, which a window manager may not
     follow; and one whose position is not marked is placed by the manager's own rule.
     A window already on the desktop (hidden) is shown at the place it has, whatever `place`
@@ -41,9 +43,9 @@ void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager:
     the desktop again, so that openWindow puts it on once it is sized and placed. */
 void takeOffDesktopUntilOpened (juce::TopLevelWindow& window);
 
-/** Opens the window of the framework's thread with a progress window, which its launchThread
-    would show where the framework put it as it was built: called just before launchThread, which
-    then finds it shown and makes it modal. */
+/** Opens the window of the framework's thread with a progress window (centred on the active
+    window), which its launchThread would show where the framework put it as it was built: called
+    just before launchThread, which then finds it shown and makes it modal. */
 void openProgressWindow (juce::ThreadWithProgressWindow& task);
 
 /** Shows a top-level window that the user asked for and puts it in front of

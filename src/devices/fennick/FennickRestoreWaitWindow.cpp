@@ -32,7 +32,7 @@ FennickRestoreWaitWindow::FennickRestoreWaitWindow (int timeoutMs, std::function
         {
             if (! link.expired())
                 cancel();
-        }), false);
+        }), false, juce::TopLevelWindow::getActiveTopLevelWindow());
     }
     startTimer (juce::jmax (1, timeoutMs));
 }
