@@ -8,20 +8,16 @@ FloatingToolWindow::FloatingToolWindow (const juce::String& title, juce::Compone
                                         std::unique_ptr<juce::Component>& ownerPointer, bool resizable,
                                         int defaultWidth, int defaultHeight,
                                         int minWidth, int minHeight, int maxWidth, int maxHeight)
-    : juce::DialogWindow (title, juce::Colour (0xff333333), true, canAddWindowsToDesktop(), 1.0f),
+    : juce::DialogWindow (title, juce::Colour (0xff333333), true, false, 1.0f),
       owner (ownerPointer)
 {
     setUsingNativeTitleBar (true);
     setResizable (resizable, resizable);
     setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
     setContentOwned (content, false);
+    setSize (defaultWidth, defaultHeight);
 
-    if (canAddWindowsToDesktop())
-        centreAroundComponent (juce::Component::getCurrentlyFocusedComponent(), defaultWidth, defaultHeight);
-    else
-        setSize (defaultWidth, defaultHeight);
-
-    setVisible (true);
+    openWindow (*this, WindowPlace::centred, juce::Component::getCurrentlyFocusedComponent());
     owner.reset (this);
 }
 

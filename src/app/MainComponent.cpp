@@ -83,10 +83,10 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     midiMonitorWindow->setBounds (placeOnDisplays (midiMonitorPlacement.bounds));
     midiMonitorWindow->setResizable (true, true);
     midiMonitorWindow->setUsingNativeTitleBar (true);
-    // Only now onto the desktop, as the main window: a title-bar or resizing
-    // change there would show the window whatever "ShowMidiMonitor" says.
+    // Only now onto the desktop, hidden: a title-bar or resizing change there would show the
+    // window whatever "ShowMidiMonitor" says. A monitor stored as shown opens once the main
+    // window is on screen (showWindowsRestoredAsShown), so that it is in front of it.
     midiMonitorWindow->putOnDesktop();
-    midiMonitorWindow->setVisible (midiMonitorPlacement.visible);
 
     FirmwareServiceHooks::install (*deviceManager);
 
@@ -96,10 +96,19 @@ MainComponent::MainComponent (juce::PropertiesFile* settingsFile, const StartupO
     setSize (800, 600);
 }
 
+void MainComponent::showWindowsRestoredAsShown()
+{
+    restoredWindowsShown = true;
+    if (midiMonitorWindow != nullptr && midiMonitorPlacement.visible && ! midiMonitorWindow->isVisible())
+        openWindow (*midiMonitorWindow, WindowPlace::asGiven);
+}
+
 MainComponent::~MainComponent()
 {
+    // A monitor whose main window never came on screen keeps what was stored of it.
     if (midiMonitorWindow != nullptr)
-        midiMonitorPlacement = { midiMonitorWindow->getBoundsToRestore(), midiMonitorWindow->isVisible() };
+        midiMonitorPlacement = { midiMonitorWindow->getBoundsToRestore(),
+                                 restoredWindowsShown ? midiMonitorWindow->isVisible() : midiMonitorPlacement.visible };
 
     if (settings != nullptr)
         AppSettings::storeMonitorPlacement (*settings, midiMonitorPlacement);
@@ -238,7 +247,7 @@ bool MainComponent::perform (const InvocationInfo& info)
                 if (midiMonitorWindow->isVisible())
                     midiMonitorWindow->setVisible (false);
                 else
-                    showInFront (*midiMonitorWindow);
+                    openWindow (*midiMonitorWindow, WindowPlace::asGiven);
             }
             break;
         case viewPreferences:       showAudioSettings(); break;
@@ -429,12 +438,13 @@ void MainComponent::showAudioSettings()
     options.resizable = false;
 
     auto* dialog = options.create();
+    takeOffDesktopUntilOpened (*dialog);
     juce::Component::SafePointer<MainComponent> safeThis (this);
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safeThis] (int)
+    openModalWindow (*dialog, juce::ModalCallbackFunction::create ([safeThis] (int)
     {
         if (safeThis != nullptr)
             safeThis->storeAudioDeviceState();
-    }), true);
+    }), true, this);
 }
 
 void MainComponent::storeAudioDeviceState()

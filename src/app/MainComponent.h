@@ -63,6 +63,10 @@ public:
     const AppSettings::MonitorPlacement& getMidiMonitorPlacement() const noexcept { return midiMonitorPlacement; }
     void setMidiMonitorPlacement (const AppSettings::MonitorPlacement& placement) { midiMonitorPlacement = placement; }
 
+    /** Opens the windows stored as shown at the last quit (the MIDI monitor), in front: called
+        by the main window once it is on screen. Until then they are built hidden. */
+    void showWindowsRestoredAsShown();
+
     juce::String projectFilePath;
 
     //==============================================================================
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<juce::Component> pluginHostPage;   // shown in the device manager's plug-in host holder
     std::unique_ptr<MidiMonitorWindow> midiMonitorWindow;
     AppSettings::MonitorPlacement midiMonitorPlacement;
+    bool restoredWindowsShown = false;
     juce::ApplicationCommandManager commandManager;
     std::atomic<juce::FileLogger*> logger { nullptr };
     std::unique_ptr<juce::Component> aboutWindow;

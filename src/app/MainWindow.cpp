@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "AppSettings.h"
 #include "MainComponent.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation
 {
@@ -24,8 +25,9 @@ MainWindow::MainWindow (const juce::String& title, juce::PropertiesFile* setting
                                                                AppSettings::defaultAppHeight };
     setResizable (true, true);
     setBounds (AppSettings::placeMainWindow (size, usableArea(), {}));
-    addToDesktop();
-    setVisible (true);
+    openWindow (*this, WindowPlace::asGiven);
+    // Windows restored as shown open only now, in front of the main window.
+    mainComponent->showWindowsRestoredAsShown();
     startTimer (100);
 }
 

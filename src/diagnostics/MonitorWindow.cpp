@@ -69,10 +69,9 @@ void MonitorWindow::placeForShowing()
         return;
 
     // The system window goes where its frame was (the bounds are the content's, inside the
-    // frame it had), and that position is marked as the program's choice, which a window
-    // manager keeps when it frames the window again.
+    // frame it had). The framework marks new bounds as the program's choice; openWindow, which
+    // shows it, marks bounds that did not change.
     setBounds (lastPlace + frameOffset());
-    markPositionAsChosen (*this);
 }
 
 void MonitorWindow::paint (juce::Graphics& g)

@@ -57,8 +57,8 @@ private:
     // desktop; a hidden window on the desktop is moved only by the window manager.
     void rememberPlace();
 
-    // Puts the system window, about to be shown, where the window was last on screen, with the
-    // position marked as the program's for the window manager to keep.
+    // Puts the system window, about to be shown (through openWindow), where the window was last
+    // on screen.
     void placeForShowing();
 
     juce::Rectangle<int> lastPlace;

@@ -5,16 +5,13 @@ namespace Lumenstation
 {
 
 ValueTreeDebugger::ValueTreeDebugger()
-    : juce::DocumentWindow ("Value Tree Debugger", juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons,
-                            canAddWindowsToDesktop())
+    : juce::DocumentWindow ("Value Tree Debugger", juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, false)
 {
     main = new ValueTreeDebuggerMain();
     setContentNonOwned (main, true);
     setResizable (true, false);
     setUsingNativeTitleBar (true);
-    if (canAddWindowsToDesktop())
-        centreWithSize (getWidth(), getHeight());
-    setVisible (true);
+    openWindow (*this);
 }
 
 ValueTreeDebugger::ValueTreeDebugger (juce::ValueTree& tree) : ValueTreeDebugger()

@@ -4,9 +4,206 @@
  #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #endif
 #include "DesktopWindows.h"
+#include <optional>
 
 namespace Lumenstation
 {
+
+namespace
+{
+    /** The screen area a window opened centred is centred in. */
+    juce::Rectangle<int> centringArea (juce::Component* centreAround)
+    {
+        if (auto* c = centreAround != nullptr ? centreAround->getTopLevelComponent() : nullptr)
+            if (c->isShowing())
+                return c->getScreenBounds();
+
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        return display != nullptr ? display->userArea : juce::Rectangle<int>();
+    }
+
+    /** The bounds of a window of that size centred in the area, kept on the display there. */
+    juce::Rectangle<int> centredBounds (juce::Rectangle<int> area, int width, int height)
+    {
+        auto bounds = juce::Rectangle<int> (width, height).withCentre (area.getCentre());
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (area.getCentre()))
+            bounds = bounds.constrainedWithin (display->userArea);
+        return bounds;
+    }
+
+    /** Watches a window just shown until a window manager has framed it (or it shows without
+        one, or a moment has passed). Meanwhile it holds back the constraints that the framework
+        writes with every configure event of the system window of a resizable window with a title
+        bar: those hints leave out the position, and a manager that reads them before it places
+        the window places it by its own rule. Once the window is framed, a frame that the manager
+        put elsewhere than the program asked (its top-left corner where the system window was
+        put) is moved there, as long as that place is on a screen. */
+    class ChosenPositionHold : private juce::Timer,
+                               private juce::ComponentListener
+    {
+    public:
+        /** Called as the window has just been shown, before any event of its system window. */
+        static void holdFor (juce::Component& window)
+        {
+            if (auto* peer = window.getPeer())
+                new ChosenPositionHold (window, *peer);
+        }
+
+    private:
+        ChosenPositionHold (juce::Component& w, juce::ComponentPeer& p)
+            : window (&w), peer (&p), constrainer (p.getConstrainer())
+        {
+            // Where the framework put the system window: the bounds less the frame it knew of.
+            const auto frame = p.getFrameSizeIfPresent();
+            wantedFrameTopLeft = p.getBounds().getTopLeft() - (frame ? juce::Point<int> (frame->getLeft(), frame->getTop())
+                                                                     : juce::Point<int>());
+            peer->setConstrainer (nullptr);
+            window->addComponentListener (this);
+            startTimer (intervalMs);
+        }
+
+        ~ChosenPositionHold() override
+        {
+            if (auto* w = window.getComponent())
+            {
+                w->removeComponentListener (this);
+                // Given back to the window's system window (a new one, made meanwhile, takes the
+                // old one's, none), unless something else has set one since.
+                if (auto* p = w->getPeer(); p != nullptr && p->getConstrainer() == nullptr && constrainer != nullptr)
+                    p->setConstrainer (constrainer);
+            }
+        }
+
+        void timerCallback() override
+        {
+            auto* w = window.getComponent();
+            const bool timeUp = ++ticks * intervalMs >= maximumMs;
+            if (w == nullptr || w->getPeer() != peer || timeUp)
+            {
+                delete this;
+                return;
+            }
+
+            const auto framed = frameOnScreen();
+            if (! framed.has_value())
+                return;
+
+            // A frame put elsewhere goes where it was asked for, with the content that far inside it.
+            if (const auto& place = *framed)
+            {
+                const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (wantedFrameTopLeft);
+                if (place->frameTopLeft != wantedFrameTopLeft && display != nullptr && display->userArea.contains (wantedFrameTopLeft))
+                    w->setTopLeftPosition (wantedFrameTopLeft + place->contentOffset);
+            }
+            delete this;
+        }
+
+        struct FramePlace
+        {
+            juce::Point<int> frameTopLeft, contentOffset;
+        };
+
+        /** Empty while the window is not yet on screen with the frame it keeps; then where a
+            window manager put its frame, or an empty optional inside where it shows without one. */
+        std::optional<std::optional<FramePlace>> frameOnScreen() const
+        {
+           #if JUCE_LINUX || JUCE_BSD
+            auto* xWindows = juce::XWindowSystem::getInstance();
+            auto* display = xWindows->getDisplay();
+            if (display == nullptr)
+                return std::optional<FramePlace>();
+
+            const auto handle = (::Window) peer->getNativeHandle();
+            auto* symbols = juce::X11Symbols::getInstance();
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned int numChildren = 0;
+            XWindowAttributes attributes {};
+            {
+                juce::XWindowSystemUtilities::ScopedXLock xLock;
+                if (! symbols->xGetWindowAttributes (display, handle, &attributes)
+                    || symbols->xQueryTree (display, handle, &root, &parent, &children, &numChildren) == 0)
+                    return std::optional<FramePlace>();
+                if (children != nullptr)
+                    symbols->xFree (children);
+            }
+
+            if (attributes.map_state != IsViewable)
+                return std::nullopt;
+            if (parent == root)
+                return std::optional<FramePlace>();   // no window manager frames it
+
+            // Framed: the manager tells the frame's size once it has put the window in it.
+            const auto border = xWindows->getBorderSize (handle);
+            if (! border)
+                return std::nullopt;
+
+            const auto scale = peer->getPlatformScaleFactor();
+            const auto offset = juce::Point<int> (juce::roundToInt (border->getLeft() / scale),
+                                                  juce::roundToInt (border->getTop() / scale));
+            const auto content = juce::Desktop::getInstance().getDisplays()
+                                     .physicalToLogical (xWindows->getWindowBounds (handle, 0)).getTopLeft();
+            return std::optional<FramePlace> (FramePlace { content - offset, offset });
+           #else
+            return std::optional<FramePlace>();
+           #endif
+        }
+
+        void componentBeingDeleted (juce::Component&) override
+        {
+            window = nullptr;
+            delete this;
+        }
+
+        static constexpr int intervalMs = 50, maximumMs = 3000;
+        juce::Component::SafePointer<juce::Component> window;
+        juce::ComponentPeer* peer;
+        juce::ComponentBoundsConstrainer* constrainer;
+        juce::Point<int> wantedFrameTopLeft;
+        int ticks = 0;
+    };
+}
+
+void openWindow (juce::TopLevelWindow& window, WindowPlace place, juce::Component* centreAround)
+{
+    if (! canAddWindowsToDesktop())
+    {
+        window.setVisible (true);
+        return;
+    }
+
+    if (! window.isOnDesktop())
+    {
+        if (place == WindowPlace::centred)
+            window.setBounds (centredBounds (centringArea (centreAround), window.getWidth(), window.getHeight()));
+        window.addToDesktop();
+    }
+
+    markPositionAsChosen (window);
+    showInFront (window);
+    ChosenPositionHold::holdFor (window);
+}
+
+void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager::Callback* callback,
+                      bool deleteWhenDismissed, juce::Component* centreAround)
+{
+    openWindow (window, WindowPlace::centred, centreAround);
+    window.enterModalState (window.isOnDesktop(), callback, deleteWhenDismissed);
+}
+
+void takeOffDesktopUntilOpened (juce::TopLevelWindow& window)
+{
+    if (window.isOnDesktop() && ! window.isVisible())
+        window.removeFromDesktop();
+}
+
+void openProgressWindow (juce::ThreadWithProgressWindow& task)
+{
+    if (auto* window = task.getAlertWindow())
+    {
+        takeOffDesktopUntilOpened (*window);
+        openWindow (*window, WindowPlace::centred, juce::TopLevelWindow::getActiveTopLevelWindow());
+    }
+}
 
 void showInFront (juce::Component& window)
 {

@@ -13,6 +13,41 @@ inline bool canAddWindowsToDesktop()
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
+/** Where openWindow puts a window. */
+enum class WindowPlace
+{
+    centred,   // centred on the window of a given component (one that shows), else on the screen
+    asGiven    // at the bounds the window was given
+};
+
+/** Every top-level window the program opens goes on the desktop here, once it is built and
+    sized: it is placed, put on the desktop with the system window made at that place and size,
+    its position marked as the program's choice (markPositionAsChosen) and shown in front
+    (showInFront); until a window manager has framed it, the framework's configure events do
+    not drop that mark, and a frame the manager put elsewhere than asked (on a screen) is moved
+    there. A window put on the desktop before it has its size and place is made at the
+    framework's default size and corner and moved afterwards, which a window manager may not
+    follow; and one whose position is not marked is placed by the manager's own rule.
+    A window already on the desktop (hidden) is shown at the place it has, whatever `place`
+    says. Without a display the window is only made visible, off the desktop. */
+void openWindow (juce::TopLevelWindow& window, WindowPlace place = WindowPlace::centred,
+                 juce::Component* centreAround = nullptr);
+
+/** openWindow, centred, for a modal window: then it enters its modal state. */
+void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager::Callback* callback,
+                      bool deleteWhenDismissed, juce::Component* centreAround = nullptr);
+
+/** The windows the framework builds (its alert windows for boxes and its thread with a progress
+    window, its dialog windows from launch options) put themselves on the desktop as they are
+    built, before they have their size and place. This takes such a window, not yet shown, off
+    the desktop again, so that openWindow puts it on once it is sized and placed. */
+void takeOffDesktopUntilOpened (juce::TopLevelWindow& window);
+
+/** Opens the window of the framework's thread with a progress window (centred on the active
+    window), which its launchThread would show where the framework put it as it was built: called
+    just before launchThread, which then finds it shown and makes it modal. */
+void openProgressWindow (juce::ThreadWithProgressWindow& task);
+
 /** Shows a top-level window that the user asked for and puts it in front of
     the program's other windows. The framework's toFront only asks a window
     manager to raise the window; where none runs, the system window is raised
@@ -24,9 +59,9 @@ void showInFront (juce::Component& window);
     has now is the program's choice, so that it is kept when the window is next shown. On X11 a
     manager keeps the position of a window it is given to show only when the window's size hints
     say so; the framework writes that hint when the window is given new bounds, and writes the
-    hints again without it whenever the system window is configured (moved, resized, taken out
-    of its frame), so a window hidden for a while has lost it. Does nothing elsewhere, or for a
-    window that is not on the desktop. */
+    hints again without it whenever the system window of a resizable window with a title bar is
+    configured (moved, resized, taken out of its frame), so a window hidden for a while has lost
+    it. Does nothing elsewhere, or for a window that is not on the desktop. */
 void markPositionAsChosen (juce::Component& window);
 
 } // namespace Lumenstation

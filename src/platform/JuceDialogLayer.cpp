@@ -1,4 +1,5 @@
 #include "JuceDialogLayer.h"
+#include "DesktopWindows.h"
 
 namespace Lumenstation
 {
@@ -15,11 +16,12 @@ namespace
         {
             window.addProgressBarComponent (progress);
             window.addButton (button, 0);
-            window.enterModalState (true, juce::ModalCallbackFunction::create ([onDismissed] (int)
-                                    {
-                                        if (onDismissed)
-                                            onDismissed();
-                                    }), false);
+            takeOffDesktopUntilOpened (window);
+            openModalWindow (window, juce::ModalCallbackFunction::create ([onDismissed] (int)
+                             {
+                                 if (onDismissed)
+                                     onDismissed();
+                             }), false, juce::TopLevelWindow::getActiveTopLevelWindow());
         }
 
         juce::AlertWindow window;
@@ -38,22 +40,40 @@ juce::MessageBoxIconType JuceDialogLayer::toIconType (Icon icon)
     return juce::MessageBoxIconType::NoIcon;
 }
 
+void JuceDialogLayer::openBox (Icon icon, const juce::String& title, const juce::String& text,
+                               const juce::StringArray& buttons, juce::Component* parent,
+                               std::function<void (int)> onResult)
+{
+    // The framework's box, as its asynchronous message boxes build it (its result is the
+    // button's: 1 for the first of two or three, 2 for the second of three, 0 for the last),
+    // opened once it has its size, centred where the framework centres it: on its parent's
+    // window, else on the active window.
+    auto& lookAndFeel = parent != nullptr ? parent->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
+    auto* box = lookAndFeel.createAlertWindow (title, text, buttons[0], buttons[1], buttons[2], toIconType (icon),
+                                               buttons.size(), parent);
+    takeOffDesktopUntilOpened (*box);
+    openModalWindow (*box, juce::ModalCallbackFunction::create ([onResult] (int result)
+                     {
+                         if (onResult)
+                             onResult (result);
+                     }), true, parent != nullptr ? parent : juce::TopLevelWindow::getActiveTopLevelWindow());
+}
+
 void JuceDialogLayer::openMessageBox (Icon icon, const juce::String& title, const juce::String& text,
                                       const juce::String& button, juce::Component* parent)
 {
-    juce::AlertWindow::showMessageBoxAsync (toIconType (icon), title, text, button, parent);
+    openBox (icon, title, text, { button }, parent, nullptr);
 }
 
 void JuceDialogLayer::openOkCancelBox (Icon icon, const juce::String& title, const juce::String& text,
                                        const juce::String& okButton, const juce::String& cancelButton,
                                        juce::Component* parent, std::function<void (bool)> onResult)
 {
-    juce::AlertWindow::showOkCancelBox (toIconType (icon), title, text, okButton, cancelButton, parent,
-                                        juce::ModalCallbackFunction::create ([onResult] (int result)
-                                        {
-                                            if (onResult)
-                                                onResult (result == 1);
-                                        }));
+    openBox (icon, title, text, { okButton, cancelButton }, parent, [onResult] (int result)
+    {
+        if (onResult)
+            onResult (result == 1);
+    });
 }
 
 void JuceDialogLayer::openThreeButtonBox (Icon icon, const juce::String& title, const juce::String& text,
@@ -61,13 +81,7 @@ void JuceDialogLayer::openThreeButtonBox (Icon icon, const juce::String& title, 
                                           const juce::String& cancelButton, juce::Component* parent,
                                           std::function<void (int)> onResult)
 {
-    // The framework's result is already 1, 2 and 0 for the three buttons.
-    juce::AlertWindow::showYesNoCancelBox (toIconType (icon), title, text, firstButton, secondButton, cancelButton, parent,
-                                           juce::ModalCallbackFunction::create ([onResult] (int result)
-                                           {
-                                               if (onResult)
-                                                   onResult (result);
-                                           }));
+    openBox (icon, title, text, { firstButton, secondButton, cancelButton }, parent, std::move (onResult));
 }
 
 std::unique_ptr<DialogLayer::ProgressWindow> JuceDialogLayer::showProgressWindow (const juce::String& title, double& progress,

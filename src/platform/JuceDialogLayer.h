@@ -5,8 +5,8 @@
 namespace Lumenstation
 {
 
-/** The real dialogs: the framework's asynchronous alert windows and its
-    native file choosers, run modally. */
+/** The real dialogs: the framework's alert windows, opened asynchronously through openWindow,
+    and its native file choosers, run modally. */
 class JuceDialogLayer : public DialogLayer
 {
 public:
@@ -32,6 +32,13 @@ protected:
                              const juce::String& firstButton, const juce::String& secondButton,
                              const juce::String& cancelButton, juce::Component* parent,
                              std::function<void (int)> onResult) override;
+
+private:
+    /** A box with one to three buttons, built, sized and placed before it goes on the desktop;
+        onResult gets the button's result. */
+    static void openBox (Icon icon, const juce::String& title, const juce::String& text,
+                         const juce::StringArray& buttons, juce::Component* parent,
+                         std::function<void (int)> onResult);
 };
 
 } // namespace Lumenstation

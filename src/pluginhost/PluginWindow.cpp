@@ -20,9 +20,6 @@ PluginWindow::PluginWindow (juce::AudioProcessorGraph::Node::Ptr n, Kind k, juce
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
       node (std::move (n)), kind (k), owningList (list)
 {
-    if (canAddWindowsToDesktop())
-        addToDesktop();
-
     setSize (400, 300);
 
     if (auto content = createEditorForKind (*node->getProcessor(), kind, document))
@@ -35,7 +32,7 @@ PluginWindow::PluginWindow (juce::AudioProcessorGraph::Node::Ptr n, Kind k, juce
     setTopLeftPosition ((int) x, (int) y);
 
     properties.set (openKey (kind), true);
-    setVisible (true);
+    openWindow (*this, WindowPlace::asGiven);
 }
 
 PluginWindow::~PluginWindow()

@@ -1,5 +1,6 @@
 #include "DalvesterDownloadThreadBase.h"
 #include "UpdateEnvironment.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation
 {
@@ -43,6 +44,7 @@ void DalvesterDownloadThreadBase::launch()
     {
         auto* windowed = new WindowedWorker (*this, title);
         worker.reset (windowed);
+        openProgressWindow (*windowed);
         windowed->launchThread (juce::Thread::Priority::highest);
     }
     else

@@ -1,5 +1,6 @@
 #include "UpdateDialogBase.h"
 #include "UpdateEnvironment.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation
 {
@@ -12,7 +13,7 @@ namespace
     public:
         explicit OfferWindow (const juce::String& title)
             : juce::DialogWindow (title, juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                                  true, UpdateEnvironment::windowsOnDesktop())
+                                  true, false)
         {
         }
 
@@ -107,10 +108,12 @@ std::unique_ptr<juce::DialogWindow> UpdateDialogBase::openWindowFor (std::unique
     window->setUsingNativeTitleBar (true);
     window->setResizable (false, false);
     window->setContentOwned (dialog, true);
-    if (window->isOnDesktop())
-        window->centreWithSize (window->getWidth(), window->getHeight());
     dialog->setHostWindow (window.get());
-    window->enterModalState (window->isOnDesktop(), juce::ModalCallbackFunction::create (std::move (onResult)), false);
+    auto* callback = juce::ModalCallbackFunction::create (std::move (onResult));
+    if (UpdateEnvironment::windowsOnDesktop())
+        openModalWindow (*window, callback, false);
+    else
+        window->enterModalState (false, callback, false);
     return window;
 }
 

@@ -92,7 +92,7 @@ TEST (BriselColorSelector, GridHitsCellsNotGapsAndOnlyConfirmDelivers)
         EXPECT_EQ (Brisel::BriselColorOptions::codeAt (point), code) << point.toString();
 
     std::vector<int> delivered;
-    Brisel::BriselColorSelectorDialog dialog ([&] (int code) { delivered.push_back (code); }, 200, false);
+    Brisel::BriselColorSelectorDialog dialog ([&] (int code) { delivered.push_back (code); }, 200);
     auto& options = dialog.getOptions();
     EXPECT_EQ (options.getSelectedCode(), 127);
     EXPECT_EQ (options.getBounds().getWidth(), 454);

@@ -204,17 +204,6 @@ update_result_row() {
     repainted result_box "$area" "$home/closed.png"
 }
 
-# choose_file <chooser> <path>: types the path into the chooser's file field
-# (at its foot), with the pointer at rest: the first Return opens the file's
-# folder, the second takes the file.
-choose_file() {
-    xdotool mousemove --window "$1" 310 436 click 1; sleep 0.3
-    xdotool type --delay 20 "$2"; sleep 0.3
-    rest_pointer; sleep 0.5
-    press Return; sleep 1
-    press Return
-}
-
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 

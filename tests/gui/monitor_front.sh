@@ -3,7 +3,8 @@
 # window, on a bare X server and under a window manager: the real stacking
 # order of the X server (or the manager's _NET_CLIENT_LIST_STACKING) puts the
 # monitor above the main window, each time it is opened again after the main
-# window was raised over it.
+# window was raised over it. A monitor stored as shown, at a place over the main
+# window, is in front of the main window after a start.
 #   monitor_front.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; name=monitor_front
@@ -62,6 +63,17 @@ raise_main() {
 
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
+
+    # Stored as shown over the main window: once both show, the monitor is in front.
+    monitor_settings 1 300 150
+    launch Tarvik 15000
+    monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' | head -1)
+    [ -n "$monitor" ] || fail "($wm) no monitor window"
+    wait_state "$monitor" IsViewable || fail "($wm) the monitor stored as shown is not on screen after a start"
+    sleep 2
+    above "$monitor" "$win" || fail "($wm) the monitor stored as shown is behind the main window after a start: $(stacking)"
+    echo "$name: ($wm) monitor stored as shown: above the main window after a start"
+    finish_app
 
     # A fresh home: the monitor is stored hidden, at 50, 50 under the main window.
     fresh_home

@@ -10,7 +10,7 @@
 #    close button or the menu, clicked once), and the program quit from
 #    File > Quit: each time the monitor shows with its frame (on a bare X server, its
 #    content) at 300,150, and 300,150 stays stored; in the first round it is shown and
-#    hidden once more before quitting, and shows at the same place again;
+#    hidden from the menu nine times more before quitting, and shows at the same place each time;
 #  - a monitor stored above the top of the screen shows with its title bar (on a
 #    bare X server, its top) on the screen.
 #   monitor_restore_place.sh <program> <screenshot folder>
@@ -27,14 +27,6 @@ hidden_x=300; hidden_y=150
 
 stored() {
     grep -o "name=\"$1\" val=\"[^\"]*\"" "$home/.Lumenstation/Lumenstation.settings" | sed 's/.*val="\(.*\)"/\1/'
-}
-
-# settings_with <shown 0|1> <x> <y>: a fresh home whose settings put a 500x300 monitor there.
-settings_with() {
-    fresh_home
-    mkdir -p "$home/.Lumenstation"
-    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ShowMidiMonitor" val="%s"/>\n  <VALUE name="MidiMonitor_X" val="%s"/>\n  <VALUE name="MidiMonitor_Y" val="%s"/>\n  <VALUE name="MidiMonitor_WIDTH" val="500"/>\n  <VALUE name="MidiMonitor_HEIGHT" val="300"/>\n</PROPERTIES>\n' \
-        "$1" "$2" "$3" > "$home/.Lumenstation/Lumenstation.settings"
 }
 
 # The monitor's content on the screen once it is shown: sets monitor to its window and
@@ -112,7 +104,7 @@ wait_quit() {
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 
-    settings_with 1 "$stored_x" "$stored_y"
+    monitor_settings 1 "$stored_x" "$stored_y"
 
     first=""
     for start in 1 2 3; do
@@ -130,7 +122,7 @@ for wm in none openbox; do
     done
 
     # Shown, hidden, quit, three times: the monitor hidden at quit keeps its place.
-    settings_with 0 "$hidden_x" "$hidden_y"
+    monitor_settings 0 "$hidden_x" "$hidden_y"
     first=""
     for round in 1 2 3; do
         launch_ready
@@ -151,16 +143,21 @@ for wm in none openbox; do
         for _ in $(seq 1 20); do [ "$(monitor_state)" = IsUnMapped ] && break; sleep 0.5; done
         [ "$(monitor_state)" = IsUnMapped ] || fail "($wm) round $round: one click ($how) did not hide the monitor"
 
-        # Shown again before quitting (round 1): where it was, not moved by its frame.
+        # Shown again from the menu before quitting (round 1), until it has shown ten times: each
+        # time where it was, not moved by its frame nor placed by a window manager.
         if [ "$round" = 1 ]; then
             shown=$place
-            menu_midi_monitor
-            monitor_place
-            echo "$name: ($wm) round $round: shown again at $place"
-            [ "$place" = "$shown" ] || fail "($wm) round $round: the monitor hidden and shown again came back at $place, not $shown"
-            menu_midi_monitor
-            for _ in $(seq 1 20); do [ "$(monitor_state)" = IsUnMapped ] && break; sleep 0.5; done
-            [ "$(monitor_state)" = IsUnMapped ] || fail "($wm) round $round: one click (menu) did not hide the monitor again"
+            for show in $(seq 2 10); do
+                menu_midi_monitor
+                monitor_place
+                echo "$name: ($wm) round $round: show $show at $place"
+                [ "$place" = "$shown" ] \
+                    || { capture root "$shots/monitor_restore_place_show_$wm.png" "screen capture";
+                         fail "($wm) round $round: the monitor hidden and shown again (show $show) came back at $place, not $shown"; }
+                menu_midi_monitor
+                for _ in $(seq 1 20); do [ "$(monitor_state)" = IsUnMapped ] && break; sleep 0.5; done
+                [ "$(monitor_state)" = IsUnMapped ] || fail "($wm) round $round: one click (menu) did not hide the monitor again (show $show)"
+            done
         fi
 
         menu_quit
@@ -172,7 +169,7 @@ for wm in none openbox; do
     done
 
     # Stored above the top of the screen: it shows with its title bar on the screen.
-    settings_with 1 "$hidden_x" -200
+    monitor_settings 1 "$hidden_x" -200
     launch Tarvik 15000
     monitor_place
     monitor_frame; read -r _ _ ft _ <<< "$frame"

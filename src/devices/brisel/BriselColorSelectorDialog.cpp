@@ -3,8 +3,8 @@
 namespace Lumenstation::Brisel
 {
 
-BriselColorSelectorDialog::BriselColorSelectorDialog (std::function<void (int)> onResult, int initialCode, bool desktop)
-    : juce::DialogWindow ("Select Color", juce::Colour (0xFFD3D3D3), true, desktop)
+BriselColorSelectorDialog::BriselColorSelectorDialog (std::function<void (int)> onResult, int initialCode)
+    : juce::DialogWindow ("Select Color", juce::Colour (0xFFD3D3D3), true, false)
 {
     setUsingNativeTitleBar (true);
     setResizable (false, false);
@@ -12,9 +12,6 @@ BriselColorSelectorDialog::BriselColorSelectorDialog (std::function<void (int)> 
     auto* options = new BriselColorOptions (this, std::move (onResult), initialCode);
     options->setSize (454, 294);
     setContentOwned (options, true);
-    if (desktop)
-        centreWithSize (getWidth(), getHeight());
-    setVisible (true);
 }
 
 void BriselColorSelectorDialog::closeButtonPressed()

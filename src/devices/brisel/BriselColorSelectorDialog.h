@@ -5,12 +5,12 @@
 namespace Lumenstation::Brisel
 {
 
-/** The "Select Color" window around a BriselColorOptions grid. The caller puts it into the modal
-    state; only Confirm delivers a code, the close button and Escape just dismiss it. */
+/** The "Select Color" window around a BriselColorOptions grid. The caller opens it modal; only Confirm delivers a code, the close button and Escape just dismiss it. */
 class BriselColorSelectorDialog : public juce::DialogWindow
 {
 public:
-    BriselColorSelectorDialog (std::function<void (int)> onResult, int initialCode, bool addToDesktop = true);
+    /** Built off the desktop, at its grid's size: the caller opens it (openModalWindow). */
+    BriselColorSelectorDialog (std::function<void (int)> onResult, int initialCode);
 
     BriselColorOptions& getOptions() { return *static_cast<BriselColorOptions*> (getContentComponent()); }
 

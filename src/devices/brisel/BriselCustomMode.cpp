@@ -8,6 +8,7 @@
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
+#include "platform/DesktopWindows.h"
 #include "platform/DialogLayer.h"
 
 namespace Lumenstation
@@ -605,7 +606,7 @@ void BriselCustomMode::openColourSelector()
         if (safe != nullptr)
             safe->setAllPadsColourCode (code);
     }, 0);
-    dialog->enterModalState (true, nullptr, true);
+    openModalWindow (*dialog, nullptr, true);
 }
 
 void BriselCustomMode::setAllPadsColourCode (int code)

@@ -78,8 +78,8 @@ void CastelEditNameOptions::buttonClicked (juce::Button* button)
 
 //==============================================================================
 CastelEditDialog::CastelEditDialog (const juce::String& title, const juce::String& currentName,
-                                    std::function<void (const juce::String&)> onNameAccepted, bool addToDesktop)
-    : juce::DialogWindow (title, juce::Colour (0xFFD3D3D3), true, addToDesktop, 1.0f)
+                                    std::function<void (const juce::String&)> onNameAccepted)
+    : juce::DialogWindow (title, juce::Colour (0xFFD3D3D3), true, false, 1.0f)
 {
     options = std::make_unique<CastelEditNameOptions> (this, currentName, std::move (onNameAccepted));
     setUsingNativeTitleBar (true);
@@ -110,18 +110,9 @@ CastelEditDialog* CastelEditDialog::show (const juce::String& title, const juce:
 {
     // Without a display the framework can neither place a window nor give it the keyboard focus:
     // the dialog is built all the same, off the desktop.
-    const bool onDesktop = canAddWindowsToDesktop();
-    auto* dialog = new CastelEditDialog (title, currentName, std::move (onNameAccepted), onDesktop);
+    auto* dialog = new CastelEditDialog (title, currentName, std::move (onNameAccepted));
     dialog->setSize (360, 160);
-    if (onDesktop)
-    {
-        if (auto* top = juce::TopLevelWindow::getActiveTopLevelWindow())
-            dialog->centreAroundComponent (top, 360, 160);
-        else
-            dialog->centreWithSize (360, 160);
-    }
-    dialog->setVisible (true);
-    dialog->enterModalState (onDesktop, nullptr, false);
+    openModalWindow (*dialog, nullptr, false, juce::TopLevelWindow::getActiveTopLevelWindow());
     return dialog;
 }
 

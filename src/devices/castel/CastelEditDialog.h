@@ -39,7 +39,7 @@ class CastelEditDialog : public juce::DialogWindow
 {
 public:
     CastelEditDialog (const juce::String& title, const juce::String& currentName,
-                      std::function<void (const juce::String&)> onNameAccepted, bool addToDesktop);
+                      std::function<void (const juce::String&)> onNameAccepted);
     ~CastelEditDialog() override;
 
     void closeButtonPressed() override;

@@ -1,4 +1,5 @@
 #include "FennickRestoreWaitWindow.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation
 {
@@ -26,11 +27,12 @@ FennickRestoreWaitWindow::FennickRestoreWaitWindow (int timeoutMs, std::function
         window->addButton ("Cancel", 0);
         // The dismissal callback may run after this object is gone: it holds only a weak link.
         std::weak_ptr<bool> link = alive;
-        window->enterModalState (true, juce::ModalCallbackFunction::create ([this, link] (int)
+        takeOffDesktopUntilOpened (*window);
+        openModalWindow (*window, juce::ModalCallbackFunction::create ([this, link] (int)
         {
             if (! link.expired())
                 cancel();
-        }), false);
+        }), false, juce::TopLevelWindow::getActiveTopLevelWindow());
     }
     startTimer (juce::jmax (1, timeoutMs));
 }

@@ -2,6 +2,7 @@
 #include "FennickDeviceImpl.h"
 #include "FennickProjectFile.h"
 #include "FennickSequencerStyle.h"
+#include "platform/DesktopWindows.h"
 #include "platform/DialogLayer.h"
 
 namespace Lumenstation
@@ -10,7 +11,7 @@ namespace Lumenstation
 using namespace Fennick;
 
 FennickEditorWindow::FennickEditorWindow (const juce::String& name)
-    : juce::DocumentWindow (name, juce::Colour (0xff323232), juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow (name, juce::Colour (0xff323232), juce::DocumentWindow::allButtons, false)
 {
     setUsingNativeTitleBar (true);
     setResizable (true, false);
@@ -184,12 +185,12 @@ void FennickSequencer::setPoppedOut (bool out)
             editorWindow = std::make_unique<FennickEditorWindow> ("Sequencer Editor");
             editorWindow->setResizeLimits (500, 300, 4000, 3000);
             editorWindow->onClose = [this] { setPoppedOut (false); };
-            editorWindow->centreWithSize (900, 600);
+            editorWindow->setSize (900, 600);
         }
         editorWindow->setContentNonOwned (currentEditor, false);
         editorWindow->setName (getEditorTitle());
-        editorWindow->setVisible (true);
-        editorWindow->toFront (true);
+        // Centred on the screen the first time; later where it was when it was docked.
+        openWindow (*editorWindow);
     }
     else
     {

@@ -26,6 +26,11 @@
 #   click_once_for_window <x> <y> <title> <what>
 #                              one click in the main window, as a user gives it,
 #                              then waits until a window of that title is up; sets found
+#   choose_file <chooser> <path>
+#                              types the path into a file chooser and takes it
+#   window_geometry <window>   "x y width height" of the window's content on the screen
+#   centred_on <x> <y> <w> <h> <cx> <cy>
+#                              a window with that geometry is centred on that point
 #   repaint_window             makes the window paint itself afresh
 #   colour_share <image> <colour>   the share of the image in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
@@ -161,6 +166,30 @@ wait_gone() {
         sleep 0.5
     done
     fail "the $2 never closed"
+}
+
+# choose_file <chooser> <path>: types the path into the chooser's file field (at its foot), with
+# the pointer then at rest off the program's windows (at rest_x, rest_y where a script sets them):
+# the first Return opens the file's folder, the second takes the file.
+choose_file() {
+    xdotool mousemove --window "$1" 310 436 click 1; sleep 0.3
+    xdotool type --delay 20 "$2"; sleep 0.3
+    xdotool mousemove "${rest_x:-1270}" "${rest_y:-795}"; sleep 0.5
+    xdotool key Return; sleep 1
+    xdotool key Return
+}
+
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                             /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# A window manager frames a window placed at a point with its frame's top-left corner there,
+# which moves the content by the frame's left border and title bar: its centre may lie up to
+# 20 pixels across and 40 down from the point.
+centred_on() {
+    local dx=$(( $1 + $3 / 2 - $5 )) dy=$(( $2 + $4 / 2 - $6 ))
+    [ ${dx#-} -le 20 ] && [ ${dy#-} -le 40 ]
 }
 
 # A resize makes the window paint itself afresh.

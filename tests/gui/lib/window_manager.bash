@@ -3,6 +3,9 @@
 # program's home on exit.
 #   start_window_manager       starts openbox and waits until it manages the screen
 #   fresh_home                 a new empty home for the next start of the program
+#   monitor_settings <shown 0|1> <x> <y>
+#                              a fresh home whose settings put a 500x300 MIDI
+#                              monitor there, shown at start or not
 #   click_at <x> <y>           a left click at that point of the program's window
 #   start_read_kelpin          a fresh home, the program placed with the emulated
 #                              Kelpin whose sequences hold notes, its read done
@@ -31,6 +34,13 @@ start_window_manager() {
 fresh_home() {
     [ -n "${home:-}" ] && rm -rf "$home"
     home=$(mktemp -d); log="$home/.config/lumenstation.log"
+}
+
+monitor_settings() {
+    fresh_home
+    mkdir -p "$home/.Lumenstation"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ShowMidiMonitor" val="%s"/>\n  <VALUE name="MidiMonitor_X" val="%s"/>\n  <VALUE name="MidiMonitor_Y" val="%s"/>\n  <VALUE name="MidiMonitor_WIDTH" val="500"/>\n  <VALUE name="MidiMonitor_HEIGHT" val="300"/>\n</PROPERTIES>\n' \
+        "$1" "$2" "$3" > "$home/.Lumenstation/Lumenstation.settings"
 }
 
 # The pointer first rests over the point, as a user's does, so the widget

@@ -1,4 +1,5 @@
 #include "devices/core/tasks/WindowedTaskRunner.h"
+#include "platform/DesktopWindows.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Lumenstation
@@ -77,6 +78,7 @@ std::unique_ptr<TaskRunner::Task> WindowedTaskRunner::start (const juce::String&
         return ThreadTaskRunner::start (title, cancellable, std::move (stepper));
 
     auto task = std::make_unique<WindowTask> (title, cancellable, std::move (stepper));
+    openProgressWindow (*task);
     task->launchThread();
     return task;
 }

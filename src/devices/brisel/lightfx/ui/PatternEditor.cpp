@@ -22,20 +22,19 @@ PatternEditor::~PatternEditor()
 
 void PatternEditor::openPatternWindow()
 {
-    // Without a display the window is built all the same, off the desktop, where it cannot
-    // take the keyboard focus.
-    const bool onDesktop = canAddWindowsToDesktop();
     if (window != nullptr)
     {
-        window->toFront (onDesktop);
+        window->toFront (window->isOnDesktop());
         return;
     }
     if (pattern == nullptr)
         return;
 
-    auto* w = new PatternWindow (*pattern, getTopLevelComponent(), onDesktop);
+    // Without a display the window is built all the same, off the desktop, where it cannot
+    // take the keyboard focus.
+    auto* w = new PatternWindow (*pattern);
     window = w;
-    w->enterModalState (onDesktop, nullptr, true);
+    openModalWindow (*w, nullptr, true, this);
 }
 
 PatternWindow* PatternEditor::getPatternWindow() const

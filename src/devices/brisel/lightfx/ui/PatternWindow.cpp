@@ -365,14 +365,12 @@ void PatternWindowContent::fitFrameList()
 }
 
 //==============================================================================
-PatternWindow::PatternWindow (Pattern& pattern, juce::Component* centreAround, bool desktop)
-    : juce::DialogWindow ("Pattern", juce::Colour (0xFF2B2B2B), true, desktop)
+PatternWindow::PatternWindow (Pattern& pattern)
+    : juce::DialogWindow ("Pattern", juce::Colour (0xFF2B2B2B), true, false)
 {
     setUsingNativeTitleBar (true);
     setResizable (false, false);
     setContentOwned (new PatternWindowContent (pattern), true);
-    if (desktop)
-        centreAroundComponent (centreAround, getWidth(), getHeight());
 }
 
 void PatternWindow::closeButtonPressed()

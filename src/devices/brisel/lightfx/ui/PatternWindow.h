@@ -90,7 +90,8 @@ private:
 class PatternWindow : public juce::DialogWindow
 {
 public:
-    PatternWindow (Pattern& pattern, juce::Component* centreAround, bool addToDesktop);
+    /** Built off the desktop, at its content's size: PatternEditor opens it. */
+    explicit PatternWindow (Pattern& pattern);
 
     PatternWindowContent& getPatternContent() { return *static_cast<PatternWindowContent*> (getContentComponent()); }
 
