@@ -5,7 +5,8 @@
 namespace Lumenstation::Brisel
 {
 
-/** The "Select Color" window around a BriselColorOptions grid. The caller opens it modal; only Confirm delivers a code, the close button and Escape just dismiss it. */
+/** The "Select Color" window around a BriselColorOptions grid. The caller opens it modal; only
+    Confirm delivers a code, the close button and Escape just dismiss it. */
 class BriselColorSelectorDialog : public juce::DialogWindow
 {
 public:
