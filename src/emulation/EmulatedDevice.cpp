@@ -76,9 +76,38 @@ void EmulatedDevice::leaveBootloader() { afterAnswers ([this] { switchMode (fals
 
 void EmulatedDevice::switchMode (bool toBootloader)
 {
+    restartPorts (toBootloader, false);
+}
+
+void EmulatedDevice::answerUpdateEnd (const std::function<void()>& answer, std::function<void()> ownRestart)
+{
+    if (unplugAtUpdateEnd)
+    {
+        unplug();
+        return;
+    }
+
+    answer();
+
+    if (! restartAtOnce)
+    {
+        if (ownRestart)
+            ownRestart();
+        return;
+    }
+
+    // Queued behind the answer, which goes out after the same delay.
+    if (! schedule (answerDelayMs, [this] { restartPorts (false, true); }))
+        restartPorts (false, true);
+}
+
+void EmulatedDevice::restartPorts (bool toBootloader, bool evenInThatMode)
+{
+    bool changed = false;
     {
         const juce::ScopedLock sl (identityLock);
-        if (inBootloader == toBootloader)
+        changed = inBootloader != toBootloader;
+        if (! changed && ! evenInThatMode)
             return;
 
         plugged = false;
@@ -86,7 +115,8 @@ void EmulatedDevice::switchMode (bool toBootloader)
         inBootloader = toBootloader;
     }
 
-    modeChanged();
+    if (changed)
+        modeChanged();
 
     const int reconnectDelay = reconnectDelayMs;
     if (hub != nullptr && reconnectDelay > 0)

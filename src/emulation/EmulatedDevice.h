@@ -57,6 +57,17 @@ public:
     void leaveBootloader();
     void setReconnectDelayMs (int ms)     { reconnectDelayMs = juce::jmax (0, ms); }
 
+    /** A real bootloader restarts into its application right after it answered the end of an
+        update. Switched on, the device does so at once: its ports go as soon as that answer is
+        out (however late it answers) and come back in normal mode after the reconnect delay.
+        Off (the default), each family restarts as its emulation always has. */
+    void setRestartAtOnceAfterUpdate (bool shouldRestart) { restartAtOnce = shouldRestart; }
+    /** Unplugs itself as the end of an update arrives, before it is answered. */
+    void setUnplugAtUpdateEnd (bool shouldUnplug)  { unplugAtUpdateEnd = shouldUnplug; }
+    /** For a bootloader whose firmware is a run of messages: the firmware it is sent is that
+        many messages long, so the answer to the last of them ends the update (0: not known). */
+    void setUpdateMessageCount (int count)         { updateMessageCount = juce::jmax (0, count); }
+
     /** For devices whose bootloader answers on the application's ports:
         changes the mode without touching the ports (after the answer delay,
         as a switch does). */
@@ -106,6 +117,13 @@ protected:
     /** Called once the device belongs to a hub. */
     virtual void attached() {}
 
+    /** A family answers the end of an update through this: answer sends its answer, then the
+        device restarts, at once where so switched, otherwise as ownRestart does (nothing when
+        empty). A device switched to be unplugged at the end goes before it answers. */
+    void answerUpdateEnd (const std::function<void()>& answer, std::function<void()> ownRestart);
+    /** Whether the firmware message of that index (from 0) is the last of the update. */
+    bool isLastUpdateMessage (int index) const noexcept { return index + 1 == updateMessageCount.load(); }
+
     /** Runs a job on the hub's worker thread after a delay; false without a hub. */
     bool schedule (int delayMs, std::function<void()> job);
 
@@ -120,6 +138,9 @@ private:
     void receiveFromProgram (const juce::MidiMessage&, int portGeneration);
     int getGeneration() const noexcept { return generation.load(); }
     void switchMode (bool toBootloader);
+    /** The ports go and come back after the reconnect delay in the given mode; unless
+        evenInThatMode, only where the mode changes. */
+    void restartPorts (bool toBootloader, bool evenInThatMode);
     /** Runs a change of mode now, or, on the hub's thread while answers are delayed, once the
         answers already given have gone out. */
     void afterAnswers (std::function<void()> change);
@@ -131,9 +152,9 @@ private:
     juce::String appName, appIdentifier, bootName, bootIdentifier;
 
     std::atomic<bool> plugged { true }, busy { false }, inBootloader { false };
-    std::atomic<bool> silent { false }, interleaveRealtime { false };
+    std::atomic<bool> silent { false }, interleaveRealtime { false }, restartAtOnce { false }, unplugAtUpdateEnd { false };
     std::atomic<int> generation { 0 }, reconnectDelayMs { 0 }, answerDelayMs { 0 };
-    std::atomic<int> lengthError { 0 }, unplugCountdown { 0 };
+    std::atomic<int> lengthError { 0 }, unplugCountdown { 0 }, updateMessageCount { 0 };
 
     mutable juce::CriticalSection logLock;
     std::vector<juce::MidiMessage> received, sent;

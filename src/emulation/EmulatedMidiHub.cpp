@@ -161,6 +161,11 @@ void EmulatedMidiHub::restartAllPorts (int replugDelayMs)
 
 bool EmulatedMidiHub::waitUntilIdle (int timeoutMs)
 {
+    return waitUntilNothingDueWithin (-1, timeoutMs);
+}
+
+bool EmulatedMidiHub::waitUntilNothingDueWithin (int horizonMs, int timeoutMs)
+{
     if (isWorkerThread())
         return false; // a job can't wait for itself
 
@@ -170,7 +175,9 @@ bool EmulatedMidiHub::waitUntilIdle (int timeoutMs)
     {
         {
             const juce::ScopedLock sl (queueLock);
-            if (queue.empty() && ! jobRunning)
+            const bool nothingDue = queue.empty()
+                || (horizonMs >= 0 && queue.begin()->first > juce::Time::getMillisecondCounterHiRes() + horizonMs);
+            if (nothingDue && ! jobRunning)
                 return true;
         }
 

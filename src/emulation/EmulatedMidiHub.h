@@ -48,6 +48,9 @@ public:
     /** Waits until the worker has nothing due or running; false on time-out.
         Work scheduled for later than the time-out counts as pending. */
     bool waitUntilIdle (int timeoutMs = 2000);
+    /** Waits until no job runs and none is due within horizonMs (work scheduled further ahead,
+        such as a replug after a long reconnect delay, is left); false on time-out. */
+    bool waitUntilNothingDueWithin (int horizonMs, int timeoutMs = 2000);
 
     /** True when called on the hub's worker thread. */
     bool isWorkerThread() const noexcept;

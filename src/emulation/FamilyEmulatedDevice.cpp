@@ -236,10 +236,11 @@ void FamilyEmulatedDevice::handleFirmwareBlock (uint8_t command, const uint8_t* 
     if (fault != BlockFault::none)
         return;
 
-    sendReply (command, { 1 });
-
+    const auto acknowledge = [this, command] { sendReply (command, { 1 }); };
     if (finished)
-        setBootloaderModeInPlace (false); // the new firmware starts
+        answerUpdateEnd (acknowledge, [this] { setBootloaderModeInPlace (false); }); // the new firmware starts
+    else
+        acknowledge();
 }
 
 //==============================================================================

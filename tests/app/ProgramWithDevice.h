@@ -156,14 +156,20 @@ struct ProgramWithDevice
                 eachTick();
             if (! dialogs.getMessageBoxes().empty())
                 return;
+            pressUpdateOnce (pressed);
+        }
+    }
 
-            auto* display = dynamic_cast<BootloaderDisplayComponent*> (manager().getCurrentPage());
-            if (! pressed && display != nullptr && current() != nullptr
-                && current()->getStatus() == DeviceStatus::DEVICE_READY)
-            {
-                pressed = true;
-                display->getUpdateButton().onClick();
-            }
+    /** Presses Update once, as the user does, when the current device shows its bootloader's page
+        and is ready; pressed tells whether it was pressed already. */
+    void pressUpdateOnce (bool& pressed)
+    {
+        auto* display = dynamic_cast<BootloaderDisplayComponent*> (manager().getCurrentPage());
+        if (! pressed && display != nullptr && current() != nullptr
+            && current()->getStatus() == DeviceStatus::DEVICE_READY)
+        {
+            pressed = true;
+            display->getUpdateButton().onClick();
         }
     }
 

@@ -34,7 +34,7 @@ namespace
     }
 
     /** Stands in for the bootloader-mode implementation's part of the hand-shake: an answer with
-        command 01, 02 or 03 releases the transfer's next message. */
+        command 01, 02 or 03 acknowledges the transfer's last message. */
     struct AnswerHandShake : public Device
     {
         void processIncomingMidi() override
@@ -43,7 +43,7 @@ namespace
             {
                 const auto d = dataOf (m);
                 if (transfer != nullptr && d.size() >= 8 && d[5] == 0x42 && d[7] >= 1 && d[7] <= 3)
-                    transfer->waitingForAnswer = false;
+                    transfer->acknowledge();
             }
         }
         FirmwareTransferStepper* transfer = nullptr;
@@ -127,14 +127,16 @@ TEST (FennickFirmwareTransfer, OneMessagePerAnswerAndTheImageEqualsTheFile)
     EXPECT_EQ (setup.transfer->getPollInterval(), 50);
 
     std::vector<double> progress;
+    std::vector<bool> done;
     for (int i = 0; i < 3; ++i)
     {
         ASSERT_TRUE (setup.poll());
         progress.push_back (setup.transfer->getProgress());
+        done.push_back (setup.device.getStatus() == DeviceStatus::FIRMWARE_UPDATE_DONE);
     }
     EXPECT_EQ (progress, (std::vector<double> { 1.0 / 3.0, 2.0 / 3.0, 1.0 }));
     EXPECT_EQ (setup.sender.descriptions(), juce::StringArray ({ "FW UPDATE 1/3", "FW UPDATE 2/3", "FW UPDATE 3/3" }));
-    EXPECT_NE (setup.device.getStatus(), DeviceStatus::FIRMWARE_UPDATE_DONE);
+    EXPECT_EQ (done, (std::vector<bool> { false, false, true })) << "the answer to the last message ends the update";
 
     EXPECT_FALSE (setup.poll());
     EXPECT_EQ (setup.device.getStatus(), DeviceStatus::FIRMWARE_UPDATE_DONE);

@@ -111,7 +111,7 @@ TEST (KelpinFirmware, BlocksReachTheBootloaderWhole)
         std::vector<int> trail { 11 };
         for (size_t i = 1; i < c.commands.size(); ++i)
             trail.insert (trail.end(), { 10, 12 });
-        trail.insert (trail.end(), { 10, 13 });
+        trail.push_back (13);   // the end block's acknowledgement ends the transfer
         EXPECT_EQ (k.device.getTrail(), trail) << c.size;
         EXPECT_EQ (k.descriptions[0], "FW UPDATE START");
         EXPECT_EQ (k.descriptions[k.descriptions.size() - 1], "FW UPDATE END");

@@ -8,7 +8,7 @@ namespace Lumenstation
 {
 
 BriselFirmwareTransfer::BriselFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& f)
-    : sender (s), device (d), file (f)
+    : FirmwareTransferStepper (d), sender (s), file (f)
 {
 }
 
@@ -47,6 +47,8 @@ bool BriselFirmwareTransfer::sendBlock (juce::uint8 command, const char* descrip
     if (n < 0)
         return fail (failure);
 
+    if (command == BriselCommand::firmwareEnd)
+        device.sendingFirmwareEndBlock();
     sender.sendToMidiOutputs (makeBriselSysexPacked (command, block, n), description);
     device.setStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
     waitingForAnswer = true;
@@ -54,7 +56,7 @@ bool BriselFirmwareTransfer::sendBlock (juce::uint8 command, const char* descrip
     return true;
 }
 
-bool BriselFirmwareTransfer::poll()
+bool BriselFirmwareTransfer::pollTransfer()
 {
     if (device.getStatus() == DeviceStatus::FIRMWARE_UPDATE_FAILED)
         return false;   // a refused block or the device manager's time-out ended the transfer
@@ -89,8 +91,8 @@ bool BriselFirmwareTransfer::poll()
             step = 3;
             return true;
         default:
-            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-            return false;
+            // The bootloader's answer to the end block ends the transfer where it arrives.
+            return true;
     }
 }
 

@@ -11,7 +11,7 @@ namespace Lumenstation
     more than one block's worth follows, and an end block (0x03, "FW UPDATE END") with the rest,
     empty when the file ended with the previous block. After each block it sets status 12 and
     waits for the bootloader implementation to clear waitingForAnswer; after the end block's
-    answer it sets 13. The file is opened through openFirmwareFile, so no more than its checked
+    answer the device is updated (13, set where the answer arrives). The file is opened through openFirmwareFile, so no more than its checked
     length goes out (an empty file goes out as an empty start and end block); a missing,
     unreadable or refused file sets 14 before anything is sent, and a file that can no longer be
     read to its checked length when its next block is due sets 14 with no further block sent; a
@@ -26,7 +26,7 @@ public:
 
     BriselFirmwareTransfer (AppEnvironment& sender, Device& device, const juce::File& firmwareFile);
 
-    bool poll() override;
+    bool pollTransfer() override;
     void cancelled() override;
     double getProgress() const override;
     juce::String getStatusText() const override { return {}; }
@@ -41,7 +41,6 @@ private:
     bool fail (const juce::String& why);
 
     AppEnvironment& sender;
-    Device& device;
     juce::File file;
     std::unique_ptr<BoundedFileStream> stream;
     int step = 0, blocksSent = 0, blocksTotal = 1;

@@ -52,7 +52,7 @@ bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages)
 const juce::String CastelFirmwareUpdateThread::title ("Firmware Update");
 
 CastelFirmwareUpdateThread::CastelFirmwareUpdateThread (AppEnvironment& s, Device& d, const juce::File& f)
-    : sender (s), device (d), file (f)
+    : FirmwareTransferStepper (d), sender (s), file (f)
 {
 }
 
@@ -65,7 +65,7 @@ bool CastelFirmwareUpdateThread::fail (const juce::String& reason)
     return false;
 }
 
-bool CastelFirmwareUpdateThread::poll()
+bool CastelFirmwareUpdateThread::pollTransfer()
 {
     if (ended)
         return false;
@@ -91,17 +91,16 @@ bool CastelFirmwareUpdateThread::poll()
         return true;
     }
 
+    // The bootloader's answer to the last message ends the transfer where it arrives.
     if (done)
-    {
-        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-        ended = true;
-        return false;
-    }
+        return true;
 
     // The flag is set before the message goes out, so its answer can never be missed.
     waitedPolls = 0;
     waitingForAnswer = true;
     const auto total = messages.size();
+    if (sent + 1 == total)
+        device.sendingFirmwareEndBlock();
     sender.sendToMidiOutputs (messages[sent], "FW UPDATE " + juce::String ((int) sent + 1) + "/" + juce::String ((int) total));
     ++sent;
     done = sent == total;
@@ -126,9 +125,13 @@ void CastelFirmwareUpdateThread::handleDeviceAnswer (const juce::MidiMessage& an
     // its command, 0 for accepted.
     const bool productInfo = Castel::castelReadVersion (data, length) >= 0;
     if (! productInfo && length > Castel::headerSize + 1 && data[Castel::headerSize + 1] != 0)
+    {
         refused = true;
+        waitingForAnswer = false;
+        return;
+    }
 
-    waitingForAnswer = false;
+    acknowledge();
 }
 
 double CastelFirmwareUpdateThread::getProgress() const

@@ -33,7 +33,7 @@ bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages);
 
 /** The keyboard's firmware transfer, run by its bootloader-mode device: the messages of the .syx
     file go out as stored, one per answer from the bootloader, "FW UPDATE n/total". The status
-    stays 10 during the transfer and becomes 13 once the last message was acknowledged.
+    stays 10 during the transfer and becomes 13 at the acknowledgement of the last message.
 
     It fails with 14, sending nothing, when the file holds no complete message or any message that
     is not the keyboard's; and with 14 when the bootloader refuses a message (an answer whose byte
@@ -47,7 +47,7 @@ public:
 
     CastelFirmwareUpdateThread (AppEnvironment& sender, Device& device, const juce::File& firmware);
 
-    bool poll() override;
+    bool pollTransfer() override;
     void cancelled() override;
     /** An answer from the bootloader (message thread): acknowledges the message waiting, or
         refuses it. Messages that are not the keyboard's are ignored. */
@@ -64,7 +64,6 @@ private:
     bool fail (const juce::String& reason);
 
     AppEnvironment& sender;
-    Device& device;
     const juce::File file;
     std::vector<juce::MidiMessage> messages;
     bool loaded = false, done = false, ended = false;

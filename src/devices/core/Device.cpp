@@ -69,6 +69,49 @@ int Device::getEndedWaits()
     return endedWaits;
 }
 
+void Device::beginFirmwareTransfer()
+{
+    const juce::ScopedLock sl (statusLock);
+    firmwareEnd = FirmwareEnd::notSent;
+}
+
+void Device::sendingFirmwareEndBlock()
+{
+    const juce::ScopedLock sl (statusLock);
+    firmwareEnd = FirmwareEnd::sent;
+}
+
+bool Device::acknowledgeFirmwareBlock()
+{
+    {
+        const juce::ScopedLock sl (statusLock);
+        if (firmwareEnd != FirmwareEnd::sent)
+            return false;
+        firmwareEnd = FirmwareEnd::answered;
+    }
+
+    setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
+    return true;
+}
+
+bool Device::releaseFirmwareWait (bool firstWaitToo)
+{
+    const int current = getStatus();
+    if (current != DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE
+        && ! (firstWaitToo && current == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE))
+        return false;
+
+    if (! acknowledgeFirmwareBlock())
+        setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+    return true;
+}
+
+bool Device::isFirmwareEndAnswered()
+{
+    const juce::ScopedLock sl (statusLock);
+    return firmwareEnd == FirmwareEnd::answered;
+}
+
 int Device::getBootloaderState()
 {
     const juce::ScopedLock sl (statusLock);

@@ -50,6 +50,28 @@ public:
     virtual int getBootloaderState();
     virtual void setBootloaderState (int newState);
 
+    // The end of a firmware transfer (guarded by statusLock). Every transfer marks its end block;
+    // every answer to a firmware block goes through acknowledgeFirmwareBlock.
+    /** A firmware transfer begins on this device: its end block has not gone out. */
+    void beginFirmwareTransfer();
+    /** The transfer's end block goes out now. Called just before it is sent, as its answer may
+        come before the send returns. */
+    void sendingFirmwareEndBlock();
+    /** The bootloader acknowledged the firmware block the transfer waits for (message thread).
+        The answer to the end block ends the transfer: the status becomes FIRMWARE_UPDATE_DONE
+        at once and true is returned. A bootloader restarts into its application right after it
+        answers the end block, so the device manager may find the device gone before the
+        transfer's next poll: whichever of the two sees it first, the update is done. For any
+        other block nothing changes and false is returned. */
+    bool acknowledgeFirmwareBlock();
+    /** The answer of a transfer with the status hand-shake: while a block waits for it (11, or
+        12; 11 only where firstWaitToo), the end block's answer ends the transfer as above and
+        any other hands the next block to the transfer (FIRMWARE_UPDATING_READY). Returns whether
+        a block was waiting. */
+    bool releaseFirmwareWait (bool firstWaitToo = true);
+    /** Whether the answer to its end block has ended the running transfer. */
+    bool isFirmwareEndAnswered();
+
     // Pictures: kind 0 for the device list, kind 2 for the side panel
     virtual int getPictureMode();
     virtual const char* getPicture (int kind, int& size);
@@ -140,6 +162,8 @@ private:
     int status = 0;
     int endedWaits = 0;
     int bootloaderState = 0;
+    enum class FirmwareEnd { notSent, sent, answered };
+    FirmwareEnd firmwareEnd = FirmwareEnd::notSent;
     bool processing = false;   // message thread: processIncomingMidi runs
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Device)

@@ -249,8 +249,9 @@ void LumenstationComponent::deviceLost (int registryIndex)
         if (auto* device = record->device)
         {
             // A device that goes away in the middle of a firmware transfer has not been updated;
-            // one whose last block was acknowledged has, even when it restarts before the next
-            // tick reports it. An application-mode device that leaves at status 10 is restarting
+            // one whose end block was acknowledged has (the acknowledgement set
+            // FIRMWARE_UPDATE_DONE where it arrived), even when it restarts before the next tick
+            // or the transfer's next poll sees it. An application-mode device that leaves at status 10 is restarting
             // into its bootloader to be updated there: nothing has failed yet.
             const int status = device->getStatus();
             const bool inBootloader = dynamic_cast<BootloaderDevice*> (device) != nullptr;

@@ -242,15 +242,9 @@ void FennickDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
         if (sender != nullptr)
             sender->setDeviceFirmwareVersion (version, version);
     }
-    else if (device != nullptr)
+    else if (device != nullptr && device->releaseFirmwareWait() && sender != nullptr)
     {
-        const int status = device->getStatus();
-        if (status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE || status == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
-        {
-            device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-            if (sender != nullptr)
-                sender->resetTimeoutCounter();
-        }
+        sender->resetTimeoutCounter();
     }
 
     if (msg.command == Fennick::acknowledgeCommand && settingsPage != nullptr && settingsPage->isRestorePending())

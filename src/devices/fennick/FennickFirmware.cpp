@@ -56,13 +56,13 @@ juce::Result FennickFirmwareFile::loadFirmwareMessages (const juce::File& file, 
 
 //==============================================================================
 FennickFirmwareTransfer::FennickFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& file, int timeoutMs)
-    : sender (s), device (d), answerTimeoutMs (juce::jmax (1, timeoutMs))
+    : FirmwareTransferStepper (d), sender (s), answerTimeoutMs (juce::jmax (1, timeoutMs))
 {
     if (auto loaded = FennickFirmwareFile::loadFirmwareMessages (file, messages); loaded.failed())
         loadFailure = loaded.getErrorMessage();
 }
 
-bool FennickFirmwareTransfer::poll()
+bool FennickFirmwareTransfer::pollTransfer()
 {
     if (messages.empty())
     {
@@ -80,13 +80,13 @@ bool FennickFirmwareTransfer::poll()
         return true;
     }
 
+    // The bootloader's answer to the last message ends the transfer where it arrives.
     if (lastMessageSent)
-    {
-        device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-        return false;
-    }
+        return true;
 
     const auto n = messages.size();
+    if (sent + 1 == n)
+        device.sendingFirmwareEndBlock();
     sender.sendToMidiOutputs (messages[sent], "FW UPDATE " + juce::String ((int) sent + 1) + "/" + juce::String ((int) n));
     sentAt = juce::Time::getMillisecondCounter();
     waitingForAnswer = true;

@@ -27,8 +27,8 @@ namespace FennickFirmwareFile
 
 /** Sends the messages of a firmware file to the bootloader one per answer: a message goes out
     ("FW UPDATE n/N") only when the previous one was answered (waitingForAnswer cleared by the
-    bootloader implementation), and one poll after the last answer the device is
-    FIRMWARE_UPDATE_DONE. A file without messages, or an answer that does not come within the
+    bootloader implementation), and the answer to the last message makes the device
+    FIRMWARE_UPDATE_DONE where it arrives. A file without messages, or an answer that does not come within the
     answer time-out, ends the transfer as FIRMWARE_UPDATE_FAILED; cancelling it ends it as
     OPERATION_CANCELLED. Polls every 50 ms under the message-manager lock. */
 class FennickFirmwareTransfer : public FirmwareTransferStepper
@@ -37,7 +37,7 @@ public:
     FennickFirmwareTransfer (AppEnvironment& sender, Device& device, const juce::File& firmwareFile,
                              int answerTimeoutMs);
 
-    bool poll() override;
+    bool pollTransfer() override;
     void cancelled() override;
     double getProgress() const override;
     juce::String getStatusText() const override { return {}; }
@@ -49,7 +49,6 @@ private:
     void fail (const juce::String& reason);
 
     AppEnvironment& sender;
-    Device& device;
     std::vector<juce::MidiMessage> messages;
     juce::String loadFailure;   // why the file gave no messages, when it could not be used
     const int answerTimeoutMs;

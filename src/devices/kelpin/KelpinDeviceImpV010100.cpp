@@ -262,17 +262,8 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         }
 
         // A firmware block was acknowledged.
-        if (device != nullptr)
-        {
-            const int status = device->getStatus();
-            if (status == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE
-                || (! firstGeneration && status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE))
-            {
-                device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-                if (sender != nullptr)
-                    sender->resetTimeoutCounter();
-            }
-        }
+        if (device != nullptr && device->releaseFirmwareWait (! firstGeneration) && sender != nullptr)
+            sender->resetTimeoutCounter();
         return;
     }
 

@@ -8,7 +8,7 @@ namespace Lumenstation
 {
 
 KelpinFirmwareTransfer::KelpinFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& file)
-    : sender (s), device (d), firmwarePath (file.getFullPathName())
+    : FirmwareTransferStepper (d), sender (s), firmwarePath (file.getFullPathName())
 {
 }
 
@@ -44,6 +44,8 @@ bool KelpinFirmwareTransfer::sendBlock (int command, const juce::String& descrip
     const auto message = command == 0x01 ? KelpinBuilders::buildFirmwareUpdateStart (block.data(), (int) block.size())
                        : command == 0x02 ? KelpinBuilders::buildFirmwareUpdateBlock (block.data(), (int) block.size())
                                          : KelpinBuilders::buildFirmwareUpdateEnd (block.data(), (int) block.size());
+    if (command == 0x03)
+        device.sendingFirmwareEndBlock();
     sender.sendToMidiOutputs (message, description);
     waitingForAnswer = true;
     device.setStatus (nextStatus);
@@ -53,7 +55,7 @@ bool KelpinFirmwareTransfer::sendBlock (int command, const juce::String& descrip
     return true;
 }
 
-bool KelpinFirmwareTransfer::poll()
+bool KelpinFirmwareTransfer::pollTransfer()
 {
     if (finished || device.getStatus() != DeviceStatus::FIRMWARE_UPDATING_READY)
         return ! finished;
@@ -82,10 +84,7 @@ bool KelpinFirmwareTransfer::poll()
             break;
 
         default:
-            stream.reset();
-            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-            progress = 1.0;
-            finished = true;
+            // The device's answer to the end block ends the transfer where it arrives.
             break;
     }
 

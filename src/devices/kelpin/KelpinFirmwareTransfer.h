@@ -12,8 +12,8 @@ namespace Lumenstation
     an end block (03) of 56 bytes each, zero-filled after the end of the file and 7-bit packed,
     one block each time the status is FIRMWARE_UPDATING_READY (10). It sets 11 after the start
     block and 12 after each later one (and raises waitingForAnswer); the incoming handler sets 10
-    again on the device's acknowledgement. After the end block is acknowledged: FIRMWARE_UPDATE_DONE
-    (13). The file is opened through openFirmwareFile, the file handed over from normal mode as well,
+    again on the device's acknowledgement. The acknowledgement of the end block sets FIRMWARE_UPDATE_DONE
+    (13) where it arrives and ends the transfer. The file is opened through openFirmwareFile, the file handed over from normal mode as well,
     so no more than its checked length goes out; a missing, unreadable, empty or refused file sends
     nothing and gives FIRMWARE_UPDATE_FAILED (14), and so does a file that can no longer be read
     to its checked length when its next block is due, with no further block sent. */
@@ -24,7 +24,7 @@ public:
 
     KelpinFirmwareTransfer (AppEnvironment& sender, Device& device, const juce::File& file);
 
-    bool poll() override;
+    bool pollTransfer() override;
     void cancelled() override;
     double getProgress() const override          { return progress; }
     juce::String getStatusText() const override  { return statusText; }
@@ -37,7 +37,6 @@ private:
     bool fail (const juce::String& why);
 
     AppEnvironment& sender;
-    Device& device;
     const juce::String firmwarePath;
     std::unique_ptr<BoundedFileStream> stream;
     std::array<juce::uint8, 56> block {};

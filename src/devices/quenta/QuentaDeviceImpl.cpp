@@ -391,12 +391,7 @@ void QuentaDeviceImpl::processIncomingMidi (const juce::MidiMessage& message)
 
         default:
             if (device != nullptr)
-            {
-                if (device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
-                    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-                if (device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE)
-                    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-            }
+                device->releaseFirmwareWait();
             break;
     }
 

@@ -8,7 +8,7 @@ namespace Lumenstation
 {
 
 QuentaFirmwareTransfer::QuentaFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& firmware)
-    : sender (s), device (d), file (firmware)
+    : FirmwareTransferStepper (d), sender (s), file (firmware)
 {
 }
 
@@ -34,7 +34,7 @@ bool QuentaFirmwareTransfer::load()
     return true;
 }
 
-bool QuentaFirmwareTransfer::poll()
+bool QuentaFirmwareTransfer::pollTransfer()
 {
     if (step == Step::ended)
         return false;

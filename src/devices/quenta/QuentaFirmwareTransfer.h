@@ -26,7 +26,7 @@ public:
 
     QuentaFirmwareTransfer (AppEnvironment& sender, Device& device, const juce::File& firmware);
 
-    bool poll() override;
+    bool pollTransfer() override;
     void cancelled() override;
     double getProgress() const override;
     juce::String getStatusText() const override { return "Firmware Update"; }
@@ -39,7 +39,6 @@ private:
     void fail (const juce::String& why);
 
     AppEnvironment& sender;
-    Device& device;
     juce::File file;
     juce::MemoryBlock image;
     size_t sent = 0;

@@ -8,7 +8,7 @@ namespace Lumenstation
 {
 
 YstrelFirmwareUpdateThread::YstrelFirmwareUpdateThread (AppEnvironment& s, Device& d, const juce::File& f)
-    : sender (s), device (d), file (f)
+    : FirmwareTransferStepper (d), sender (s), file (f)
 {
 }
 
@@ -21,7 +21,7 @@ bool YstrelFirmwareUpdateThread::fail (const juce::String& why)
     return false;
 }
 
-bool YstrelFirmwareUpdateThread::poll()
+bool YstrelFirmwareUpdateThread::pollTransfer()
 {
     if (ended)
         return false;
@@ -53,8 +53,8 @@ bool YstrelFirmwareUpdateThread::poll()
             return sendBlock (step);
 
         case Step::done:
-            finish();
-            return false;
+            // The bootloader's answer to the end block ends the transfer where it arrives.
+            return true;
     }
 
     return false;
@@ -82,6 +82,7 @@ bool YstrelFirmwareUpdateThread::sendBlock (Step current)
             break;
         case Step::end:
         case Step::done:
+            device.sendingFirmwareEndBlock();
             sender.sendToMidiOutputs (YstrelProtocol::ystrelFirmwareEnd (block.data(), count), "FW UPDATE END");
             step = Step::done;
             break;
@@ -90,18 +91,6 @@ bool YstrelFirmwareUpdateThread::sendBlock (Step current)
     device.setStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
     waitingForAnswer = true;
     return true;
-}
-
-void YstrelFirmwareUpdateThread::blockAcknowledged()
-{
-    if (step == Step::done && ! ended)
-        finish();
-}
-
-void YstrelFirmwareUpdateThread::finish()
-{
-    device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-    ended = true;
 }
 
 void YstrelFirmwareUpdateThread::cancelled()

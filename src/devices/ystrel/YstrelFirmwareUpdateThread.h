@@ -11,8 +11,8 @@ namespace Lumenstation
     512-byte blocks, 7-bit packed, as a start block, data blocks and an end block (the end block
     may be empty), one block per acknowledgement (flag hand-shake: the bootloader implementation
     clears waitingForAnswer on each acknowledgement and sets FIRMWARE_UPDATE_FAILED (14) on a
-    refusal, which ends the transfer). Status 12 while a block waits; 13 once the end block was
-    acknowledged; 14 when the file is missing, unreadable or refused (it is opened through
+    refusal, which ends the transfer). Status 12 while a block waits; 13 at the acknowledgement of
+    the end block; 14 when the file is missing, unreadable or refused (it is opened through
     openFirmwareFile, so no more than its checked length goes out; an empty file is sent as
     empty blocks), and 14 with no further block sent when the file can no longer be read to its
     checked length when its next block is due. */
@@ -23,11 +23,8 @@ public:
 
     YstrelFirmwareUpdateThread (AppEnvironment& sender, Device& device, const juce::File& firmware);
 
-    bool poll() override;
+    bool pollTransfer() override;
     void cancelled() override;
-    /** The keyboard restarts as soon as it has acknowledged the end block, so the update is done
-        at that acknowledgement, before its ports go away, not at the next poll. */
-    void blockAcknowledged() override;
 
     double getProgress() const override;
     juce::String getStatusText() const override { return {}; }
@@ -37,13 +34,10 @@ private:
     enum class Step { start, data, end, done };
 
     bool fail (const juce::String& why);
-    /** The end block was acknowledged: the update is done. */
-    void finish();
     /** Reads and sends the next block; false when the file failed (the transfer then ended). */
     bool sendBlock (Step step);
 
     AppEnvironment& sender;
-    Device& device;
     const juce::File file;
     std::unique_ptr<BoundedFileStream> input;
     std::array<juce::uint8, 512> block {};

@@ -267,17 +267,22 @@ void EmulatedBrisel::handleFirmwareBlock (uint8_t command, const uint8_t* p, siz
         }
     }
 
-    switch (fault)
+    const auto answer = [this, command, fault]
     {
-        case BlockFault::none:         sendReply (command, { 1 }); break;
-        case BlockFault::refuse:       sendReply (command, { 0 }); break;
-        case BlockFault::noStatusByte: sendReply (command, {}); break;
-        case BlockFault::noAnswer:     break;
-    }
+        switch (fault)
+        {
+            case BlockFault::none:         sendReply (command, { 1 }); break;
+            case BlockFault::refuse:       sendReply (command, { 0 }); break;
+            case BlockFault::noStatusByte: sendReply (command, {}); break;
+            case BlockFault::noAnswer:     break;
+        }
+    };
 
     // The new firmware starts once the answer is out.
     if (finished)
-        schedule (50, [this] { leaveBootloader(); });
+        answerUpdateEnd (answer, [this] { schedule (50, [this] { leaveBootloader(); }); });
+    else
+        answer();
 }
 
 } // namespace Lumenstation

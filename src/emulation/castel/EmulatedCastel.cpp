@@ -234,18 +234,23 @@ void EmulatedCastel::handleFactoryReset (const uint8_t* rest, size_t restSize)
 void EmulatedCastel::takeFirmwareMessage (const juce::MidiMessage& message, uint8_t command)
 {
     MessageFault fault = MessageFault::none;
+    int index = 0;
     {
         const juce::ScopedLock sl (stateLock);
         if (auto it = messageFaults.find (firmwareIndex); it != messageFaults.end())
             fault = it->second;
-        ++firmwareIndex;
+        index = firmwareIndex++;
         if (fault == MessageFault::none)
             firmware.push_back (message);
     }
 
     if (fault == MessageFault::noAnswer)
         return;
-    reply (command, { (uint8_t) (fault == MessageFault::refuse ? 0x01 : 0x00) });
+    const auto answer = [this, command, fault] { reply (command, { (uint8_t) (fault == MessageFault::refuse ? 0x01 : 0x00) }); };
+    if (fault == MessageFault::none && isLastUpdateMessage (index))
+        answerUpdateEnd (answer, {});
+    else
+        answer();
 }
 
 } // namespace Lumenstation

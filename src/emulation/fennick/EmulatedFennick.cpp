@@ -425,7 +425,11 @@ void EmulatedFennick::handleBootloader (const juce::MidiMessage& message, const 
         auto* raw = message.getRawData();
         image.insert (image.end(), raw, raw + message.getRawDataSize());
     }
-    reply (0x01, {});
+    const auto answer = [this] { reply (0x01, {}); };
+    if (isLastUpdateMessage (index))
+        answerUpdateEnd (answer, {});
+    else
+        answer();
 }
 
 } // namespace Lumenstation

@@ -380,7 +380,11 @@ void EmulatedQuenta::handleBootloader (uint8_t command, const uint8_t* data, siz
 
             if (command == 0x03 && endUnanswered)
                 return;
-            answer (command, { 0x01 });
+            // Unless it restarts at once, the new firmware starts once the program saw the end (0x0d).
+            if (command == 0x03)
+                answerUpdateEnd ([this] { answer (0x03, { 0x01 }); }, {});
+            else
+                answer (command, { 0x01 });
             return;
         }
 

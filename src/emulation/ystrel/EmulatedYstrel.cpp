@@ -256,16 +256,21 @@ void EmulatedYstrel::takeBlock (uint8_t command, const uint8_t* packed, size_t p
     if (fault == BlockFault::noAnswer)
         return;
 
-    if (fault == BlockFault::refuse)
-        reply (command, { 0x00 });
-    else if (ackStyle.load() == AckStyle::withoutStatus)
-        reply (command, {});
-    else
-        reply (command, { 0x01 });
+    const auto answer = [this, command, fault]
+    {
+        if (fault == BlockFault::refuse)
+            reply (command, { 0x00 });
+        else if (ackStyle.load() == AckStyle::withoutStatus)
+            reply (command, {});
+        else
+            reply (command, { 0x01 });
+    };
 
     // The new firmware starts once the acknowledgement is on its way.
     if (finished)
-        schedule (20, [this] { leaveBootloader(); });
+        answerUpdateEnd (answer, [this] { schedule (20, [this] { leaveBootloader(); }); });
+    else
+        answer();
 }
 
 } // namespace Lumenstation

@@ -33,7 +33,8 @@ struct RecordingSender : AppEnvironment
 /** A firmware transfer that only records how it was made and runs until stopped. */
 struct RecordingTransfer : FirmwareTransferStepper
 {
-    bool poll() override                        { ++polls; return true; }
+    explicit RecordingTransfer (Device& d) : FirmwareTransferStepper (d) {}
+    bool pollTransfer() override                { ++polls; return true; }
     void cancelled() override                   {}
     double getProgress() const override         { return 0.0; }
     juce::String getStatusText() const override { return {}; }
@@ -54,10 +55,10 @@ struct TransferLog
 {
     FirmwareTransferFactory factory()
     {
-        return [this] (AppEnvironment&, Device&, const juce::File& file) -> std::unique_ptr<FirmwareTransferStepper>
+        return [this] (AppEnvironment&, Device& device, const juce::File& file) -> std::unique_ptr<FirmwareTransferStepper>
         {
             files.add (file.getFullPathName());
-            return std::make_unique<RecordingTransfer>();
+            return std::make_unique<RecordingTransfer> (device);
         };
     }
 

@@ -18,8 +18,9 @@ juce::File writeFirmware (const juce::TemporaryFile& temp, int size)
     return temp.getFile();
 }
 
-/** Runs a transfer, answering every block as its bootloader would (status back to 10), and
-    returns the statuses the transfer left after each block. */
+/** Runs a transfer, answering every block as its bootloader implementation does (the next block
+    released, or the end block's answer ending the transfer), and returns the statuses the
+    transfer left after each block, then the last one. */
 std::vector<int> runAcknowledged (FirmwareTransferStepper& transfer, Device& device, int maxPolls = 20)
 {
     std::vector<int> statuses;
@@ -27,7 +28,7 @@ std::vector<int> runAcknowledged (FirmwareTransferStepper& transfer, Device& dev
     for (int i = 0; i < maxPolls && transfer.poll(); ++i)
     {
         statuses.push_back (device.getStatus());
-        device.setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
+        device.releaseFirmwareWait();
     }
     statuses.push_back (device.getStatus());
     return statuses;
@@ -88,7 +89,7 @@ TEST (HalvoFirmwareTransfer, WaitsForTheAnswerOfEveryBlockTheEndBlockIncluded)
         EXPECT_TRUE (transfer->poll());
     EXPECT_EQ (sender.sent.size(), 1u) << "nothing more before the bootloader answered";
 
-    device.setStatus (FIRMWARE_UPDATING_READY);
+    device.releaseFirmwareWait();
     ASSERT_TRUE (transfer->poll());   // the end block
     EXPECT_EQ (sender.sent.size(), 2u);
     EXPECT_EQ (sender.sent[1].description, "FW UPDATE END");
@@ -98,9 +99,10 @@ TEST (HalvoFirmwareTransfer, WaitsForTheAnswerOfEveryBlockTheEndBlockIncluded)
         EXPECT_TRUE (transfer->poll());
     EXPECT_EQ (device.getStatus(), FIRMWARE_UPDATING_WAIT_RESPONSE);
 
-    device.setStatus (FIRMWARE_UPDATING_READY);
-    EXPECT_FALSE (transfer->poll());
+    // Its answer ends the transfer where it arrives.
+    device.releaseFirmwareWait();
     EXPECT_EQ (device.getStatus(), FIRMWARE_UPDATE_DONE);
+    EXPECT_FALSE (transfer->poll());
 }
 
 TEST (HalvoFirmwareTransfer, AFileThatCannotBeSentFailsWithoutSending)

@@ -159,8 +159,7 @@ void BootloaderDeviceImp::parseBlockAnswer (const juce::uint8* body, int size)
         }
         else
         {
-            transfer->waitingForAnswer = false;
-            transfer->blockAcknowledged();
+            transfer->acknowledge();
         }
     }
 
@@ -172,17 +171,9 @@ void BootloaderDeviceImp::parseVersioned (const juce::MidiMessage&, const juce::
     using namespace DeviceStatus;
     const bool merrow = family.answers == BootloaderFamily::Answers::merrow;
 
-    // An answer of the family's bootloader hands the next step back to the transfer.
-    if (device != nullptr)
-    {
-        const int status = device->getStatus();
-        if (status == FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE || status == FIRMWARE_UPDATING_WAIT_RESPONSE)
-        {
-            device->setStatus (FIRMWARE_UPDATING_READY);
-            if (merrow)
-                sender->resetTimeoutCounter();
-        }
-    }
+    // An answer of the family's bootloader hands the next step back to the transfer, or ends it.
+    if (device != nullptr && device->releaseFirmwareWait() && merrow)
+        sender->resetTimeoutCounter();
 
     const int command = body[family.commandIndex];
 
@@ -235,14 +226,9 @@ void BootloaderDeviceImp::parseQuenta (const juce::uint8* body, int size)
         {
             setStatus (FIRMWARE_UPDATE_FAILED);
         }
-        else if (device != nullptr)
+        else if (device != nullptr && device->releaseFirmwareWait())
         {
-            const int status = device->getStatus();
-            if (status == FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE || status == FIRMWARE_UPDATING_WAIT_RESPONSE)
-            {
-                device->setStatus (FIRMWARE_UPDATING_READY);
-                sender->resetTimeoutCounter();
-            }
+            sender->resetTimeoutCounter();
         }
     }
     else if (command == 0x03)

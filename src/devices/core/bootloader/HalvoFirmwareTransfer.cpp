@@ -21,7 +21,7 @@ const HalvoFirmwareTransfer::Format& HalvoFirmwareTransfer::merrowFormat()
 }
 
 HalvoFirmwareTransfer::HalvoFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& f, const Format& fmt)
-    : sender (s), device (d), file (f), format (fmt), block ((size_t) blockSize, 0)
+    : FirmwareTransferStepper (d), sender (s), file (f), format (fmt), block ((size_t) blockSize, 0)
 {
 }
 
@@ -60,12 +60,14 @@ bool HalvoFirmwareTransfer::sendBlock (juce::uint8 command, const juce::String& 
     }
 
     // The status goes first: the answer may arrive before the send returns.
+    if (command == 0x03)
+        device.sendingFirmwareEndBlock();
     device.setStatus (nextStatus);
     sender.sendToMidiOutputs (format.frame.buildPayload (command, block.data(), got), description);
     return true;
 }
 
-bool HalvoFirmwareTransfer::poll()
+bool HalvoFirmwareTransfer::pollTransfer()
 {
     if (phase == Phase::done)
         return false;
@@ -99,11 +101,8 @@ bool HalvoFirmwareTransfer::poll()
             break;
 
         case Phase::awaitEnd:
-            // The bootloader answered the end block.
-            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-            progress = 1.0;
-            phase = Phase::done;
-            return false;
+            // The bootloader's answer to the end block ends the transfer where it arrives.
+            return true;
 
         case Phase::done:
             return false;

@@ -14,8 +14,9 @@ namespace Lumenstation
     status waits for the bootloader's answer (Halvo: 11 after the first block; Merrow: 12; both 12
     after every later one), which the bootloader implementation turns back into 10.
 
-    The update counts as done (13) only once the bootloader has answered the end block; the device
-    manager's response time-out turns a missing answer into a failure. The file is opened through
+    The update counts as done (13) only once the bootloader has answered the end block, and at that
+    answer (Device::releaseFirmwareWait); the device manager's response time-out turns a missing
+    answer into a failure. The file is opened through
     openFirmwareFile, so no more than its checked length goes out; a missing, unreadable, empty or
     refused file, or one that can no longer be read to its checked length when its next block is
     due, ends the transfer with FIRMWARE_UPDATE_FAILED (14), with no further block sent. */
@@ -35,7 +36,7 @@ public:
     HalvoFirmwareTransfer (AppEnvironment& sender, Device& device, const juce::File& file, const Format& format);
     ~HalvoFirmwareTransfer() override;
 
-    bool poll() override;
+    bool pollTransfer() override;
     void cancelled() override;
     double getProgress() const override         { return progress; }
     juce::String getStatusText() const override { return statusText; }
@@ -53,7 +54,6 @@ private:
     void fail (const juce::String& reason);
 
     AppEnvironment& sender;
-    Device& device;
     const juce::File file;
     const Format& format;
     std::unique_ptr<BoundedFileStream> stream;

@@ -221,8 +221,8 @@ void VersionedSequencerImp::processIncomingMidi (const juce::MidiMessage& messag
 
     if (family.settingsRepliesAcknowledgeBlocks)
     {
-        moveStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE, DeviceStatus::FIRMWARE_UPDATING_READY);
-        moveStatus (DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, DeviceStatus::FIRMWARE_UPDATING_READY);
+        if (device != nullptr)
+            device->releaseFirmwareWait();
     }
 }
 

@@ -359,13 +359,9 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
     {
         if (! isParameter)
         {
+            // A firmware block's acknowledgement hands the next block to the transfer, or ends it.
             if (device != nullptr)
-            {
-                if (device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE)
-                    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-                if (device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE)
-                    device->setStatus (DeviceStatus::FIRMWARE_UPDATING_READY);
-            }
+                device->releaseFirmwareWait();
             return;
         }
 

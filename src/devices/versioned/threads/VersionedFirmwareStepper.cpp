@@ -12,6 +12,20 @@ VersionedFirmwareStepper::VersionedFirmwareStepper (AppEnvironment& s, Device& d
       frame (f), path (p), blockSize (juce::jmax (1, b)), logName (name),
       block ((size_t) blockSize, 0)
 {
+    device.beginFirmwareTransfer();
+}
+
+bool VersionedFirmwareStepper::poll()
+{
+    // The acknowledgement of the end block ended the transfer where it arrived.
+    if (device.isFirmwareEndAnswered())
+    {
+        progress = 1.0;
+        finish();
+        return false;
+    }
+
+    return VersionedStepper::poll();
 }
 
 int VersionedFirmwareStepper::countBlockMessages (juce::int64 fileSize, int b) noexcept
@@ -68,6 +82,8 @@ bool VersionedFirmwareStepper::sendBlock (juce::uint8 command, const juce::Strin
         return false;
     }
 
+    if (command == 0x03)
+        device.sendingFirmwareEndBlock();
     send (frame.buildPayload (command, block.data(), blockSize), description);
     device.setStatus (nextStatus);
 
@@ -95,13 +111,12 @@ void VersionedFirmwareStepper::step()
         case Phase::last:
             if (! sendBlock (0x03, "FW UPDATE END", DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE))
                 return;
-            phase = Phase::done;
+            stream.reset();
+            phase = Phase::awaitEnd;
             break;
 
-        case Phase::done:
-            stream.reset();
-            device.setStatus (DeviceStatus::FIRMWARE_UPDATE_DONE);
-            finish();
+        case Phase::awaitEnd:
+            // The device's acknowledgement of the end block ends the transfer where it arrives.
             break;
     }
 }

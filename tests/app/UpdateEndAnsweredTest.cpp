@@ -1,0 +1,154 @@
+#include "FamilyFirmwareFiles.h"
+#include "ProgramWithDevice.h"
+#include "app/CommandIDs.h"
+#include "devices/core/bootloader/BootloaderDevice.h"
+#include "devices/core/tasks/ManualTaskRunner.h"
+#include "devices/kelpin/KelpinDevice.h"
+#include "devices/versioned/core/VersionedDevice.h"
+#include "devices/versioned/core/VersionedStandardImp.h"
+
+#include <gtest/gtest.h>
+
+using namespace Lumenstation;
+using Lumenstation::test::ProgramWithDevice;
+
+namespace
+{
+using namespace Lumenstation::test::FamilyFirmwareFiles;
+
+/** A kind of firmware transfer whose device restarts after its update, as --emulate-devices names
+    the device, started in normal mode. */
+struct TransferKind
+{
+    const char* preset;
+    const char* extension;
+    std::function<Bytes()> file;
+    std::function<Bytes (EmulatedDevice&)> written;
+    /** What the device should hold: the file, or the Fennick's messages unscrambled. */
+    std::function<Bytes()> image;
+    /** For a family whose firmware is a run of messages: how many the file holds. */
+    int messages = 0;
+
+    friend void PrintTo (const TransferKind& k, std::ostream* os) { *os << k.preset; }
+};
+
+const TransferKind kinds[] {
+    { "Tarvik",  ".bin", rawFile, blockImage },
+    { "Halvo",   ".bin", rawFile, blockImage },
+    { "Merrow",  ".bin", rawFile, blockImage },
+    { "Brisel",  ".bin", rawFile, briselImage },
+    { "Ystrel",  ".bin", rawFile, ystrelImage },
+    { "Kelpin",  ".bin", rawFile, blockImage },
+    { "Quenta",  ".bin", rawFile, quentaImage },
+    { "Castel",  ".syx", castelFile, castelMessages, castelFile, 3 },
+    { "Fennick", ".fw",  fennickFile, fennickImage, fennickPlain, 3 },
+};
+
+/** Every transfer of the program runs on a runner the test polls by hand: the device that runs
+    it (the family's bootloader-mode device, or the versioned and Kelpin devices, whose bootloader
+    answers on their own ports) is handed it. */
+void pollTransfersByHand (ProgramWithDevice& program, ManualTaskRunner& runner)
+{
+    auto& manager = program.manager();
+    for (int i = 0; i < manager.getNumRegistryDevices(); ++i)
+    {
+        auto* device = manager.getRegistryDevice (i);
+        if (auto* boot = dynamic_cast<BootloaderDevice*> (device))
+            boot->getImplementation().setTaskRunner (runner);
+        else if (auto* kelpin = dynamic_cast<KelpinDevice*> (device))
+            kelpin->setTaskRunner (runner);
+        else if (auto* versioned = dynamic_cast<VersionedDevice*> (device))
+            if (auto* standard = dynamic_cast<VersionedStandardImp*> (versioned->getImplementation()))
+                standard->setTaskRunner (runner);
+    }
+}
+
+/** Lets the device take and answer everything sent so far and the program take those answers in,
+    with no poll of a transfer in between. */
+void settle (ProgramWithDevice& program)
+{
+    auto* hub = program.main->getMidiPortSetup().getEmulatedHub();
+    auto& router = program.manager().getMidiRouter();
+    for (int i = 0; i < 100; ++i)
+    {
+        hub->waitUntilNothingDueWithin (1000);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        if (router.getNumQueued() == 0 && hub->waitUntilNothingDueWithin (1000, 0))
+            return;
+    }
+}
+
+/** Updates the device from a file of its kind through the menu, as the user does (pressing Update
+    where its bootloader shows its own page), with each transfer step polled by hand: a step, the
+    device's answer taken in, a tick of the device manager. Returns the boxes' titles. */
+juce::String updateThroughTheMenu (ProgramWithDevice& program, const TransferKind& kind)
+{
+    ManualTaskRunner runner;
+    pollTransfersByHand (program, runner);
+
+    const auto bytes = kind.file();
+    const auto file = program.home.getFolder().getChildFile (juce::String ("firmware") + kind.extension);
+    if (! file.replaceWithData (bytes.data(), bytes.size()))
+        return "(the file was not written)";
+
+    program.dialogs.addChooserAnswer (file);
+    if (! program.invoke (deviceFirmwareUpgrade))
+        return "(the menu command did not run)";
+
+    bool pressed = false, transferStarted = false;
+    for (int i = 0; i < 600 && program.dialogs.getMessageBoxes().empty(); ++i)
+    {
+        if (! transferStarted && runner.getTitles().contains ("Firmware Update"))
+        {
+            // Once the transfer runs, a restart takes the device away until the test is over.
+            transferStarted = true;
+            program.emulated().setReconnectDelayMs (600000);
+        }
+
+        runner.pollAll();
+        settle (program);
+        program.tick();
+        program.pressUpdateOnce (pressed);
+    }
+
+    juce::StringArray titles;
+    for (auto& b : program.dialogs.getMessageBoxes())
+        titles.add (b.title);
+    return titles.joinIntoString (" | ");
+}
+
+struct UpdateEnd : ::testing::TestWithParam<TransferKind> {};
+}
+
+// A bootloader restarts into its application right after it answered the end block. Here the
+// device manager finds it gone before the transfer is polled again: the answer alone tells that
+// the update is done.
+TEST_P (UpdateEnd, AnsweredEndBlockIsASuccessThoughTheDeviceIsGoneBeforeTheNextPoll)
+{
+    const auto& kind = GetParam();
+    ProgramWithDevice program (kind.preset);
+    ASSERT_TRUE (program.connectAndSync());
+    program.emulated().setRestartAtOnceAfterUpdate (true);
+    program.emulated().setUpdateMessageCount (kind.messages);
+
+    EXPECT_EQ (updateThroughTheMenu (program, kind), "Device Update Result");
+    EXPECT_FALSE (program.emulated().isPlugged()) << "the device restarted after its answer";
+
+    const auto written = kind.written (program.emulated());
+    EXPECT_TRUE (holdsFile (written, kind.image ? kind.image() : kind.file())) << "the whole file is on the device (" << written.size() << " bytes)";
+}
+
+TEST_P (UpdateEnd, DeviceLostBeforeItAnsweredTheEndBlockFailed)
+{
+    const auto& kind = GetParam();
+    ProgramWithDevice program (kind.preset);
+    ASSERT_TRUE (program.connectAndSync());
+    program.emulated().setUnplugAtUpdateEnd (true);
+    program.emulated().setUpdateMessageCount (kind.messages);
+
+    EXPECT_EQ (updateThroughTheMenu (program, kind), "Cannot Update Firmware");
+    EXPECT_FALSE (program.emulated().isPlugged());
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryTransferKind, UpdateEnd, ::testing::ValuesIn (kinds),
+                          [] (const auto& info) { return std::string (info.param.preset); });
