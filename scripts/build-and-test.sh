@@ -6,15 +6,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The builds run one job per core unless CMAKE_BUILD_PARALLEL_LEVEL gives their number: cmake
+# --build takes it when no -j is given, here and in the benchmarks' script. The tests run one per
+# core either way.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 jobs=$(nproc)
 export no_proxy=127.0.0.1,localhost
 
 cmake -S . -B build -G Ninja -DLUMEN_WARNINGS_AS_ERRORS=ON
-cmake --build build -j"$jobs"
+cmake --build build
 (cd build && env -u DISPLAY ctest --output-on-failure -j"$jobs" --timeout 300)
 
 cmake -S . -B build-asan -G Ninja -DLUMEN_SANITIZE=ON -DLUMEN_WARNINGS_AS_ERRORS=ON
-cmake --build build-asan -j"$jobs"
+cmake --build build-asan
 # The screenshot scripts (label gui) drive the whole program under Xvfb, each on
 # a display of its own; they ran above, and every code path they reach is also run
 # by the test programs here, so the sanitizer pass leaves them out.
