@@ -114,13 +114,14 @@ TEST_P (ChosenFirmwareFile, IsRefusedInOneBoxThatSaysWhyUnlessTheFamilySendsIt)
     const auto file = c.pick.make (program.home.getFolder());
     ASSERT_NE (file, juce::File()) << std::strerror (errno);
 
-    // What the device had taken when the file was chosen (a bootloader page's Update may ask the
-    // device into its bootloader before the chooser opens).
+    // What the device had taken when the file was chosen: a bootloader page's Update may ask the
+    // device into its bootloader before the chooser opens, and the emulated device takes what was
+    // sent on a thread of its own.
     const auto statusBefore = program.current()->getStatus();
     int receivedWhenChosen = -1;
     program.dialogs.setWhileShown ([&]
     {
-        if (receivedWhenChosen < 0)
+        if (receivedWhenChosen < 0 && program.main->getMidiPortSetup().getEmulatedHub()->waitUntilIdle (5000))
             receivedWhenChosen = program.emulated().getNumReceived();
     });
     program.dialogs.addChooserAnswer (file);
@@ -149,6 +150,7 @@ TEST_P (ChosenFirmwareFile, IsRefusedInOneBoxThatSaysWhyUnlessTheFamilySendsIt)
 
     ASSERT_NE (program.current(), nullptr);
     EXPECT_EQ (program.current()->getStatus(), statusBefore);
+    ASSERT_TRUE (program.main->getMidiPortSetup().getEmulatedHub()->waitUntilIdle (5000));
     EXPECT_EQ (program.emulated().getNumReceived(), receivedWhenChosen) << "nothing went to the device";
 }
 

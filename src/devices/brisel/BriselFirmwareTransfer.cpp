@@ -67,7 +67,7 @@ bool BriselFirmwareTransfer::poll()
         case 0:
         {
             juce::String failure;
-            stream = openFirmwareFile (file, failure, EmptyFirmwareFile::sent);
+            stream = openFirmwareFile (file, failure, device.getEmptyFirmwareFile());
 
             if (stream == nullptr)
                 return fail (failure);
