@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto file = fuzz::scratchFolder().getChildFile ("firmware.syx");
     std::vector<juce::MidiMessage> messages;
-    if (file.replaceWithData (data, size) && castelReadFirmwareFile (file, messages).wasOk())
+    if (file.replaceWithData (data, size) && castelReadFirmwareFile (file, messages, device.getEmptyFirmwareFile()).wasOk())
         castelFirmwareIsSendable (messages);
     return 0;
 }

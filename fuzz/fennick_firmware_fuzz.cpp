@@ -2,6 +2,7 @@
 // unscrambled and cut into its SysEx messages.
 
 #include "FuzzSupport.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 #include "devices/fennick/FennickFirmware.h"
 
 using namespace Lumenstation;
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     std::vector<juce::MidiMessage> messages;
-    FennickFirmwareFile::loadFirmwareMessages (file, messages);
+    FennickFirmwareFile::loadFirmwareMessages (file, messages, BootloaderFamilies::fennick().emptyFirmwareFile);
     for (const auto& message : messages)
         if (message.getRawDataSize() < 2 || message.getRawData()[0] != 0xf0)
             __builtin_trap();

@@ -1,6 +1,7 @@
 #include "CastelTestSupport.h"
 #include "devices/castel/CastelFirmware.h"
 #include "devices/castel/CastelProtocol.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 #include "emulation/castel/EmulatedCastel.h"
 
 using namespace Lumenstation;
@@ -106,7 +107,8 @@ TEST (CastelFirmwareFile, CompleteMessagesAreSplitOutAndEverythingElseIgnored)
     EXPECT_EQ (split ({ 0xf0, 0x01, 0x02 }), M {});
     EXPECT_EQ (split ({ 0xf7, 0x01, 0xf0, 0xf7 }), (M { { 0xf0, 0xf7 } }));
     std::vector<juce::MidiMessage> none { juce::MidiMessage() };
-    EXPECT_TRUE (castelReadFirmwareFile (juce::File::getCurrentWorkingDirectory().getChildFile ("no-such.syx"), none).failed());
+    EXPECT_TRUE (castelReadFirmwareFile (juce::File::getCurrentWorkingDirectory().getChildFile ("no-such.syx"), none,
+                                         BootloaderFamilies::castel().emptyFirmwareFile).failed());
     EXPECT_TRUE (none.empty());
 }
 

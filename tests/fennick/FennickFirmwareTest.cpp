@@ -1,5 +1,6 @@
 #include "FennickTestSupport.h"
 #include "devices/core/DeviceIdentity.h"
+#include "devices/core/bootloader/BootloaderFamily.h"
 #include "devices/fennick/FennickFirmware.h"
 #include "devices/fennick/FennickProtocol.h"
 
@@ -103,7 +104,7 @@ TEST (FennickFirmwareFile, MessagesOfTheUnscrambledContent)
     {
         const auto file = writeFirmware ("case.fw", c.plain);
         std::vector<juce::MidiMessage> messages;
-        EXPECT_TRUE (FennickFirmwareFile::loadFirmwareMessages (file, messages).wasOk());
+        EXPECT_TRUE (FennickFirmwareFile::loadFirmwareMessages (file, messages, BootloaderFamilies::fennick().emptyFirmwareFile).wasOk());
         std::vector<Bytes> got;
         for (const auto& m : messages)
             got.push_back (rawOf (m));
@@ -116,7 +117,8 @@ TEST (FennickFirmwareFile, MessagesOfTheUnscrambledContent)
     EXPECT_NE (Bytes ((const juce::uint8*) stored.getData(), (const juce::uint8*) stored.getData() + stored.getSize()), threeMessages());
 
     std::vector<juce::MidiMessage> none { juce::MidiMessage() };
-    EXPECT_TRUE (FennickFirmwareFile::loadFirmwareMessages (juce::File ("/nonexistent/firmware.fw"), none).failed());
+    EXPECT_TRUE (FennickFirmwareFile::loadFirmwareMessages (juce::File ("/nonexistent/firmware.fw"), none,
+                                                              BootloaderFamilies::fennick().emptyFirmwareFile).failed());
     EXPECT_TRUE (none.empty());
 }
 

@@ -168,15 +168,17 @@ TEST_F (QuentaFirmware, RefusalMissingFileAndSilentEnd)
     EXPECT_EQ (firmwareMessages (emulated).back().command, 0x03);
     bootloader->stopFirmwareUpdate();
 
-    // Missing and empty files fail at once without sending.
+    // A missing file fails at once without sending; an empty one, which the Quenta does not
+    // send, is refused before anything is sent, and no transfer failed.
+    transfer (juce::File ("/nonexistent/quenta/firmware.bin"));
+    EXPECT_EQ (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    EXPECT_TRUE (firmwareMessages (emulated).empty());
+
     juce::TemporaryFile empty (".bin");
     empty.getFile().create();
-    for (auto f : { juce::File ("/nonexistent/quenta/firmware.bin"), empty.getFile() })
-    {
-        transfer (f);
-        EXPECT_EQ (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED) << f.getFullPathName();
-        EXPECT_TRUE (firmwareMessages (emulated).empty());
-    }
+    transfer (empty.getFile());
+    EXPECT_NE (bootloader->getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    EXPECT_TRUE (firmwareMessages (emulated).empty());
 }
 
 TEST_F (QuentaFirmware, AFileLargerThanTheDeviceTakesIsRefusedUnsent)

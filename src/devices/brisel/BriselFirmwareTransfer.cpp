@@ -69,7 +69,7 @@ bool BriselFirmwareTransfer::pollTransfer()
         case 0:
         {
             juce::String failure;
-            stream = openFirmwareFile (file, failure, EmptyFirmwareFile::sent);
+            stream = openFirmwareFile (file, failure, device.getEmptyFirmwareFile());
 
             if (stream == nullptr)
                 return fail (failure);

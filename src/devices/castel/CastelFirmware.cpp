@@ -22,11 +22,12 @@ std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, si
     return splitSysExMessages (bytes, size);
 }
 
-juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages)
+juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages,
+                                     EmptyFirmwareFile empty)
 {
     messages.clear();
     juce::MemoryBlock data;
-    if (auto loaded = loadFirmwareFile (file, data); loaded.failed())
+    if (auto loaded = loadFirmwareFile (file, data, empty); loaded.failed())
         return juce::Result::fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
 
     messages = castelSplitFirmware (static_cast<const juce::uint8*> (data.getData()), data.getSize());
@@ -73,7 +74,7 @@ bool CastelFirmwareUpdateThread::pollTransfer()
     if (! loaded)
     {
         loaded = true;
-        if (auto read = castelReadFirmwareFile (file, messages); read.failed())
+        if (auto read = castelReadFirmwareFile (file, messages, device.getEmptyFirmwareFile()); read.failed())
             return fail (read.getErrorMessage());
         if (messages.empty())
             return fail ("no firmware messages in " + file.getFullPathName());

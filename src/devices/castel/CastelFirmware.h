@@ -24,9 +24,11 @@ using CastelBootloaderThread = FamilyBootloaderRequest<&Castel::bootloaderReques
     drops a message still open; bytes outside messages and an unterminated tail are ignored. */
 std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, size_t size);
 /** Reads a firmware file of at most maxFirmwareFileBytes into its messages (through
-    loadFirmwareFile). A missing, unreadable or larger file, or one that is not a regular
-    file, gives no message and a failure that says why; a larger one is not read. */
-juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages);
+    loadFirmwareFile). A missing, unreadable or larger file, one that is not a regular file, or an
+    empty one where empty is refused, gives no message and a failure that says why; a larger one
+    is not read. */
+juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages,
+                                     EmptyFirmwareFile empty);
 /** Whether every message is one of the keyboard's: F0 00 20 32 00 01 6B ..., data bytes below
     0x80, F7. Anything else must not reach the bootloader. */
 bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages);

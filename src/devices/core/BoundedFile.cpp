@@ -4,9 +4,32 @@
 namespace Lumenstation
 {
 
-bool acceptChosenFirmwareFile (const juce::File& file, DialogLayer& dialogs, const juce::String& caller)
+namespace
 {
-    const auto checked = checkChosenFirmwareFile (file);
+    /** The one rule on a firmware file's length beyond its bound: empty is refused where the
+        family refuses it. */
+    juce::Result checkFirmwareLength (juce::int64 length, EmptyFirmwareFile empty)
+    {
+        return empty == EmptyFirmwareFile::refused && length <= 0 ? juce::Result::fail ("it is empty")
+                                                                    : juce::Result::ok();
+    }
+}
+
+juce::Result checkChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile empty)
+{
+    if (! file.exists())
+        return juce::Result::ok();
+
+    if (auto checked = checkBoundedFile (file, maxFirmwareFileBytes); checked.failed())
+        return checked;
+
+    return checkFirmwareLength (file.getSize(), empty);
+}
+
+bool acceptChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile empty, DialogLayer& dialogs,
+                               const juce::String& caller)
+{
+    const auto checked = checkChosenFirmwareFile (file, empty);
     if (checked.wasOk())
         return true;
 
@@ -24,8 +47,8 @@ std::unique_ptr<BoundedFileStream> openFirmwareFile (const juce::File& file, juc
 
     if (stream == nullptr)
         failure = opened.getErrorMessage();
-    else if (empty == EmptyFirmwareFile::refused && stream->getTotalLength() <= 0)
-        failure = "it is empty";
+    else if (opened = checkFirmwareLength (stream->getTotalLength(), empty); opened.failed())
+        failure = opened.getErrorMessage();
     else
         return stream;
 
@@ -46,11 +69,11 @@ int readFirmwareBlock (BoundedFileStream& stream, void* block, int blockSize, ju
     return got;
 }
 
-juce::Result loadFirmwareFile (const juce::File& file, juce::MemoryBlock& bytes)
+juce::Result loadFirmwareFile (const juce::File& file, juce::MemoryBlock& bytes, EmptyFirmwareFile empty)
 {
     bytes.reset();
     juce::String failure;
-    auto stream = openFirmwareFile (file, failure, EmptyFirmwareFile::sent);
+    auto stream = openFirmwareFile (file, failure, empty);
 
     if (stream != nullptr)
     {

@@ -1,5 +1,6 @@
 #include "Device.h"
 #include "DeviceStatus.h"
+#include "bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
 {
@@ -182,5 +183,11 @@ juce::MidiMessage Device::createCommand72Message()         { return {}; }
 int Device::getResponseTimeout()                           { return 5000; }
 int Device::getFirstResponseTimeout()                      { return 5000; }
 void Device::processIncomingMidi()                         {}
+
+EmptyFirmwareFile Device::getEmptyFirmwareFile()
+{
+    const auto* family = getBootloaderFamily();
+    return family != nullptr ? family->emptyFirmwareFile : EmptyFirmwareFile::refused;
+}
 
 } // namespace Lumenstation

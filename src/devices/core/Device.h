@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "BoundedFile.h"
 
 namespace Lumenstation
 {
@@ -118,6 +119,12 @@ public:
         names the firmware-path holder): answered alike by the family's application-mode and
         bootloader-mode device; null for a family that updates without such a device. */
     virtual const BootloaderFamily* getBootloaderFamily();
+    /** Whether this device's firmware transfer sends an empty firmware file or refuses it: the
+        choice in the family's BootloaderFamily row where its bootloader-mode device takes the
+        firmware; a family whose own device sends its firmware (block by block, with nothing to
+        send for an empty file) refuses one. The transfer opens its file with it, and a file chosen
+        for the device is checked with it before anything is sent. Any thread. */
+    EmptyFirmwareFile getEmptyFirmwareFile();
 
     // JSON and files
     virtual void loadJson (const juce::String& json);

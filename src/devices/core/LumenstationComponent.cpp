@@ -577,8 +577,10 @@ void LumenstationComponent::startFirmwareUpdateFromFile (const juce::File& file)
     auto& device = *currentDevice->device;
 
     // Checked before the device is asked into its bootloader or sent a block: a wrong pick (a
-    // recording, a disk image, a named pipe) is refused at once, and the user is told why.
-    if (! acceptChosenFirmwareFile (file, dialogLayer, "LumenstationComponent::startFirmwareUpdateFromFile"))
+    // recording, a disk image, a named pipe, an empty file the family does not send) is refused
+    // at once, and the user is told why.
+    if (! acceptChosenFirmwareFile (file, device.getEmptyFirmwareFile(), dialogLayer,
+                                    "LumenstationComponent::startFirmwareUpdateFromFile"))
         return;
 
     statusMachine.holdChosenFirmware (device, file);
@@ -602,7 +604,8 @@ void LumenstationComponent::firmwareDownloadFinished (int ok, const juce::String
     {
         juce::Logger::writeToLog ("LumenstationComponent::firmwareDownloadFinished : no downloaded file at \"" + path + "\"");
     }
-    else if (ok != 0 && acceptChosenFirmwareFile (file, dialogLayer, "LumenstationComponent::firmwareDownloadFinished"))
+    else if (ok != 0 && acceptChosenFirmwareFile (file, currentDevice->device->getEmptyFirmwareFile(), dialogLayer,
+                                                  "LumenstationComponent::firmwareDownloadFinished"))
     {
         statusMachine.expectHandOver (*currentDevice->device);
         currentDevice->device->startFirmwareUpdate (file);

@@ -41,11 +41,12 @@ std::vector<juce::MidiMessage> FennickFirmwareFile::parseMessages (const juce::u
     return splitSysExMessages (plain, size);
 }
 
-juce::Result FennickFirmwareFile::loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages)
+juce::Result FennickFirmwareFile::loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages,
+                                                       EmptyFirmwareFile empty)
 {
     messages.clear();
     juce::MemoryBlock data;
-    if (auto loaded = loadFirmwareFile (file, data); loaded.failed())
+    if (auto loaded = loadFirmwareFile (file, data, empty); loaded.failed())
         return juce::Result::fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
 
     auto* bytes = static_cast<juce::uint8*> (data.getData());
@@ -58,7 +59,7 @@ juce::Result FennickFirmwareFile::loadFirmwareMessages (const juce::File& file, 
 FennickFirmwareTransfer::FennickFirmwareTransfer (AppEnvironment& s, Device& d, const juce::File& file, int timeoutMs)
     : FirmwareTransferStepper (d), sender (s), answerTimeoutMs (juce::jmax (1, timeoutMs))
 {
-    if (auto loaded = FennickFirmwareFile::loadFirmwareMessages (file, messages); loaded.failed())
+    if (auto loaded = FennickFirmwareFile::loadFirmwareMessages (file, messages, device.getEmptyFirmwareFile()); loaded.failed())
         loadFailure = loaded.getErrorMessage();
 }
 

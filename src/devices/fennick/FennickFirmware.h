@@ -20,9 +20,11 @@ namespace FennickFirmwareFile
     std::vector<juce::MidiMessage> parseMessages (const juce::uint8* plain, size_t size);
 
     /** Reads (through loadFirmwareFile) and unscrambles a file of at most maxFirmwareFileBytes
-        into its messages. A missing, unreadable or larger file, or one that is not a
-        regular file, gives no message and a failure that says why; a larger one is not read. */
-    juce::Result loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages);
+        into its messages. A missing, unreadable or larger file, one that is not a regular file,
+        or an empty one where empty is refused, gives no message and a failure that says why; a
+        larger one is not read. */
+    juce::Result loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages,
+                                       EmptyFirmwareFile empty);
 }
 
 /** Sends the messages of a firmware file to the bootloader one per answer: a message goes out

@@ -25,7 +25,7 @@ bool KelpinFirmwareTransfer::open()
 {
     const juce::File file (juce::File::isAbsolutePath (firmwarePath) ? juce::File (firmwarePath) : juce::File());
     juce::String failure;
-    stream = openFirmwareFile (file, failure);
+    stream = openFirmwareFile (file, failure, device.getEmptyFirmwareFile());
 
     if (stream == nullptr)
         return fail (failure);

@@ -21,14 +21,9 @@ void QuentaFirmwareTransfer::fail (const juce::String& why)
 
 bool QuentaFirmwareTransfer::load()
 {
-    if (auto loaded = loadFirmwareFile (file, image); loaded.failed())
+    if (auto loaded = loadFirmwareFile (file, image, device.getEmptyFirmwareFile()); loaded.failed())
     {
         fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
-        return false;
-    }
-    if (image.getSize() == 0)
-    {
-        fail ("the firmware file is empty: " + file.getFullPathName());
         return false;
     }
     return true;

@@ -41,7 +41,7 @@ bool YstrelFirmwareUpdateThread::pollTransfer()
         case Step::start:
         {
             juce::String failure;
-            input = openFirmwareFile (file, failure, EmptyFirmwareFile::sent);
+            input = openFirmwareFile (file, failure, device.getEmptyFirmwareFile());
             if (input == nullptr)
                 return fail (failure);
             length = input->getTotalLength();

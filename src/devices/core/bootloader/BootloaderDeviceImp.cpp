@@ -288,7 +288,7 @@ void BootloaderDeviceImp::startFirmwareUpdate (Device* d)
         // A refused file is the user's pick, not a failed transfer: the user is told why, and the
         // device, set ready for the update by the Update button, is ready again as after any
         // operation that did not take place, with no failure box.
-        if (! acceptChosenFirmwareFile (juce::File (path), DialogLayer::get(),
+        if (! acceptChosenFirmwareFile (juce::File (path), device->getEmptyFirmwareFile(), DialogLayer::get(),
                                         juce::String (family.implementationClass) + "::startFirmwareUpdate"))
         {
             setStatus (DeviceStatus::OPERATION_CANCELLED);

@@ -24,7 +24,7 @@ const BootloaderFamily& brisel()
         "BriselBoot", "Brisel", "BriselBoot", "pid_12E1", ".brisel", "*.bin",
         "firmware update", "firmware update", 2, "brisel", 15000, 5000,
         longRequest (0x6d), longHeader (0x6d), -1, 7, longMinimum, 14, 0x00, A::brisel, true,
-        &briselFirmwarePath, "**.bin;", false };
+        &briselFirmwarePath, "**.bin;", false, EmptyFirmwareFile::sent };
     return f;
 }
 
@@ -35,7 +35,7 @@ const BootloaderFamily& quenta()
         "", "", 2, "quenta", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x7f, 0x64, 0x00, 0xf7 }, Bytes { 0x00, 0x20, 0x32, 0x00, 0x64 }, 3,
         5, 7, 12, 0x00, A::quenta, false,
-        &quentaFirmwarePath, "*.bin", true };
+        &quentaFirmwarePath, "*.bin", true, EmptyFirmwareFile::refused };
     return f;
 }
 
@@ -46,7 +46,7 @@ const BootloaderFamily& fennick()
         "firmware update", "firmware update", 2, "fennick", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x00, 0xf7 }, longHeader (0x42), -1,
         7, longMinimum, 14, 0x00, A::fennick, false,
-        &fennickFirmwarePath, "*.fw", false };
+        &fennickFirmwarePath, "*.fw", false, EmptyFirmwareFile::refused };
     return f;
 }
 
@@ -56,7 +56,7 @@ const BootloaderFamily& halvo()
         "HALVO", "", "HALVO", "pid_128e", ".halvo", "*.bin",
         "", "", 2, "halvo", 30000, 30000,
         longRequest (0x40), longHeader (0x40), -1, 7, longMinimum, 14, 0x00, A::halvo, false,
-        &halvoFirmwarePath, "*.bin", false,
+        &halvoFirmwarePath, "*.bin", false, EmptyFirmwareFile::refused,
         "HalvoDeviceBootloader::getPage" };
     return f;
 }
@@ -67,7 +67,7 @@ const BootloaderFamily& merrow()
         "MERROW_BOOTLOADER", "", "Dalvester MERROW", "pid_1290", ".merrow", "*.bin",
         "firmware update", "", 2, "merrow", 30000, 90000,
         longRequest (0x41), longHeader (0x41), -1, 7, longMinimum, 14, 0x00, A::merrow, false,
-        &merrowFirmwarePath, "*.bin", false,
+        &merrowFirmwarePath, "*.bin", false, EmptyFirmwareFile::refused,
         "MerrowBootloaderDevice::getPage", "Creating MerrowBootloaderDevice Page idx = " };
     return f;
 }
@@ -79,7 +79,7 @@ const BootloaderFamily& castel()
         "firmware update", "firmware update", 1, "castel", 5000, 5000,
         Bytes { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6b, 0x00, 0x08, 0x00, 0xf7 }, longHeader (0x6b), -1,
         7, longMinimum, 12, 0x09, A::castel, false,
-        &castelFirmwarePath, "*.syx;", false };
+        &castelFirmwarePath, "*.syx;", false, EmptyFirmwareFile::refused };
     return f;
 }
 
@@ -89,7 +89,7 @@ const BootloaderFamily& ystrel()
         "YSTREL", "", "YSTREL", "pid_1299", ".ystrel", "*.bin",
         "firmware update", "NoName", 2, "ystrel", 5000, 5000,
         longRequest (0x45), longHeader (0x45), -1, 7, longMinimum, 14, 0x00, A::ystrel, true,
-        &ystrelFirmwarePath, "*.bin", false };
+        &ystrelFirmwarePath, "*.bin", false, EmptyFirmwareFile::sent };
     return f;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/BoundedFile.h"
 #include <juce_core/juce_core.h>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct BootloaderFamily
     juce::String* firmwarePath;     // the family's firmware-path holder
     const char* chooserPattern;     // pattern of the firmware file chooser
     bool requestsBootloaderOnUpdate; // sends the bootloader-mode request when an update starts
+    /** Whether the family's transfer sends an empty firmware file or refuses it (where the
+        bootloader would take no image from one); see Device::getEmptyFirmwareFile. */
+    EmptyFirmwareFile emptyFirmwareFile;
 
     const char* getPageLog = nullptr;      // written at the start of every getPage
     const char* getPageNameLog = nullptr;  // written with the index at the start of every getPageName

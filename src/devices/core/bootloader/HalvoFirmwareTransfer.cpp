@@ -38,7 +38,7 @@ void HalvoFirmwareTransfer::fail (const juce::String& reason)
 bool HalvoFirmwareTransfer::open()
 {
     juce::String failure;
-    stream = openFirmwareFile (file, failure);
+    stream = openFirmwareFile (file, failure, device.getEmptyFirmwareFile());
     if (stream == nullptr)
     {
         fail (failure);

@@ -61,7 +61,7 @@ bool VersionedFirmwareStepper::open()
     const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
 
     juce::String failure;
-    stream = openFirmwareFile (file, failure);
+    stream = openFirmwareFile (file, failure, device.getEmptyFirmwareFile());
     if (stream == nullptr)
     {
         fail (failure);
