@@ -25,6 +25,7 @@ MainWindow::MainWindow (const juce::String& title, juce::PropertiesFile* setting
                                                                AppSettings::defaultAppHeight };
     setResizable (true, true);
     setBounds (AppSettings::placeMainWindow (size, usableArea(), {}));
+    setMainWindow (*this);
     openWindow (*this, WindowPlace::asGiven);
     // Windows restored as shown open only now, in front of the main window.
     mainComponent->showWindowsRestoredAsShown();

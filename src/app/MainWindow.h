@@ -10,7 +10,8 @@ class MainComponent;
 
 /** The main window: native title bar, resizable, sized from the settings
     ("AppWidth", "AppHeigth"; 800 by 600 by default) and centred. Its content is
-    the main component, which it owns.
+    the main component, which it owns. Boxes and progress windows opened without a
+    window of their own are centred on it (setMainWindow).
 
     The window with its frame is kept inside the usable area of the screen: a stored
     size that does not fit is reduced. The frame that the window manager puts around

@@ -13,11 +13,12 @@ struct StartupOptions
         or the names given to "--emulate-devices" (comma-separated). */
     juce::String emulatedDevices;
 
-    /** Quit by itself this many milliseconds after start (0: never). */
+    /** Quit by itself this many milliseconds after start (0: never). "--quit-after-ms" takes a
+        whole number of milliseconds above 0; a time longer than a day is cut to a day. */
     int quitAfterMs = 0;
 
     /** One line for each argument that was not taken (an unknown one, a switch without its
-        value), for the terminal. */
+        value or with a value it cannot take), for the terminal. */
     juce::StringArray problems;
 
     static StartupOptions parse (const juce::String& commandLine);

@@ -11,11 +11,19 @@ namespace Lumenstation
 
 namespace
 {
-    /** The screen area a window opened centred is centred in. */
+    juce::Component::SafePointer<juce::TopLevelWindow>& mainWindow()
+    {
+        static juce::Component::SafePointer<juce::TopLevelWindow> window;
+        return window;
+    }
+
+    /** The screen area a window opened centred is centred in: the window of the component it
+        is opened for, else the main window, else the screen. */
     juce::Rectangle<int> centringArea (juce::Component* centreAround)
     {
-        if (auto* c = centreAround != nullptr ? centreAround->getTopLevelComponent() : nullptr)
-            if (c->isShowing())
+        auto* own = centreAround != nullptr ? centreAround->getTopLevelComponent() : nullptr;
+        for (auto* c : { own, static_cast<juce::Component*> (mainWindow().getComponent()) })
+            if (c != nullptr && c->isShowing())
                 return c->getScreenBounds();
 
         const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
@@ -163,6 +171,11 @@ namespace
     };
 }
 
+void setMainWindow (juce::TopLevelWindow& window)
+{
+    mainWindow() = &window;
+}
+
 void openWindow (juce::TopLevelWindow& window, WindowPlace place, juce::Component* centreAround)
 {
     if (! canAddWindowsToDesktop())
@@ -201,7 +214,7 @@ void openProgressWindow (juce::ThreadWithProgressWindow& task)
     if (auto* window = task.getAlertWindow())
     {
         takeOffDesktopUntilOpened (*window);
-        openWindow (*window, WindowPlace::centred, juce::TopLevelWindow::getActiveTopLevelWindow());
+        openWindow (*window, WindowPlace::centred);
     }
 }
 

@@ -16,9 +16,17 @@ inline bool canAddWindowsToDesktop()
 /** Where openWindow puts a window. */
 enum class WindowPlace
 {
-    centred,   // centred on the window of a given component (one that shows), else on the screen
+    centred,   // centred on the window of a given component (one that shows), else on the main
+               // window (setMainWindow) when it shows, else on the screen
     asGiven    // at the bounds the window was given
 };
+
+/** Names the program's main window. A window opened centred without a window of its own (a box
+    or progress window that the device manager, a page or a device's work raises) is centred on
+    it, never on whichever window has the focus: the user may have clicked the MIDI monitor or
+    another tool window just before, and a box centred on a small window at a corner of the screen
+    is pushed into the corner, away from the window it is about. Not kept beyond the window's life. */
+void setMainWindow (juce::TopLevelWindow& window);
 
 /** Every top-level window the program opens goes on the desktop here, once it is built and
     sized: it is placed, put on the desktop with the system window made at that place and size,
@@ -43,9 +51,10 @@ void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager:
     the desktop again, so that openWindow puts it on once it is sized and placed. */
 void takeOffDesktopUntilOpened (juce::TopLevelWindow& window);
 
-/** Opens the window of the framework's thread with a progress window (centred on the active
-    window), which its launchThread would show where the framework put it as it was built: called
-    just before launchThread, which then finds it shown and makes it modal. */
+/** Opens the window of the framework's thread with a progress window (centred as openWindow
+    centres a window without a window of its own), which its launchThread would show where the
+    framework put it as it was built: called just before launchThread, which then finds it shown
+    and makes it modal. */
 void openProgressWindow (juce::ThreadWithProgressWindow& task);
 
 /** Shows a top-level window that the user asked for and puts it in front of

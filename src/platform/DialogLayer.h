@@ -35,7 +35,10 @@ public:
 
     virtual ~DialogLayer() = default;
 
-    // Each box shown is counted (boxesShown) before the layer opens it.
+    // Each box shown is counted (boxesShown) before the layer opens it. A box is centred on its
+    // parent's window: a window's own boxes name a component of it; a box without a parent (as the
+    // device manager, a page or a device's work raise them) and each progress window is centred
+    // on the program's main window, whichever window has the focus (setMainWindow).
 
     /** An asynchronous message box with one button; returns at once. */
     void showMessageBoxAsync (Icon icon, const juce::String& title, const juce::String& text,

@@ -21,7 +21,7 @@ namespace
                              {
                                  if (onDismissed)
                                      onDismissed();
-                             }), false, juce::TopLevelWindow::getActiveTopLevelWindow());
+                             }), false);
         }
 
         juce::AlertWindow window;
@@ -46,8 +46,8 @@ void JuceDialogLayer::openBox (Icon icon, const juce::String& title, const juce:
 {
     // The framework's box, as its asynchronous message boxes build it (its result is the
     // button's: 1 for the first of two or three, 2 for the second of three, 0 for the last),
-    // opened once it has its size, centred where the framework centres it: on its parent's
-    // window, else on the active window.
+    // opened once it has its size, centred on its parent's window, else as openWindow centres a
+    // window without a window of its own (on the main window).
     auto& lookAndFeel = parent != nullptr ? parent->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
     auto* box = lookAndFeel.createAlertWindow (title, text, buttons[0], buttons[1], buttons[2], toIconType (icon),
                                                buttons.size(), parent);
@@ -56,7 +56,7 @@ void JuceDialogLayer::openBox (Icon icon, const juce::String& title, const juce:
                      {
                          if (onResult)
                              onResult (result);
-                     }), true, parent != nullptr ? parent : juce::TopLevelWindow::getActiveTopLevelWindow());
+                     }), true, parent);
 }
 
 void JuceDialogLayer::openMessageBox (Icon icon, const juce::String& title, const juce::String& text,

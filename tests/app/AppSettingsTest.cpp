@@ -190,6 +190,7 @@ TEST (StartupOptions, Switches)
     // A switch's value follows "=" or comes as the next argument; what is not taken is reported.
     const juce::String unknown ("StartupOptions::parse : unknown argument \"%\", ignored");
     const juce::String noValue ("StartupOptions::parse : % needs a value (%=<value> or % <value>), ignored");
+    const juce::String notMs ("StartupOptions::parse : --quit-after-ms takes a positive number of milliseconds, not \"%\", ignored");
     const auto report = [] (const juce::String& form, const char* argument) { return form.replace ("%", argument); };
 
     struct Case { const char* line; const char* emulated; int quitAfter; juce::StringArray problems; };
@@ -201,7 +202,16 @@ TEST (StartupOptions, Switches)
         { "--emulate-devices Tarvik,HALVO --quit-after-ms 6000", "Tarvik,HALVO", 6000, {} },
         // One argument with a space, as the framework quotes it.
         { "--emulate-devices \"Tarvik, Quenta\"", "Tarvik, Quenta", 0, {} },
-        { "--quit-after-ms=-5 somefile.brisel", "", 0, { report (unknown, "somefile.brisel") } },
+        // A value the switch cannot take is reported in either form, and the program does not quit.
+        { "--quit-after-ms=-5 somefile.brisel", "", 0, { report (notMs, "-5"), report (unknown, "somefile.brisel") } },
+        { "--quit-after-ms -5", "", 0, { report (notMs, "-5") } },
+        { "--quit-after-ms=abc", "", 0, { report (notMs, "abc") } },
+        { "--quit-after-ms abc --emulate-devices=all", "all", 0, { report (notMs, "abc") } },
+        { "--quit-after-ms=0", "", 0, { report (notMs, "0") } },
+        { "--quit-after-ms=2.5", "", 0, { report (notMs, "2.5") } },
+        { "--quit-after-ms=500ms", "", 0, { report (notMs, "500ms") } },
+        // Longer than a day: a day.
+        { "--quit-after-ms=99999999999", "", 86400000, {} },
         { "--emulate-device=all --Emulate-Devices all", "", 0,
           { report (unknown, "--emulate-device=all"), report (unknown, "--Emulate-Devices"), report (unknown, "all") } },
         { "-x --emulate-devices=all", "all", 0, { report (unknown, "-x") } },

@@ -180,6 +180,10 @@ TEST (ProgramRun, CommandLineFormsReachTheProgramAndWhatItDoesNotTakeIsReported)
           { "StartupOptions::parse : unknown argument \"--bogus\", ignored" } },
         { { "--quit-after-ms", "3000", "--emulate-devices" }, 0,
           { "StartupOptions::parse : --emulate-devices needs a value (--emulate-devices=<value> or --emulate-devices <value>), ignored" } },
+        // A value the switch cannot take, in both forms; the last value given is taken.
+        { { "--quit-after-ms=-5", "--quit-after-ms", "abc", "--quit-after-ms", "3000" }, 0,
+          { "StartupOptions::parse : --quit-after-ms takes a positive number of milliseconds, not \"-5\", ignored",
+            "StartupOptions::parse : --quit-after-ms takes a positive number of milliseconds, not \"abc\", ignored" } },
     };
 
     for (const auto& c : cases)

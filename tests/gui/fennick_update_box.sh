@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# A box raised by a page opens centred, on a bare X server and under a window
-# manager: with an emulated Fennick in its bootloader, the bootloader page's
-# Update is clicked once and a file that holds no firmware message is taken in
-# the chooser; the transfer fails, and the "Cannot Update Firmware" box shows.
-# Checks what the window system shows: the box is mapped, centred on the main
-# window or on the screen, and not at a corner.
+# A box raised for a device opens centred on the main window, whichever window has the focus, on a
+# bare X server and under a window manager. With an emulated Fennick in its bootloader, View > Midi
+# Monitor is shown, made 300 x 200 and put at a corner of the screen (top-left at 1,20, then
+# bottom-right) where the main window does not cover it; the bootloader page's Update is clicked
+# once and a 3000-byte file of random bytes, notfennick.fw, is taken in the chooser. As soon as the
+# "Firmware Update" progress window has closed, the monitor is clicked once, so that it has the focus
+# when the "Cannot Update Firmware" box comes. Checks what the window system shows: the box is
+# mapped and centred on the main window (not on the monitor, pushed into the corner).
 #   fennick_update_box.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=fennick_update_box
@@ -14,43 +16,94 @@ mkdir -p "$shots"
 
 source "$(dirname "$0")/lib/window_manager.bash"
 
-# The bootloader page's Update button, in the program's window.
+# The bootloader page's Update button, in the program's window (the page is laid out from the
+# window's top-left corner).
 update_x=350; update_y=300
 screen_w=1280; screen_h=800
+monitor_w=300; monitor_h=200
 
-for wm in none openbox; do
-    [ "$wm" = openbox ] && start_window_manager
+# View > Midi Monitor through the menu bar: "View" is the third item of the bar, the monitor its
+# first entry.
+show_monitor() {
+    click_at 150 15; sleep 1
+    click_at 165 45; sleep 1
+}
+
+# update_box <corner>: one run of the program with the monitor at that corner (topleft or
+# bottomright) and the main window 900 x 520 where it leaves the corner free.
+update_box() {
+    local corner=$1 mon_x mon_y main_x main_y seen=0
+    if [ "$corner" = topleft ]; then
+        mon_x=1; mon_y=20; main_x=340; main_y=240
+        rest_x=1270; rest_y=795
+    else
+        mon_x=$((screen_w - monitor_w - 1)); mon_y=$((screen_h - monitor_h - 1)); main_x=0; main_y=0
+        rest_x=1270; rest_y=10
+    fi
+
     fresh_home
-    head -c 700 /dev/zero > "$home/firmware.fw"
+    head -c 3000 /dev/urandom > "$home/notfennick.fw"
 
     launch FennickBootloader 120000
-    place_window
     # The product-info request of the bootloader; its page shows once the answer is taken.
     wait_for_send "f0 00 20 32 00 01 42 00 00 f7"
     sleep 3
+    # Placed once the program's own check of its placement at the start is over.
+    xdotool windowsize "$win" 900 520; xdotool windowmove "$win" "$main_x" "$main_y"
+    sleep 1
+
+    show_monitor
+    wait_visible '^Midi Monitor$' 20 || fail "($wm, $corner) View > Midi Monitor did not show the monitor"
+    local monitor=$found
+    xdotool windowsize "$monitor" "$monitor_w" "$monitor_h"; xdotool windowmove "$monitor" "$mon_x" "$mon_y"
+    sleep 1
 
     click_at "$update_x" "$update_y"
-    wait_visible '^Select a firmware file' 20 || fail "($wm) no firmware file chooser after one click on Update"
-    chooser=$found
+    wait_visible '^Select a firmware file' 20 || fail "($wm, $corner) no firmware file chooser after one click on Update"
+    local chooser=$found
     sleep 1
-    choose_file "$chooser" "$home/firmware.fw"
+    choose_file "$chooser" "$home/notfennick.fw"
 
-    wait_visible '^Cannot Update Firmware$' 120 || fail "($wm) no \"Cannot Update Firmware\" box"
-    box=$found
+    # The progress window of the transfer comes and goes; the click on the monitor follows at once.
+    for _ in $(seq 1 1200); do
+        if [ -n "$(timeout 5 xdotool search --onlyvisible --name '^Firmware Update$' 2>/dev/null | head -1)" ]; then
+            seen=1
+        elif [ $seen = 1 ]; then
+            break
+        fi
+        sleep 0.05
+    done
+    [ $seen = 1 ] || fail "($wm, $corner) no \"Firmware Update\" progress window"
+    xdotool mousemove --window "$monitor" $((monitor_w / 2)) $((monitor_h / 2)) click 1
+
+    wait_visible '^Cannot Update Firmware$' 120 || fail "($wm, $corner) no \"Cannot Update Firmware\" box"
+    local box=$found bx by bw bh mx my mw mh ox oy ow oh state
     sleep 1
     read -r bx by bw bh < <(window_geometry "$box")
     read -r mx my mw mh < <(window_geometry "$win")
+    read -r ox oy ow oh < <(window_geometry "$monitor")
     state=$(xwininfo -id "$box" | awk '/Map State/ { print $3 }')
-    echo "$name: ($wm) box ${bw}x$bh at $bx,$by ($state), main window ${mw}x$mh at $mx,$my"
-    [ "$state" = IsViewable ] || fail "($wm) the box is not mapped"
-    if ! { centred_on "$bx" "$by" "$bw" "$bh" $((mx + mw / 2)) $((my + mh / 2)) \
-           || centred_on "$bx" "$by" "$bw" "$bh" $((screen_w / 2)) $((screen_h / 2)); } \
-       || [ "$bx" -lt 20 ] || [ "$by" -lt 20 ]; then
-        capture root "$shots/fennick_update_box_$wm.png" "screen capture"
-        fail "($wm) the box at $bx,$by is neither centred on the main window nor on the screen"
+    echo "$name: ($wm, $corner) box ${bw}x$bh at $bx,$by ($state), main window ${mw}x$mh at $mx,$my," \
+         "monitor ${ow}x$oh at $ox,$oy"
+    [ "$state" = IsViewable ] || fail "($wm, $corner) the box is not mapped"
+    # Every corner and window manager is tried before the test fails, so that a failure shows
+    # where the box goes in each.
+    if centred_on "$bx" "$by" "$bw" "$bh" $((mx + mw / 2)) $((my + mh / 2)); then
+        echo "$name: ($wm, $corner) ok"
+    else
+        capture root "$shots/fennick_update_box_${wm}_$corner.png" "screen capture"
+        echo "$name: ($wm, $corner) the box at $bx,$by is not centred on the main window"
+        misplaced+=("$wm, $corner")
     fi
-
     kill $pid 2>/dev/null; wait $pid 2>/dev/null
-    echo "$name: ($wm) ok"
+}
+
+misplaced=()
+
+for wm in none openbox; do
+    [ "$wm" = openbox ] && start_window_manager
+    update_box topleft
+    update_box bottomright
 done
+[ ${#misplaced[@]} -eq 0 ] || fail "the box is not centred on the main window in: $(IFS=';'; echo "${misplaced[*]}")"
 echo "$name: ok"

@@ -64,8 +64,9 @@ void CastelEditNameOptions::buttonClicked (juce::Button* button)
         const auto name = editor.getText().trim();
         if (! isValidName (name))
         {
+            // The dialog's own box, on the dialog.
             DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, "Invalid Characters",
-                                                    "Only numbers, letters and _ characters are allowed.", {});
+                                                    "Only numbers, letters and _ characters are allowed.", {}, this);
             return;
         }
         if (onNameAccepted)
@@ -112,7 +113,7 @@ CastelEditDialog* CastelEditDialog::show (const juce::String& title, const juce:
     // the dialog is built all the same, off the desktop.
     auto* dialog = new CastelEditDialog (title, currentName, std::move (onNameAccepted));
     dialog->setSize (360, 160);
-    openModalWindow (*dialog, nullptr, false, juce::TopLevelWindow::getActiveTopLevelWindow());
+    openModalWindow (*dialog, nullptr, false);
     return dialog;
 }
 

@@ -45,7 +45,7 @@ public:
     void closeButtonPressed() override;
     CastelEditNameOptions& getOptions() noexcept { return *options; }
 
-    /** Makes the dialog, centres it over the active window and enters its modal state. Where no
+    /** Makes the dialog, centres it on the main window and enters its modal state. Where no
         window can go on the desktop (no display) the dialog is the same component, modal, off
         the desktop and without the keyboard focus. */
     static CastelEditDialog* show (const juce::String& title, const juce::String& currentName,

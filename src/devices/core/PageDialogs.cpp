@@ -44,8 +44,8 @@ void PageDialogs::ask (DialogLayer::Icon icon, const juce::String& title, const 
                        const juce::String& okButton, const juce::String& cancelButton,
                        std::function<void (std::optional<bool>)> onOutcome)
 {
-    // A page not on screen yet (one that asks before it is shown) leaves the box where the
-    // framework puts boxes without a parent.
+    // A page not on screen yet (one that asks before it is shown) leaves the box where boxes
+    // without a parent go: on the main window.
     auto* parent = page->isShowing() ? page.getComponent() : nullptr;
     DialogLayer::get().showOkCancelBoxAsync (icon, title, text, okButton, cancelButton, parent,
                                              [asked = *this, okButton, cancelButton, onOutcome] (bool ok)

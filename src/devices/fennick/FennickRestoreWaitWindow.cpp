@@ -32,7 +32,7 @@ FennickRestoreWaitWindow::FennickRestoreWaitWindow (int timeoutMs, std::function
         {
             if (! link.expired())
                 cancel();
-        }), false, juce::TopLevelWindow::getActiveTopLevelWindow());
+        }), false);
     }
     startTimer (juce::jmax (1, timeoutMs));
 }

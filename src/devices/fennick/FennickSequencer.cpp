@@ -189,7 +189,7 @@ void FennickSequencer::setPoppedOut (bool out)
         }
         editorWindow->setContentNonOwned (currentEditor, false);
         editorWindow->setName (getEditorTitle());
-        // Centred on the screen the first time; later where it was when it was docked.
+        // Centred on the main window the first time; later where it was when it was docked.
         openWindow (*editorWindow);
     }
     else
