@@ -14,7 +14,7 @@ struct VersionedSyncItem
     juce::MidiMessage message;
     juce::String statusText;     // the progress window's text while it is sent
     juce::String description;    // sent with the message
-    int replyKey;                // what the reply parser notes when the answer arrived
+    int replyKey;                // the key under which a request awaits its answer (AwaitedAnswer)
 };
 
 /** What a family's settings sync walks: its frame, its settings ids in order and, for a family
