@@ -109,10 +109,15 @@ void FamilyEmulatedDevice::handleMessage (const juce::MidiMessage& message)
     if (body.size() < head.size() + 1 || ! std::equal (head.begin(), head.end(), body.begin()))
         return;
 
+    const uint8_t command = body[head.size()];
+
+    // A lost message reaches nothing of the device's logic.
+    if (! isInBootloader() && isLost (command))
+        return;
+
     if (handleFamilyMessage (body))
         return;
 
-    const uint8_t command = body[head.size()];
     const uint8_t* rest = body.data() + head.size() + 1;
     const size_t restSize = body.size() - head.size() - 1;
 
@@ -244,31 +249,70 @@ void FamilyEmulatedDevice::handleFirmwareBlock (uint8_t command, const uint8_t* 
 }
 
 //==============================================================================
+void FamilyEmulatedDevice::loseNextMessageOf (std::initializer_list<uint8_t> commands)
+{
+    const juce::ScopedLock sl (stateLock);
+    toLose.insert (commands.begin(), commands.end());
+}
+
+bool FamilyEmulatedDevice::isLost (uint8_t command)
+{
+    const juce::ScopedLock sl (stateLock);
+    return toLose.erase (command) != 0;
+}
+
+//==============================================================================
 void FamilyEmulatedDevice::setReportIntervalMs (int intervalMs)
 {
     reportIntervalMs = juce::jmax (0, intervalMs);
-    const int epoch = ++reportEpoch;
-    if (intervalMs > 0)
-        scheduleReport (epoch);
+    ++reportEpoch;
+    repeatReport();
+}
+
+void FamilyEmulatedDevice::sendSettingEvery (uint8_t command, int intervalMs)
+{
+    unaskedCommand = command;
+    unaskedIntervalMs = juce::jmax (0, intervalMs);
+    ++unaskedEpoch;
+    repeatUnaskedReply();
 }
 
 void FamilyEmulatedDevice::attached()
 {
-    if (reportIntervalMs > 0)
-        scheduleReport (reportEpoch);
+    repeatReport();
+    repeatUnaskedReply();
 }
 
-void FamilyEmulatedDevice::scheduleReport (int epoch)
+void FamilyEmulatedDevice::repeatReport()
 {
-    schedule (reportIntervalMs, [this, epoch]
+    repeat (reportIntervalMs, reportEpoch, [this] { sendPeriodicReport(); });
+}
+
+void FamilyEmulatedDevice::repeatUnaskedReply()
+{
+    repeat (unaskedIntervalMs, unaskedEpoch, [this]
     {
-        if (epoch != reportEpoch || reportIntervalMs <= 0)
+        const auto command = (uint8_t) unaskedCommand.load();
+        if (const int value = getSetting (command); value >= 0)
+            sendReply (command, encodeValue (value));
+    });
+}
+
+void FamilyEmulatedDevice::repeat (std::atomic<int>& interval, std::atomic<int>& epoch, std::function<void()> job)
+{
+    if (interval <= 0)
+        return;
+
+    const int started = epoch;
+    schedule (interval, [this, &interval, &epoch, started, job]
+    {
+        if (epoch != started || interval <= 0)
             return;
 
         if (isPlugged() && ! isInBootloader())
-            sendPeriodicReport();
+            job();
 
-        scheduleReport (epoch);
+        repeat (interval, epoch, job);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "EmulatedFamily.h"
 
 #include <map>
+#include <set>
 
 namespace Lumenstation
 {
@@ -65,6 +66,17 @@ public:
         While they run the hub never becomes idle. */
     void setReportIntervalMs (int intervalMs);
 
+    /** Fault switch: the next message with each of these commands is lost on its way, as on a
+        cable that drops it. The device never takes it in: a request gets no answer, a value is
+        not stored. Each command loses one message; later ones arrive. */
+    void loseNextMessageOf (std::initializer_list<uint8_t> commands);
+
+    /** Fault switch: sends the value reply of this setting, unasked, every intervalMs (0 stops
+        it), as the device does while the user moves that control on it: the program gets value
+        replies it did not ask for, also while it waits for the answer to another request. While
+        it runs the hub never becomes idle. */
+    void sendSettingEvery (uint8_t command, int intervalMs);
+
     //==============================================================================
     std::vector<uint8_t> header() const { return family.headerBytes; }
     /** Sends header, command and payload. */
@@ -97,7 +109,12 @@ private:
     void switchToBootloader (uint8_t command, const uint8_t* rest, size_t restSize);
     void handleSetting (uint8_t command, const uint8_t* value, size_t valueSize);
     void handleFirmwareBlock (uint8_t command, const uint8_t* packed, size_t packedSize);
-    void scheduleReport (int epoch);
+    /** Runs job every intervalMs (read anew each time) for as long as epoch stays at the value
+        it had, and the interval above 0. */
+    void repeat (std::atomic<int>& interval, std::atomic<int>& epoch, std::function<void()> job);
+    void repeatReport();
+    void repeatUnaskedReply();
+    bool isLost (uint8_t command);
 
     const EmulatedFamily family;
     std::map<uint8_t, Handler> dispatch;
@@ -112,6 +129,8 @@ private:
     std::atomic<int> productVersion { 1 }, firmwareVersion { 0x010000 };
     std::atomic<int> forcedStatus { -1 }, requestsToIgnore { 0 };
     std::atomic<int> reportIntervalMs { 0 }, reportEpoch { 0 };
+    std::set<uint8_t> toLose;
+    std::atomic<int> unaskedCommand { 0 }, unaskedIntervalMs { 0 }, unaskedEpoch { 0 };
 };
 
 } // namespace Lumenstation

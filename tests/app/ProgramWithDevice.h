@@ -107,11 +107,11 @@ struct ProgramWithDevice
     }
 
     /** One tick of the device manager, after the device, the worker threads and the message
-        loop had a tenth of a second. */
+        loop had tickMs (a tenth of a second unless a test gives them the manager's own 500 ms). */
     void tick()
     {
         ++ticks;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (tickMs);
         manager().timerCallback();
         manager().stopTimer();   // some steps restart it
     }
@@ -175,6 +175,8 @@ struct ProgramWithDevice
 
     /** The ticks given so far. */
     int ticks = 0;
+    /** How long the device, the worker threads and the message loop run before each tick. */
+    int tickMs = 100;
 
     AppTestHome home;
     std::unique_ptr<juce::PropertiesFile> settings = openSettings();

@@ -29,6 +29,7 @@ TEST (KelpinIncoming, VersionsAndTheHeaderCheck)
 
     // Byte 3 is not compared; another maker is ignored.
     k.device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+    k.imp().getAwaitedAnswer().expect (KelpinSyncStepper::modeAnswerKey);
     k.receive (sysEx ({ 0x00, 0x20, 0x33, 0x7f, 0x42, 0x74, 0x00 }));
     EXPECT_EQ (k.device.getStatus(), DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
     k.receive (sysEx ({ 0x00, 0x20, 0x32, 0x00, 0x42, 0x74, 0x00 }));
@@ -37,23 +38,30 @@ TEST (KelpinIncoming, VersionsAndTheHeaderCheck)
 
 TEST (KelpinIncoming, StatusHandOvers)
 {
-    struct Case { const char* name; int before; std::vector<int> tail; int after; };
+    // A waiting request (5, 6) is released by its own answer alone.
+    const int mode = KelpinSyncStepper::modeAnswerKey;
+    struct Case { const char* name; int before; int awaited; std::vector<int> tail; int after; };
     const Case cases[] = {
-        { "74 while waiting for a sync answer", 6, { 0x74, 0x00 }, 4 },
-        { "74 while waiting for the bootloader status", 8, { 0x74, 0x01 }, 7 },
-        { "74 while busy only stores", 4, { 0x74, 0x00 }, 4 },
-        { "block acknowledged", 12, { 0x02, 0x01 }, 10 },
-        { "first block acknowledged", 11, { 0x01, 0x01 }, 10 },
-        { "72 acknowledges too", 12, { 0x72, 0x00 }, 10 },
-        { "bare acknowledgement", 5, {}, 4 },
-        { "setting answer releases the sync", 6, { 0x16, 0x05 }, 4 },
-        { "sequence info releases the sync", 6, { 0x6f, 0x01, 0x10, 0x4b, 0x32 }, 4 },
+        { "74 while waiting for a sync answer", 6, mode, { 0x74, 0x00 }, 4 },
+        { "74 while another answer is awaited", 6, 0x16, { 0x74, 0x00 }, 6 },
+        { "74 while waiting for the bootloader status", 8, -1, { 0x74, 0x01 }, 7 },
+        { "74 while busy only stores", 4, mode, { 0x74, 0x00 }, 4 },
+        { "block acknowledged", 12, -1, { 0x02, 0x01 }, 10 },
+        { "first block acknowledged", 11, -1, { 0x01, 0x01 }, 10 },
+        { "72 acknowledges too", 12, -1, { 0x72, 0x00 }, 10 },
+        { "a message without a value answers nothing", 5, 0x10, {}, 5 },
+        { "setting answer releases the sync", 6, 0x16, { 0x16, 0x05 }, 4 },
+        { "another setting's value leaves it waiting", 6, 0x07, { 0x16, 0x05 }, 6 },
+        { "sequence info releases the sync", 6, KelpinSyncStepper::infoAnswerKey (1), { 0x6f, 0x01, 0x10, 0x4b, 0x32 }, 4 },
+        { "another sequence's info leaves it waiting", 6, KelpinSyncStepper::infoAnswerKey (2), { 0x6f, 0x01, 0x10, 0x4b, 0x32 }, 6 },
+        { "a read-out leaves it waiting", 6, 0x16, { 0x70, 0x00, 0x00, 0x03 }, 6 },
     };
 
     for (const auto& c : cases)
     {
         KelpinOnASender k;
         k.device.setStatus (c.before);
+        k.imp().getAwaitedAnswer().expect (c.awaited);
         std::vector<int> tail = c.tail;
         if (tail.empty())
             k.receive (sysEx ({ 0x00, 0x20, 0x32, 0x7f, 0x42, 0x10 }));

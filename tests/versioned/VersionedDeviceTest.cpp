@@ -12,6 +12,8 @@
 #include "devices/versioned/core/ZorvinDeviceImpV010000.h"
 #include "devices/versioned/core/HalvoDeviceImpV010400.h"
 #include "devices/versioned/core/MerrowDeviceImpV010800.h"
+#include "devices/versioned/core/VersionedDevice.h"
+#include "devices/versioned/threads/VersionedStepper.h"
 
 using namespace Lumenstation;
 using namespace LumenTest;
@@ -170,38 +172,54 @@ TEST (VersionedDevice, RepliesReachTheImplementationAndHandOverTheStatus)
     EXPECT_EQ (env.versions[0], std::make_pair (1, 0x10000));
     EXPECT_EQ (tarvik.getStatus(), DeviceStatus::WAITING_FIRMWARE_VERSION);
 
-    struct Row { std::vector<int> reply; int before; int after; };
+    // A waiting request (5, 6) is released by its own answer alone: the reply to the request
+    // whose answer is awaited (its command, the mode key for 74).
+    const int mode = VersionedStepper::modeAnswerKey;
+    struct Row { std::vector<int> reply; int before; int awaited; int after; };
     const Row rows[] = {
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x2a, 0x40 }, 6, 4 },     // parameter
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x2b, 0x05 }, 5, 4 },     // unknown parameter still releases
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x74, 0x00 }, 6, 4 },     // bootloader status
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x74, 0x01 }, 8, 7 },
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x68, 0x00 }, 12, 10 },   // above 0x67: acknowledgement
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x01, 0x00 }, 11, 10 },
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x01, 0x00 }, 6, 6 },     // an acknowledgement releases no sync
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x10 }, 6, 4 },           // command only
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x05, 1, 2, 3, 4, 5, 6 }, 6, 4 }, // 12 bytes, not a version report
-        { { 0x00, 0x20, 0x32, 0x7f, 0x47, 0x10, 0x05 }, 6, 6 },     // another family's tag
-        { { 0x00, 0x20, 0x32, 0x01, 0x4f }, 6, 6 },                 // too short
-        { { 0x00, 0x20, 0x32 }, 6, 6 },
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x2a, 0x40 }, 6, 0x2a, 4 },     // parameter
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x2a, 0x40 }, 6, 0x10, 6 },     // another parameter's value
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x2a, 0x40 }, 6, -1, 6 },       // a value no request awaits
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x2b, 0x05 }, 5, 0x2b, 4 },     // unknown parameter, when asked for
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x74, 0x00 }, 6, mode, 4 },     // bootloader status
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x74, 0x00 }, 6, 0x10, 6 },
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x74, 0x01 }, 8, -1, 7 },
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x68, 0x00 }, 12, -1, 10 },     // above 0x67: acknowledgement
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x01, 0x00 }, 11, -1, 10 },
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x01, 0x00 }, 6, 0x01, 6 },     // an acknowledgement releases no sync
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x10 }, 6, 0x10, 6 },           // command only: no answer
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f, 0x10, 1, 2, 3, 4, 5, 6 }, 6, 0x10, 6 }, // 12 bytes: no answer
+        { { 0x00, 0x20, 0x32, 0x7f, 0x47, 0x10, 0x05 }, 6, 0x10, 6 },     // another family's tag
+        { { 0x00, 0x20, 0x32, 0x01, 0x4f }, 6, 0x10, 6 },                 // too short
+        { { 0x00, 0x20, 0x32 }, 6, 0x10, 6 },
     };
 
     for (const auto& row : rows)
     {
         tarvik.setStatus (row.before);
+        imp->getAwaitedAnswer().expect (row.awaited);
         juce::MidiMessage m = juce::MidiMessage::createSysExMessage (std::vector<juce::uint8> (row.reply.begin(), row.reply.end()).data(), (int) row.reply.size());
         deliver (tarvik, { m });
         EXPECT_EQ (tarvik.getStatus(), row.after) << juce::String::toHexString (row.reply.data(), (int) row.reply.size()).toStdString();
+        EXPECT_EQ (imp->getAwaitedAnswer().wasAnswered(), row.after == 4);
     }
+
+    // A second answer to a request already answered releases nothing.
+    imp->getAwaitedAnswer().expect (0x2a);
+    tarvik.setStatus (6);
+    deliver (tarvik, { sysEx ({ 0x00, 0x20, 0x32, 0x01, 0x4f, 0x2a, 0x40 }) });
+    tarvik.setStatus (6);
+    deliver (tarvik, { sysEx ({ 0x00, 0x20, 0x32, 0x01, 0x4f, 0x2a, 0x40 }) });
+    EXPECT_EQ (tarvik.getStatus(), 6);
 
     EXPECT_EQ (env.versions.size(), 1u);
     EXPECT_EQ (imp->settings->values[0x2a], 0x40);
     imp->settings->values[0x10] = 200;
     EXPECT_EQ ((int) tarvik.getParameterValue (0, 0x10), 200);
     EXPECT_TRUE (tarvik.getParameterValue (1, 0x10).isVoid());
-    ASSERT_EQ (imp->settings->updates.size(), 2u);    // 2A and 2B; never the acknowledgements
+    ASSERT_EQ (imp->settings->updates.size(), 6u);    // 2A (five times) and 2B; never the acknowledgements
     EXPECT_EQ (imp->settings->updates[0].notification, juce::sendNotification);
-    EXPECT_EQ (imp->settings->updates[1].command, 0x2b);
+    EXPECT_EQ (imp->settings->updates[3].command, 0x2b);
 
     // Zorvin: 0x68 is a parameter, favourites go to the favourites page, the tempo is 16 bits.
     auto* zimp = new ImpWithFakePages<ZorvinDeviceImpV010000> (&env, "Zorvin-");
@@ -246,11 +264,17 @@ TEST (VersionedDevice, HalvoAndMerrowReportTheirVersionsFromTheFullReplyOnly)
     deliver (merrow, { sysEx ({ 0x00, 0x20, 0x32, 0x00, 0x01, 0x41, 0x7f, 0x00, 0x00, 0x00, 0x03, 0x01, 0x08, 0x01 }) });
     EXPECT_EQ (env.versions, (std::vector<std::pair<int, int>> { { 3, 0x10801 } }));
 
-    // Status hand-overs: a settings reply releases a waiting sync; Halvo's also acknowledges a block.
+    // Status hand-overs: a settings reply releases a sync waiting for that setting, and no other;
+    // Halvo's also acknowledges a block.
     for (auto [device, ackAfter] : { std::make_pair ((Device*) &halvo, 10), std::make_pair ((Device*) &merrow, 12) })
     {
         const int family = device == &halvo ? 0x40 : 0x41;
+        auto& answers = dynamic_cast<VersionedStandardImp&> (*dynamic_cast<VersionedDevice&> (*device).getImplementation()).getAwaitedAnswer();
         device->setStatus (6);
+        answers.expect (0x07);
+        deliver (*device, { sysEx ({ 0x00, 0x20, 0x32, 0x00, 0x01, family, 0x7f, 0x16, 0x05 }) });
+        EXPECT_EQ (device->getStatus(), 6);
+        answers.expect (0x16);
         deliver (*device, { sysEx ({ 0x00, 0x20, 0x32, 0x00, 0x01, family, 0x7f, 0x16, 0x05 }) });
         EXPECT_EQ (device->getStatus(), 4);
         device->setStatus (12);

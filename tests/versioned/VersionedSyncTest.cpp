@@ -24,7 +24,7 @@ namespace
     {
         const auto& f = Imp::familyInfo();
         auto stepper = std::make_unique<VersionedSyncStepper> (family.env, *family.device,
-            VersionedSyncLists { f.frame, f.settingsIds, f.favouritesFrame, f.favouriteIds, &family.imp->getValueReplies() }, read);
+            VersionedSyncLists { f.frame, f.settingsIds, f.favouritesFrame, f.favouriteIds, &family.imp->getAwaitedAnswer() }, read);
         family.answerTo = [s = stepper.get()] (juce::uint8 v) { s->setAnswer (v); };
         return stepper;
     }

@@ -207,13 +207,9 @@ KelpinBootloaderStepper* KelpinDeviceImpV010100::getRunningBootloaderRequest() c
     return bootloaderTask != nullptr ? dynamic_cast<KelpinBootloaderStepper*> (&bootloaderTask->getStepper()) : nullptr;
 }
 
-void KelpinDeviceImpV010100::handOverStatus()
+void KelpinDeviceImpV010100::answerArrived (int key)
 {
-    if (device == nullptr)
-        return;
-    const int status = device->getStatus();
-    if (status == DeviceStatus::WAITING_ANSWER_OR_STOP || status == DeviceStatus::WAITING_ANSWER_OR_CONTINUE)
-        device->setStatus (DeviceStatus::DEVICE_BUSY);
+    awaitedAnswer.arrived (key, device);
 }
 
 void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& message)
@@ -247,7 +243,7 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
             if (auto* request = getRunningBootloaderRequest())
                 request->noteStatusReply (s[6]);
 
-            handOverStatus();
+            answerArrived (KelpinSyncStepper::modeAnswerKey);
             // Firmware 1.0.0 has no bootloader request that waits for this answer.
             if (! firstGeneration && device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
                 device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
@@ -257,7 +253,7 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         if (command >= 0x07 && command <= 0x67)
         {
             settingAnswered (command, s[6]);
-            handOverStatus();
+            answerArrived (KelpinSyncStepper::settingAnswerKey (command));
             return;
         }
 
@@ -312,16 +308,18 @@ void KelpinDeviceImpV010100::processIncomingMidi (const juce::MidiMessage& messa
         // The grid shows the reported sequence's end (the step is clamped to its last step).
         if (auto* page = shownSequencePage())
             page->scrollToStep (seq, reportedLength);
+        answerArrived (KelpinSyncStepper::infoAnswerKey (seq));
     }
     else if (length >= 11 && command == 0x71)
     {
         handlePageData (0x71, s + 6, length - 6, true);
         sequencesChanged (s[6]);
-        if (auto* sync = getRunningSync())
-            sync->noteStepRecord (s[6]);
+        answerArrived (KelpinSyncStepper::stepAnswerKey (s[6], s[7]));
     }
 
-    handOverStatus();
+    // Nothing else ends a request's wait: a read-out, a note the device edited or any reply for
+    // which no request waits leaves it running until its answer comes or the device manager
+    // gives up.
 }
 
 void KelpinDeviceImpV010100::handleReadout (const juce::uint8* packed, int size)
@@ -386,7 +384,7 @@ void KelpinDeviceImpV010100::startSync (int mode, int sequence)
     static const char* titles[] { "Syncing...", "Loading", "Updating sequence" };
     stop (syncTask, TaskRunner::destructorStopMs);
     syncTask = runner->start (titles[mode], true,
-                              std::make_unique<KelpinSyncStepper> (*sender, *device, *this,
+                              std::make_unique<KelpinSyncStepper> (*sender, *device, *this, awaitedAnswer,
                                                                    (KelpinSyncStepper::Mode) mode, sequence,
                                                                    firstGeneration));
 }

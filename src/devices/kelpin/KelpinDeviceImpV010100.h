@@ -4,6 +4,7 @@
 #include "KelpinDeviceImp.h"
 #include "KelpinSequences.h"
 #include "KelpinSettings.h"
+#include "devices/core/tasks/AwaitedAnswer.h"
 #include "devices/core/tasks/TaskRunner.h"
 #include <memory>
 
@@ -68,6 +69,9 @@ public:
     KelpinSettings& getSettings() noexcept    { return settings; }
     KelpinSequences& getSequences() noexcept  { return sequences; }
     KelpinSyncStepper* getRunningSync() const;
+    /** The answer that a running sync's request awaits; the incoming handler ends the request's
+        wait only with that answer. */
+    AwaitedAnswer& getAwaitedAnswer() noexcept { return awaitedAnswer; }
 
 protected:
     /** For the firmware 1.0.0 implementation, which differs where firstGeneration is tested. */
@@ -81,7 +85,9 @@ protected:
     /** The document with the given settings member and the sequences (from the tree's sequence
         children, or the held sequences without a tree). */
     juce::String writeJson (juce::DynamicObject& document, juce::DynamicObject& controller, const juce::ValueTree* tree);
-    void handOverStatus();
+    /** A reply that answers the request of this key (see KelpinSyncStepper's keys) came: it ends
+        the wait of the request that awaits it, and no other. */
+    void answerArrived (int key);
     static void stop (std::unique_ptr<TaskRunner::Task>& task, int timeoutMs);
     void startSync (int mode, int sequence);
     /** The settings hold loaded values from now on: the settings page may send edits. */
@@ -105,6 +111,7 @@ protected:
     bool settingsLoaded = false;
     std::unique_ptr<KelpinDeviceSettingsV010100> settingsPage;
     std::unique_ptr<KelpinDeviceSeqV010100> sequencePage;
+    AwaitedAnswer awaitedAnswer;   // outlives the tasks below
     std::unique_ptr<TaskRunner::Task> syncTask, firmwareTask, bootloaderTask;
 };
 

@@ -14,9 +14,9 @@ namespace
     constexpr int pauseAfterClear = 5;  // 500 ms for the device to clear a sequence, without blocking
 }
 
-KelpinSyncStepper::KelpinSyncStepper (AppEnvironment& s, Device& d, KelpinDeviceImp& i, Mode m, int sequence,
-                                      bool first)
-    : DeviceStatusStepper (s, d, DeviceStatus::DEVICE_BUSY), imp (i),
+KelpinSyncStepper::KelpinSyncStepper (AppEnvironment& s, Device& d, KelpinDeviceImp& i, AwaitedAnswer& a, Mode m,
+                                      int sequence, bool first)
+    : DeviceStatusStepper (s, d, DeviceStatus::DEVICE_BUSY), imp (i), answers (a),
       mode (first && m == Mode::singleSequence ? Mode::write : m), firstGeneration (first),
       stage (mode == Mode::singleSequence ? 2 : 0),
       sequenceIndex (mode == Mode::singleSequence ? juce::jlimit (0, 7, sequence) : 0),
@@ -54,18 +54,12 @@ void KelpinSyncStepper::noteSequenceInfo (int seq, int length) noexcept
 {
     if (! juce::isPositiveAndBelow (seq, 8))
         return;
-    sequenceInfo[(size_t) seq].answerMark = 1;
     sequenceInfo[(size_t) seq].deviceLength = (juce::uint8) juce::jlimit (0, 64, length);
 }
 
-void KelpinSyncStepper::noteStepRecord (int seq) noexcept
+void KelpinSyncStepper::askAndWait (const juce::MidiMessage& request, const juce::String& description, int answerKey)
 {
-    if (juce::isPositiveAndBelow (seq, 8))
-        sequenceInfo[(size_t) seq].answerMark = 1;
-}
-
-void KelpinSyncStepper::askAndWait (const juce::MidiMessage& request, const juce::String& description)
-{
+    answers.expect (answerKey);
     sendLabelled (request, description);
     device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
     waiting = true;
@@ -98,7 +92,7 @@ void KelpinSyncStepper::checkStatus()
     {
         statusText = "Checking Device Status";
         replyBuffer[0] = unanswered;
-        askAndWait (KelpinBuilders::buildGetBootloaderStatus(), "BootLoader Status");
+        askAndWait (KelpinBuilders::buildGetBootloaderStatus(), "BootLoader Status", modeAnswerKey);
         return;
     }
 
@@ -136,6 +130,7 @@ void KelpinSyncStepper::transferSetting()
 
     if (mode == Mode::read)
     {
+        answers.expect (settingAnswerKey (command));
         send (KelpinBuilders::buildParameterById (command, 0, true), {});
         device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
     }
@@ -152,18 +147,17 @@ void KelpinSyncStepper::transferSetting()
 void KelpinSyncStepper::readSequenceInfo()
 {
     const juce::String n (sequenceIndex + 1);
-    auto& info = sequenceInfo[(size_t) sequenceIndex];
 
     if (! waiting)
     {
         statusText = "Seq " + n + "/8";
-        info.answerMark = unanswered;
-        askAndWait (KelpinBuilders::buildSeqInfo (sequenceIndex, 0, 0, 0, true), "SeqInfo Request idx " + n);
+        askAndWait (KelpinBuilders::buildSeqInfo (sequenceIndex, 0, 0, 0, true), "SeqInfo Request idx " + n,
+                    infoAnswerKey (sequenceIndex));
         return;
     }
 
     waiting = false;
-    if (info.answerMark == unanswered)
+    if (! answers.wasAnswered())
     {
         if (--budget <= 0)
             finishSync (false);
@@ -235,14 +229,14 @@ void KelpinSyncStepper::readNotes()
         }
 
         statusText = "Notes Seq " + juce::String (sequenceIndex + 1) + " step " + juce::String (k + 1);
-        sequenceInfo[(size_t) sequenceIndex].answerMark = unanswered;
-        askAndWait (KelpinBuilders::buildSeqStepData (sequenceIndex, k, 0, nullptr, 0, true), "Get/Set By Id");   // same bytes in both generations
+        askAndWait (KelpinBuilders::buildSeqStepData (sequenceIndex, k, 0, nullptr, 0, true), "Get/Set By Id",   // same bytes in both generations
+                    stepAnswerKey (sequenceIndex, k));
         return;
     }
 
     waiting = false;
-    auto& info = sequenceInfo[(size_t) sequenceIndex];
-    if (info.answerMark == unanswered)
+    const auto& info = sequenceInfo[(size_t) sequenceIndex];
+    if (! answers.wasAnswered())
     {
         if (--budget <= 0)
             finishSync (false);

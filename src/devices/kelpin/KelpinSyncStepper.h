@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/core/tasks/AwaitedAnswer.h"
 #include "devices/core/tasks/DeviceStatusStepper.h"
 #include <array>
 #include <vector>
@@ -10,10 +11,11 @@ namespace Lumenstation
 class KelpinDeviceImp;
 
 /** Moves the Kelpin's 47 settings and eight sequences between the device and the editor, one
-    step per poll while the status is DEVICE_BUSY (4). A request that expects an answer sets
-    WAITING_ANSWER_OR_CONTINUE (6); the incoming handler stores the answer here and sets 4 again,
-    or the device manager does so after its time-out, and marks set before each request tell the
-    two apart.
+    step per poll while the status is DEVICE_BUSY (4). A request that expects an answer names it
+    in the implementation's AwaitedAnswer and sets WAITING_ANSWER_OR_CONTINUE (6); the incoming
+    handler sets 4 again for that answer alone (another reply, such as a value the device sends on
+    its own, leaves the wait running), or the device manager does so after its time-out, and the
+    awaited answer tells the two apart.
 
     Read: status check (74), settings requests, eight sequence-info requests (6F), step requests
     (71) for each step below the length the device reported. Write: status check, settings,
@@ -36,21 +38,28 @@ public:
     static constexpr int retries = 3;
     static constexpr juce::uint8 unanswered = 0xff;
 
-    KelpinSyncStepper (AppEnvironment& sender, Device& device, KelpinDeviceImp& imp, Mode mode, int sequence = 0,
-                       bool firstGeneration = false);
+    /** The keys under which the requests await their answers: the bootloader status, a setting
+        (its command), a sequence's information and one step's record. */
+    static constexpr int modeAnswerKey = 0x1074;
+    static int settingAnswerKey (int command) noexcept     { return command; }
+    static int infoAnswerKey (int seq) noexcept            { return 0x30000 | seq; }
+    static int stepAnswerKey (int seq, int step) noexcept  { return 0x40000 | (seq << 8) | step; }
+
+    /** The answers are awaited in the implementation's AwaitedAnswer, which outlives the stepper. */
+    KelpinSyncStepper (AppEnvironment& sender, Device& device, KelpinDeviceImp& imp, AwaitedAnswer& answers, Mode mode,
+                       int sequence = 0, bool firstGeneration = false);
 
     void cancelled() override;
 
     // Written by the incoming handler (message thread) for the running sync.
     void noteBootloaderStatus (juce::uint8 value) noexcept { replyBuffer[0] = value; }
     void noteSequenceInfo (int seq, int length) noexcept;
-    void noteStepRecord (int seq) noexcept;
 
     Mode getMode() const noexcept { return mode; }
     bool failed() const noexcept { return failure; }
 
 private:
-    struct SequenceInfo { juce::uint8 answerMark = 0, deviceLength = 0, pageLength = 0; };
+    struct SequenceInfo { juce::uint8 deviceLength = 0, pageLength = 0; };
 
     void step() override;
     void checkStatus();
@@ -60,7 +69,8 @@ private:
     void readNotes();
     void writeNotes();
     void finishSync (bool ok);
-    void askAndWait (const juce::MidiMessage& request, const juce::String& description);
+    /** Sends a request whose answer is awaited under answerKey and waits for it (status 6). */
+    void askAndWait (const juce::MidiMessage& request, const juce::String& description, int answerKey);
     /** Sends with the description, or without one for firmware 1.0.0. */
     void sendLabelled (const juce::MidiMessage& message, const juce::String& description);
     const std::vector<int>& settingsOrder() const;
@@ -68,6 +78,7 @@ private:
     int totalSteps() const;
 
     KelpinDeviceImp& imp;
+    AwaitedAnswer& answers;
     const Mode mode;
     const bool firstGeneration;
     std::array<SequenceInfo, 8> sequenceInfo {};

@@ -183,29 +183,12 @@ void EmulatedSequencer::sendTempo (float beatsPerMinute)
                                                (uint8_t) ((bits >> 16) & 0xff), (uint8_t) (bits >> 24) }));
 }
 
-void EmulatedSequencer::loseNextMessageOf (std::initializer_list<uint8_t> commands)
-{
-    const juce::ScopedLock sl (tablesLock);
-    toLose.insert (commands.begin(), commands.end());
-}
-
-bool EmulatedSequencer::isLost (uint8_t command)
-{
-    const juce::ScopedLock sl (tablesLock);
-    return toLose.erase (command) != 0;
-}
-
 bool EmulatedSequencer::handleFamilyMessage (const std::vector<uint8_t>& body)
 {
     if (body.size() <= prefixSize || isInBootloader())
         return false;
 
     const uint8_t command = body[prefixSize];
-
-    // A lost message is taken as handled: nothing of it reaches the device's logic.
-    if (isLost (command))
-        return true;
-
     const uint8_t* rest = body.data() + prefixSize + 1;
     const size_t restSize = body.size() - prefixSize - 1;
 

@@ -5,7 +5,6 @@
 #include "../bootloader/EmulatedBootloaderDevice.h"
 
 #include <array>
-#include <set>
 
 namespace Lumenstation
 {
@@ -62,11 +61,6 @@ public:
     /** Makes the device send a knob reply of its own (as when its knob is turned). */
     void sendKnobReply (int command, int bank, int slot);
 
-    /** Fault switch: the next message with each of these commands is lost on its way, as on a
-        cable that drops it. The device never takes it in: a request gets no answer, a value is
-        not stored. Each command loses one message; later ones arrive. */
-    void loseNextMessageOf (std::initializer_list<uint8_t> commands);
-
 protected:
     bool handleFamilyMessage (const std::vector<uint8_t>& body) override;
     void modeChanged() override;
@@ -75,14 +69,12 @@ private:
     void resetToFactory();
     std::vector<uint8_t> knobAddress (int bank, int slot) const;
     bool handleSequenceMessage (uint8_t command, const uint8_t* rest, size_t restSize);
-    bool isLost (uint8_t command);
 
     const int banks;
     const bool channelPresets;
     mutable juce::CriticalSection tablesLock;
     std::array<uint8_t, 2 * numSlots * 4> knobs {};
     std::array<uint8_t, 9 * 16> presets {};
-    std::set<uint8_t> toLose;
     EmulatedSequenceModel sequences;
     std::atomic<float> tempo { 120.0f };
     const int applicationFirmware, bootloaderFirmware;

@@ -369,10 +369,12 @@ TEST (DovrinOnItsImplementation, OutputMonitorReportShowsVoltsAndMarksThePlaying
     const float bandBrightness = marker (3);
     EXPECT_LT (bandBrightness, 0.5f) << "no marker before the first report";
 
-    // The worked example: 08 FF FF | 02 80 00 | 00 00 00 | 03.
+    // The worked example: 08 FF FF | 02 80 00 | 00 00 00 | 03. A report answers no request: a
+    // request that waits (here for setting 41, which shares the report's command) waits on.
     dovrin.device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+    dynamic_cast<VersionedStandardImp&> (*dovrin.device.getImplementation()).getAwaitedAnswer().expect (0x41);
     dovrin.deliver (0x41, EmulatedSevenBit::pack ({ 0x08, 0xFF, 0xFF, 0x02, 0x80, 0x00, 0x00, 0x00, 0x00, 0x03 }));
-    EXPECT_EQ (dovrin.device.getStatus(), DeviceStatus::DEVICE_BUSY);
+    EXPECT_EQ (dovrin.device.getStatus(), DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
     EXPECT_NEAR (panel.findControl (0x41)->slider->getValue(), 1.0, 1e-9);
     EXPECT_NEAR (panel.findControl (0x42)->slider->getValue(), 2.5, 1e-9);
     EXPECT_EQ (panel.findControl (0x43)->slider->getValue(), 0.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "SequenceNotes.h"
+#include "SequenceComparison.h"
 #include "../support/FamilyOnTheDeviceManager.h"
 #include "../support/ScriptedFamily.h"
 #include "devices/versioned/core/HalvoDevice.h"
@@ -16,45 +17,6 @@ using namespace LumenTest;
 namespace
 {
     using Ints = std::vector<int>;
-
-    /** Each step's notes as (note, velocity, state), sorted: the order within a step carries nothing. */
-    std::vector<Ints> stepNotes (const SequencerState& state, int seq, int step)
-    {
-        std::vector<Ints> out;
-        for (auto& n : state.stepData (seq, step).notes)
-            out.push_back ({ n.note, n.velocity, n.state });
-        std::sort (out.begin(), out.end());
-        return out;
-    }
-
-    std::vector<Ints> stepNotes (const EmulatedSequenceModel& model, int seq, int step)
-    {
-        std::vector<Ints> out;
-        for (auto& n : model.get (seq)->steps[(size_t) step].notes)
-            out.push_back ({ n.note, n.velocity, n.state });
-        std::sort (out.begin(), out.end());
-        return out;
-    }
-
-    void expectEqual (const SequencerState& state, const EmulatedSequenceModel& model, std::vector<int> sequences = { 0, 1, 2, 3, 4, 5, 6, 7 })
-    {
-        for (int seq : sequences)
-        {
-            const auto* s = state.get (seq);
-            const auto* m = model.get (seq);
-            EXPECT_EQ (s->length, m->length) << seq;
-            EXPECT_EQ (SequencerState::swingDeviceValue (s->swing), m->swing) << seq;
-            EXPECT_EQ (SequencerState::gateDeviceValue (s->gate), m->gate) << seq;
-            for (int step = 0; step < m->length; ++step)
-            {
-                EXPECT_EQ (stepNotes (state, seq, step), stepNotes (model, seq, step)) << seq << "/" << step;
-                if (! m->steps[(size_t) step].notes.empty())
-                {
-                    EXPECT_EQ (state.stepData (seq, step).ratchet, m->steps[(size_t) step].ratchet) << seq << "/" << step;
-                }
-            }
-        }
-    }
 
     /** Eight sequences that differ: lengths, swing, gate, notes with velocities, states and ratchets. */
     EmulatedSequenceModel someSequences()
@@ -187,7 +149,7 @@ TEST (SequenceSync, WriteSendsClearInformationThePauseThenEachStep)
     plan.readDirection = false;
     plan.sequences = { 4 };
     SequenceReplies replies;
-    SequenceSyncStepper stepper (family.env, *family.device, state, replies,
+    SequenceSyncStepper stepper (family.env, *family.device, state, replies, family.imp->getAwaitedAnswer(),
                                  SequenceBuilders::of<VersionedSequencerBuilders<HalvoDeviceImpV010400>>(), plan);
 
     std::vector<juce::uint32> sentAt;
@@ -286,7 +248,7 @@ TEST (SequenceSync, AWaitingRequestIsSentAgainFromTheThresholdPoll)
         plan.resendAfter = c.firstResendPoll;
         SequenceReplies replies;
         SequenceSyncStepper stepper (family.env, *family.device, family.imp->getSequencerState(), replies,
-                                     SequenceBuilders::of<VersionedSequencerBuilders<HalvoDeviceImpV010400>>(), plan);
+                                     family.imp->getAwaitedAnswer(), SequenceBuilders::of<VersionedSequencerBuilders<HalvoDeviceImpV010400>>(), plan);
 
         family.run (stepper, c.firstResendPoll + 2);   // the request in poll 1, then polls waiting
         juce::StringArray descriptions;

@@ -5,6 +5,7 @@
 #include "devices/versioned/core/MerrowDevice.h"
 #include "devices/versioned/core/HalvoDeviceImpV010400.h"
 #include "devices/versioned/core/MerrowDeviceImpV010800.h"
+#include "devices/versioned/core/VersionedDevice.h"
 #include "devices/versioned/halvo/HalvoDeviceSettingsV010400.h"
 #include "devices/versioned/merrow/MerrowDeviceSettingsV010800.h"
 #include "emulation/versioned/EmulatedSequencer.h"
@@ -132,23 +133,33 @@ TEST (SequencerProtocol, RepliesReachThePagesTablesAndStatus)
     EXPECT_EQ (textOf (merrowPage, "Channel_valueLabel"), "DistortionGuitar");
     EXPECT_TRUE (env.sent.empty());
 
-    // Status hand-overs.
-    struct Case { Device* device; int family; Ints body; int before, after; };
+    // Status hand-overs: a waiting request (5, 6) is released by its own answer alone.
+    const int knob1 = VersionedSequencerImp::knobReplyKey (0x59, 0, 1);
+    struct Case { Device* device; int family; Ints body; int before, awaited, after; };
     const Case cases[] = {
-        { &halvo,  0x40, { 0x16, 5 }, 12, 10 },        // a Halvo settings reply acknowledges a block
-        { &merrow, 0x41, { 0x16, 5 }, 12, 12 },
-        { &halvo,  0x40, { 0x59, 1, 2 }, 5, 4 },
-        { &merrow, 0x41, { 0x59, 0, 1, 2 }, 5, 5 },     // a Merrow knob reply releases only status 6
-        { &merrow, 0x41, { 0x59, 0, 1, 2 }, 6, 4 },
-        { &merrow, 0x41, { 0x59, 0, 1 }, 6, 6 },        // too short: ignored
-        { &halvo,  0x40, { 0x74, 1 }, 8, 7 },
-        { &halvo,  0x40, { 0x70, 0x08, 0x03, 0x00, 0x00, 0x70, 0x42 }, 6, 6 },
+        { &halvo,  0x40, { 0x16, 5 }, 12, -1, 10 },        // a Halvo settings reply acknowledges a block
+        { &merrow, 0x41, { 0x16, 5 }, 12, -1, 12 },
+        { &halvo,  0x40, { 0x59, 1, 2 }, 5, knob1, 4 },
+        { &halvo,  0x40, { 0x59, 1, 2 }, 6, 0x16, 6 },     // a knob turned while a setting is awaited
+        { &merrow, 0x41, { 0x59, 0, 1, 2 }, 6, knob1, 4 },
+        { &merrow, 0x41, { 0x59, 1, 1, 2 }, 6, knob1, 6 }, // the other bank's slot
+        { &merrow, 0x41, { 0x59, 0, 1 }, 6, knob1, 6 },    // too short: ignored
+        { &merrow, 0x41, { 0x5e, 0, 1, 3, 9 }, 6, VersionedSequencerImp::presetReplyKey (0, 3), 4 },
+        { &merrow, 0x41, { 0x5e, 0, 1, 4, 9 }, 6, VersionedSequencerImp::presetReplyKey (0, 3), 6 },
+        { &halvo,  0x40, { 0x74, 0 }, 6, VersionedStepper::modeAnswerKey, 4 },
+        { &halvo,  0x40, { 0x74, 0 }, 6, 0x16, 6 },        // a second answer to the device check
+        { &halvo,  0x40, { 0x74, 1 }, 8, -1, 7 },
+        { &halvo,  0x40, { 0x6f, 2, 16, 0x3c, 0x32 }, 6, SequenceSyncStepper::infoAnswerKey (2), 4 },
+        { &halvo,  0x40, { 0x6f, 1, 16, 0x3c, 0x32 }, 6, SequenceSyncStepper::infoAnswerKey (2), 6 },
+        { &halvo,  0x40, { 0x70, 0x08, 0x03, 0x00, 0x00, 0x70, 0x42 }, 6, 0x70, 6 },
     };
     for (const auto& c : cases)
     {
         c.device->setStatus (c.before);
+        auto& answers = dynamic_cast<VersionedStandardImp&> (*dynamic_cast<VersionedDevice&> (*c.device).getImplementation()).getAwaitedAnswer();
+        answers.expect (c.awaited);
         deliver (*c.device, { reply (c.family, c.body) });
-        EXPECT_EQ (c.device->getStatus(), c.after) << std::hex << c.body[0];
+        EXPECT_EQ (c.device->getStatus(), c.after) << std::hex << c.body[0] << " " << c.awaited;
     }
     EXPECT_EQ (textOf (halvoPage, "Status_BPM"), "120");
 

@@ -206,8 +206,8 @@ TEST (SettingsResend, AMerrowReadSendsEachLostRequestAgainAndShowsTheDevicesValu
 
 TEST (SettingsResend, AKnobTurnedWhileARequestWaitsDoesNotEndTheRead)
 {
-    // The knob's reply releases the wait for a lost settings request: the read waits on, sends the
-    // request again and goes on, where taking the knob's value for the missing answer ended it.
+    // The knob's reply is no answer to a lost settings request: the wait goes on with its count,
+    // the request goes again from its fifth waiting poll and the read goes on.
     SequencerReadByHand<HalvoDevice, HalvoDeviceImpV010400, EmulatedHalvo> read ("HALVO", 5);
     auto& emulated = read.setup.emulated;
     EmulatedSequenceModel sequences;
@@ -230,7 +230,7 @@ TEST (SettingsResend, AKnobTurnedWhileARequestWaitsDoesNotEndTheRead)
     ExpectedRows expected;
     expected.request ("BootLoader Status");
     expected.rows.addArray ({ "Out|", "In" });   // the lost request, the knob
-    expected.rows.addArray ({ "Out|Resend Request +6", "In" });
+    expected.rows.addArray ({ "Out|Resend Request +5", "In" });
     expected.requests (40, "");
     expected.requests (32, "Programmable Knobs");
     for (int s = 1; s <= 8; ++s)

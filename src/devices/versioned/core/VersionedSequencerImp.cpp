@@ -159,12 +159,7 @@ void VersionedSequencerImp::processIncomingMidi (const juce::MidiMessage& messag
                 return;
 
             if (model != nullptr && model->handleKnobReply (command, d + firstValue, n - firstValue))
-                noteValueReply (knobReplyKey (command, banked ? d[8] : 0, banked ? d[9] : d[8]));
-
-            // a banked (Merrow) knob reply releases only a sync that may go on without it
-            if (! banked)
-                moveStatus (DeviceStatus::WAITING_ANSWER_OR_STOP, DeviceStatus::DEVICE_BUSY);
-            moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
+                answerArrived (knobReplyKey (command, banked ? d[8] : 0, banked ? d[9] : d[8]));
             return;
         }
 
@@ -178,8 +173,7 @@ void VersionedSequencerImp::processIncomingMidi (const juce::MidiMessage& messag
             if (n >= 9)
             {
                 passModeAnswer (d[8]);
-                moveStatus (DeviceStatus::WAITING_ANSWER_OR_STOP, DeviceStatus::DEVICE_BUSY);
-                moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
+                answerArrived (VersionedStepper::modeAnswerKey);
                 moveStatus (DeviceStatus::BOOTLOADER_STATUS_REQUESTED, DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
             }
             return;
@@ -203,21 +197,18 @@ void VersionedSequencerImp::processIncomingMidi (const juce::MidiMessage& messag
         if (n < 12)
             return;
         if (model->handlePresetReply (d + firstValue, n - firstValue))
-            noteValueReply (presetReplyKey (d[8] == 0 ? 0 : d[9], d[10]));
-        moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
+            answerArrived (presetReplyKey (d[8] == 0 ? 0 : d[9], d[10]));
         return;
     }
 
-    // A settings reply: shown without being sent back.
+    // A settings reply: shown without being sent back. It ends only the wait of the request for
+    // that setting; any other reply leaves a waiting request waiting.
     if (n >= 9)
     {
         if (model != nullptr)
             model->updateParameter (command, d[8], juce::dontSendNotification);
-        noteValueReply (command);
+        answerArrived (command);
     }
-
-    moveStatus (DeviceStatus::WAITING_ANSWER_OR_STOP, DeviceStatus::DEVICE_BUSY);
-    moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
 
     if (family.settingsRepliesAcknowledgeBlocks)
     {
@@ -254,17 +245,18 @@ bool VersionedSequencerImp::handleSequenceReply (int command, const juce::uint8*
                 state.setGate (seq, juce::jmax (0, SequencerState::gateItemForDeviceValue (d[10])));
                 state.setSwing (seq, SequencerState::swingItemForDeviceValue (d[11]));
                 sequenceReplies.infoLength[(size_t) seq] = juce::jlimit (0, SequencerState::maxLength, (int) d[9]);
+                answerArrived (SequenceSyncStepper::infoAnswerKey (seq));
             }
-            break;
+            return true;
 
         case 0x71:
             // Only the bytes that are there: the step's own count, never the terminator.
             if (n >= 10 && known)
             {
                 handlePageData (0x71, d + 8, n - 8, true);
-                sequenceReplies.lastStep = (seq << 8) | d[9];
+                answerArrived (SequenceSyncStepper::stepAnswerKey (seq, d[9]));
             }
-            break;
+            return true;
 
         case 0x68:
             if (n == 11 && known && d[9] < SequencerState::maxLength && d[10] < 128
@@ -290,10 +282,6 @@ bool VersionedSequencerImp::handleSequenceReply (int command, const juce::uint8*
         default:
             return false;   // 69 and 6E are not answered with anything to show
     }
-
-    moveStatus (DeviceStatus::WAITING_ANSWER_OR_STOP, DeviceStatus::DEVICE_BUSY);
-    moveStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE, DeviceStatus::DEVICE_BUSY);
-    return true;
 }
 
 void VersionedSequencerImp::handlePageData (int command, const juce::uint8* data, int size, bool fromDevice)
@@ -377,7 +365,7 @@ void VersionedSequencerImp::resetToDefaults()
 std::unique_ptr<SequenceSyncStepper> VersionedSequencerImp::makeSequenceStepper (SequenceSyncStepper::Plan plan)
 {
     return std::make_unique<SequenceSyncStepper> (*sender, *device, sequencerState, sequenceReplies,
-                                                  sequenceBuilders(), std::move (plan));
+                                                  getAwaitedAnswer(), sequenceBuilders(), std::move (plan));
 }
 
 std::unique_ptr<TaskStepper> VersionedSequencerImp::makeSyncStepper (VersionedSyncLists lists, bool readDirection)

@@ -84,7 +84,7 @@ public:
     /** The settings values with their knob and preset tables; null before the family has a table. */
     SequencerSettingsModel* getSequencerModel();
 
-    /** The key under which the read sync notes a knob or preset reply. */
+    /** The key under which a knob or preset request of the read sync awaits its answer. */
     static int knobReplyKey (int command, int bank, int slot) noexcept { return 0x10000 | (command << 8) | (bank << 4) | slot; }
     static int presetReplyKey (int row, int channel) noexcept       { return 0x20000 | (row << 8) | channel; }
 

@@ -209,7 +209,7 @@ void VersionedStandardImp::startSync (bool readDirection)
     if (sender == nullptr || device == nullptr)
         return;
 
-    VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds, &valueReplies };
+    VersionedSyncLists lists { family.frame, family.settingsIds, family.favouritesFrame, family.favouriteIds, &awaitedAnswer };
     lists.pollIntervalMs = family.syncPollIntervalMs;
     addSyncItems (lists, readDirection);
     syncThread = start (readDirection ? "Syncing..." : "Loading", true, makeSyncStepper (std::move (lists), readDirection));
@@ -277,16 +277,6 @@ void VersionedStandardImp::passModeAnswer (juce::uint8 answer)
     }
 }
 
-void VersionedStandardImp::releaseWaitingThread()
-{
-    if (device == nullptr)
-        return;
-
-    const auto status = device->getStatus();
-    if (status == DeviceStatus::WAITING_ANSWER_OR_STOP || status == DeviceStatus::WAITING_ANSWER_OR_CONTINUE)
-        device->setStatus (DeviceStatus::DEVICE_BUSY);
-}
-
 const juce::uint8* VersionedStandardImp::frameDataOf (const juce::MidiMessage& message, int& size) const
 {
     if (family.logsIncoming)
@@ -332,9 +322,8 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
         {
             if (auto* model = getModel (1))
                 model->updateParameter (d[6], d[7], juce::dontSendNotification);
-            noteValueReply (0x100 + d[6]);
+            answerArrived (0x100 + d[6]);
         }
-        releaseWaitingThread();
         return;
     }
 
@@ -349,7 +338,7 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
     {
         passModeAnswer (d[6]);
 
-        releaseWaitingThread();
+        answerArrived (VersionedStepper::modeAnswerKey);
         if (device != nullptr && device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED)
             device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
         return;
@@ -367,7 +356,7 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
 
         if (auto* model = getModel (0))
             model->updateParameter (command, d[6], family.replyNotification);
-        noteValueReply (command);
+        answerArrived (command);
     }
     else if (n > 7)
     {
@@ -375,10 +364,12 @@ void VersionedStandardImp::processIncomingMidi (const juce::MidiMessage& message
 
         // A wide value of 128 and more travels packed in three bytes.
         if (n == 9 && family.frame.hasWideValues())
-            noteValueReply (command);
+            answerArrived (command);
     }
 
-    releaseWaitingThread();
+    // Nothing else ends a request's wait: a report, a message of another length or a value for
+    // which no request waits leaves it running until its answer comes or the device manager
+    // gives up.
 }
 
 } // namespace Lumenstation

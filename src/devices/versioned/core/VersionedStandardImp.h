@@ -3,7 +3,7 @@
 #include "VersionedDeviceImp.h"
 #include "devices/versioned/VersionedSettingsPage.h"
 #include "devices/versioned/threads/VersionedTask.h"
-#include <atomic>
+#include "devices/core/tasks/AwaitedAnswer.h"
 #include <memory>
 #include <vector>
 
@@ -85,8 +85,9 @@ public:
     VersionedTask* getSyncThread() const noexcept       { return syncThread.get(); }
     VersionedTask* getFirmwareThread() const noexcept   { return firmwareThread.get(); }
     VersionedTask* getBootloaderThread() const noexcept { return bootloaderThread.get(); }
-    /** The last value reply the parser stored (see VersionedSyncLists::valueReplies). */
-    std::atomic<int>& getValueReplies() noexcept { return valueReplies; }
+    /** The answer that a running sync's request awaits; the parser ends the request's wait only
+        with that answer (see VersionedSyncLists::answers). */
+    AwaitedAnswer& getAwaitedAnswer() noexcept { return awaitedAnswer; }
 
     /** The parameter values of the settings (section 0) or of the second page (section 1); made
         on first use; null for a section the family lacks. */
@@ -122,9 +123,10 @@ protected:
     VersionedSettingsPage* getSettingsPage() const noexcept { return settingsPage.get(); }
     VersionedParameterModel* getSettingsModel() { return getModel (0); }
     VersionedSettingsPage* getSecondPage() const noexcept   { return secondPage.get(); }
-    void releaseWaitingThread();
-    /** Notes that a value reply for that key (command, or 0x100 + id for a favourite) was stored. */
-    void noteValueReply (int key) noexcept { valueReplies = key; }
+    /** A reply that answers the request of this key (a setting's command, 0x100 + id for a
+        favourite, a family's item key, VersionedStepper::modeAnswerKey) came and was read: it ends
+        the wait of the request that awaits it, and no other. */
+    void answerArrived (int key) { awaitedAnswer.arrived (key, device); }
 
     const VersionedFamilyInfo& family;
     Device* device = nullptr;
@@ -135,7 +137,7 @@ private:
     static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
 
     TaskRunner* runner;
-    std::atomic<int> valueReplies { -1 };   // the last value reply stored, for the read sync's check
+    AwaitedAnswer awaitedAnswer;   // outlives every task
 
     // the models outlive the pages bound to them
     std::unique_ptr<VersionedParameterModel> settingsModel;

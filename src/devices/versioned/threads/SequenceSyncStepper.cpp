@@ -7,11 +7,12 @@ namespace Lumenstation
 {
 
 SequenceSyncStepper::SequenceSyncStepper (AppEnvironment& s, Device& d, SequencerState& st, SequenceReplies& r,
-                                          SequenceBuilders b, Plan p)
+                                          AwaitedAnswer& answers, SequenceBuilders b, Plan p)
     : VersionedStepper (s, d, DeviceStatus::DEVICE_BUSY, p.pollIntervalMs),
       state (st), replies (r), builders (b), plan (std::move (p))
 {
     setResendAfter (plan.resendAfter);
+    setAwaitedAnswer (&answers);
     total = (int) plan.sequences.size();
     if (! plan.readDirection)
         for (int seq : plan.sequences)
@@ -30,12 +31,10 @@ void SequenceSyncStepper::step()
         progress = total > 0 ? juce::jlimit (0.0, 1.0, count / (double) total) : 0.0;
 }
 
-void SequenceSyncStepper::request (const juce::MidiMessage& message, const juce::String& description)
+void SequenceSyncStepper::request (const juce::MidiMessage& message, const juce::String& description, int answerKey)
 {
-    keepRequest (message);
     waiting = true;
-    send (message, description);
-    device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+    VersionedStepper::request (message, description, answerKey);
 }
 
 bool SequenceSyncStepper::unanswered (const juce::String& what)
@@ -87,12 +86,13 @@ void SequenceSyncStepper::stepRead()
             {
                 statusText = "Seq " + number + "/8";
                 replies.infoLength[(size_t) seq] = -1;
-                request (builders.seqInfo ((juce::uint8) seq, 0, 0, 0, true), "SeqInfo Request idx " + number);
+                request (builders.seqInfo ((juce::uint8) seq, 0, 0, 0, true), "SeqInfo Request idx " + number,
+                         infoAnswerKey (seq));
                 return;
             }
 
             waiting = false;
-            if (replies.infoLength[(size_t) seq] >= 0)
+            if (answered())
             {
                 ++position;
                 ++count;
@@ -126,15 +126,14 @@ void SequenceSyncStepper::stepRead()
     if (! waiting)
     {
         statusText = "Notes Seq " + seqNumber + " step " + stepNumber;
-        awaitedStep = (seq << 8) | stepIndex;
-        replies.lastStep = -1;
         request (builders.stepData ((juce::uint8) seq, (juce::uint8) stepIndex, 0, nullptr, 0, true),
-                 plan.namedStepRequests ? "Get/Set By Id, " + statusText : juce::String ("Get/Set By Id"));
+                 plan.namedStepRequests ? "Get/Set By Id, " + statusText : juce::String ("Get/Set By Id"),
+                 stepAnswerKey (seq, stepIndex));
         return;
     }
 
     waiting = false;
-    if (replies.lastStep == awaitedStep)
+    if (answered())
     {
         ++count;
         ++stepIndex;

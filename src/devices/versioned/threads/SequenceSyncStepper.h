@@ -12,13 +12,12 @@ namespace Lumenstation
 
 /** What the sequence replies tell a running sequence sync. The implementation owns it (it outlives
     every task); the reply parser writes it on the message thread, the stepper reads it under the
-    message-manager lock. */
+    message-manager lock. Whether a request was answered is told by the implementation's
+    AwaitedAnswer (infoAnswerKey, stepAnswerKey). */
 struct SequenceReplies
 {
     /** Per sequence: the length the last information reply (6F) reported, -1 while none came. */
     std::array<std::atomic<int>, SequencerState::numSequences> infoLength;
-    /** (sequence << 8) | step of the last step reply (71), -1 while none came. */
-    std::atomic<int> lastStep { -1 };
 
     SequenceReplies() { for (auto& l : infoLength) l = -1; }
 };
@@ -28,9 +27,12 @@ struct SequenceReplies
     Read: per sequence an information request (6F [seq]) and its answer, which sets the
     sequence's length, swing and gate; then the notes of every sequence read are emptied and one
     step request (71 [seq] [step]) per reported step follows, each answered by a step reply that
-    the parser puts into the state. A request without an answer is asked again, three times per
-    sequence; then the read ends with the synced flag cleared and a log line (the notes read so far
-    stay, and a sequence whose information never came keeps its notes).
+    the parser puts into the state. A request counts as answered by its own answer (the
+    information of that sequence, the step of that sequence and step), which alone ends its wait:
+    a second answer to a request already answered, after it was sent again, is no answer to the
+    next one. A request without an answer is asked again, three times per sequence; then the read
+    ends with the synced flag cleared and a log line (the notes read so far stay, and a sequence
+    whose information never came keeps its notes).
 
     Write: per sequence the clear (73), the information with the state's length, gate and swing
     (6F), a pause of 500 ms for the device to take it in (polled, nothing is blocked), then one
@@ -56,8 +58,14 @@ public:
 
     static constexpr int pauseAfterInfoMs = 500;
 
+    /** The answers are awaited in the implementation's AwaitedAnswer, which outlives the stepper. */
     SequenceSyncStepper (AppEnvironment& sender, Device& device, SequencerState& state, SequenceReplies& replies,
-                         SequenceBuilders builders, Plan plan);
+                         AwaitedAnswer& answers, SequenceBuilders builders, Plan plan);
+
+    /** The keys under which the information request of a sequence and the request of one step
+        await their answers. */
+    static int infoAnswerKey (int seq) noexcept            { return 0x30000 | seq; }
+    static int stepAnswerKey (int seq, int step) noexcept  { return 0x40000 | (seq << 8) | step; }
 
     void cancelled() override;
 
@@ -65,7 +73,7 @@ private:
     void step() override;
     void stepRead();
     void stepWrite();
-    void request (const juce::MidiMessage& message, const juce::String& description);
+    void request (const juce::MidiMessage& message, const juce::String& description, int answerKey);
     bool unanswered (const juce::String& what);
     void end (bool success);
 
@@ -81,7 +89,6 @@ private:
     int tries = 3;
     int count = 0, total = 0;
     bool waiting = false;
-    int awaitedStep = -1;
     juce::uint32 pauseUntil = 0;
 };
 

@@ -36,12 +36,20 @@ void VersionedStepper::cancelled()
     device.setStatus (DeviceStatus::OPERATION_CANCELLED);
 }
 
-void VersionedStepper::askMode (const juce::MidiMessage& request, const juce::String& description, int waitingStatus)
+void VersionedStepper::request (const juce::MidiMessage& message, const juce::String& description, int answerKey,
+                                int waitingStatus)
+{
+    if (answers != nullptr)
+        answers->expect (answerKey);
+    keepRequest (message);
+    send (message, description);
+    device.setStatus (waitingStatus);
+}
+
+void VersionedStepper::askMode (const juce::MidiMessage& modeRequest, const juce::String& description, int waitingStatus)
 {
     answer = 0xff;
-    keepRequest (request);
-    send (request, description);
-    device.setStatus (waitingStatus);
+    request (modeRequest, description, modeAnswerKey, waitingStatus);
     asked = true;
 }
 

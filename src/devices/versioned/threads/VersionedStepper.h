@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/core/DeviceStatus.h"
+#include "devices/core/tasks/AwaitedAnswer.h"
 #include "devices/core/tasks/TaskStepper.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
@@ -28,6 +30,9 @@ public:
         Returns false once the task ended. */
     bool poll() override;
 
+    /** The key under which the bootloader-status request awaits its answer (command 74). */
+    static constexpr int modeAnswerKey = 0x1074;
+
     /** Called when the user cancelled the task: status OPERATION_CANCELLED (15). */
     void cancelled() override;
 
@@ -46,8 +51,21 @@ protected:
     void send (const juce::MidiMessage& message, const juce::String& description);
     void finish() noexcept { finished = true; }
 
+    /** Where the implementation's parser takes the answers this stepper's requests await (null:
+        none is named, so only the device manager's time-out ends a wait of 5 or 6). It outlives
+        the stepper. */
+    void setAwaitedAnswer (AwaitedAnswer* toUse) noexcept { answers = toUse; }
+
+    /** Sends a request whose answer is awaited under this key: names the key, keeps the request
+        for sending again, sends it and sets the waiting status, which only that answer (or the
+        device manager's time-out) ends. */
+    void request (const juce::MidiMessage& message, const juce::String& description, int answerKey,
+                  int waitingStatus = DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+    /** Once the status came back: whether it was the last request's own answer that came. */
+    bool answered() const noexcept { return answers != nullptr && answers->wasAnswered(); }
+
     /** Asks which mode the device runs in: clears the answer, sends the bootloader-status
-        request and sets the status the answer will release. */
+        request (awaited under modeAnswerKey) and sets the status the answer will release. */
     void askMode (const juce::MidiMessage& request, const juce::String& description, int waitingStatus);
 
     /** Once the status came back (by an answer or the device manager's time-out): the answer, or
@@ -78,6 +96,7 @@ private:
     int resendAfter = 0, resendCounter = 0;
     juce::MidiMessage keptRequest;
     bool hasKeptRequest = false;
+    AwaitedAnswer* answers = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (VersionedStepper)
 };

@@ -3,6 +3,7 @@
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
 #include "devices/core/DeviceStatus.h"
+#include <utility>
 
 namespace Lumenstation
 {
@@ -14,33 +15,22 @@ VersionedSyncStepper::VersionedSyncStepper (AppEnvironment& s, Device& d, Versio
       total ((int) lists.settingsIds.size() + 10)
 {
     setResendAfter (lists.resendAfterPolls);
+    setAwaitedAnswer (lists.answers);
 }
 
 bool VersionedSyncStepper::lastAnswerMissing()
 {
-    if (awaitedReply < 0 || lists.valueReplies == nullptr)
+    if (awaitedReply < 0 || lists.answers == nullptr)
         return false;
 
-    const int noted = lists.valueReplies->load();
-    if (noted == awaitedReply)
-    {
-        awaitedReply = -1;
+    // The status came back: by the answer to the request that waited (no other reply ends a
+    // wait), or because the device manager gave up waiting for it.
+    const int key = std::exchange (awaitedReply, -1);
+    if (answered())
         return false;
-    }
-
-    // The value of another request came back (a late second answer to a request that was sent
-    // again, or a knob turned on the device): the awaited answer may still come, or come to the
-    // request sent again, so the wait goes on. Only a wait that ended with no value at all (the
-    // device manager gave up, or the answer was unreadable) ends the read.
-    if (noted >= 0)
-    {
-        lists.valueReplies->store (-1);
-        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
-        return true;
-    }
 
     juce::Logger::writeToLog ("VersionedSyncStepper::step : no valid answer for parameter "
-                              + juce::String::toHexString (awaitedReply & 0xff) + ", read after "
+                              + juce::String::toHexString (key & 0xff) + ", read after "
                               + juce::String (count - 1) + " of " + juce::String (total - 10) + " values ended");
     device.setSyncedFromDevice (false);
     device.setStatus (DeviceStatus::DEVICE_READY);
@@ -48,15 +38,10 @@ bool VersionedSyncStepper::lastAnswerMissing()
     return true;
 }
 
-void VersionedSyncStepper::request (const VersionedFrame& frame, juce::uint8 id, int replyKey)
+void VersionedSyncStepper::requestValue (const VersionedFrame& frame, juce::uint8 id, int replyKey)
 {
-    if (lists.valueReplies != nullptr)
-        lists.valueReplies->store (-1);
     awaitedReply = replyKey;
-    const auto message = frame.build (id, 0, true);
-    keepRequest (message);
-    send (message, {});
-    device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+    request (frame.build (id, 0, true), {}, replyKey);
 }
 
 void VersionedSyncStepper::step()
@@ -164,12 +149,8 @@ void VersionedSyncStepper::stepExtras()
 
     if (readDirection)
     {
-        if (lists.valueReplies != nullptr)
-            lists.valueReplies->store (-1);
         awaitedReply = item.replyKey;
-        keepRequest (item.message);
-        send (item.message, item.description);
-        device.setStatus (DeviceStatus::WAITING_ANSWER_OR_CONTINUE);
+        request (item.message, item.description, item.replyKey);
     }
     else
     {
@@ -190,7 +171,7 @@ void VersionedSyncStepper::sendParameterById (juce::uint8 id)
 {
     if (readDirection)
     {
-        request (lists.frame, id, id);
+        requestValue (lists.frame, id, id);
         return;
     }
 
@@ -204,7 +185,7 @@ void VersionedSyncStepper::sendFavParameterById (juce::uint8 id)
 
     if (readDirection)
     {
-        request (*lists.favouritesFrame, id, 0x100 + id);
+        requestValue (*lists.favouritesFrame, id, 0x100 + id);
         return;
     }
 

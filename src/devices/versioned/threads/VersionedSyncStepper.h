@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VersionedStepper.h"
-#include <atomic>
 #include <vector>
 
 namespace Lumenstation
@@ -15,7 +14,7 @@ struct VersionedSyncItem
     juce::MidiMessage message;
     juce::String statusText;     // the progress window's text while it is sent
     juce::String description;    // sent with the message
-    int replyKey;                // what the reply parser notes when the answer arrived
+    int replyKey;                // the key under which a request awaits its answer (AwaitedAnswer)
 };
 
 /** What a family's settings sync walks: its frame, its settings ids in order and, for a family
@@ -26,9 +25,11 @@ struct VersionedSyncLists
     std::vector<juce::uint8> settingsIds;
     const VersionedFrame* favouritesFrame = nullptr;
     std::vector<juce::uint8> favouriteIds {};
-    /** Where the reply parser notes the last value reply it stored: the command, or 0x100 plus
-        the id for a favourite. Null: the replies are not checked. */
-    std::atomic<int>* valueReplies = nullptr;
+    /** The implementation's awaited answer, through which its reply parser ends a request's wait:
+        a settings request awaits the answer keyed by its command, a favourite's by 0x100 plus
+        its id, a further item's by its replyKey. Null: no answer is named, and every wait lasts
+        until the device manager gives up. */
+    AwaitedAnswer* answers = nullptr;
     /** Sent after the settings (and favourites), one per poll; in the read direction each waits
         for its answer like a settings request. */
     std::vector<VersionedSyncItem> extraItems {};
@@ -45,10 +46,11 @@ struct VersionedSyncLists
     answer, in the write direction each value of the settings page. It works while the status is
     DEVICE_BUSY (4) and ends with DEVICE_READY (3) and the synced or sent flag set.
 
-    A read checks every answer: when the status came back without the value of the last request
-    (the device fell silent and the device manager gave up waiting, or it answered with the wrong
-    length), the read ends at once with DEVICE_READY and the synced flag cleared. When another
-    request's value released the wait, it waits on.
+    A read checks every answer: only the answer to the request that waits ends its wait (a value
+    the device sends on its own, or a late second answer to an earlier request, leaves it running).
+    When the status came back without that answer (the device fell silent, or answered in a form
+    that cannot be read, and the device manager gave up waiting), the read ends at once with
+    DEVICE_READY and the synced flag cleared.
 
     A family may have unanswered requests sent again (VersionedSyncLists::resendAfterPolls):
     the device-check request, each settings request and each further item of the read. */
@@ -76,9 +78,9 @@ private:
     void stepExtras();
     /** The phase after a list: the favourites, the further items or the idle phase. */
     int phaseAfter (int finishedPhase) const;
-    void request (const VersionedFrame& frame, juce::uint8 id, int replyKey);
-    /** Whether the read cannot go on yet: the last request's value did not come, so the read
-        waits for it again or has ended. */
+    void requestValue (const VersionedFrame& frame, juce::uint8 id, int replyKey);
+    /** Whether the read cannot go on: the last request's value did not come, so the read has
+        ended. */
     bool lastAnswerMissing();
     int endPhase() const noexcept { return lists.favouriteIds.empty() ? 5 : 4; }
 
