@@ -63,24 +63,11 @@ void pollTransfersByHand (ProgramWithDevice& program, ManualTaskRunner& runner)
     }
 }
 
-/** Lets the device take and answer everything sent so far and the program take those answers in,
-    with no poll of a transfer in between. */
-void settle (ProgramWithDevice& program)
-{
-    auto* hub = program.main->getMidiPortSetup().getEmulatedHub();
-    auto& router = program.manager().getMidiRouter();
-    for (int i = 0; i < 100; ++i)
-    {
-        hub->waitUntilNothingDueWithin (1000);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        if (router.getNumQueued() == 0 && hub->waitUntilNothingDueWithin (1000, 0))
-            return;
-    }
-}
-
 /** Updates the device from a file of its kind through the menu, as the user does (pressing Update
-    where its bootloader shows its own page), with each transfer step polled by hand: a step, the
-    device's answer taken in, a tick of the device manager. Returns the boxes' titles. */
+    where its bootloader shows its own page), with each transfer step polled by hand: a step; the
+    device takes it and answers (and restarts, where it does); a tick of the device manager comes
+    before the message loop hands the answer over, then the loop runs and another tick follows.
+    No transfer is polled between the answer and those ticks. Returns the boxes' titles. */
 juce::String updateThroughTheMenu (ProgramWithDevice& program, const TransferKind& kind)
 {
     ManualTaskRunner runner;
@@ -106,7 +93,9 @@ juce::String updateThroughTheMenu (ProgramWithDevice& program, const TransferKin
         }
 
         runner.pollAll();
-        settle (program);
+        program.main->getMidiPortSetup().getEmulatedHub()->waitUntilNothingDueWithin (1000);
+        program.manager().timerCallback();
+        program.manager().stopTimer();
         program.tick();
         program.pressUpdateOnce (pressed);
     }

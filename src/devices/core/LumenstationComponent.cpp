@@ -241,6 +241,11 @@ void LumenstationComponent::deviceLost (int registryIndex)
     const auto name = modelNames[registryIndex];   // empty outside the list
     const int k = findConnectedDevice (name);
 
+    // What the device said before it went is taken in first: a bootloader answers the end block
+    // of an update and restarts at once, and this tick may find it gone before the message loop
+    // handed that answer over.
+    router.handOverQueued();
+
     if (k >= 0)
     {
         ConnectedDevice::Ptr record = connectedDevices[k];

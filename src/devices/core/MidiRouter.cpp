@@ -87,6 +87,12 @@ void MidiRouter::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMe
     triggerAsyncUpdate();
 }
 
+void MidiRouter::handOverQueued()
+{
+    for (auto waiting = getNumQueued(); waiting > 0; waiting -= juce::jmin (waiting, maxMessagesPerHandOver))
+        handOver();
+}
+
 void MidiRouter::handOver()
 {
     juce::Array<juce::MidiMessage> batch;

@@ -51,6 +51,9 @@ public:
 
     /** Message thread: one hand-over of the oldest queued messages. */
     void handOver();
+    /** Message thread: hands over everything queued so far, hand-over by hand-over: what a
+        device said before it went away reaches the current device before it is dropped. */
+    void handOverQueued();
 
     /** Sends to the record's open outputs (message thread, or with the message-manager lock held). */
     void send (const ConnectedDevice::Ptr& record, const juce::MidiMessage& message, const juce::String& description);
