@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 #include "AppTestHome.h"
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 // Runs the built program as a child process with HOME in a temporary folder.
 
@@ -7,9 +14,120 @@ namespace
 {
     struct Run
     {
-        int exitCode = -1;
+        int exitCode = -1; // -1: it did not end by itself (still running at the time limit, or killed by a signal)
         juce::String output;
     };
+
+    // A run of the whole program may take this long, a slow start under Xvfb on a busy machine
+    // included; one that has not ended by then fails its test instead of holding the suite.
+    constexpr int programTimeLimitMs = 90000;
+
+    using Clock = std::chrono::steady_clock;
+
+    int millisecondsLeft (Clock::time_point deadline)
+    {
+        return (int) std::max<Clock::rep> (0, std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count());
+    }
+
+    // Waits until the process has ended or the deadline has passed; true if it ended. It is left
+    // unreaped, so that its process group's number stays its own while the group is killed.
+    bool endsBy (pid_t pid, Clock::time_point deadline)
+    {
+        for (;;)
+        {
+            siginfo_t info {};
+            const auto waited = ::waitid (P_PID, (id_t) pid, &info, WEXITED | WNOHANG | WNOWAIT);
+            if ((waited == 0 && info.si_pid == pid) || (waited < 0 && errno != EINTR))
+                return true;
+            if (millisecondsLeft (deadline) == 0)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+    }
+
+    /** Runs the command with its output and errors read together, in a process group of its own, so
+        that what it starts (an X server, the program, a shell) ends with it. A command whose output
+        has not closed, or that has not ended, within the time limit fails the test that runs it: the
+        whole group is asked to end (SIGTERM) and, 5 s later, killed. */
+    Run runCommand (const juce::StringArray& command, int timeLimitMs)
+    {
+        Run run;
+        std::vector<std::string> words;
+        for (const auto& word : command)
+            words.push_back (word.toStdString());
+        std::vector<char*> argv;
+        for (auto& word : words)
+            argv.push_back (word.data());
+        argv.push_back (nullptr);
+
+        int output[2];
+        if (::pipe (output) != 0)
+        {
+            ADD_FAILURE() << "no pipe for the program's output";
+            return run;
+        }
+
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::setpgid (0, 0);
+            ::dup2 (output[1], STDOUT_FILENO);
+            ::dup2 (output[1], STDERR_FILENO);
+            ::close (output[0]);
+            ::close (output[1]);
+            ::execvp (argv[0], argv.data());
+            ::_exit (127);
+        }
+        ::close (output[1]);
+        if (pid < 0)
+        {
+            ::close (output[0]);
+            ADD_FAILURE() << "the program could not be started";
+            return run;
+        }
+        ::setpgid (pid, pid); // here too, so that the group is there for a kill whichever side runs first
+
+        const auto deadline = Clock::now() + std::chrono::milliseconds (timeLimitMs);
+        juce::MemoryOutputStream text;
+        for (bool open = true; open;)
+        {
+            pollfd ready { output[0], POLLIN, 0 };
+            const int left = millisecondsLeft (deadline);
+            if (left == 0)
+                break;
+            const int polled = ::poll (&ready, 1, left);
+            if (polled < 0 && errno != EINTR)
+                break;
+            if (polled <= 0)
+                continue;
+            char buffer[4096];
+            const auto got = ::read (output[0], buffer, sizeof (buffer));
+            if (got > 0)
+                text.write (buffer, (size_t) got);
+            else if (got == 0 || errno != EINTR)
+                open = false;
+        }
+        ::close (output[0]);
+        run.output = text.toString();
+
+        const bool ended = endsBy (pid, deadline);
+        if (! ended)
+        {
+            ::kill (-pid, SIGTERM); // the command and what it started, which may clean up (the X server its lock)
+            std::this_thread::sleep_for (std::chrono::seconds (5));
+            ::kill (-pid, SIGKILL); // whatever of the group did not end
+        }
+
+        int status = 0;
+        while (::waitpid (pid, &status, 0) < 0 && errno == EINTR) {}
+
+        if (! ended)
+            ADD_FAILURE() << "the program did not quit within " << timeLimitMs / 1000 << " s and was killed: "
+                          << command.joinIntoString (" ") << "\noutput until then:\n" << run.output;
+        else if (WIFEXITED (status))
+            run.exitCode = WEXITSTATUS (status);
+        return run;
+    }
 
     Run runProgram (const AppTestHome& home, const juce::StringArray& arguments, bool withDisplay,
                     const juce::String& shellAfterStart = {})
@@ -41,17 +159,7 @@ namespace
                                 "-s", "-screen 0 1280x800x24", "bash", "-c", script, app });
         }
 
-        Run run;
-        juce::ChildProcess child;
-
-        if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return run;
-
-        run.output = child.readAllProcessOutput();
-        if (! child.waitForProcessToFinish (60000))
-            child.kill();
-        run.exitCode = (int) child.getExitCode();
-        return run;
+        return runCommand (command, programTimeLimitMs);
     }
 
     bool canRunWindows()

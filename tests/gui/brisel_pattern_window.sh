@@ -25,7 +25,7 @@ open_pattern_window() {
     xdotool mousemove --window "$win" 730 490 click 1 || fail "($wm) no click on the edit button ($1)"
     wait_visible '^Pattern$' 20 || fail "($wm) no pattern window after one click ($1)"
     pw=$found
-    sleep 1
+    wait_placed "$pw" "($wm) the pattern window ($1)"
     state=$(xwininfo -id "$pw" | awk -F': *' '/Map State/ { print $2 }')
     read -r px py pw_ pht < <(window_geometry "$pw")
     read -r mx my mw mh < <(window_geometry "$win")

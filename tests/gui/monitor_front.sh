@@ -26,6 +26,8 @@ stacking() {
 }
 
 # above <upper> <lower>: the first window lies above the second.
+# wait_above <upper> <lower>: waits up to 10 s for that order, which a window manager
+# publishes some time after it has restacked the windows.
 above() {
     local order upper lower i=0 iu=-1 il=-1
     order=$(stacking); upper=$(hex "$1"); lower=$(hex "$2")
@@ -35,6 +37,14 @@ above() {
         i=$((i + 1))
     done
     [ $iu -ge 0 ] && [ $il -ge 0 ] && [ $iu -gt $il ]
+}
+
+wait_above() {
+    for _ in $(seq 1 20); do
+        above "$1" "$2" && return 0
+        sleep 0.5
+    done
+    return 1
 }
 
 map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ { print $3 }'; }
@@ -71,7 +81,7 @@ for wm in none openbox; do
     [ -n "$monitor" ] || fail "($wm) no monitor window"
     wait_state "$monitor" IsViewable || fail "($wm) the monitor stored as shown is not on screen after a start"
     sleep 2
-    above "$monitor" "$win" || fail "($wm) the monitor stored as shown is behind the main window after a start: $(stacking)"
+    wait_above "$monitor" "$win" || fail "($wm) the monitor stored as shown is behind the main window after a start: $(stacking)"
     echo "$name: ($wm) monitor stored as shown: above the main window after a start"
     finish_app
 
@@ -91,13 +101,13 @@ for wm in none openbox; do
         menu_midi_monitor
         wait_state "$monitor" IsViewable || fail "($wm) View > Midi Monitor did not show the monitor (round $round)"
         sleep 1
-        above "$monitor" "$win" || fail "($wm) the opened monitor is behind the main window (round $round): $(stacking)"
+        wait_above "$monitor" "$win" || fail "($wm) the opened monitor is behind the main window (round $round): $(stacking)"
         echo "$name: ($wm) round $round: monitor above the main window"
 
         # The main window comes back over it and the monitor is closed from the menu;
         # the next opening must bring it up in front again.
         raise_main
-        above "$win" "$monitor" || fail "($wm) the main window could not be raised: $(stacking)"
+        wait_above "$win" "$monitor" || fail "($wm) the main window could not be raised: $(stacking)"
         menu_midi_monitor
         wait_state "$monitor" IsUnMapped || fail "($wm) View > Midi Monitor did not hide the monitor (round $round)"
     done

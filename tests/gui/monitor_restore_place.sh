@@ -32,7 +32,7 @@ stored() {
 # The monitor's content on the screen once it is shown: sets monitor to its window and
 # place to "x,y" of its top-left corner.
 monitor_place() {
-    local state="" last=""
+    local state=""
     for _ in $(seq 1 20); do
         monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' 2>/dev/null | head -1)
         state=$([ -n "$monitor" ] && xwininfo -id "$monitor" 2>/dev/null | awk '/Map State/ { print $3 }')
@@ -40,15 +40,7 @@ monitor_place() {
         sleep 0.5
     done
     [ "$state" = IsViewable ] || fail "($wm) the monitor is not on screen"
-    # A window manager frames the window after it is mapped: the place is taken once
-    # the frame is told (under one) and the place has held still for a moment.
-    for _ in $(seq 1 20); do
-        [ "$wm" = none ] || xprop -id "$monitor" _NET_FRAME_EXTENTS | grep -q = || { sleep 0.5; continue; }
-        place=$(xwininfo -id "$monitor" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }')
-        [ "$place" = "$last" ] && return 0
-        last=$place; sleep 0.5
-    done
-    fail "($wm) the monitor's place never held still"
+    wait_placed "$monitor" "($wm) the monitor"
 }
 
 # The frame the window manager has put around the monitor: sets frame to "left right top

@@ -47,8 +47,14 @@ for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 
     # Stored hidden: the window exists but is never mapped, not even for a moment later.
+    # The program makes it after the main window, which a busy machine can put seconds later;
+    # the program runs until well after the checks, however slowly they run.
     home_showing 0
-    launch Halvo 4000
+    launch Halvo 8000
+    for _ in $(seq 1 20); do
+        [ "$(monitor_state)" != none ] && break
+        sleep 0.5
+    done
     sleep 1.5
     state=$(monitor_state)
     [ "$state" = IsUnMapped ] || fail "($wm) monitor stored hidden is $state at start"

@@ -24,7 +24,7 @@ for stored in 1500x950 1900x1300; do
         "${stored%x*}" "${stored#*x}" > "$home/.Lumenstation/Lumenstation.settings"
 
     launch Tarvik 10000
-    sleep 3
+    wait_placed "$win" "($stored) the main window"
     # The content's place on the screen and the frame around it (left, right, top, bottom).
     read -r cx cy cw ch < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
                                                      /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')

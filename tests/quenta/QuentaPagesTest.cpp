@@ -38,9 +38,9 @@ namespace
 
 struct QuentaPages : QuentaOnTheDeviceManager
 {
-    /** The guard's clock, from now on, stands still but for the steps the test takes: the shell's
-        two requests of one click are then within the guard's 10 ms however slowly the machine runs
-        (with the wall clock, a loaded machine can put them further apart). The guard keeps its box. */
+    /** The guard's clock, from now on, stands still but for the steps the test takes, so that the
+        test alone sets how far apart its clicks are (with the wall clock, two clicks given one
+        right after the other could lie within the guard's 10 ms). The guard keeps its box. */
     static std::shared_ptr<juce::int64> standStillWithinEachClick (Lumenstation::QuentaDeviceImpl& imp)
     {
         auto now = std::make_shared<juce::int64> (juce::Time::currentTimeMillis());
@@ -334,6 +334,29 @@ TEST_F (QuentaPages, ClickingDeviceSettingsOfAReadyQuentaAsksToStopTheTrellon)
     click (2, true);
     EXPECT_TRUE (dialogs.getMessageBoxes().empty());
     EXPECT_TRUE (owner.descriptions().isEmpty());
+}
+
+// A busy machine can put the shell's two requests of one click further apart than the guard's
+// 10 ms; here leaving the Trellon page takes 20 ms. The click asks all the same.
+TEST_F (QuentaPages, ClickingDeviceSettingsAsksHoweverLongThePageSwitchTakes)
+{
+    ASSERT_TRUE (connectAndSync());
+    ASSERT_NE (dynamic_cast<QuentaTrellon*> (manager->getCurrentPage()), nullptr);
+    struct SlowToLeave : juce::Component
+    {
+        void parentHierarchyChanged() override { juce::Thread::sleep (20); }
+    } slowToLeave;
+    manager->getCurrentPage()->addChildComponent (slowToLeave);
+
+    juce::Thread::sleep (20);   // the page's last request, when the device connected, lies further back
+    dialogs.clear();
+    dialogs.addOkCancelAnswer (true);
+    manager->getSidePanel().getPageButton (2)->triggerClick();
+    pump();
+
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].text, "Please stop trellon in order to modify the device settings");
+    EXPECT_NE (dynamic_cast<QuentaDeviceSettings*> (manager->getCurrentPage()), nullptr);
 }
 
 // The guard's box runs the message loop. When the device answers meanwhile with another firmware

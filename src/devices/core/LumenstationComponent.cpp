@@ -1,6 +1,7 @@
 #include "LumenstationComponent.h"
 #include "BoundedFile.h"
 #include "DeviceStatus.h"
+#include "PageRequestClock.h"
 #include "bootloader/BootloaderDevice.h"
 
 namespace Lumenstation
@@ -193,6 +194,9 @@ void LumenstationComponent::showPage (int pageIndex)
         return;
 
     auto* device = currentDevice->device;
+    // Both requests below read one time from the page-request clock, however long the steps
+    // between them take.
+    const PageRequestClock::Switch pageSwitch;
     if (device->getPage (pageIndex) == currentPage)
         return;
 

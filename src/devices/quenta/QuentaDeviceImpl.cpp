@@ -10,6 +10,7 @@
 #include "devices/core/tasks/ThreadTaskRunner.h"
 #include "devices/core/tasks/WindowedTaskRunner.h"
 #include "devices/core/PageDialogs.h"
+#include "devices/core/PageRequestClock.h"
 
 #include <memory>
 #include <optional>
@@ -108,7 +109,7 @@ private:
 QuentaDeviceImpl::QuentaDeviceImpl (AppEnvironment& s)
     : FamilyDeviceImp (&s), windowedRunner (&WindowedTaskRunner::getInstance()), silentRunner (&plainRunner())
 {
-    guardClock = [] { return juce::Time::currentTimeMillis(); };
+    guardClock = [] { return PageRequestClock::now(); };
     guardConfirm = [this] { return askToStopTrellon (*pages[2], sender); };
 }
 
@@ -172,7 +173,8 @@ juce::Component* QuentaDeviceImpl::getPage (int index)
         return page.get();
 
     // The shell asks for a page twice when it switches to it: a second request within 10 ms is
-    // the user opening the page, while the Trellon may be playing.
+    // the user opening the page, while the Trellon may be playing. The two requests of a switch
+    // read one time from the page-request clock, so a busy machine does not skip the question.
     const auto now = guardClock();
     if (now - lastSettingsPageRequest >= 10)
     {

@@ -35,7 +35,8 @@
 #   colour_share <image> <colour>   the share of the image in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
 #   expect_bands <image> [page] the settings page's bands are on screen
-#   finish_app                 waits for the program's own exit, which must be 0
+#   finish_app                 waits for the program's own exit, which must be 0, a minute
+#                              past its quit time at most
 
 IM=/usr/bin/convert
 
@@ -71,7 +72,7 @@ find_window() {
 launch() {
     [ -n "${home:-}" ] || new_home
     HOME="$home" "$app" --emulate-devices="$1" --quit-after-ms="$2" > "$home/app.out" 2>&1 &
-    pid=$!
+    pid=$!; quit_after_ms=$2; launched_at=$SECONDS
     find_window '^Lumenstation$' window; win=$found
 }
 
@@ -216,8 +217,16 @@ expect_bands() {
         || fail "the ${page}page's bands are not on screen"
 }
 
+# The program is given a minute past its own quit time (a slow start on a busy machine
+# included); one still running then is killed, and the script fails instead of holding
+# the suite until its time limit.
 finish_app() {
-    local rc
+    local rc limit=$((quit_after_ms / 1000 + 60))
+    while kill -0 $pid 2>/dev/null && [ $((SECONDS - launched_at)) -lt $limit ]; do sleep 0.5; done
+    if kill -0 $pid 2>/dev/null; then
+        kill $pid; sleep 5; kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null
+        fail "the program did not quit within $limit s of its start (--quit-after-ms=$quit_after_ms) and was killed"
+    fi
     wait $pid; rc=$?
     [ $rc -eq 0 ] || fail "exit code $rc"
 }

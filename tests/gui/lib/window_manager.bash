@@ -1,7 +1,12 @@
 # Tests that run first on a bare X server and then under a window manager:
 # sourced after common.bash. Sets the clean-up of the manager and of the
 # program's home on exit.
-#   start_window_manager       starts openbox and waits until it manages the screen
+#   start_window_manager       starts openbox and waits until it manages the screen and has
+#                              published on the root window what the scripts read of it
+#   wait_placed <window> <what>
+#                              waits until the window's place and size have held still, under the
+#                              manager once it has framed the window; sets place to "x,y"
+#                              of its content's top-left corner
 #   fresh_home                 a new empty home for the next start of the program
 #   monitor_settings <shown 0|1> <x> <y>
 #                              a fresh home whose settings put a 500x300 MIDI
@@ -13,6 +18,20 @@
 wm_pid=""; wm_home=$(mktemp -d)
 trap '[ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "${home:-}" "$wm_home"' EXIT
 
+# What the scripts read of the manager on the root window: the actions it supports
+# (wmctrl's -a and -c), the work area and its list of windows in stacking order.
+# The manager answers `wmctrl -m` as soon as it has taken the screen and sets
+# these after that, the work area among the last, so each one is waited for.
+wm_root_properties="_NET_SUPPORTED _NET_WORKAREA _NET_CLIENT_LIST_STACKING"
+
+wm_ready() {
+    local p
+    wmctrl -m > /dev/null 2>&1 || return 1
+    for p in $wm_root_properties; do
+        xprop -root "$p" 2>/dev/null | grep -q "^$p(" || return 1
+    done
+}
+
 # On a busy machine the manager can take more than a few seconds to take the
 # screen, or stop before it does: it is given 20 s a try, and started again
 # (at most three times) when it stopped; its own output is shown when it never did.
@@ -21,7 +40,7 @@ start_window_manager() {
         HOME="$wm_home" openbox --sm-disable > "$wm_home/openbox.out" 2>&1 &
         wm_pid=$!
         for _ in $(seq 1 40); do
-            wmctrl -m > /dev/null 2>&1 && return 0
+            wm_ready && return 0
             kill -0 "$wm_pid" 2>/dev/null || break
             sleep 0.5
         done
@@ -29,6 +48,23 @@ start_window_manager() {
     done
     cat "$wm_home/openbox.out"
     fail "the window manager did not start"
+}
+
+# A window manager frames a window some time after it is mapped and then moves its
+# content by the frame's borders, and tells the frame's size (_NET_FRAME_EXTENTS) when
+# it frames it: a place or a frame read before that is not the one on screen.
+wait_placed() {
+    local geometry last=""
+    place=""
+    for _ in $(seq 1 40); do
+        if [ -z "$wm_pid" ] || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; then
+            geometry=$(window_geometry "$1")
+            [ -n "$last" ] && [ "$geometry" = "$last" ] && { place=$(echo "$geometry" | awk '{ print $1 "," $2 }'); return 0; }
+            last=$geometry
+        fi
+        sleep 0.5
+    done
+    fail "$2 was never framed, or its place never held still"
 }
 
 fresh_home() {
