@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 #include "AppTestHome.h"
 #include <poll.h>
 #include <signal.h>
@@ -114,7 +115,7 @@ namespace
         if (! ended)
         {
             ::kill (-pid, SIGTERM); // the command and what it started, which may clean up (the X server its lock)
-            std::this_thread::sleep_for (std::chrono::seconds (5));
+            endsBy (pid, Clock::now() + std::chrono::seconds (5));
             ::kill (-pid, SIGKILL); // whatever of the group did not end
         }
 
@@ -130,7 +131,7 @@ namespace
     }
 
     Run runProgram (const AppTestHome& home, const juce::StringArray& arguments, bool withDisplay,
-                    const juce::String& shellAfterStart = {})
+                    const juce::String& shellAfterStart = {}, int timeLimitMs = programTimeLimitMs)
     {
         const juce::String app (LUMEN_APP_BINARY);
         juce::StringArray command { "env" };
@@ -159,7 +160,7 @@ namespace
                                 "-s", "-screen 0 1280x800x24", "bash", "-c", script, app });
         }
 
-        return runCommand (command, programTimeLimitMs);
+        return runCommand (command, timeLimitMs);
     }
 
     bool canRunWindows()
@@ -205,6 +206,27 @@ TEST (ProgramRun, NoDisplayExitsWithTwo)
     EXPECT_EQ (run.exitCode, 2) << run.output;
     EXPECT_TRUE (run.output.contains ("display"));
     EXPECT_FALSE (home.getSettingsFile().exists());
+}
+
+static void runWithoutQuitting (int timeLimitMs)
+{
+    AppTestHome home;
+    const auto run = runProgram (home, {}, true, {}, timeLimitMs);
+    EXPECT_EQ (run.exitCode, -1);
+}
+
+// A program that never quits (no --quit-after-ms, and a window on the display) fails its test
+// when the run's time limit passes, saying so, instead of holding the suite.
+TEST (ProgramRun, AProgramThatDoesNotQuitFailsItsTestAtTheTimeLimit)
+{
+    if (! canRunWindows())
+    {
+        GTEST_SKIP() << "needs xvfb-run and xdotool";
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE (runWithoutQuitting (8000), "the program did not quit within 8 s and was killed");
+    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (30));
 }
 
 TEST (ProgramRun, WindowSizeIsStoredAtQuit)
