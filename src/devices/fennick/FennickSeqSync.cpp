@@ -14,7 +14,8 @@ constexpr Byte sequencerCommand = 0x74;
 constexpr Byte projectSub = 0x30, trackSub = 0x31, patternSub = 0x32, startSub = 0x50, packetSub = 0x51;
 constexpr int doneStage = 3;
 constexpr int readGiveUpTicks = 40, readResendTicks = 5;
-constexpr int writeWaitTicks = 50, writeResends = 3;
+// A write message is resent at the 52nd poll without its acknowledgement (ticks 0 .. 50 wait).
+constexpr int writeWaitTicks = FennickSeqSync::writeWaitPolls - 2, writeResends = 3;
 
 juce::String directionWord (FennickSeqSync::Direction d, bool single)
 {
@@ -135,6 +136,7 @@ void FennickSeqSync::finish (bool success)
 {
     running = false;
     waitingForReply = waitingForAck = preparing = false;
+    acknowledgements.clear();
 
     if (givenUp > 0)
     {
@@ -268,10 +270,14 @@ void FennickSeqSync::handleMessage (int command, const juce::uint8* data, int le
 
     if (! readMode)
     {
+        // An acknowledgement names no message: it confirms the awaited one, or, once that is
+        // confirmed, is the owed answer of another of its copies and is dropped. The next message
+        // goes as soon as nothing is owed any more.
         if (waitingForAck && command == acknowledgeCommand)
         {
-            acked = true;
-            poll();
+            acknowledgements.answerArrived();
+            if (acknowledgements.mayGoOn())
+                poll();
         }
         return;
     }
@@ -344,7 +350,14 @@ bool FennickSeqSync::pollWrite()
 
     if (waitingForAck)
     {
-        if (! acked)
+        if (acknowledgements.isConfirmed())
+        {
+            // Confirmed, but a copy sent again may still be answered: the next message waits.
+            acknowledgements.pollHeld();
+            if (! acknowledgements.mayGoOn())
+                return true;
+        }
+        else
         {
             const int t = ticks++;
             if (t <= writeWaitTicks)
@@ -352,6 +365,7 @@ bool FennickSeqSync::pollWrite()
             if (++resendCount <= writeResends)
             {
                 ticks = 0;
+                acknowledgements.sentAgain();
                 sender.sendToMidiOutputs (lastSent, "Resend Sequencer Packet");
                 return true;
             }
@@ -359,7 +373,8 @@ bool FennickSeqSync::pollWrite()
             juce::Logger::writeToLog ("FennickSeqSync::pollWrite : a message of stage " + juce::String (stage)
                                       + " item " + juce::String (item) + " was not acknowledged");
         }
-        waitingForAck = acked = false;
+        waitingForAck = false;
+        acknowledgements.clear();
         ticks = resendCount = 0;
     }
 
@@ -381,6 +396,7 @@ bool FennickSeqSync::pollWrite()
     }
 
     sendNextMessage();
+    acknowledgements.sentFirst();
     waitingForAck = true;
     return true;
 }

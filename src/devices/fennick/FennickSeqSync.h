@@ -2,6 +2,7 @@
 
 #include "FennickSequencerData.h"
 #include "devices/core/DeviceLossWatch.h"
+#include "devices/core/tasks/OwedAnswers.h"
 #include "devices/core/tasks/TaskStepper.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <functional>
@@ -21,7 +22,11 @@ class AppEnvironment;
     without a reply packet, keeping the item as it was. Replies that are not the pending item are
     ignored and time out. Write: each message waits for an acknowledgement (command 01), which
     sends the next one at once; without one it is resent after 52 polls ("Resend Sequencer
-    Packet") three times and abandoned after a fourth time-out.
+    Packet") three times and abandoned after a fourth time-out. An acknowledgement names no
+    message, so after a resend the first one confirms the message and the next waits until every
+    copy was acknowledged (the extra acknowledgements dropped) or 52 polls have passed: a late
+    acknowledgement of a copy already answered never confirms a message the device may not have.
+    The last message of a transfer waits the same way before the transfer ends.
 
     A transfer with items given up or messages abandoned is logged, warned about in a box and
     reported as failed, so the page never takes unsent edits for saved ones. Cancel reports
@@ -34,6 +39,9 @@ public:
     static constexpr int numItems = 1 + Fennick::numTrackBlocks + Fennick::numTrackBlocks * Fennick::numPatterns;
     static constexpr int bufferSize = 4096;
     static constexpr int maxPacketData = 114;
+    /** Polls a write message waits for its acknowledgement before it is sent again, and polls a
+        confirmed message that went out more than once holds the next one back at most. */
+    static constexpr int writeWaitPolls = 52;
 
     /** A whole-project transfer. */
     FennickSeqSync (AppEnvironment& sender, Fennick::ProjectData& project, Direction direction);
@@ -108,7 +116,8 @@ private:
     size_t sentLength = 0;
     int packetCount = 0, packetIndex = 0, sendStep = 0, resendCount = 0;
     Fennick::Byte headerByte = 0;
-    bool preparing = false, waitingForAck = false, acked = false;
+    bool preparing = false, waitingForAck = false;
+    OwedAnswers acknowledgements { writeWaitPolls };
 };
 
 } // namespace Lumenstation

@@ -176,12 +176,39 @@ void EmulatedFennick::answerSequencerItem (int item)
     }
 }
 
+void EmulatedFennick::setSequencerWriteFault (int message, WriteFault fault)
+{
+    const juce::ScopedLock sl (lock);
+    writeFaults[message] = fault;
+    writeCopies[message] = 0;
+}
+
+int EmulatedFennick::acknowledgementsOf (int message)
+{
+    const juce::ScopedLock sl (lock);
+    const int copy = ++writeCopies[message];
+    const auto found = writeFaults.find (message);
+    switch (found == writeFaults.end() ? WriteFault::none : found->second)
+    {
+        case WriteFault::lostOnce:           return copy == 1 ? -1 : 1;
+        case WriteFault::lostAlways:         return -1;
+        case WriteFault::ackLostOnce:        return copy == 1 ? 0 : 1;
+        case WriteFault::ackHeldUntilResend: return copy == 1 ? 0 : copy == 2 ? 2 : 1;
+        case WriteFault::ackedTwice:         return copy == 1 ? 2 : 1;
+        case WriteFault::none:               break;
+    }
+    return 1;
+}
+
 void EmulatedFennick::storeSequencerTransfer()
 {
     std::vector<uint8_t> string;
     {
         const juce::ScopedLock sl (lock);
-        string.swap (incoming);
+        for (const auto& packet : incoming)
+            string.insert (string.end(), packet.begin(), packet.end());
+        incoming.clear();
+        incomingPlaced.clear();
     }
     const size_t lead = incomingKind == 0x30 ? 1 : 2;
     if (string.size() < lead)
@@ -205,7 +232,11 @@ bool EmulatedFennick::handleSequencer (const uint8_t* payload, size_t size)
     if (size < 1)
         return false;
 
-    const auto acknowledge = [this] { if (acknowledgesWrites) reply (0x01, {}); };
+    const auto acknowledge = [this] (int times = 1)
+    {
+        for (int i = 0; i < times && acknowledgesWrites; ++i)
+            reply (0x01, {});
+    };
     switch (payload[0])
     {
         case 0x30:
@@ -248,27 +279,43 @@ bool EmulatedFennick::handleSequencer (const uint8_t* payload, size_t size)
         case 0x50:
             if (size != 2 || (payload[1] != 0x30 && payload[1] != 0x32))
                 return false;
+            if (const int acknowledgements = acknowledgementsOf (0); acknowledgements >= 0)
             {
-                const juce::ScopedLock sl (lock);
-                incomingKind = payload[1];
-                incoming.clear();
+                {
+                    const juce::ScopedLock sl (lock);
+                    incomingKind = payload[1];
+                    incoming.clear();
+                    incomingPlaced.clear();
+                }
+                acknowledge (acknowledgements);
             }
-            acknowledge();
             return true;
 
         case 0x51:
         {
+            // 74 51 N I L data: packet I of N takes place I, however often it comes.
             if (size < 4)
                 return false;
+            const int count = payload[1], number = payload[2];
+            const int acknowledgements = acknowledgementsOf (number);
+            if (acknowledgements < 0)
+                return true;
             bool whole = false;
+            if (count >= 1 && number >= 1 && number <= count)
             {
                 const juce::ScopedLock sl (lock);
-                incoming.insert (incoming.end(), payload + 4, payload + size);
-                whole = payload[2] >= payload[1];
+                if ((int) incoming.size() != count)
+                {
+                    incoming.assign ((size_t) count, {});
+                    incomingPlaced.assign ((size_t) count, false);
+                }
+                incoming[(size_t) number - 1].assign (payload + 4, payload + size);
+                incomingPlaced[(size_t) number - 1] = true;
+                whole = std::all_of (incomingPlaced.begin(), incomingPlaced.end(), [] (bool placed) { return placed; });
             }
             if (whole)
                 storeSequencerTransfer();
-            acknowledge();
+            acknowledge (acknowledgements);
             return true;
         }
 

@@ -24,8 +24,9 @@ namespace Lumenstation
     addresses them: item 0 the project header (2566 bytes), items 1..5 the track headers (14
     bytes, the drum track 11), items 6..85 the patterns of tracks 0..4 (1558 bytes, drum 1410).
     74 30/32 requests are answered by 74 50 and packets of at most 114 bytes, 74 31 by one
-    message; host writes (74 50, each 74 51, 74 31 with data) are acknowledged with 01 and stored
-    once a transfer is whole.
+    message; host writes (74 50, each 74 51, 74 31 with data) are acknowledged with 01. A packet
+    (74 51 N I L data) is placed by its number I of N, so one that arrives twice is taken in once;
+    the transfer is stored once all N are there.
 
     Fault switches beside the base's (silent, late, wrong length, unplug): a block whose get is
     never answered, a restore that never ends, a firmware message that is not answered. */
@@ -71,6 +72,20 @@ public:
     void setSequencerFault (int item, SequencerFault fault);
     /** Leaves host writes of the sequencer unacknowledged (they are still stored). */
     void setAcknowledgesSequencerWrites (bool shouldAcknowledge) { acknowledgesWrites = shouldAcknowledge; }
+
+    /** How the device takes one message of a host write of the sequencer. */
+    enum class WriteFault
+    {
+        none,
+        lostOnce,             // its first copy never arrives (neither taken nor acknowledged)
+        lostAlways,           // no copy arrives
+        ackLostOnce,          // its first copy is taken, its acknowledgement lost
+        ackHeldUntilResend,   // its first copy is taken; the acknowledgement goes out only when
+                              // the next copy arrives, then that copy's own follows it
+        ackedTwice            // its first copy is acknowledged twice
+    };
+    /** Sets the fault of one write message: 0 the start message (74 50), n packet n (74 51 .. n ..). */
+    void setSequencerWriteFault (int message, WriteFault fault);
     int getNumSequencerRequests() const         { return sequencerRequests.load(); }
 
     int getNumBootloaderRequests() const        { return bootloaderRequests.load(); }
@@ -89,13 +104,18 @@ private:
     bool handleSequencer (const uint8_t* payload, size_t size);
     void answerSequencerItem (int item);
     void storeSequencerTransfer();
+    /** How many acknowledgements this copy of a write message gets (-1: the copy is lost). */
+    int acknowledgementsOf (int message);
     static size_t sequencerImageSize (int item);
 
     std::vector<std::vector<uint8_t>> sequencer;
     std::map<int, SequencerFault> sequencerFaults;
+    std::map<int, WriteFault> writeFaults;
+    std::map<int, int> writeCopies;   // copies of each write message that arrived so far
     int sequencerProjectIndex = 0;
     uint8_t incomingKind = 0;
-    std::vector<uint8_t> incoming;
+    std::vector<std::vector<uint8_t>> incoming;   // the packets of the transfer, by number
+    std::vector<bool> incomingPlaced;
     std::atomic<bool> acknowledgesWrites { true };
     std::atomic<int> sequencerRequests { 0 };
 
