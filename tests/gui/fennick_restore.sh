@@ -12,7 +12,7 @@ xvfb_wrap "$@"
 mkdir -p "$shots"
 
 last_get="f0 00 20 32 00 01 42 00 74 20 01 f7"
-start_app Fennick 40000
+start_app Fennick
 # The read's progress window is modal: Restore takes a click once it has closed.
 wait_synced "$last_get"
 sleep 1
