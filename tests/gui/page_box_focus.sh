@@ -53,12 +53,15 @@ reset_once() {
     wait_gone '^Reset$' "\"Reset\" confirmation"
     wait_log_grows "$reset_sent" "$sends" "($wm) the confirmed reset was never sent"
 
-    xdotool mousemove --window "$monitor" $((monitor_w / 2)) $((monitor_h / 2)) click 1
-    for _ in $(seq 1 40); do
+    # A busy window manager can take seconds to give the focus, or hand it back to the main window
+    # when the confirmation has gone after the click: the monitor is clicked again every 5 s until
+    # it has it.
+    for try in $(seq 1 240); do
+        [ $((try % 20)) = 1 ] && xdotool mousemove --window "$monitor" $((monitor_w / 2)) $((monitor_h / 2)) click 1
         [ "$(focused)" = "$monitor" ] && break
         sleep 0.25
     done
-    [ "$(focused)" = "$monitor" ] || fail "($wm) a click on the monitor did not give it the focus (focus on $(focused))"
+    [ "$(focused)" = "$monitor" ] || fail "($wm) clicks on the monitor did not give it the focus (focus on $(focused))"
     rm -f "$hold"
     [ $((SECONDS - confirmed)) -lt $answer_wait ]
 }
