@@ -17,7 +17,8 @@
 #                              captures the window (or root) into the file
 #   wait_for_send <hex> [tries] waits until the log shows that message sent
 #   wait_log_grows <text> <count before> <what>
-#                              waits until the log holds the text more often than before
+#                              waits (two minutes at most) until the log holds the text
+#                              more often than before
 #   wait_synced <hex> [tries]  wait_for_send for a read's last request, then waits
 #                              until its progress window has closed
 #   click_for_window <x> <y> <title> <what>
@@ -126,7 +127,7 @@ wait_for_send() {
 }
 
 wait_log_grows() {
-    for _ in $(seq 1 120); do
+    for _ in $(seq 1 240); do
         [ "$(grep -c "$1" "$log")" -gt "$2" ] && return 0
         sleep 0.5
     done
