@@ -66,6 +66,7 @@ reset_once() {
     [ $((SECONDS - confirmed)) -lt $answer_wait ]
 }
 
+misplaced=()
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
     fresh_home
@@ -103,11 +104,16 @@ for wm in none openbox; do
     read -r mx my mw mh < <(window_geometry "$win")
     read -r ox oy ow oh < <(window_geometry "$monitor")
     echo "$name: ($wm) box ${bw}x$bh at $bx,$by, main window ${mw}x$mh at $mx,$my, monitor ${ow}x$oh at $ox,$oy, focus on $(focused) (monitor $monitor)"
-    centred_on "$bx" "$by" "$bw" "$bh" $((mx + mw / 2)) $((my + mh / 2)) \
-        || { capture root "$shots/page_box_focus_$wm.png" "screen capture";
-             fail "($wm) the box at $bx,$by is not centred on the main window"; }
+    # Both rows are tried before the test fails, so that a failure shows where the box goes in each.
+    if centred_on "$bx" "$by" "$bw" "$bh" $((mx + mw / 2)) $((my + mh / 2)); then
+        echo "$name: ($wm) ok"
+    else
+        capture root "$shots/page_box_focus_$wm.png" "screen capture"
+        echo "$name: ($wm) the box at $bx,$by is not centred on the main window"
+        misplaced+=("$wm")
+    fi
     finish_app
     unset LUMEN_EMULATION_HOLD_FILE
-    echo "$name: ($wm) ok"
 done
+[ ${#misplaced[@]} -eq 0 ] || fail "the box is not centred on the main window in: ${misplaced[*]}"
 echo "$name: ok"
