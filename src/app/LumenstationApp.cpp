@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "AsyncQuitRetrier.h"
 #include "DriverRepairSwitch.h"
+#include "QuitSignalWatch.h"
 #include "StartupOptions.h"
 
 #include <iostream>
@@ -50,6 +51,13 @@ void LumenstationApp::initialise (const juce::String& commandLine)
     auto* settings = applicationProperties.getUserSettings();
     // Without it the windows under a closed one may keep its picture.
     windowEventWatch = std::make_unique<WindowEventQueueWatch>();
+    // The system's request to end the program (SIGTERM, Ctrl+C) quits it as File > Quit does,
+    // from before the main window shows: a request that comes while it is built is taken after.
+    quitSignalWatch = std::make_unique<QuitSignalWatch> ([]
+    {
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    });
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), settings, options);
 
     if (options.quitAfterMs > 0)
@@ -65,6 +73,7 @@ void LumenstationApp::shutdown()
     if (mainWindow == nullptr)
         return; // repair mode or no display: nothing was opened, nothing is stored
 
+    quitSignalWatch.reset();
     if (auto* settings = applicationProperties.getUserSettings())
         AppSettings::storeMainWindowSize (*settings, mainWindow->getWidth(), mainWindow->getHeight());
 

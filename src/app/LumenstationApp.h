@@ -2,13 +2,15 @@
 
 #include "LumenstationApplication.h"
 #include "MainWindow.h"
+#include "QuitSignalWatch.h"
 #include "platform/WindowEventQueueWatch.h"
 
 namespace Lumenstation
 {
 
 /** The application object: owns the settings store and the main window, runs
-    the driver-repair switch at start-up, stores the window size at shutdown. */
+    the driver-repair switch at start-up, takes the system's SIGTERM and SIGINT as
+    the Quit command, stores the window size at shutdown. */
 class LumenstationApp : public LumenstationApplication
 {
 public:
@@ -28,6 +30,7 @@ private:
     juce::ApplicationProperties applicationProperties;
     std::unique_ptr<WindowEventQueueWatch> windowEventWatch;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<QuitSignalWatch> quitSignalWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumenstationApp)
 };

@@ -18,6 +18,11 @@ MidiPortSetup::MidiPortSetup (const juce::String& emulatedDevices)
 
     auto emulated = std::make_unique<EmulatedMidiHub>();
     EmulatedDevices::addPresets (*emulated, emulatedDevices);
+    // The screenshot scripts' hook: while the file LUMEN_EMULATION_HOLD_FILE names exists, the
+    // emulated devices' answers wait (see EmulatedMidiHub::setHoldFile).
+    const auto holdPath = juce::SystemStats::getEnvironmentVariable ("LUMEN_EMULATION_HOLD_FILE", {}).trim();
+    if (juce::File::isAbsolutePath (holdPath))
+        emulated->setHoldFile (juce::File (holdPath));
 
     hub = emulated.get();
     restarter = std::make_unique<EmulatedMidiDeviceRestarter> (*emulated);

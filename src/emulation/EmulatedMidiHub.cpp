@@ -245,7 +245,59 @@ void EmulatedMidiHub::post (int delayMs, std::function<void()> job)
     wakeUp.signal();
 }
 
+void EmulatedMidiHub::setHoldFile (const juce::File& file)
+{
+    const juce::ScopedLock sl (holdLock);
+    holdFile = file;
+}
+
+int EmulatedMidiHub::getNumHeldAnswers() const
+{
+    const juce::ScopedLock sl (holdLock);
+    return (int) heldAnswers.size();
+}
+
 void EmulatedMidiHub::deliverToProgram (EmulatedDevice& device, const juce::MidiMessage& message, int generation)
+{
+    {
+        const juce::ScopedLock sl (holdLock);
+        // An answer behind held ones waits with them, so that the order stays.
+        if (! heldAnswers.empty() || (holdFile != juce::File() && holdFile.existsAsFile()))
+        {
+            heldAnswers.push_back ({ &device, message, generation });
+            if (heldAnswers.size() == 1)
+            {
+                juce::Logger::writeToLog ("EmulatedMidiHub::deliverToProgram : answers held while "
+                                          + holdFile.getFullPathName() + " exists");
+                post (50, [this] { releaseWhenHoldFileGoes(); });
+            }
+            return;
+        }
+    }
+
+    deliverNow (device, message, generation);
+}
+
+void EmulatedMidiHub::releaseWhenHoldFileGoes()
+{
+    std::vector<HeldAnswer> released;
+    {
+        const juce::ScopedLock sl (holdLock);
+        if (holdFile != juce::File() && holdFile.existsAsFile())
+        {
+            post (50, [this] { releaseWhenHoldFileGoes(); });
+            return;
+        }
+        released.swap (heldAnswers);
+    }
+
+    juce::Logger::writeToLog ("EmulatedMidiHub::releaseWhenHoldFileGoes : " + juce::String ((int) released.size())
+                              + " held answers released");
+    for (auto& answer : released)
+        deliverNow (*answer.device, answer.message, answer.generation);
+}
+
+void EmulatedMidiHub::deliverNow (EmulatedDevice& device, const juce::MidiMessage& message, int generation)
 {
     if (! device.isPlugged() || device.getGeneration() != generation)
         return;

@@ -55,6 +55,15 @@ public:
     /** True when called on the hub's worker thread. */
     bool isWorkerThread() const noexcept;
 
+    /** While this file exists, every device's answers are held back, and once it is gone they
+        reach the program in the order they were given (the file is looked at every 50 ms while
+        answers wait). A script that drives the program from outside uses it to put a step of
+        its own between a request and its answer, whatever the speed of the machine. A default
+        File: off. */
+    void setHoldFile (const juce::File& file);
+    /** The answers waiting for the hold file to go. */
+    int getNumHeldAnswers() const;
+
     //==============================================================================
     juce::Array<juce::MidiDeviceInfo> getInputs() override;
     juce::Array<juce::MidiDeviceInfo> getOutputs() override;
@@ -68,6 +77,8 @@ private:
 
     void post (int delayMs, std::function<void()> job);
     void deliverToProgram (EmulatedDevice& device, const juce::MidiMessage& message, int generation);
+    void deliverNow (EmulatedDevice& device, const juce::MidiMessage& message, int generation);
+    void releaseWhenHoldFileGoes();
     EmulatedDevice* findPluggedDevice (const juce::String& identifier) const;
     juce::Array<juce::MidiDeviceInfo> listPorts() const;
     void run() override;
@@ -80,6 +91,17 @@ private:
     juce::CriticalSection portsLock;
     juce::Array<HubInputPort*> inputPorts;
     juce::Array<HubOutputPort*> outputPorts;
+
+    struct HeldAnswer
+    {
+        EmulatedDevice* device;
+        juce::MidiMessage message;
+        int generation;
+    };
+
+    mutable juce::CriticalSection holdLock;
+    juce::File holdFile;
+    std::vector<HeldAnswer> heldAnswers;   // touched on the worker thread, counted from others
 
     juce::CriticalSection queueLock;
     std::multimap<double, std::function<void()>> queue;

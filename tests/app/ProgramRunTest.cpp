@@ -236,15 +236,19 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         GTEST_SKIP() << "needs xvfb-run and xdotool";
     }
 
-    struct Case { const char* settingsBefore; const char* resize; const char* width; const char* height; };
+    // quitBy: null for File > Quit, else the signal the system sends to end a program (SIGTERM
+    // at a log-out, SIGINT for Ctrl+C), which the program takes as the Quit command.
+    struct Case { const char* settingsBefore; const char* resize; const char* width; const char* height; const char* quitBy; };
     const Case cases[] = {
         // no settings file: 800 by 600; a resize is what gets stored
-        { nullptr, nullptr, "800", "600" },
-        { nullptr, "1000 650", "1000", "650" },
+        { nullptr, nullptr, "800", "600", nullptr },
+        { nullptr, "1000 650", "1000", "650", nullptr },
+        { nullptr, "1000 650", "1000", "650", "TERM" },
+        { nullptr, "1040 660", "1040", "660", "INT" },
         // stored sizes are used, and a file that is not XML starts empty
         { "<PROPERTIES><VALUE name=\"AppWidth\" val=\"900\"/><VALUE name=\"AppHeigth\" val=\"700\"/></PROPERTIES>",
-          nullptr, "900", "700" },
-        { "\x01\x02 garbage", nullptr, "800", "600" },
+          nullptr, "900", "700", nullptr },
+        { "\x01\x02 garbage", nullptr, "800", "600", nullptr },
     };
 
     for (const auto& c : cases)
@@ -257,7 +261,8 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         }
 
         SCOPED_TRACE (juce::String ("settings ") + (c.settingsBefore != nullptr ? "given" : "none")
-                      + ", resize " + (c.resize != nullptr ? c.resize : "none"));
+                      + ", resize " + (c.resize != nullptr ? c.resize : "none")
+                      + ", quit by " + (c.quitBy != nullptr ? c.quitBy : "File > Quit"));
 
         juce::String shell ("xdotool getwindowgeometry $win\n");
         if (c.resize != nullptr)
@@ -271,17 +276,29 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
                   << "' && break; sleep 0.1\n"
                   << "done\n";
         }
-        // Quit through File > Quit (the menu's last item) as a user would, and again if a busy
-        // machine swallowed the first try. A timer quit would race a slow start.
-        shell << "for i in 1 2 3 4; do\n"
-              << "  kill -0 $pid 2>/dev/null || break\n"
-              << "  xdotool mousemove --window $win 20 12 click 1; sleep 1; xdotool key Up Return\n"
-              << "  for j in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
-              << "done\n";
+        if (c.quitBy != nullptr)
+        {
+            shell << "kill -s " << c.quitBy << " $pid\n";
+        }
+        else
+        {
+            // Quit through File > Quit (the menu's last item) as a user would, and again if a busy
+            // machine swallowed the first try.
+            shell << "for i in 1 2 3 4; do\n"
+                  << "  kill -0 $pid 2>/dev/null || break\n"
+                  << "  xdotool mousemove --window $win 20 12 click 1; sleep 1; xdotool key Up Return\n"
+                  << "  for j in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+                  << "done\n";
+        }
 
-        // The quit timer is only a safety net, well inside the run's time limit.
-        const auto run = runProgram (home, { "--quit-after-ms=45000" }, true, shell);
+        // No quit timer: a program that does not quit when asked fails at the run's time limit.
+        const auto run = runProgram (home, {}, true, shell);
         ASSERT_EQ (run.exitCode, 0) << run.output;
+        if (c.quitBy != nullptr)
+        {
+            EXPECT_TRUE (home.getLogFile().loadFileAsString().contains (juce::String ("QuitSignalWatch::timerCallback : SIG")
+                                                                        + c.quitBy + " asked the program to quit"));
+        }
 
         if (c.resize == nullptr) // the window came up at the stored or default size
         {

@@ -271,3 +271,49 @@ TEST (EmulatedMidiHub, PortsLeftOpenWhenTheHubGoesAreHarmless)
     in->stop();
     EXPECT_TRUE (callback.take().empty());
 }
+
+// While the hold file exists the answers wait, those of every device and those given after the
+// first, and once it is gone they all arrive in the order they were given.
+TEST_F (HubFixture, AnswersWaitWhileTheHoldFileExistsAndThenArriveInOrder)
+{
+    const juce::TemporaryFile hold;
+    ASSERT_TRUE (hold.getFile().create().wasOk());
+    hub.setHoldFile (hold.getFile());
+
+    auto inA = hub.openInput (a.getPortIdentifier(), &callback);
+    auto outA = hub.openOutput (a.getPortIdentifier());
+    auto inB = hub.openInput (b.getPortIdentifier(), &callback);
+    auto outB = hub.openOutput (b.getPortIdentifier());
+    inA->start();
+    inB->start();
+
+    const auto first = messageOf ({ 0xf0, 0x00, 0x20, 0x32, 0x01, 0x4f, 0x01, 0xf7 });
+    const auto second = messageOf ({ 0xf0, 0x00, 0x20, 0x32, 0x01, 0x4f, 0x02, 0xf7 });
+    const auto third = messageOf ({ 0xf0, 0x00, 0x20, 0x32, 0x01, 0x4f, 0x03, 0xf7 });
+    outA->sendMessageNow (first);
+    outB->sendMessageNow (second);
+    outA->sendMessageNow (third);
+
+    const auto until = [] (auto condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (5);
+        return condition();
+    };
+    ASSERT_TRUE (until ([&] { return hub.getNumHeldAnswers() == 3; }));
+    EXPECT_TRUE (callback.take().empty());
+
+    ASSERT_TRUE (hold.getFile().deleteFile());
+    std::vector<juce::MidiMessage> got;
+    ASSERT_TRUE (until ([&] { for (auto& m : callback.take()) got.push_back (m); return got.size() >= 3; }));
+    EXPECT_EQ (bytesOf (got[0]), bytesOf (first));
+    EXPECT_EQ (bytesOf (got[1]), bytesOf (second));
+    EXPECT_EQ (bytesOf (got[2]), bytesOf (third));
+    EXPECT_EQ (hub.getNumHeldAnswers(), 0);
+
+    // With the file gone, answers go out at once again.
+    outA->sendMessageNow (sysEx);
+    EXPECT_TRUE (hub.waitUntilIdle());
+    EXPECT_EQ (callback.take().size(), 1u);
+}

@@ -14,7 +14,7 @@ xvfb_wrap "$@"
 mkdir -p "$shots"
 
 width=4400; height=800
-launch all 300000
+launch all
 # The first resize can come before the window is laid out; the second one takes.
 xdotool windowsize "$win" $width $height || true
 xdotool windowmove "$win" 0 0 || true
@@ -132,5 +132,5 @@ box_shown && fail "a device was given up as not answering"
 # File > Quit: the menu's last item.
 xdotool mousemove --window "$win" 20 12 click 1; sleep 0.8
 xdotool key Up Return || fail "no Quit"
-finish_app
+await_exit "File > Quit"
 echo "$name: ok"

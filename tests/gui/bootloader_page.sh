@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app HalvoBootloader 15000
+start_app HalvoBootloader
 wait_for_send "f0 00 20 32 00 01 40 7f 00 f7"
 sleep 3
 repaint_window

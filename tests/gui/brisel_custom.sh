@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_brisel 60000
+start_brisel
 
 capture "$win" "$shots/brisel_custom_empty.png"
 page=$(colour_share "$shots/brisel_custom_empty.png" '#605E5F')

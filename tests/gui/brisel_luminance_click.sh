@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_brisel 40000
+start_brisel
 capture "$win" "$shots/brisel_luminance_before.png"
 
 brightness() { grep -ci "sendToMidiOutputs : f0 00 20 32 00 01 6d 7f 72 " "$log"; }

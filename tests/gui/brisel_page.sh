@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_brisel 15000
+start_brisel
 
 capture "$win" "$shots/brisel_page.png"
 cp "$shots/brisel_page.png" "$home/window.png"

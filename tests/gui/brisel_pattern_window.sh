@@ -57,7 +57,7 @@ for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
     fresh_home
 
-    start_brisel 120000
+    start_brisel
 
     xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
     sleep 1.5
@@ -92,7 +92,7 @@ for wm in none openbox; do
         close_pattern_window "opening $opening"
     done
 
-    kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    finish_app
     echo "$name: ($wm) ok"
 done
 echo "$name: ok"

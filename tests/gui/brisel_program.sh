@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_brisel 40000
+start_brisel
 
 xdotool mousemove --window "$win" 130 421 click 1 || fail "no click on the Program Mode page button"
 wait_for_send "f0 00 20 32 00 01 6d 7f 66 01 f7"

@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Castel 30000
+start_app Castel
 # The read from the device ends with the request for the global block (42).
 wait_synced "f0 00 20 32 00 01 6b 00 42 00 f7"
 sleep 2

@@ -182,11 +182,7 @@ update_result_row() {
     choose_file "$chooser" "$home/firmware.bin"
     await_new_window "$up" "update result box" '^Device Update Result$'; box=$found
     wait_window_closed "$chooser" "firmware file chooser"
-    for _ in $(seq 1 120); do
-        [ "$(grep -c "$settings_read_last" "$log")" -gt "$reads" ] && break
-        sleep 0.5
-    done
-    [ "$(grep -c "$settings_read_last" "$log")" -gt "$reads" ] || fail "($wm) no settings read followed the update"
+    wait_log_grows "$settings_read_last" "$reads" "($wm) no settings read followed the update"
     wait_gone '^Sync' "sync window after the update"
     rest_pointer; sleep 1.5
     area=$(area_of "$box")
@@ -218,7 +214,7 @@ for wm in none openbox; do
     click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
     row add_menu open_add_menu close_by_escape
 
-    kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    finish_app
     echo "$name: ($wm) ok"
 done
 echo "$name: ok"

@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Dovrin 40000
+start_app Dovrin
 # The sync reads the 35 settings; the last request is the scale (command 51).
 wait_synced "f0 00 20 32 7f 48 51 f7"
 sleep 4

@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Fennick 40000
+start_app Fennick
 # The read ends with the get of the last block (bank B knob maxima, 74 20 01).
 wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"
 sleep 1

@@ -3,7 +3,7 @@
 # emulated Fennick on screen, Restore asks for confirmation, sends the factory
 # restore, shows the "Waiting" window until the device reports that it is done
 # and then reads every settings block again. Screenshots of the confirmation
-# and of the page afterwards; the program must exit by itself with 0.
+# and of the page afterwards; the program must quit with 0 when asked.
 #   fennick_restore.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=fennick_restore
@@ -12,7 +12,7 @@ xvfb_wrap "$@"
 mkdir -p "$shots"
 
 last_get="f0 00 20 32 00 01 42 00 74 20 01 f7"
-start_app Fennick 40000
+start_app Fennick
 # The read's progress window is modal: Restore takes a click once it has closed.
 wait_synced "$last_get"
 sleep 1
@@ -22,12 +22,9 @@ capture root "$shots/fennick_restore_confirm.png" "confirmation screenshot"
 xdotool key --window "$box" Return || fail "the box took no key"
 
 wait_for_send "f0 00 20 32 00 01 42 00 7d f7"
-# The device answers, the wait ends and the settings are read again.
-for _ in $(seq 1 60); do
-    [ "$(grep -ci "sendToMidiOutputs : .*$last_get" "$log")" -ge 2 ] && break
-    sleep 0.5
-done
-[ "$(grep -ci "sendToMidiOutputs : .*$last_get" "$log")" -ge 2 ] || fail "the settings were not read again after the restore"
+# The device answers, the wait ends and the settings are read again, which a busy machine can
+# take well over half a minute for.
+wait_log_grows "sendToMidiOutputs : .*$last_get" 1 "the settings were not read again after the restore"
 sleep 2
 repaint_window
 capture "$win" "$shots/fennick_restore_after.png"

@@ -16,7 +16,7 @@ source "$(dirname "$0")/lib/fennick_sequencer.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-load_fennick_project 90000
+load_fennick_project
 capture "$win" "$shots/fennick_seq_page.png"
 
 # Pattern 3 of Track 2 into the editor.

@@ -44,7 +44,7 @@ update_box() {
     fresh_home
     head -c 3000 /dev/urandom > "$home/notfennick.fw"
 
-    launch FennickBootloader 120000
+    launch FennickBootloader
     # The product-info request of the bootloader; its page shows once the answer is taken.
     wait_for_send "f0 00 20 32 00 01 42 00 00 f7"
     sleep 3
@@ -95,7 +95,7 @@ update_box() {
         echo "$name: ($wm, $corner) the box at $bx,$by is not centred on the main window"
         misplaced+=("$wm, $corner")
     fi
-    kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    finish_app
 }
 
 misplaced=()

@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Halvo 30000
+start_app Halvo
 # The read from the device ends with its last request (5c 07).
 wait_for_send "f0 00 20 32 00 01 40 7f 5c 07 f7" 80
 sleep 2

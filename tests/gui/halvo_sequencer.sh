@@ -18,7 +18,7 @@ near_colour() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
-start_app HalvoSequences 90000
+start_app HalvoSequences
 # The read asks for the last step of the eighth sequence last.
 wait_for_send "f0 00 20 32 00 01 40 7f 71 07 0f f7" 120
 sleep 2

@@ -13,7 +13,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app KelpinNotes 30000
+start_app KelpinNotes
 # The read asks for the second sequence's last step (of eight) last.
 wait_synced "f0 00 20 32 7f 42 71 01 07 f7"
 sleep 2

@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Merrow 30000
+start_app Merrow
 # The read from the device ends with its last request (5e 01 08 10).
 wait_for_send "f0 00 20 32 00 01 41 7f 5e 01 08 10 f7" 80
 sleep 2

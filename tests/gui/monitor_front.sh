@@ -76,7 +76,7 @@ for wm in none openbox; do
 
     # Stored as shown over the main window: once both show, the monitor is in front.
     monitor_settings 1 300 150
-    launch Tarvik 15000
+    launch Tarvik
     monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' | head -1)
     [ -n "$monitor" ] || fail "($wm) no monitor window"
     wait_state "$monitor" IsViewable || fail "($wm) the monitor stored as shown is not on screen after a start"
@@ -87,7 +87,7 @@ for wm in none openbox; do
 
     # A fresh home: the monitor is stored hidden, at 50, 50 under the main window.
     fresh_home
-    launch Tarvik 40000
+    launch Tarvik
     place_window
     # Connecting reads the settings under a modal progress window, which takes
     # the clicks until it has gone.
@@ -112,7 +112,7 @@ for wm in none openbox; do
         wait_state "$monitor" IsUnMapped || fail "($wm) View > Midi Monitor did not hide the monitor (round $round)"
     done
 
-    kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    finish_app
     echo "$name: ($wm) ok"
 done
 echo "$name: ok"

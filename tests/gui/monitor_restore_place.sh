@@ -2,7 +2,7 @@
 # The MIDI monitor window comes back where it was, on a bare X server and under
 # a window manager:
 #  - with a monitor stored shown at 600,300 and never moved, the program is
-#    started, quits by itself and is started again twice. At each start the
+#    started, asked to quit and started again twice. At each start the
 #    monitor's content is at one place on the screen, and at each quit the
 #    stored place is the one that was there before;
 #  - with a monitor stored hidden at 300,150, three times the program is started,
@@ -67,7 +67,7 @@ menu_quit() {
 # clicks, has finished (the last start's log is set aside, so the read seen is this one's).
 launch_ready() {
     rm -f "$log"
-    launch Tarvik 120000
+    launch Tarvik
     place_window
     wait_for_send "f0 00 20 32 01 4f 2a f7"
     sleep 2
@@ -83,15 +83,6 @@ close_from_title_bar() {
     xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
 }
 
-# Waits up to 20 s for the program's own exit after File > Quit, which must be 0.
-wait_quit() {
-    for _ in $(seq 1 40); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.5
-    done
-    kill -0 "$pid" 2>/dev/null && fail "($wm) File > Quit did not end the program"
-    finish_app
-}
 
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
@@ -100,7 +91,7 @@ for wm in none openbox; do
 
     first=""
     for start in 1 2 3; do
-        launch Halvo 10000
+        launch Halvo
         monitor_place
         [ "$start" = 1 ] && capture root "$shots/monitor_restore_place_$wm.png" "screen capture"
         finish_app
@@ -153,7 +144,7 @@ for wm in none openbox; do
         fi
 
         menu_quit
-        wait_quit
+        await_exit "($wm) File > Quit"
         echo "$name: ($wm) round $round: hidden from the $how, stored $(stored MidiMonitor_X),$(stored MidiMonitor_Y)"
         [ "$(stored ShowMidiMonitor)" = 0 ] || fail "($wm) round $round: the hidden monitor was stored shown"
         [ "$(stored MidiMonitor_X),$(stored MidiMonitor_Y)" = "$hidden_x,$hidden_y" ] \
@@ -162,7 +153,7 @@ for wm in none openbox; do
 
     # Stored above the top of the screen: it shows with its title bar on the screen.
     monitor_settings 1 "$hidden_x" -200
-    launch Tarvik 15000
+    launch Tarvik
     monitor_place
     monitor_frame; read -r _ _ ft _ <<< "$frame"
     top=$((${place#*,} - ft))

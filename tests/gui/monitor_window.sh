@@ -47,10 +47,9 @@ for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 
     # Stored hidden: the window exists but is never mapped, not even for a moment later.
-    # The program makes it after the main window, which a busy machine can put seconds later;
-    # the program runs until well after the checks, however slowly they run.
+    # The program makes it after the main window, which a busy machine can put seconds later.
     home_showing 0
-    launch Halvo 8000
+    launch Halvo
     for _ in $(seq 1 20); do
         [ "$(monitor_state)" != none ] && break
         sleep 0.5
@@ -64,10 +63,8 @@ for wm in none openbox; do
     [ "$(stored_show)" = 0 ] || fail "($wm) hidden monitor stored as shown"
 
     # Stored shown: mapped.
-    # Under the window manager the program must outlive the close as well,
-    # however slowly a loaded machine starts it.
     home_showing 1
-    if [ "$wm" = openbox ]; then launch Halvo 15000; else launch Halvo 6000; fi
+    launch Halvo
     wait_state IsViewable "($wm) monitor stored shown is not on screen"
 
     if [ "$wm" = openbox ]; then

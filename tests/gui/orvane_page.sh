@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Orvane 40000
+start_app Orvane
 # The sync reads the 21 values; the last request is the note report's (command 20).
 wait_synced "f0 00 20 32 7f 47 20 f7"
 sleep 4

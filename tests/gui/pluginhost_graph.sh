@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/pluginhost.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-open_plugin_host 15000
+open_plugin_host
 cp "$home/graph.png" "$shots/pluginhost_graph.png"
 finish_app
 

@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/pluginhost.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-open_plugin_host 20000
+open_plugin_host
 xdotool mousemove --window "$win" "$gain_node_x" "$gain_node_y" click 3 || fail "no right click"
 sleep 1
 # "Configure Audio I/O" is the menu's eighth item.

@@ -94,7 +94,7 @@ for wm in none openbox; do
     over_page "$narrow_width" "$narrow_turns" "$narrow_bar" "$narrow_keys"
     over_page "$wide_width" "$wide_turns" "$wide_bar" "$wide_keys"
 
-    kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    finish_app
     echo "$name: ($wm) ok"
 done
 echo "$name: ok"

@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/pluginhost.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-open_plugin_host 20000
+open_plugin_host
 xdotool mousemove --window "$win" "$gain_node_x" "$gain_node_y" click --repeat 2 --delay 80 1 || fail "no double click"
 find_window '^Gain PlugIn$' "plug-in window"
 sleep 1

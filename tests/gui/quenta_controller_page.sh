@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Quenta 20000
+start_app Quenta
 wait_for_send "f0 00 20 32 7f 64 2d 03 00 f7"
 sleep 1
 xdotool mousemove --window "$win" 130 458 click 1 || fail "no click on the Controller button"

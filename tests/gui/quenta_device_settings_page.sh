@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Quenta 20000
+start_app Quenta
 wait_for_send "f0 00 20 32 7f 64 2d 03 00 f7"
 sleep 1
 [ -z "$(visible_others)" ] || fail "a window is up before the click"

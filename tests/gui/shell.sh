@@ -23,7 +23,7 @@ cat > "$home/.Lumenstation/Lumenstation.settings" <<'XML'
 </PROPERTIES>
 XML
 
-launch HalvoProductInfo 9000
+launch HalvoProductInfo
 find_window '^Midi Monitor$' "MIDI monitor window"; monitor=$found
 sleep 4   # the device is found, selected and asked for its product info
 

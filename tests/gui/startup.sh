@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up smoke test: the program starts under Xvfb with emulated devices,
 # shows its window in the program's colours with text drawn, takes a
-# screenshot, quits by itself and exits with 0.
+# screenshot, quits when asked and exits with 0, its settings stored.
 #   startup.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=startup
@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-launch all 7000
+launch all
 sleep 2
 
 capture root "$shots/startup.png"

@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Tarvik 20000
+start_app Tarvik
 # The read from the device ends with the request for the touch slider (2A).
 wait_synced "f0 00 20 32 01 4f 2a f7"
 sleep 2

@@ -23,7 +23,7 @@ for stored in 1500x950 1900x1300; do
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="AppWidth" val="%s"/>\n  <VALUE name="AppHeigth" val="%s"/>\n</PROPERTIES>\n' \
         "${stored%x*}" "${stored#*x}" > "$home/.Lumenstation/Lumenstation.settings"
 
-    launch Tarvik 10000
+    launch Tarvik
     wait_placed "$win" "($stored) the main window"
     # The content's place on the screen and the frame around it (left, right, top, bottom).
     read -r cx cy cw ch < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }

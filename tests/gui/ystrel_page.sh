@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Ystrel 30000
+start_app Ystrel
 # The read ends with the Get of knob 16's Max (command 32, knob index 0F).
 wait_synced "f0 00 20 32 00 01 45 7f 32 0f f7"
 sleep 2

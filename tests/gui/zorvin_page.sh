@@ -13,7 +13,7 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
 
-start_app Zorvin 60000
+start_app Zorvin
 # The sync reads the 57 settings, the selected favourite and its 64 pad values;
 # the last request is pad 16's mode (favourites frame, command 3F).
 wait_synced "f0 00 20 32 7f 46 7f 3f f7" 80

@@ -3,17 +3,22 @@
 # another screen than 1280x800x24, `screen`. Starts nothing by itself.
 #   xvfb_wrap "$@"             re-runs the calling script under Xvfb (once)
 #   new_home                   a fresh HOME for the program; sets home, log
-#   launch <devices> <ms>      starts the program with those emulated devices,
-#                              quitting by itself after ms, and waits for its
-#                              window; sets pid, win (makes a home if none yet)
+#   launch <devices>           starts the program with those emulated devices and waits
+#                              for its window; sets pid, win (makes a home if none yet).
+#                              The program runs until the script asks it to quit
+#                              (finish_app, or a user's Quit and await_exit): never
+#                              by a time of its own, which a slow script could outlast
 #   place_window               moves the window to 0,0 and makes it 1200x760
-#   start_app <devices> <ms>   launch, then place_window
-#   start_brisel <ms>          start_app with the emulated Brisel, then wait until
+#   start_app <devices>        launch, then place_window
+#   start_brisel               start_app with the emulated Brisel, then wait until
 #                              its versions are taken and the device is set up
 #   find_window <title> <what> waits for a window of that title; sets found
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
 #   wait_for_send <hex> [tries] waits until the log shows that message sent
+#   wait_log_grows <text> <count before> <what>
+#                              waits (two minutes at most) until the log holds the text
+#                              more often than before
 #   wait_synced <hex> [tries]  wait_for_send for a read's last request, then waits
 #                              until its progress window has closed
 #   click_for_window <x> <y> <title> <what>
@@ -35,8 +40,12 @@
 #   colour_share <image> <colour>   the share of the image in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
 #   expect_bands <image> [page] the settings page's bands are on screen
-#   finish_app                 waits for the program's own exit, which must be 0, a minute
-#                              past its quit time at most
+#   finish_app                 once the checks are done: asks the program to quit as the
+#                              system does (SIGTERM, which it takes as File > Quit), then
+#                              await_exit
+#   await_exit <how asked>     waits for the exit of a program asked to quit, which must
+#                              be 0; one still running after quit_limit seconds is killed
+#                              and the script fails, saying so
 
 IM=/usr/bin/convert
 
@@ -50,7 +59,12 @@ xvfb_wrap() {
     fi
 }
 
-fail() { echo "$name: $*"; [ -f "${home:-}/app.out" ] && tail -20 "$home/app.out"; exit 1; }
+# A failing script leaves no program behind.
+fail() {
+    echo "$name: $*"; [ -f "${home:-}/app.out" ] && tail -20 "$home/app.out"
+    [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
+    exit 1
+}
 
 new_home() {
     home=$(mktemp -d); trap 'rm -rf "$home"' EXIT
@@ -71,8 +85,8 @@ find_window() {
 
 launch() {
     [ -n "${home:-}" ] || new_home
-    HOME="$home" "$app" --emulate-devices="$1" --quit-after-ms="$2" > "$home/app.out" 2>&1 &
-    pid=$!; quit_after_ms=$2; launched_at=$SECONDS
+    HOME="$home" "$app" --emulate-devices="$1" > "$home/app.out" 2>&1 &
+    pid=$!
     find_window '^Lumenstation$' window; win=$found
 }
 
@@ -82,12 +96,12 @@ place_window() {
 }
 
 start_app() {
-    launch "$1" "$2"
+    launch "$1"
     place_window
 }
 
 start_brisel() {
-    start_app Brisel "$1"
+    start_app Brisel
     wait_for_send "f0 00 20 32 00 01 6d 7f 00 f7"
     for _ in $(seq 1 40); do
         grep -q "change device done" "$log" 2>/dev/null && break
@@ -110,6 +124,14 @@ wait_for_send() {
         sleep 0.5
     done
     fail "never sent: $1"
+}
+
+wait_log_grows() {
+    for _ in $(seq 1 240); do
+        [ "$(grep -c "$1" "$log")" -gt "$2" ] && return 0
+        sleep 0.5
+    done
+    fail "$3"
 }
 
 # The progress window of a settings read is modal: a click while it is up goes nowhere.
@@ -217,18 +239,27 @@ expect_bands() {
         || fail "the ${page}page's bands are not on screen"
 }
 
-# The program is given a minute past its own quit time (a slow start on a busy machine
-# included); one still running then is killed, and the script fails instead of holding
-# the suite until its time limit.
+# The program quits when the script's checks are done, not at a time of its own: SIGTERM is
+# the system's request to end a program, which it takes as File > Quit (storing its settings).
 finish_app() {
-    local rc limit=$((quit_after_ms / 1000 + 60))
-    while kill -0 $pid 2>/dev/null && [ $((SECONDS - launched_at)) -lt $limit ]; do sleep 0.5; done
-    if kill -0 $pid 2>/dev/null; then
-        kill $pid; sleep 5; kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null
-        fail "the program did not quit within $limit s of its start (--quit-after-ms=$quit_after_ms) and was killed"
+    kill -TERM "$pid" 2>/dev/null
+    await_exit "SIGTERM"
+}
+
+# A program asked to quit has quit_limit seconds for it (its own quit on a busy machine takes
+# a few); one still running then is killed, and the script fails saying so instead of holding
+# the suite until its time limit. A program that a signal ended (SIGTERM not taken as Quit)
+# fails with its exit code.
+quit_limit=60
+await_exit() {
+    local rc waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt $((quit_limit * 2)) ]; do sleep 0.5; waited=$((waited + 1)); done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
+        fail "the program did not quit within $quit_limit s of being asked ($1) and was killed"
     fi
-    wait $pid; rc=$?
-    [ $rc -eq 0 ] || fail "exit code $rc"
+    wait "$pid"; rc=$?; pid=""
+    [ $rc -eq 0 ] || fail "exit code $rc after it was asked to quit ($1)"
 }
 
 # wait_answered <request hex> [tries] [line]: waits (half a second a try) until the log, after

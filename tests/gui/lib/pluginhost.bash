@@ -1,6 +1,6 @@
 # Shared steps of the plug-in host screenshot tests (tests/gui/pluginhost_*.sh),
 # sourced after lib/common.bash:
-#   open_plugin_host <ms>      starts the program (no devices) with the demo chain
+#   open_plugin_host           starts the program (no devices) with the demo chain
 #                              MIDI Input -> Arpeggiator -> Sine Wave Synth ->
 #                              Gain PlugIn -> Audio Output as its graph, clicks
 #                              "Open Plugin Host" and takes the screenshot
@@ -35,7 +35,7 @@ open_plugin_host() {
     new_home
     write_demo_graph "$home/demo.filtergraph"
     export LUMEN_PLUGIN_HOST_GRAPH="$home/demo.filtergraph"
-    start_app "" "$1"
+    start_app ""
     sleep 2
     # The page is made before the log file is opened: its line goes to the program's output.
     grep -q "PluginHostPage::openTestGraph : .*: opened" "$home/app.out" || fail "the demo graph was not opened"

@@ -88,7 +88,7 @@ click_at() {
 
 start_read_kelpin() {
     fresh_home
-    launch KelpinNotes 300000
+    launch KelpinNotes
     place_window
     # The read asks for the second sequence's last step (of eight) last.
     wait_synced "f0 00 20 32 7f 42 71 01 07 f7"
