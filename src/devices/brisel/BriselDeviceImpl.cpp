@@ -22,7 +22,7 @@ BriselDeviceImpl::BriselDeviceImpl (AppEnvironment* s)
 BriselDeviceImpl::~BriselDeviceImpl()
 {
     if (bootloaderRequest != nullptr)
-        bootloaderRequest->stop (TaskRunner::destructorStopMs);
+        bootloaderRequest->stop();
     bootloaderRequest.reset();
     for (auto& page : pages)
         page.reset();
@@ -101,7 +101,7 @@ void BriselDeviceImpl::startFirmwareUpdate (const juce::File& file)
 void BriselDeviceImpl::stopFirmwareUpdate()
 {
     if (bootloaderRequest != nullptr)
-        bootloaderRequest->stop (500);
+        bootloaderRequest->stop();
     bootloaderRequest.reset();
 }
 

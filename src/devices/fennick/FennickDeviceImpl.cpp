@@ -26,7 +26,7 @@ FennickDeviceImpl::~FennickDeviceImpl()
 {
     // The tasks use the state and the device: they stop first.
     if (bootloaderTask != nullptr)
-        bootloaderTask->stop (TaskRunner::destructorStopMs);
+        bootloaderTask->stop();
     bootloaderTask.reset();
     if (sync != nullptr)
         sync->abandon();
@@ -176,7 +176,7 @@ void FennickDeviceImpl::stopFirmwareUpdate()
 {
     if (bootloaderTask == nullptr)
         return;
-    bootloaderTask->stop (500);
+    bootloaderTask->stop();
     bootloaderTask.reset();
 }
 

@@ -16,7 +16,6 @@ namespace Lumenstation
 
 namespace
 {
-    constexpr int stopBoundMs = 500;
     constexpr int lengthId = 107, swingId = 108, gateId = 109;
 
     juce::String clockSourceText (int value)
@@ -47,18 +46,18 @@ KelpinDeviceImpV010100::~KelpinDeviceImpV010100()
     stopAllTasks();
 }
 
-void KelpinDeviceImpV010100::stop (std::unique_ptr<TaskRunner::Task>& task, int timeoutMs)
+void KelpinDeviceImpV010100::stop (std::unique_ptr<TaskRunner::Task>& task)
 {
     if (task != nullptr)
-        task->stop (timeoutMs);
+        task->stop();
     task.reset();
 }
 
 void KelpinDeviceImpV010100::stopAllTasks()
 {
-    stop (syncTask, TaskRunner::destructorStopMs);
-    stop (firmwareTask, TaskRunner::destructorStopMs);
-    stop (bootloaderTask, TaskRunner::destructorStopMs);
+    stop (syncTask);
+    stop (firmwareTask);
+    stop (bootloaderTask);
 }
 
 //==============================================================================
@@ -382,7 +381,7 @@ void KelpinDeviceImpV010100::startSync (int mode, int sequence)
         return;
 
     static const char* titles[] { "Syncing...", "Loading", "Updating sequence" };
-    stop (syncTask, TaskRunner::destructorStopMs);
+    stop (syncTask);
     syncTask = runner->start (titles[mode], true,
                               std::make_unique<KelpinSyncStepper> (*sender, *device, *this, awaitedAnswer,
                                                                    (KelpinSyncStepper::Mode) mode, sequence,
@@ -400,27 +399,27 @@ void KelpinDeviceImpV010100::updateSequence (int sequence)
     startSync ((int) KelpinSyncStepper::Mode::singleSequence, sequence);
 }
 
-void KelpinDeviceImpV010100::stopSync() { stop (syncTask, stopBoundMs); }
+void KelpinDeviceImpV010100::stopSync() { stop (syncTask); }
 
 void KelpinDeviceImpV010100::requestBootloaderMode()
 {
     if (sender == nullptr || device == nullptr)
         return;
-    stop (bootloaderTask, TaskRunner::destructorStopMs);
+    stop (bootloaderTask);
     bootloaderTask = runner->start ("Booloader Mode...", true, std::make_unique<KelpinBootloaderStepper> (*sender, *device));
 }
 
-void KelpinDeviceImpV010100::stopBootloaderRequest() { stop (bootloaderTask, stopBoundMs); }
+void KelpinDeviceImpV010100::stopBootloaderRequest() { stop (bootloaderTask); }
 
 void KelpinDeviceImpV010100::startFirmwareUpdate (const juce::File& file)
 {
     if (sender == nullptr || device == nullptr)
         return;
-    stop (firmwareTask, TaskRunner::destructorStopMs);
+    stop (firmwareTask);
     firmwareTask = runner->start ("Firmware Update", false, makeKelpinFirmwareTransfer (*sender, *device, file));
 }
 
-void KelpinDeviceImpV010100::stopFirmwareUpdate() { stop (firmwareTask, stopBoundMs); }
+void KelpinDeviceImpV010100::stopFirmwareUpdate() { stop (firmwareTask); }
 
 //==============================================================================
 juce::String KelpinDeviceImpV010100::saveJson (juce::DynamicObject& document, const juce::ValueTree* tree)

@@ -88,7 +88,7 @@ protected:
     /** A reply that answers the request of this key (see KelpinSyncStepper's keys) came: it ends
         the wait of the request that awaits it, and no other. */
     void answerArrived (int key);
-    static void stop (std::unique_ptr<TaskRunner::Task>& task, int timeoutMs);
+    static void stop (std::unique_ptr<TaskRunner::Task>& task);
     void startSync (int mode, int sequence);
     /** The settings hold loaded values from now on: the settings page may send edits. */
     void settingsWereLoaded();

@@ -125,7 +125,7 @@ QuentaDeviceImpl::~QuentaDeviceImpl()
     presetTask.reset();
     factoryResetTask.reset();
     if (bootloaderTask != nullptr)
-        bootloaderTask->stop (bootloaderStopMs);
+        bootloaderTask->stop();
     bootloaderTask.reset();
     for (auto& p : pages)
         p.reset();
@@ -279,7 +279,7 @@ void QuentaDeviceImpl::requestBootloaderMode()
         return;
 
     if (bootloaderTask != nullptr)
-        bootloaderTask->stop (bootloaderStopMs);
+        bootloaderTask->stop();
     bootloaderTask.reset();
     bootloaderTask = windowedRunner->start ("Bootloader Mode...", true, std::make_unique<BootloaderRequest> (*sender, *device));
 }
@@ -287,7 +287,7 @@ void QuentaDeviceImpl::requestBootloaderMode()
 void QuentaDeviceImpl::stopBootloaderRequest()
 {
     if (bootloaderTask != nullptr)
-        bootloaderTask->stop (500);
+        bootloaderTask->stop();
     bootloaderTask.reset();
 }
 

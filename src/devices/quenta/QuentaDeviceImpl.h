@@ -26,7 +26,6 @@ public:
     /** The firmware this implementation speaks (1.0.0). */
     static constexpr int implementationVersion = 0x10000;
     static constexpr int numPages = 3;
-    static constexpr int bootloaderStopMs = 2000;
 
     explicit QuentaDeviceImpl (AppEnvironment& sender);
     ~QuentaDeviceImpl() override;

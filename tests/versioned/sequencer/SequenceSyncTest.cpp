@@ -200,7 +200,7 @@ TEST (SequenceSync, AMerrowSequenceReadAsksOncePerReportedStep)
 
     auto& task = *family.imp->getSyncThread();
     family.run (dynamic_cast<VersionedStepper&> (task.getStepper()));
-    task.stop (1000);
+    task.stop();
 
     const auto& sent = family.env.sent;
     ASSERT_EQ (sent.size(), 17u);
@@ -229,7 +229,7 @@ TEST (SequenceSync, AnUnansweredReadFailsAndKeepsTheNotes)
 
     auto& task = *family.imp->getSyncThread();
     family.run (dynamic_cast<VersionedStepper&> (task.getStepper()), 100, true);
-    task.stop (1000);
+    task.stop();
 
     EXPECT_EQ (family.env.sent.size(), 3u);
     EXPECT_FALSE (family.device->isSyncedFromDevice());

@@ -29,7 +29,7 @@ BootloaderDeviceImp::BootloaderDeviceImp (const BootloaderFamily& f, AppEnvironm
 BootloaderDeviceImp::~BootloaderDeviceImp()
 {
     if (firmwareThread != nullptr)
-        firmwareThread->stop (destructorWaitMs);
+        firmwareThread->stop();
     firmwareThread.reset();
 }
 
@@ -155,7 +155,7 @@ void BootloaderDeviceImp::parseBlockAnswer (const juce::uint8* body, int size)
         {
             log ("processIncomingMidi", "the bootloader refused a firmware block");
             setStatus (DeviceStatus::FIRMWARE_UPDATE_FAILED);
-            firmwareThread->stop (0);
+            firmwareThread->stop();
         }
         else
         {
@@ -316,7 +316,7 @@ void BootloaderDeviceImp::stopFirmwareUpdate()
     if (firmwareThread == nullptr)
         return;
 
-    firmwareThread->stop (stopWaitMs);
+    firmwareThread->stop();
     firmwareThread.reset();
     transfer = nullptr;
 }

@@ -20,9 +20,6 @@ class AppEnvironment;
 class BootloaderDeviceImp : public IDeviceImp
 {
 public:
-    static constexpr int stopWaitMs = 1000;
-    static constexpr int destructorWaitMs = 2000;
-
     BootloaderDeviceImp (const BootloaderFamily& family, AppEnvironment* sender,
                          FirmwareTransferFactory transferFactory = {});
     ~BootloaderDeviceImp() override;

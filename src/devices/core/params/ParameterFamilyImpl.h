@@ -66,7 +66,7 @@ public:
         Family::firmwarePath() = firmware.getFullPathName();
 
         if (bootloaderThread != nullptr)
-            bootloaderThread->stop (TaskRunner::destructorStopMs);
+            bootloaderThread->stop();
         bootloaderThread.reset();
         using Request = typename Family::BootloaderRequest;
         bootloaderThread = runner->start (Request::getTitle(), true, std::make_unique<Request> (*this->sender, *this->device));
@@ -77,7 +77,7 @@ public:
         if (bootloaderThread == nullptr)
             return;
 
-        bootloaderThread->stop (500);
+        bootloaderThread->stop();
         bootloaderThread.reset();
     }
 
@@ -122,7 +122,7 @@ protected:
     void stopTasks()
     {
         if (bootloaderThread != nullptr)
-            bootloaderThread->stop (TaskRunner::destructorStopMs);
+            bootloaderThread->stop();
         bootloaderThread.reset();
         paramSync.reset();
     }

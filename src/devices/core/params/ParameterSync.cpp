@@ -157,7 +157,7 @@ ParameterSync::ParameterSync (const ParameterSyncFamily& f, AppEnvironment& s, D
 ParameterSync::~ParameterSync()
 {
     if (task != nullptr)
-        task->stop (TaskRunner::destructorStopMs);
+        task->stop();
     task.reset();
 }
 
@@ -172,7 +172,7 @@ void ParameterSync::start (Mode mode, const juce::String& title)
         return;
 
     if (task != nullptr)
-        task->stop (TaskRunner::destructorStopMs);
+        task->stop();
     task.reset();
 
     device.setStatus (DeviceStatus::DEVICE_BUSY);
@@ -188,7 +188,7 @@ void ParameterSync::cancel()
 
     pass->finish (false);
     if (task != nullptr)
-        task->stop (TaskRunner::destructorStopMs);
+        task->stop();
 }
 
 void ParameterSync::handleReply (int command, const juce::uint8* payload, int length)

@@ -13,9 +13,9 @@ public:
         runner->live.push_back (this);
     }
 
-    ~ManualTask() override { stop (0); }
+    ~ManualTask() override { stop(); }
 
-    void stop (int) override
+    void stop() override
     {
         running = false;
         if (runner != nullptr)
@@ -32,7 +32,7 @@ public:
     void poll()
     {
         if (running && ! stepper->poll())
-            stop (0);
+            stop();
     }
 
     void detach() noexcept { runner = nullptr; }
@@ -85,7 +85,7 @@ int ManualTaskRunner::cancel (bool onlyWithButton)
         if (onlyWithButton && ! task->cancellable)
             continue;
         task->getStepper().cancelled();
-        task->stop (0);
+        task->stop();
         ++cancelled;
     }
     return cancelled;

@@ -14,17 +14,17 @@ namespace Lumenstation
 class TaskRunner
 {
 public:
-    static constexpr int destructorStopMs = 2000;
-    static constexpr int windowStopMs = 10000;
-
-    /** A running piece of work. Its owner deletes it; deleting it stops the work, waiting at most
-        destructorStopMs. */
+    /** A running piece of work. Its owner deletes it; deleting it stops the work. */
     class Task
     {
     public:
         virtual ~Task() = default;
-        /** Asks the work to end and waits up to the bound. */
-        virtual void stop (int timeoutMs) = 0;
+        /** Asks the work to end and waits until it has. A worker thread is never killed: its
+            poll loop's wait and its message-manager lock both give up at the request, so it ends
+            promptly once it runs, however long a busy machine keeps it from running. (A thread
+            killed in the middle of its wait or its lock leaves them broken and can take the
+            program down with it.) */
+        virtual void stop() = 0;
         virtual bool isRunning() const = 0;
         virtual TaskStepper& getStepper() noexcept = 0;
     };

@@ -13,9 +13,9 @@ namespace
         ThreadTask (const juce::String& name, std::unique_ptr<TaskStepper> s)
             : juce::Thread (name), stepper (std::move (s)) {}
 
-        ~ThreadTask() override { stopThread (TaskRunner::destructorStopMs); }
+        ~ThreadTask() override { stop(); }
 
-        void stop (int timeoutMs) override              { stopThread (timeoutMs); }
+        void stop() override                            { stopThread (-1); }
         bool isRunning() const override                 { return isThreadRunning(); }
         TaskStepper& getStepper() noexcept override     { return *stepper; }
         void run() override                             { TaskRunner::runPollLoop (*this, *stepper, [] {}); }

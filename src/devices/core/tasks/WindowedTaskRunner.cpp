@@ -13,12 +13,12 @@ namespace
     {
     public:
         WindowTask (const juce::String& title, bool cancellable, std::unique_ptr<TaskStepper> s)
-            : juce::ThreadWithProgressWindow (title, true, cancellable, TaskRunner::windowStopMs),
+            : juce::ThreadWithProgressWindow (title, true, cancellable, -1),
               stepper (std::move (s)) {}
 
-        ~WindowTask() override { stopThread (TaskRunner::destructorStopMs); }
+        ~WindowTask() override { stop(); }
 
-        void stop (int timeoutMs) override              { stopThread (timeoutMs); }
+        void stop() override                            { stopThread (-1); }
         bool isRunning() const override                 { return isThreadRunning(); }
         TaskStepper& getStepper() noexcept override     { return *stepper; }
 

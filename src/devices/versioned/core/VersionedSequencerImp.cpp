@@ -63,7 +63,7 @@ void VersionedSequencerImp::stopBootloaderRequest()
 {
     if (bootloaderRequest != nullptr)
     {
-        bootloaderRequest->stop (stopBoundMs);
+        bootloaderRequest->stop();
         bootloaderRequest.reset();
     }
 }

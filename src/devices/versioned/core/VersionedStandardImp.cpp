@@ -22,9 +22,9 @@ VersionedStandardImp::VersionedStandardImp (AppEnvironment* s, const VersionedFa
 VersionedStandardImp::~VersionedStandardImp()
 {
     // Threads first: they read the pages and the device until they have stopped.
-    stopAndDelete (syncThread, TaskRunner::destructorStopMs);
-    stopAndDelete (firmwareThread, TaskRunner::destructorStopMs);
-    stopAndDelete (bootloaderThread, TaskRunner::destructorStopMs);
+    stopAndDelete (syncThread);
+    stopAndDelete (firmwareThread);
+    stopAndDelete (bootloaderThread);
     settingsPage.reset();
     secondPage.reset();
     settingsModel.reset();
@@ -59,11 +59,11 @@ VersionedParameterModel* VersionedStandardImp::getModel (int section)
     return model.get();
 }
 
-void VersionedStandardImp::stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs)
+void VersionedStandardImp::stopAndDelete (std::unique_ptr<VersionedTask>& thread)
 {
     if (thread != nullptr)
     {
-        thread->stop (timeoutMs);
+        thread->stop();
         thread.reset();
     }
 }
@@ -222,7 +222,7 @@ std::unique_ptr<TaskStepper> VersionedStandardImp::makeSyncStepper (VersionedSyn
 
 void VersionedStandardImp::startSyncTask (const juce::String& title, std::unique_ptr<TaskStepper> stepper)
 {
-    stopAndDelete (syncThread, TaskRunner::destructorStopMs);
+    stopAndDelete (syncThread);
     syncThread = start (title, true, std::move (stepper));
 }
 
@@ -234,7 +234,7 @@ std::unique_ptr<VersionedTask> VersionedStandardImp::start (const juce::String& 
 
 void VersionedStandardImp::startSyncFromDevice() { startSync (true); }
 void VersionedStandardImp::startSendToDevice()   { startSync (false); }
-void VersionedStandardImp::stopSync()            { stopAndDelete (syncThread, stopBoundMs); }
+void VersionedStandardImp::stopSync()            { stopAndDelete (syncThread); }
 
 void VersionedStandardImp::requestBootloaderMode()
 {
@@ -246,7 +246,7 @@ void VersionedStandardImp::requestBootloaderMode()
                               std::make_unique<VersionedBootloaderStepper> (*sender, *device, family.frame, family.modelName));
 }
 
-void VersionedStandardImp::stopBootloaderRequest() { stopAndDelete (bootloaderThread, stopBoundMs); }
+void VersionedStandardImp::stopBootloaderRequest() { stopAndDelete (bootloaderThread); }
 
 void VersionedStandardImp::startFirmwareUpdate (const juce::String& path)
 {
@@ -260,7 +260,7 @@ void VersionedStandardImp::startFirmwareUpdate (const juce::String& path)
                                                                         family.blockSize, threadName));
 }
 
-void VersionedStandardImp::stopFirmwareUpdate() { stopAndDelete (firmwareThread, stopBoundMs); }
+void VersionedStandardImp::stopFirmwareUpdate() { stopAndDelete (firmwareThread); }
 
 //==============================================================================
 void VersionedStandardImp::passModeAnswer (juce::uint8 answer)

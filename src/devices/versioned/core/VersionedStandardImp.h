@@ -46,8 +46,6 @@ struct VersionedFamilyInfo
 class VersionedStandardImp : public VersionedDeviceImp
 {
 public:
-    static constexpr int stopBoundMs = 500;
-
     VersionedStandardImp (AppEnvironment* sender, const VersionedFamilyInfo& family);
     ~VersionedStandardImp() override;
 
@@ -134,7 +132,7 @@ protected:
 private:
     void startSync (bool readDirection);
     bool treeHasPageIds (const juce::ValueTree& tree);
-    static void stopAndDelete (std::unique_ptr<VersionedTask>& thread, int timeoutMs);
+    static void stopAndDelete (std::unique_ptr<VersionedTask>& thread);
 
     TaskRunner* runner;
     AwaitedAnswer awaitedAnswer;   // outlives every task
