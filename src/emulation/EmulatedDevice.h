@@ -20,6 +20,10 @@ class EmulatedMidiHub;
     worker thread; answers given with send() arrive at the program's open
     inputs from that same thread, so the program's real MIDI-thread path runs.
 
+    Its delays (a late answer, a restart, a reconnect, a family's own delays)
+    count on its hub's clock: real time, or a clock the test moves by hand
+    (EmulatedMidiHub::driveClockByHand).
+
     Switches for fault tests: fall silent, answer late, answer with the wrong
     length, unplug after a number of received messages, and clock / active
     sensing mixed into the answers. A device can be unplugged and replugged,

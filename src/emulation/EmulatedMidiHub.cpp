@@ -176,7 +176,7 @@ bool EmulatedMidiHub::waitUntilNothingDueWithin (int horizonMs, int timeoutMs)
         {
             const juce::ScopedLock sl (queueLock);
             const bool nothingDue = queue.empty()
-                || (horizonMs >= 0 && queue.begin()->first > juce::Time::getMillisecondCounterHiRes() + horizonMs);
+                || (horizonMs >= 0 && queue.begin()->first > nowMs() + horizonMs);
             if (nothingDue && ! jobRunning)
                 return true;
         }
@@ -185,6 +185,49 @@ bool EmulatedMidiHub::waitUntilNothingDueWithin (int horizonMs, int timeoutMs)
             return false;
 
         juce::Thread::sleep (1);
+    }
+}
+
+void EmulatedMidiHub::driveClockByHand()
+{
+    const juce::ScopedLock sl (queueLock);
+    if (! drivenByHand)
+    {
+        handClockMs = juce::Time::getMillisecondCounterHiRes();
+        drivenByHand = true;
+    }
+}
+
+double EmulatedMidiHub::nowMs() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return drivenByHand ? handClockMs : juce::Time::getMillisecondCounterHiRes();
+}
+
+bool EmulatedMidiHub::advanceClock (int ms, int timeoutMs)
+{
+    jassert (drivenByHand);
+    double target = 0;
+    {
+        const juce::ScopedLock sl (queueLock);
+        target = handClockMs + juce::jmax (0, ms);
+    }
+
+    // One due time at a time: a job that runs on the way may post another one that is due
+    // before the end, which then runs at its own time too.
+    for (;;)
+    {
+        if (! waitUntilNothingDueWithin (0, timeoutMs))
+            return false;
+
+        const juce::ScopedLock sl (queueLock);
+        if (queue.empty() || queue.begin()->first > target)
+        {
+            handClockMs = target;
+            return true;
+        }
+        handClockMs = juce::jmax (handClockMs, queue.begin()->first);
+        wakeUp.signal();
     }
 }
 
@@ -240,7 +283,7 @@ void EmulatedMidiHub::post (int delayMs, std::function<void()> job)
 {
     {
         const juce::ScopedLock sl (queueLock);
-        queue.emplace (juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, delayMs), std::move (job));
+        queue.emplace (nowMs() + juce::jmax (0, delayMs), std::move (job));
     }
     wakeUp.signal();
 }
@@ -323,14 +366,14 @@ void EmulatedMidiHub::run()
             if (! queue.empty())
             {
                 auto first = queue.begin();
-                const auto now = juce::Time::getMillisecondCounterHiRes();
+                const auto now = nowMs();
                 if (first->first <= now)
                 {
                     job = std::move (first->second);
                     queue.erase (first);
                     jobRunning = true;
                 }
-                else
+                else if (! drivenByHand)
                 {
                     waitMs = juce::jlimit (1, 60000, (int) std::ceil (first->first - now));
                 }

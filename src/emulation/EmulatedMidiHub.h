@@ -18,6 +18,12 @@ namespace Lumenstation
     program's input callbacks from it too (the callback's MidiInput argument
     is null: there is no framework port behind an emulated one).
 
+    Every delay of its devices (late answers, restarts, reconnects, restores,
+    reports at intervals) is counted on the hub's clock. That is real time
+    unless a test drives the clock by hand: then a delayed job waits until the
+    test has moved the clock past its due time, however slow the machine, so
+    the delays count on the same clock as the ticks the test gives the program.
+
     Ports must be closed before the hub is destroyed; a port that outlives it
     anyway does nothing. */
 class EmulatedMidiHub : public MidiPortLayer,
@@ -51,6 +57,18 @@ public:
     /** Waits until no job runs and none is due within horizonMs (work scheduled further ahead,
         such as a replug after a long reconnect delay, is left); false on time-out. */
     bool waitUntilNothingDueWithin (int horizonMs, int timeoutMs = 2000);
+
+    /** From now on the hub's clock stands still until advanceClock moves it: a job is due once
+        the clock passed its time. Work due at once (what the program sends, undelayed answers)
+        still runs as soon as it is posted. */
+    void driveClockByHand();
+    bool isClockDrivenByHand() const noexcept { return drivenByHand.load(); }
+    /** Moves a clock driven by hand on by ms, stopping at the due time of each job on the way
+        (and of jobs those post) until every job due by the end has run; false when the jobs were
+        not done within timeoutMs of real time. */
+    bool advanceClock (int ms, int timeoutMs = 2000);
+    /** The hub's clock in milliseconds. */
+    double nowMs() const;
 
     /** True when called on the hub's worker thread. */
     bool isWorkerThread() const noexcept;
@@ -103,8 +121,10 @@ private:
     juce::File holdFile;
     std::vector<HeldAnswer> heldAnswers;   // touched on the worker thread, counted from others
 
-    juce::CriticalSection queueLock;
+    mutable juce::CriticalSection queueLock;
     std::multimap<double, std::function<void()>> queue;
+    std::atomic<bool> drivenByHand { false };
+    double handClockMs = 0;   // guarded by queueLock
     std::atomic<bool> jobRunning { false };
     juce::WaitableEvent wakeUp;
 

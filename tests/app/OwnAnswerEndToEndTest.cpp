@@ -15,25 +15,22 @@ using Lumenstation::test::ProgramWithDevice;
 
 namespace
 {
-/** The device manager's tick as the program runs it. The waits are bounded in two clocks: the
-    read's worker counts its polls in real time (a Halvo sends a request again after 500 ms, a
-    Merrow after 340 ms), the device manager counts its ticks (a wait ends with a time-out row
-    after more than five). The tests give each tick its real length, so both keep their true
-    proportion. */
-constexpr int managerTickMs = 500;
-
 /** A read through the menu's Sync, run tick by tick; the MIDI monitor's time-out rows are counted
     after every tick (the monitor is emptied each time, so it never reaches its row limit). */
 struct MenuSync
 {
     explicit MenuSync (ProgramWithDevice& p) : program (p) {}
 
-    /** Connects and reads the device the first time, at the test's quick pace. */
+    /** Connects and reads the device the first time, at the test's quick pace; from then on
+    the test runs on its own clock. The waits are bounded in two ways: the read's worker counts
+    its polls (a Halvo sends a request again after 500 ms, a Merrow after 340 ms), the device
+    manager counts its ticks (a wait ends with a time-out row after more than five). On the test's
+    clock both, and the device's delays, keep their true proportion on any machine. */
     bool connect()
     {
         if (! program.connectAndSync())
             return false;
-        program.tickMs = managerTickMs;
+        program.runOnTestClock();
         tickNow = program.ticks;
         countTimeoutRows();
         timeoutRows = 0;
@@ -98,19 +95,21 @@ struct MenuSync
     std::atomic<int> tickNow { 0 };   // read by the device's thread
 };
 
-/** When, and at which tick, each message with one command reached the emulated device. */
+/** When (on the test's clock), and at which tick, each message with one command reached the
+    emulated device. */
 struct Arrivals
 {
     Arrivals (FamilyEmulatedDevice& device, uint8_t command, const MenuSync& sync)
     {
         const auto at = device.getFamily().headerBytes.size();
-        device.whenReceived ([this, at, command, &sync] (const juce::MidiMessage& m)
+        auto& hub = sync.program.hub();
+        device.whenReceived ([this, at, command, &sync, &hub] (const juce::MidiMessage& m)
         {
             const auto body = EmulatedDevice::sysExBody (m);
             if (body.size() > at && body[at] == command)
             {
                 const juce::ScopedLock sl (lock);
-                times.push_back ({ juce::Time::getMillisecondCounterHiRes(), sync.tickNow.load() });
+                times.push_back ({ hub.nowMs(), sync.tickNow.load() });
             }
         });
     }

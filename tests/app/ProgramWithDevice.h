@@ -4,9 +4,14 @@
 #include "app/MainComponent.h"
 #include "app/MidiPortSetup.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/core/bootloader/BootloaderDevice.h"
 #include "devices/core/bootloader/BootloaderDisplayComponent.h"
+#include "devices/kelpin/KelpinDevice.h"
+#include "devices/versioned/core/VersionedDevice.h"
+#include "devices/versioned/core/VersionedStandardImp.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "platform/ScriptedDialogLayer.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +19,13 @@ namespace Lumenstation::test
 {
 
 /** The program as the user runs it with one emulated device (--emulate-devices=<preset>): the
-    real registry and device manager, its ticks given by hand, its dialogs scripted. */
+    real registry and device manager, its ticks given by hand, its dialogs scripted.
+
+    By default each tick follows a tenth of a second of real time. A test whose devices answer
+    late, restart or reconnect after a delay runs on the test's clock instead (runOnTestClock):
+    the devices' delays, the polls of the syncs and transfers and the manager's ticks then all
+    count on one clock that only the test moves, so the outcome does not depend on how fast the
+    machine is. */
 struct ProgramWithDevice
 {
     explicit ProgramWithDevice (const char* preset)
@@ -23,6 +34,7 @@ struct ProgramWithDevice
         options.emulatedDevices = preset;
         main = std::make_unique<MainComponent> (settings.get(), options);
         manager().stopTimer();
+        clock = std::make_unique<LumenTest::TestClock> (hub());
     }
 
     ~ProgramWithDevice()
@@ -31,6 +43,7 @@ struct ProgramWithDevice
     }
 
     LumenstationComponent& manager() { return *main->getDeviceManager(); }
+    EmulatedMidiHub& hub() { return *main->getMidiPortSetup().getEmulatedHub(); }
     /** The emulated device of that position in the preset list. */
     EmulatedDevice& emulated (int index = 0) { return *main->getMidiPortSetup().getEmulatedHub()->getDevice (index); }
 
@@ -106,12 +119,48 @@ struct ProgramWithDevice
         return main->getCommandManager().invokeDirectly (id, false);
     }
 
-    /** One tick of the device manager, after the device, the worker threads and the message
-        loop had tickMs (a tenth of a second unless a test gives them the manager's own 500 ms). */
+    /** Every sync, bootloader request and firmware transfer that the connected devices start
+        from now on runs on the test clock's runner, which the test polls, instead of on threads of
+        its own: each device that runs them (a family's bootloader-mode device, the versioned and
+        Kelpin devices, whose bootloaders answer on their own ports) is handed it. A device that
+        replaces its implementation later goes back to the program's runner. */
+    void pollTasksByHand()
+    {
+        for (int i = 0; i < manager().getNumRegistryDevices(); ++i)
+        {
+            auto* device = manager().getRegistryDevice (i);
+            if (auto* boot = dynamic_cast<BootloaderDevice*> (device))
+                boot->getImplementation().setTaskRunner (tasks());
+            else if (auto* kelpin = dynamic_cast<KelpinDevice*> (device))
+                kelpin->setTaskRunner (tasks());
+            else if (auto* versioned = dynamic_cast<VersionedDevice*> (device))
+                if (auto* standard = dynamic_cast<VersionedStandardImp*> (versioned->getImplementation()))
+                    standard->setTaskRunner (tasks());
+        }
+    }
+
+    ManualTaskRunner& tasks() { return clock->tasks; }
+
+    /** From now on the test's clock is the only clock of the emulated devices, the tasks and the
+        manager (LumenTest::TestClock), and each tick is the manager's own period on it. Call it
+        once the device is connected. */
+    void runOnTestClock()
+    {
+        clock->start();
+        pollTasksByHand();
+        tickMs = LumenTest::TestClock::tickMs;
+    }
+
+    /** One tick of the device manager, after tickMs: of the test's clock (the manager's own
+        500 ms) once the test runs on it, otherwise of real time for the device, the worker threads
+        and the message loop (a tenth of a second unless a test gives them the manager's own). */
     void tick()
     {
         ++ticks;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (tickMs);
+        if (clock->isRunning())
+            clock->advance (tickMs);
+        else
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (tickMs);
         manager().timerCallback();
         manager().stopTimer();   // some steps restart it
     }
@@ -182,6 +231,8 @@ struct ProgramWithDevice
     std::unique_ptr<juce::PropertiesFile> settings = openSettings();
     ScriptedDialogLayer dialogs;
     std::unique_ptr<MainComponent> main;
+    /** Made with the program, whose hub it drives; the program goes first. */
+    std::unique_ptr<LumenTest::TestClock> clock;
 };
 
 } // namespace Lumenstation::test

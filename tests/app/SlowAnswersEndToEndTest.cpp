@@ -33,9 +33,9 @@ struct SlowWork
 };
 
 /** A file of that many blocks of a block-wise transfer and a part of one more. Each block's
-    answer waits about three of the test's ticks (ten for the Halvo), so all of them together last
+    answer waits 300 ms of the test's clock (a second for the Halvo), so all of them together last
     several times the time-out of one (5 s for most, 15 s for the Brisel, 30 s for the Halvo and
-    Merrow: 10, 30 and 60 ticks). */
+    Merrow: 10, 30 and 60 of the manager's ticks). */
 std::function<Bytes()> blocks (int count, int blockBytes)
 {
     return [=] { return randomBytes (count * blockBytes + 100); };
@@ -82,6 +82,7 @@ TEST_P (SlowAnswers, EachAnswerEndsItsWaitSoTheWorkCompletes)
     const auto& work = GetParam();
     ProgramWithDevice program (work.preset);
     ASSERT_TRUE (program.connectAndSync());
+    program.runOnTestClock();
     program.main->getMidiMonitorWindow()->getMonitor()->getTable()->clear();
     bool timedOut = false;
     const auto watchMonitor = [&] { timedOut = timedOut || showsTimeoutRow (program); };
@@ -154,6 +155,7 @@ TEST_P (SilencedHalfway, FailsWithinTheTimeOutOfOneAnswer)
     const auto& row = GetParam();
     ProgramWithDevice program (row.preset);
     ASSERT_TRUE (program.connectAndSync());
+    program.runOnTestClock();
 
     const auto bytes = randomBytes (16 * row.blockBytes);
     const auto file = program.home.getFolder().getChildFile ("firmware.bin");
@@ -179,8 +181,8 @@ TEST_P (SilencedHalfway, FailsWithinTheTimeOutOfOneAnswer)
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].title, "Cannot Update Firmware");
     EXPECT_EQ (boxes[0].text, "Device upgrade failed, please try again.");
-    // The block under way when the device fell silent was still answered, about three ticks
-    // later; the next one's wait then runs out, and the box follows a tick after that.
+    // The block under way when the device fell silent was still answered, 300 ms later; the
+    // next one's wait then runs out, and the box follows a tick after that.
     EXPECT_GE (program.ticks - silentFrom, row.timeoutTicks) << "the last request waited its whole time-out";
     EXPECT_LE (program.ticks - silentFrom, row.timeoutTicks + 6) << "the failure came one answer's time-out after the last answer";
     EXPECT_LT (device.getNumBlocksReceived(), 16);

@@ -1,11 +1,6 @@
 #include "FamilyFirmwareFiles.h"
 #include "ProgramWithDevice.h"
 #include "app/CommandIDs.h"
-#include "devices/core/bootloader/BootloaderDevice.h"
-#include "devices/core/tasks/ManualTaskRunner.h"
-#include "devices/kelpin/KelpinDevice.h"
-#include "devices/versioned/core/VersionedDevice.h"
-#include "devices/versioned/core/VersionedStandardImp.h"
 
 #include <gtest/gtest.h>
 
@@ -44,25 +39,6 @@ const TransferKind kinds[] {
     { "Fennick", ".fw",  fennickFile, fennickImage, fennickPlain, 3 },
 };
 
-/** Every transfer of the program runs on a runner the test polls by hand: the device that runs
-    it (the family's bootloader-mode device, or the versioned and Kelpin devices, whose bootloader
-    answers on their own ports) is handed it. */
-void pollTransfersByHand (ProgramWithDevice& program, ManualTaskRunner& runner)
-{
-    auto& manager = program.manager();
-    for (int i = 0; i < manager.getNumRegistryDevices(); ++i)
-    {
-        auto* device = manager.getRegistryDevice (i);
-        if (auto* boot = dynamic_cast<BootloaderDevice*> (device))
-            boot->getImplementation().setTaskRunner (runner);
-        else if (auto* kelpin = dynamic_cast<KelpinDevice*> (device))
-            kelpin->setTaskRunner (runner);
-        else if (auto* versioned = dynamic_cast<VersionedDevice*> (device))
-            if (auto* standard = dynamic_cast<VersionedStandardImp*> (versioned->getImplementation()))
-                standard->setTaskRunner (runner);
-    }
-}
-
 /** Updates the device from a file of its kind through the menu, as the user does (pressing Update
     where its bootloader shows its own page), with each transfer step polled by hand: a step; the
     device takes it and answers (and restarts, where it does); a tick of the device manager comes
@@ -70,8 +46,8 @@ void pollTransfersByHand (ProgramWithDevice& program, ManualTaskRunner& runner)
     No transfer is polled between the answer and those ticks. Returns the boxes' titles. */
 juce::String updateThroughTheMenu (ProgramWithDevice& program, const TransferKind& kind)
 {
-    ManualTaskRunner runner;
-    pollTransfersByHand (program, runner);
+    auto& runner = program.tasks();
+    program.pollTasksByHand();
 
     const auto bytes = kind.file();
     const auto file = program.home.getFolder().getChildFile (juce::String ("firmware") + kind.extension);
@@ -93,7 +69,10 @@ juce::String updateThroughTheMenu (ProgramWithDevice& program, const TransferKin
         }
 
         runner.pollAll();
-        program.main->getMidiPortSetup().getEmulatedHub()->waitUntilNothingDueWithin (1000);
+        // The device takes the step and answers before the manager's tick; a device that had
+        // not would test the other order.
+        if (! program.hub().waitUntilNothingDueWithin (1000))
+            return "(the device was not done with a step before the tick)";
         program.manager().timerCallback();
         program.manager().stopTimer();
         program.tick();

@@ -15,12 +15,15 @@ namespace
         void handleMessage (const juce::MidiMessage& m) override
         {
             send (m);
+            if (switchOnNextMessage.exchange (false))
+                enterBootloader();
             answeredOnMessageThread = answeredOnMessageThread
                                       || juce::MessageManager::getInstance()->isThisTheMessageThread();
         }
         void modeChanged() override { ++modeChanges; }
         std::atomic<bool> answeredOnMessageThread { false };
         std::atomic<int> modeChanges { 0 };
+        std::atomic<bool> switchOnNextMessage { false };
     };
 
     const auto sysEx = messageOf ({ 0xf0, 0x00, 0x20, 0x32, 0x01, 0x4f, 0x00, 0xf7 });
@@ -190,6 +193,45 @@ TEST_F (HubFixture, FaultSwitches)
     EXPECT_TRUE (exchange().empty()) << "unplugged on the second message, before answering";
     EXPECT_FALSE (a.isPlugged());
     EXPECT_EQ (hub.getInputs().size(), 1);
+}
+
+TEST_F (HubFixture, OnAClockDrivenByHandDelaysWaitForTheClockNotForRealTime)
+{
+    auto in = hub.openInput (a.getPortIdentifier(), &callback);
+    auto out = hub.openOutput (a.getPortIdentifier());
+    in->start();
+    hub.driveClockByHand();
+
+    // An undelayed answer still comes at once.
+    out->sendMessageNow (sysEx);
+    ASSERT_TRUE (hub.waitUntilIdle());
+    EXPECT_EQ (callback.take().size(), 1u);
+
+    // A late answer waits for the clock, however much real time passes.
+    a.setAnswerDelayMs (300);
+    out->sendMessageNow (sysEx);
+    juce::Thread::sleep (400);
+    ASSERT_TRUE (hub.advanceClock (299));
+    EXPECT_TRUE (callback.take().empty()) << "not due before 300 ms of the hub's clock";
+    ASSERT_TRUE (hub.advanceClock (1));
+    EXPECT_EQ (callback.take().size(), 1u);
+
+    // A switch the device makes as it handles a message waits for the answer delay, and its
+    // ports come back after the reconnect delay counted from then: one move of the clock past
+    // both runs the one and then the other, each at its time.
+    a.setReconnectDelayMs (500);
+    a.switchOnNextMessage = true;
+    out->sendMessageNow (sysEx);
+    ASSERT_TRUE (hub.advanceClock (299));
+    EXPECT_TRUE (a.isPlugged());
+    EXPECT_FALSE (a.isInBootloader());
+    const double before = hub.nowMs();
+    ASSERT_TRUE (hub.advanceClock (500));
+    EXPECT_TRUE (a.isInBootloader());
+    EXPECT_FALSE (a.isPlugged()) << "switched at 300 ms, not back before 800 ms";
+    ASSERT_TRUE (hub.advanceClock (1));
+    EXPECT_TRUE (a.isPlugged());
+    EXPECT_DOUBLE_EQ (hub.nowMs(), before + 501);
 }
 
 TEST_F (HubFixture, RestarterDropsAndReaddsEveryPort)

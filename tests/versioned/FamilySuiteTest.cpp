@@ -336,7 +336,7 @@ TYPED_TEST (FamilySuite, FirmwareFaultsThroughTheDeviceManager)
         switch (row.fault)
         {
             case Fault::none:        break;
-            case Fault::late:        emulated.setAnswerDelayMs (300); break;
+            case Fault::late:        setup->runOnTestClock(); emulated.setAnswerDelayMs (300); break;
             case Fault::refuse:      emulated.setBlockFault (1, VersionedEmulatedDevice::BlockFault::refuse); break;
             case Fault::lost:        emulated.setBlockFault (1, VersionedEmulatedDevice::BlockFault::noAcknowledgement); break;
             case Fault::silent:      emulated.setSilent (true); break;

@@ -5,9 +5,12 @@
 #include "devices/core/DeviceRegistry.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/versioned/VersionedSettingsPage.h"
+#include "devices/versioned/core/VersionedDevice.h"
+#include "devices/versioned/core/VersionedStandardImp.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "platform/ScriptedDialogLayer.h"
 #include "platform/MidiDeviceRestarter.h"
+#include "support/TestClock.h"
 
 namespace LumenTest
 {
@@ -60,7 +63,9 @@ struct FamilyOnTheDeviceManager
         hub.waitUntilIdle();
     }
 
-    /** Ticks the state machine and lets messages and threads run until the condition holds. */
+    /** Ticks the state machine and lets messages and threads run until the condition holds:
+        for 120 ms of real time after each tick, or the manager's own period of the test's clock
+        once the test runs on it. */
     bool tickUntil (std::function<bool()> condition, int maxTicks = 0)
     {
         if (maxTicks <= 0)
@@ -71,10 +76,24 @@ struct FamilyOnTheDeviceManager
                 return true;
             manager->timerCallback();
             manager->stopTimer();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+            if (clock.isRunning())
+                clock.advance (LumenTest::TestClock::tickMs);
+            else
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
             manager->stopTimer();
         }
         return condition();
+    }
+
+    /** From now on the device's delays, the polls of its tasks and the ticks count on the test's
+        clock (TestClock). Call it once the device is connected: a device that makes another
+        implementation later goes back to the program's runner. */
+    void runOnTestClock()
+    {
+        clock.start();
+        if (auto* facade = dynamic_cast<Lumenstation::VersionedDevice*> (device))
+            if (auto* standard = dynamic_cast<Lumenstation::VersionedStandardImp*> (facade->getImplementation()))
+                standard->setTaskRunner (clock.tasks);
     }
 
     /** The family's settings page, made on the first request. */
@@ -108,6 +127,7 @@ struct FamilyOnTheDeviceManager
     QuietOwner owner;
     NoRestart restarter;
     Lumenstation::EmulatedMidiHub hub;
+    LumenTest::TestClock clock { hub };
     Emulated& emulated;
     std::unique_ptr<Lumenstation::LumenstationComponent> manager;
     Lumenstation::Device* device = nullptr;

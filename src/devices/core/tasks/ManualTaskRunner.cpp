@@ -8,7 +8,8 @@ class ManualTaskRunner::ManualTask : public TaskRunner::Task
 {
 public:
     ManualTask (ManualTaskRunner& r, bool canCancel, std::unique_ptr<TaskStepper> s)
-        : cancellable (canCancel), runner (&r), stepper (std::move (s))
+        : cancellable (canCancel), runner (&r), stepper (std::move (s)),
+          nextPollMs (r.clockMs + stepper->getPollInterval())
     {
         runner->live.push_back (this);
     }
@@ -35,6 +36,15 @@ public:
             stop();
     }
 
+    /** Polls when the poll interval has passed by nowMs, counted from the last poll. */
+    void pollIfDue (double nowMs)
+    {
+        if (nowMs < nextPollMs)
+            return;
+        nextPollMs = nowMs + stepper->getPollInterval();
+        poll();
+    }
+
     void detach() noexcept { runner = nullptr; }
 
     const bool cancellable;
@@ -42,6 +52,7 @@ public:
 private:
     ManualTaskRunner* runner;
     std::unique_ptr<TaskStepper> stepper;
+    double nextPollMs;
     bool running = true;
 };
 
@@ -60,10 +71,21 @@ std::unique_ptr<TaskRunner::Task> ManualTaskRunner::start (const juce::String& t
 
 bool ManualTaskRunner::pollAll()
 {
+    return pollEach ([] (ManualTask& task) { task.poll(); });
+}
+
+bool ManualTaskRunner::pollDueAt (double nowMs)
+{
+    clockMs = nowMs;
+    return pollEach ([nowMs] (ManualTask& task) { task.pollIfDue (nowMs); });
+}
+
+bool ManualTaskRunner::pollEach (const std::function<void (ManualTask&)>& pollOne)
+{
     // A poll may end a task (and so change the list): poll a copy.
     for (auto* task : std::vector<ManualTask*> (live))
         if (std::find (live.begin(), live.end(), task) != live.end())
-            task->poll();
+            pollOne (*task);
     return ! live.empty();
 }
 

@@ -19,6 +19,11 @@ public:
     /** Polls every running task once. Returns whether any task still runs. */
     bool pollAll();
 
+    /** For a test that keeps its own clock: moves the runner's clock to nowMs and polls each
+        running task whose poll interval has passed on it since the task started or was last
+        polled, as the program's runner would poll it. Returns whether any task still runs. */
+    bool pollDueAt (double nowMs);
+
     /** Cancels the running tasks as the Cancel button would. */
     void cancelAll();
 
@@ -32,11 +37,13 @@ public:
 private:
     class ManualTask;
     int cancel (bool onlyWithButton);
+    bool pollEach (const std::function<void (ManualTask&)>& pollOne);
 
     friend class ManualTask;
 
     std::vector<ManualTask*> live;
     juce::StringArray titles;
+    double clockMs = 0;
 };
 
 } // namespace Lumenstation
