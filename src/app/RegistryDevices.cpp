@@ -46,11 +46,14 @@ namespace
     }
 
     // A bootloader-mode device with its family's firmware transfer; a family whose transfer is
-    // not built yet gets none, and its Update then fails with a log line.
+    // not built yet gets none, and its Update then fails with a log line. A family whose transfer
+    // sends the SysEx messages its file holds names its reader, as its application-mode device
+    // does, so that a file chosen on the bootloader page is checked as one chosen from the menu.
     template <typename Facade, typename Imp>
-    std::unique_ptr<Device> makeBootloaderDevice (AppEnvironment& sender, FirmwareTransferFactory transfer = {})
+    std::unique_ptr<Device> makeBootloaderDevice (AppEnvironment& sender, FirmwareTransferFactory transfer = {},
+                                                  FirmwareMessageReader messages = nullptr)
     {
-        return std::make_unique<Facade> (std::make_unique<Imp> (&sender, std::move (transfer)));
+        return std::make_unique<Facade> (std::make_unique<Imp> (&sender, std::move (transfer), messages));
     }
 
     /** A family described by its descriptor: the registry entry with the descriptor's model name
@@ -91,10 +94,12 @@ namespace
             case 9:  return std::make_unique<QuentaDevice> (std::make_unique<QuentaDeviceImpl> (sender));
             case 10: return makeBootloaderDevice<QuentaDeviceBootloader, QuentaBootloaderDeviceImpl> (sender, makeQuentaFirmwareTransfer);
             case 12: return makeBootloaderDevice<YstrelBootloaderDevice, YstrelBootloaderDeviceImpl> (sender, makeYstrelFirmwareTransfer);
-            case 14: return makeBootloaderDevice<CastelBootloaderDevice, CastelBootloaderDeviceImpl> (sender, makeCastelFirmwareTransfer);
+            case 14: return makeBootloaderDevice<CastelBootloaderDevice, CastelBootloaderDeviceImpl> (sender, makeCastelFirmwareTransfer,
+                                                                                                      castelReadFirmwareFile);
             case 16: return makeBootloaderDevice<BriselBootloaderDevice, BriselBootloaderDeviceImpl> (sender, makeBriselFirmwareTransfer);
             case 17: return makeDevice<FennickDevice, FennickDeviceImpl> (sender);
-            case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender, makeFennickFirmwareTransfer);
+            case 18: return makeBootloaderDevice<FennickBootloaderDevice, FennickBootloaderDeviceImpl> (sender, makeFennickFirmwareTransfer,
+                                                                                                        FennickFirmwareFile::loadFirmwareMessages);
             default:
                 return nullptr;
         }

@@ -138,6 +138,15 @@ const HandOverFamily handOverFamilies[] {
 };
 
 struct CancelledBootloaderRequest : ::testing::TestWithParam<HandOverFamily> {};
+
+/** A file the family's update takes when it is chosen: the Castel's and the Fennick's must hold
+    their SysEx messages, any bytes do for the others. */
+std::vector<juce::uint8> firmwareTakenBy (const HandOverFamily& family)
+{
+    using namespace Lumenstation::test::FamilyFirmwareFiles;
+    const juce::String preset (family.preset);
+    return preset == "Castel" ? castelFile() : preset == "Fennick" ? fennickFile() : std::vector<juce::uint8> (700, 0x5a);
+}
 }
 
 TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
@@ -151,7 +160,7 @@ TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
         ignoring->ignoreBootloaderRequests (100);
     family.runRequestsOn (*program.current(), runner);
 
-    const std::vector<juce::uint8> bytes (700, 0x5a);
+    const auto bytes = firmwareTakenBy (family);
     const auto file = program.home.getFolder().getChildFile ("firmware.bin");
     ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
     program.dialogs.addChooserAnswer (file);

@@ -96,15 +96,18 @@ TEST (FennickFirmwareFile, MessagesOfTheUnscrambledContent)
         { { 0xf0, 0x01, 0xf7, 0xf0, 0x02, 0xf7 }, { { 0xf0, 0x01, 0xf7 }, { 0xf0, 0x02, 0xf7 } } },
         { { 0x11, 0xf0, 0x01, 0xf7, 0x22 }, { { 0xf0, 0x01, 0xf7 } } },
         { { 0xf0, 0x01, 0xf0, 0x02, 0xf7 }, { { 0xf0, 0x02, 0xf7 } } },
+        // Refused, giving no message: none in the file, or one that is not MIDI.
         { { 0xf0, 0x01, 0x02 }, {} },
         { { 0xf7, 0x05 }, {} },
+        { { 0xf0, 0x01, 0xf7, 0xf0, 0x02, 0x85, 0xf7 }, {} },
     };
 
     for (const auto& c : cases)
     {
         const auto file = writeFirmware ("case.fw", c.plain);
-        std::vector<juce::MidiMessage> messages;
-        EXPECT_TRUE (FennickFirmwareFile::loadFirmwareMessages (file, messages, BootloaderFamilies::fennick().emptyFirmwareFile).wasOk());
+        std::vector<juce::MidiMessage> messages { juce::MidiMessage() };
+        EXPECT_EQ (FennickFirmwareFile::loadFirmwareMessages (file, messages, BootloaderFamilies::fennick().emptyFirmwareFile).wasOk(),
+                   ! c.messages.empty());
         std::vector<Bytes> got;
         for (const auto& m : messages)
             got.push_back (rawOf (m));

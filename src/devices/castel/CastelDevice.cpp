@@ -1,5 +1,6 @@
 #include "CastelDevice.h"
 #include "CastelDeviceMap.h"
+#include "CastelFirmware.h"
 #include "CastelProtocol.h"
 #include "devices/core/bootloader/BootloaderFamily.h"
 
@@ -10,6 +11,11 @@ CastelDevice::CastelDevice (std::unique_ptr<CastelDeviceImp> implementation)
     : FamilyDevice (std::move (implementation), FamilyIdentity::of (Castel::descriptor(), 1).withBootloader (BootloaderFamilies::castel()))
 {
     tag = 0;
+}
+
+FirmwareMessageReader CastelDevice::getFirmwareMessageReader()
+{
+    return castelReadFirmwareFile;
 }
 
 namespace

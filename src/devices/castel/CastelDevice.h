@@ -18,6 +18,7 @@ public:
     explicit CastelDevice (std::unique_ptr<CastelDeviceImp> implementation);
 
     juce::String getFirmwareFileFilter() override { return "*.syx"; }
+    FirmwareMessageReader getFirmwareMessageReader() override;
     const char* getPicture (int kind, int& size) override;
 };
 

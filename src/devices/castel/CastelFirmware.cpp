@@ -25,13 +25,14 @@ std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, si
 juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages,
                                      EmptyFirmwareFile empty)
 {
-    messages.clear();
-    juce::MemoryBlock data;
-    if (auto loaded = loadFirmwareFile (file, data, empty); loaded.failed())
-        return juce::Result::fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
+    if (auto loaded = loadSysExFirmwareFile (file, messages, empty); loaded.failed())
+        return loaded;
 
-    messages = castelSplitFirmware (static_cast<const juce::uint8*> (data.getData()), data.getSize());
-    return juce::Result::ok();
+    if (castelFirmwareIsSendable (messages))
+        return juce::Result::ok();
+
+    messages.clear();
+    return juce::Result::fail ("it holds messages that are not firmware for this keyboard");
 }
 
 bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages)
@@ -40,11 +41,9 @@ bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages)
     {
         int length = 0;
         const auto* data = Castel::castelData (m, length);
-        if (data == nullptr || length < Castel::headerSize + 1)
+        if (data == nullptr || length < Castel::headerSize + 1
+            || ! isMidiSysEx (m.getRawData(), (size_t) m.getRawDataSize()))
             return false;
-        for (int i = 0; i < length; ++i)
-            if (data[i] >= 0x80)
-                return false;
     }
     return true;
 }
@@ -75,11 +74,7 @@ bool CastelFirmwareUpdateThread::pollTransfer()
     {
         loaded = true;
         if (auto read = castelReadFirmwareFile (file, messages, device.getEmptyFirmwareFile()); read.failed())
-            return fail (read.getErrorMessage());
-        if (messages.empty())
-            return fail ("no firmware messages in " + file.getFullPathName());
-        if (! castelFirmwareIsSendable (messages))
-            return fail ("the file holds messages that are not firmware for this keyboard");
+            return fail ("cannot use " + file.getFullPathName() + ": " + read.getErrorMessage());
     }
 
     if (refused.load())

@@ -24,21 +24,22 @@ using CastelBootloaderThread = FamilyBootloaderRequest<&Castel::bootloaderReques
     drops a message still open; bytes outside messages and an unterminated tail are ignored. */
 std::vector<juce::MidiMessage> castelSplitFirmware (const juce::uint8* bytes, size_t size);
 /** Reads a firmware file of at most maxFirmwareFileBytes into its messages (through
-    loadFirmwareFile). A missing, unreadable or larger file, one that is not a regular file, or an
-    empty one where empty is refused, gives no message and a failure that says why; a larger one
-    is not read. */
+    loadSysExFirmwareFile). A missing, unreadable or larger file, one that is not a regular file,
+    an empty one where empty is refused, one that holds no message, a message that is not MIDI or
+    one that is not the keyboard's (castelFirmwareIsSendable), gives no message and a failure that
+    says why; a larger one is not read. The family's FirmwareMessageReader. */
 juce::Result castelReadFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages,
                                      EmptyFirmwareFile empty);
-/** Whether every message is one of the keyboard's: F0 00 20 32 00 01 6B ..., data bytes below
-    0x80, F7. Anything else must not reach the bootloader. */
+/** Whether every message is one of the keyboard's: F0 00 20 32 00 01 6B ..., MIDI (isMidiSysEx:
+    data bytes below 0x80), F7. Anything else must not reach the bootloader. */
 bool castelFirmwareIsSendable (const std::vector<juce::MidiMessage>& messages);
 
 /** The keyboard's firmware transfer, run by its bootloader-mode device: the messages of the .syx
     file go out as stored, one per answer from the bootloader, "FW UPDATE n/total". The status
     stays 10 during the transfer and becomes 13 at the acknowledgement of the last message.
 
-    It fails with 14, sending nothing, when the file holds no complete message or any message that
-    is not the keyboard's; and with 14 when the bootloader refuses a message (an answer whose byte
+    It fails with 14, sending nothing, when castelReadFirmwareFile refuses the file (no complete
+    message, or any message that is not MIDI or not the keyboard's); and with 14 when the bootloader refuses a message (an answer whose byte
     after the command is not 0) or leaves one unanswered for answerTimeoutMs. */
 class CastelFirmwareUpdateThread : public FirmwareTransferStepper
 {

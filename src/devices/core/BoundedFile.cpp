@@ -1,5 +1,7 @@
 #include "BoundedFile.h"
+#include "Device.h"
 #include "platform/DialogLayer.h"
+#include "sysex/SysExSplit.h"
 
 namespace Lumenstation
 {
@@ -15,7 +17,7 @@ namespace
     }
 }
 
-juce::Result checkChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile empty)
+juce::Result checkChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile empty, FirmwareMessageReader reader)
 {
     if (! file.exists())
         return juce::Result::ok();
@@ -23,13 +25,16 @@ juce::Result checkChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile 
     if (auto checked = checkBoundedFile (file, maxFirmwareFileBytes); checked.failed())
         return checked;
 
-    return checkFirmwareLength (file.getSize(), empty);
+    if (auto checked = checkFirmwareLength (file.getSize(), empty); checked.failed() || reader == nullptr)
+        return checked;
+
+    std::vector<juce::MidiMessage> messages;
+    return reader (file, messages, empty);
 }
 
-bool acceptChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile empty, DialogLayer& dialogs,
-                               const juce::String& caller)
+bool acceptChosenFirmwareFile (const juce::File& file, Device& device, DialogLayer& dialogs, const juce::String& caller)
 {
-    const auto checked = checkChosenFirmwareFile (file, empty);
+    const auto checked = checkChosenFirmwareFile (file, device.getEmptyFirmwareFile(), device.getFirmwareMessageReader());
     if (checked.wasOk())
         return true;
 
@@ -84,6 +89,27 @@ juce::Result loadFirmwareFile (const juce::File& file, juce::MemoryBlock& bytes,
 
     bytes.reset();
     return juce::Result::fail (failure);
+}
+
+juce::Result loadSysExFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages,
+                                    EmptyFirmwareFile empty, void (*decode) (juce::uint8*, size_t) noexcept)
+{
+    messages.clear();
+    juce::MemoryBlock data;
+    if (auto loaded = loadFirmwareFile (file, data, empty); loaded.failed())
+        return loaded;
+
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    if (decode != nullptr)
+        decode (bytes, data.getSize());
+
+    std::vector<std::vector<juce::uint8>> split;
+    if (auto checked = splitSysExFile (bytes, data.getSize(), "firmware messages", split); checked.failed())
+        return checked;
+
+    for (const auto& m : split)
+        messages.emplace_back (m.data(), (int) m.size(), 0.0);
+    return juce::Result::ok();
 }
 
 } // namespace Lumenstation

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/BoundedFile.h"
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <vector>
 
 namespace Lumenstation
 {
 class DialogLayer;
+class Device;
 
 /** The largest firmware file of any family: a chosen file is checked against it before the
     device is asked into its bootloader or sent a block, and no firmware file is read past it.
@@ -21,18 +24,29 @@ inline constexpr juce::int64 maxFirmwareFileBytes = (juce::int64) 16 << 20;
     anything is sent. */
 enum class EmptyFirmwareFile { refused, sent };
 
-/** The check of a firmware file chosen for an update, before anything is sent: one that is there
-    must be a regular file of at most maxFirmwareFileBytes, and not empty where the family refuses
-    an empty one. A missing file passes; the family's transfer reports it as a failed update, as it
-    always has. */
-juce::Result checkChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile empty);
+/** The reader of a family whose transfer sends its firmware file as the SysEx messages the file
+    holds, as they stand (the Castel's, the Fennick's): it reads the file into those messages, or
+    refuses it with why (in words that follow "The file ... was not sent to the device: ") and
+    gives none. Each such reader reads through loadSysExFirmwareFile. A family whose transfer
+    packs the file's bytes into messages of its own has none: any bytes may go there. */
+using FirmwareMessageReader = juce::Result (*) (const juce::File& file, std::vector<juce::MidiMessage>& messages,
+                                                EmptyFirmwareFile empty);
 
-/** checkChosenFirmwareFile for a file the user picked (or the update service downloaded) for an
-    update, before the device is asked anything. A refused file is no failed transfer, since
-    nothing reached the device: the user is told in one box which file was refused and why, the
-    log says the same under caller ("Class::method"), and the device status is left alone.
-    Returns whether the update may go on with the file. */
-bool acceptChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile empty, DialogLayer& dialogs,
+/** The check of a firmware file chosen for an update, before anything is sent: one that is there
+    must be a regular file of at most maxFirmwareFileBytes, not empty where the family refuses an
+    empty one and, where the family sends the messages the file holds (reader), one that its
+    reader takes. A missing file passes; the family's transfer reports it as a failed update, as it
+    always has. */
+juce::Result checkChosenFirmwareFile (const juce::File& file, EmptyFirmwareFile empty,
+                                      FirmwareMessageReader reader = nullptr);
+
+/** checkChosenFirmwareFile for a file the user picked (or the update service downloaded) to update
+    the device with, as the device's family reads it (Device::getEmptyFirmwareFile,
+    Device::getFirmwareMessageReader), before the device is asked anything. A refused file is no
+    failed transfer, since nothing reached the device: the user is told in one box which file was
+    refused and why, the log says the same under caller ("Class::method"), and the device status
+    is left alone. Returns whether the update may go on with the file. */
+bool acceptChosenFirmwareFile (const juce::File& file, Device& device, DialogLayer& dialogs,
                                const juce::String& caller);
 
 /** The one opener of every firmware file a transfer sends or loads. It refuses a missing file,
@@ -58,5 +72,14 @@ int readFirmwareBlock (BoundedFileStream& stream, void* block, int blockSize, ju
     bytes). On failure (a file refused, or one that cannot be read to the length it was checked
     at) bytes is empty and the result says why. */
 juce::Result loadFirmwareFile (const juce::File& file, juce::MemoryBlock& bytes, EmptyFirmwareFile empty);
+
+/** The one reading of a firmware file that a family sends as the SysEx messages it holds, as they
+    stand: loadFirmwareFile, then decode (where the family's file holds its messages scrambled;
+    null where it holds them plain), then splitSysExFile, so a file without a message, or with a
+    message that is not MIDI, is refused ("it holds no firmware messages", "message <n> in it is
+    not MIDI (...)") and nothing of it is sent. On failure messages is empty and the result says
+    why, in the words of loadFirmwareFile or splitSysExFile. */
+juce::Result loadSysExFirmwareFile (const juce::File& file, std::vector<juce::MidiMessage>& messages,
+                                    EmptyFirmwareFile empty, void (*decode) (juce::uint8*, size_t) noexcept = nullptr);
 
 } // namespace Lumenstation

@@ -184,6 +184,8 @@ int Device::getResponseTimeout()                           { return 5000; }
 int Device::getFirstResponseTimeout()                      { return 5000; }
 void Device::processIncomingMidi()                         {}
 
+FirmwareMessageReader Device::getFirmwareMessageReader()  { return nullptr; }
+
 EmptyFirmwareFile Device::getEmptyFirmwareFile()
 {
     const auto* family = getBootloaderFamily();

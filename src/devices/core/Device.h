@@ -125,6 +125,12 @@ public:
         send for an empty file) refuses one. The transfer opens its file with it, and a file chosen
         for the device is checked with it before anything is sent. Any thread. */
     EmptyFirmwareFile getEmptyFirmwareFile();
+    /** The reader of this device's firmware file where its family's transfer sends the SysEx
+        messages the file holds, as they stand (answered alike by the family's application-mode
+        and bootloader-mode device); null where the transfer packs the file's bytes into messages
+        of its own. A file chosen for the device is read with it before anything is sent, so a
+        file without a message, or with one that is not MIDI, is refused then. Any thread. */
+    virtual FirmwareMessageReader getFirmwareMessageReader();
 
     // JSON and files
     virtual void loadJson (const juce::String& json);

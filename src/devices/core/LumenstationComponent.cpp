@@ -586,9 +586,10 @@ void LumenstationComponent::startFirmwareUpdateFromFile (const juce::File& file)
     auto& device = *currentDevice->device;
 
     // Checked before the device is asked into its bootloader or sent a block: a wrong pick (a
-    // recording, a disk image, a named pipe, an empty file the family does not send) is refused
-    // at once, and the user is told why.
-    if (! acceptChosenFirmwareFile (file, device.getEmptyFirmwareFile(), dialogLayer,
+    // recording, a disk image, a named pipe, an empty file the family does not send, a file of
+    // another kind where the family sends the SysEx messages its file holds) is refused at once,
+    // and the user is told why.
+    if (! acceptChosenFirmwareFile (file, device, dialogLayer,
                                     "LumenstationComponent::startFirmwareUpdateFromFile"))
         return;
 
@@ -613,7 +614,7 @@ void LumenstationComponent::firmwareDownloadFinished (int ok, const juce::String
     {
         juce::Logger::writeToLog ("LumenstationComponent::firmwareDownloadFinished : no downloaded file at \"" + path + "\"");
     }
-    else if (ok != 0 && acceptChosenFirmwareFile (file, currentDevice->device->getEmptyFirmwareFile(), dialogLayer,
+    else if (ok != 0 && acceptChosenFirmwareFile (file, *currentDevice->device, dialogLayer,
                                                   "LumenstationComponent::firmwareDownloadFinished"))
     {
         statusMachine.expectHandOver (*currentDevice->device);

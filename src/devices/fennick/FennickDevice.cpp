@@ -1,4 +1,5 @@
 #include "FennickDevice.h"
+#include "FennickFirmware.h"
 #include "FennickProtocol.h"
 #include "devices/core/bootloader/BootloaderFamily.h"
 #include <juce_graphics/juce_graphics.h>
@@ -11,6 +12,11 @@ FennickDevice::FennickDevice (std::unique_ptr<FennickDeviceImp> implementation)
     : FamilyDevice (std::move (implementation), FamilyIdentity::of (Fennick::descriptor(), 2).withBootloader (BootloaderFamilies::fennick()))
 {
     jassert (imp != nullptr);
+}
+
+FirmwareMessageReader FennickDevice::getFirmwareMessageReader()
+{
+    return FennickFirmwareFile::loadFirmwareMessages;
 }
 
 namespace

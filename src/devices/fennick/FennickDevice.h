@@ -18,6 +18,7 @@ public:
     void stopBootloaderRequest() override                 { imp->stopFirmwareUpdate(); }
     bool hasImplementation() override                     { return imp != nullptr; }
     juce::String getFirmwareFileFilter() override         { return "*.fw"; }
+    FirmwareMessageReader getFirmwareMessageReader() override;
 };
 
 } // namespace Lumenstation

@@ -1,5 +1,4 @@
 #include "FennickFirmware.h"
-#include "devices/core/sysex/SysExSplit.h"
 #include "FennickProtocol.h"
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
@@ -36,23 +35,10 @@ void FennickFirmwareFile::applyKey (juce::uint8* bytes, size_t size) noexcept
         bytes[i] ^= k[i % k.size()];
 }
 
-std::vector<juce::MidiMessage> FennickFirmwareFile::parseMessages (const juce::uint8* plain, size_t size)
-{
-    return splitSysExMessages (plain, size);
-}
-
 juce::Result FennickFirmwareFile::loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages,
                                                        EmptyFirmwareFile empty)
 {
-    messages.clear();
-    juce::MemoryBlock data;
-    if (auto loaded = loadFirmwareFile (file, data, empty); loaded.failed())
-        return juce::Result::fail ("cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage());
-
-    auto* bytes = static_cast<juce::uint8*> (data.getData());
-    applyKey (bytes, data.getSize());
-    messages = parseMessages (bytes, data.getSize());
-    return juce::Result::ok();
+    return loadSysExFirmwareFile (file, messages, empty, applyKey);
 }
 
 //==============================================================================
@@ -60,14 +46,14 @@ FennickFirmwareTransfer::FennickFirmwareTransfer (AppEnvironment& s, Device& d, 
     : FirmwareTransferStepper (d), sender (s), answerTimeoutMs (juce::jmax (1, timeoutMs))
 {
     if (auto loaded = FennickFirmwareFile::loadFirmwareMessages (file, messages, device.getEmptyFirmwareFile()); loaded.failed())
-        loadFailure = loaded.getErrorMessage();
+        loadFailure = "cannot use " + file.getFullPathName() + ": " + loaded.getErrorMessage();
 }
 
 bool FennickFirmwareTransfer::pollTransfer()
 {
     if (messages.empty())
     {
-        fail (loadFailure.isNotEmpty() ? loadFailure : juce::String ("the file holds no firmware message"));
+        fail (loadFailure);
         return false;
     }
 

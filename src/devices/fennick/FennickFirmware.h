@@ -15,14 +15,12 @@ namespace FennickFirmwareFile
     /** Scrambles or unscrambles (the same operation) bytes that start at file position 0. */
     void applyKey (juce::uint8* bytes, size_t size) noexcept;
 
-    /** The complete SysEx messages (F0 ... F7) of unscrambled file content, in order. Bytes
-        outside a message are skipped, a message cut by a new F0 or by the end is dropped. */
-    std::vector<juce::MidiMessage> parseMessages (const juce::uint8* plain, size_t size);
-
-    /** Reads (through loadFirmwareFile) and unscrambles a file of at most maxFirmwareFileBytes
-        into its messages. A missing, unreadable or larger file, one that is not a regular file,
-        or an empty one where empty is refused, gives no message and a failure that says why; a
-        larger one is not read. */
+    /** Reads and unscrambles a file of at most maxFirmwareFileBytes into its complete SysEx
+        messages (F0 ... F7), in order (loadSysExFirmwareFile with the key): bytes outside a
+        message are skipped, a message cut by a new F0 or by the end is dropped. A missing,
+        unreadable or larger file, one that is not a regular file, an empty one where empty is
+        refused, or one that holds no message or a message that is not MIDI, gives no message and
+        a failure that says why; a larger one is not read. The family's FirmwareMessageReader. */
     juce::Result loadFirmwareMessages (const juce::File& file, std::vector<juce::MidiMessage>& messages,
                                        EmptyFirmwareFile empty);
 }
@@ -52,7 +50,7 @@ private:
 
     AppEnvironment& sender;
     std::vector<juce::MidiMessage> messages;
-    juce::String loadFailure;   // why the file gave no messages, when it could not be used
+    juce::String loadFailure;   // why the file gave no messages
     const int answerTimeoutMs;
     size_t sent = 0;
     bool lastMessageSent = false;

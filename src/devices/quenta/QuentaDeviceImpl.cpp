@@ -324,8 +324,10 @@ bool QuentaDeviceImpl::startPresetTransfer (int mode, const juce::File& file, co
     if (! juce::isPositiveAndBelow (mode, (int) importExportDone) || isPresetTransferRunning())
         return false;
 
+    // An import file is checked before the mode message goes: a file that is not the device's
+    // SysEx (no message in it, or one that is not MIDI) sends nothing at all.
     const bool isImport = mode >= importTrellonPresets;
-    if (isImport && ! file.existsAsFile())
+    if (isImport && (! file.existsAsFile() || ! acceptPresetImportFile (file, title)))
         return false;
 
     if (QuentaPresetTransfer::kindOf (mode) == QuentaProtocol::trellonData)

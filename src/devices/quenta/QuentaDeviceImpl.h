@@ -92,7 +92,9 @@ public:
     bool isFactoryResetRunning() const;
 
     /** Sends the page's mode message (0x0B Trellon, 0x0C Controller) and starts an export to
-        the file (modes 0 to 5) or an import from it (6 and 7). False when nothing started. */
+        the file (modes 0 to 5) or an import from it (6 and 7). An import file that
+        acceptPresetImportFile refuses is told in its box and sends nothing. False when nothing
+        started. */
     bool startPresetTransfer (int mode, const juce::File& file, const juce::String& title);
     QuentaPresetTransfer* getPresetTransfer() const noexcept { return presetTransfer; }
     bool isPresetTransferRunning() const;

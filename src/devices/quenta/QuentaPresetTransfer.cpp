@@ -36,8 +36,7 @@ juce::Result parsePresetFile (const juce::File& file, std::vector<std::vector<ju
     if (auto loaded = loadBoundedFile (file, maxPresetFileBytes, block); loaded.failed())
         return loaded;
 
-    messages = parsePresetBytes (static_cast<const juce::uint8*> (block.getData()), block.getSize());
-    return juce::Result::ok();
+    return splitSysExFile (static_cast<const juce::uint8*> (block.getData()), block.getSize(), "preset messages", messages);
 }
 
 bool isImportablePresetMessage (const std::vector<juce::uint8>& m, juce::uint8 kind)
@@ -47,10 +46,25 @@ bool isImportablePresetMessage (const std::vector<juce::uint8>& m, juce::uint8 k
         return false;
     if (m[1] != 0x00 || m[2] != 0x20 || m[3] != 0x32 || m[5] != 0x64 || m[6] != QuentaProtocol::pageData || m[7] != kind)
         return false;
-    for (size_t i = 1; i + 1 < m.size(); ++i)
-        if (m[i] >= 0x80)
-            return false;
-    return true;
+    return isMidiSysEx (m.data(), m.size());
+}
+
+juce::String presetImportRefusal (const juce::File& file, const juce::Result& why)
+{
+    return "The file " + file.getFileName() + " cannot be imported: " + why.getErrorMessage() + ".";
+}
+
+bool acceptPresetImportFile (const juce::File& file, const juce::String& title)
+{
+    std::vector<std::vector<juce::uint8>> messages;
+    const auto read = parsePresetFile (file, messages);
+    if (read.wasOk())
+        return true;
+
+    const auto text = presetImportRefusal (file, read);
+    juce::Logger::writeToLog ("QuentaPresetTransfer::acceptPresetImportFile : " + text);
+    DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, title, text);
+    return false;
 }
 
 //==============================================================================
@@ -112,7 +126,7 @@ bool QuentaPresetTransfer::prepare()
     std::vector<std::vector<juce::uint8>> inFile;
     if (auto read = parsePresetFile (file, inFile); read.failed())
     {
-        end (importExportFailed, "The file " + file.getFileName() + " cannot be imported: " + read.getErrorMessage() + ".");
+        end (importExportFailed, presetImportRefusal (file, read));
         return false;
     }
 

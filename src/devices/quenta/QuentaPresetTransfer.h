@@ -33,22 +33,32 @@ inline constexpr juce::int64 maxPresetFileBytes = (1536 + 2) * (juce::int64) max
 
 /** The complete SysEx messages (F0 .. F7) in a preset file of at most maxPresetFileBytes, in file
     order: bytes outside such runs are skipped, an F0 without a later F7 is dropped, and an F0
-    inside a run starts a new one. A missing, unreadable or larger file gives none and a failure
-    that says why; a larger one is not read. */
+    inside a run starts a new one. A missing, unreadable or larger file, or one that holds no
+    message or a message that is not MIDI (splitSysExFile), gives none and a failure that says
+    why; a larger one is not read. */
 juce::Result parsePresetFile (const juce::File& file, std::vector<std::vector<juce::uint8>>& messages);
 std::vector<std::vector<juce::uint8>> parsePresetBytes (const juce::uint8* data, size_t size);
 
 /** Whether a preset message may go to the device in an import of this kind (0x0B Trellon,
-    0x0C Controller): a Quenta command-0x04 message of that kind, data bytes below 0x80, at most
+    0x0C Controller): a Quenta command-0x04 message of that kind, MIDI (isMidiSysEx), at most
     1,024 bytes. */
 bool isImportablePresetMessage (const std::vector<juce::uint8>& message, juce::uint8 kind);
+
+/** What the user is told of an import file that parsePresetFile refuses: "The file <name> cannot
+    be imported: <why>." */
+juce::String presetImportRefusal (const juce::File& file, const juce::Result& why);
+
+/** The check of a file chosen for an import, before anything is sent (the page's mode message
+    included): parsePresetFile. A refused file is told in one box titled as the import, with
+    presetImportRefusal's text, and logged. Returns whether the import may go on with it. */
+bool acceptPresetImportFile (const juce::File& file, const juce::String& title);
 
 /** Exports the device's presets to a ".syx" file or imports such a file, one message per device
     answer. An export writes to a temporary sibling of the target, which replaces the target only
     when the export has ended (normally or by the device's check byte); a cancelled or failed
     export leaves the old target as it was. An import sends only the file's messages that are
-    presets of the page's kind and skips the rest; a file with none is refused. The outcome is
-    shown in a message box. */
+    presets of the page's kind and skips the rest; a file with none, or one parsePresetFile
+    refuses, is refused. The outcome is shown in a message box. */
 class QuentaPresetTransfer : public TaskStepper
 {
 public:

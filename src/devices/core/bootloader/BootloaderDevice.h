@@ -39,6 +39,7 @@ public:
     int getResponseTimeout() override;
     int getFirstResponseTimeout() override;
     const BootloaderFamily* getBootloaderFamily() override { return &getFamily(); }
+    FirmwareMessageReader getFirmwareMessageReader() override { return implementation->getFirmwareMessageReader(); }
 
     void processIncomingMidi() override;
 

@@ -20,8 +20,9 @@ namespace
     }
 }
 
-BootloaderDeviceImp::BootloaderDeviceImp (const BootloaderFamily& f, AppEnvironment* s, FirmwareTransferFactory t)
-    : family (f), sender (s), factory (std::move (t)), runner (&WindowedTaskRunner::getInstance())
+BootloaderDeviceImp::BootloaderDeviceImp (const BootloaderFamily& f, AppEnvironment* s, FirmwareTransferFactory t,
+                                          FirmwareMessageReader r)
+    : family (f), sender (s), factory (std::move (t)), messageReader (r), runner (&WindowedTaskRunner::getInstance())
 {
     jassert (sender != nullptr);
 }
@@ -288,7 +289,7 @@ void BootloaderDeviceImp::startFirmwareUpdate (Device* d)
         // A refused file is the user's pick, not a failed transfer: the user is told why, and the
         // device, set ready for the update by the Update button, is ready again as after any
         // operation that did not take place, with no failure box.
-        if (! acceptChosenFirmwareFile (juce::File (path), device->getEmptyFirmwareFile(), DialogLayer::get(),
+        if (! acceptChosenFirmwareFile (juce::File (path), *device, DialogLayer::get(),
                                         juce::String (family.implementationClass) + "::startFirmwareUpdate"))
         {
             setStatus (DeviceStatus::OPERATION_CANCELLED);

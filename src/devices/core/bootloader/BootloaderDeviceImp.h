@@ -21,7 +21,8 @@ class BootloaderDeviceImp : public IDeviceImp
 {
 public:
     BootloaderDeviceImp (const BootloaderFamily& family, AppEnvironment* sender,
-                         FirmwareTransferFactory transferFactory = {});
+                         FirmwareTransferFactory transferFactory = {},
+                         FirmwareMessageReader messageReader = nullptr);
     ~BootloaderDeviceImp() override;
 
     void processIncomingMidi (const juce::MidiMessage& message) override;
@@ -34,6 +35,10 @@ public:
     void setTaskRunner (TaskRunner& runnerToUse) noexcept { runner = &runnerToUse; }
 
     const BootloaderFamily& getFamily() const noexcept { return family; }
+    /** The reader of the family's firmware file where its transfer sends the messages the file
+        holds (given to the constructor with the transfer's factory); see
+        Device::getFirmwareMessageReader. */
+    FirmwareMessageReader getFirmwareMessageReader() const noexcept { return messageReader; }
     Device* getDevice() const noexcept                 { return device; }
     /** The running or finished transfer; null when none was started or it was stopped. */
     FirmwareTransferStepper* getTransfer() const noexcept { return transfer; }
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<TaskRunner::Task> firmwareThread;
     FirmwareTransferStepper* transfer = nullptr;   // owned by firmwareThread
     FirmwareTransferFactory factory;
+    FirmwareMessageReader messageReader;
     TaskRunner* runner;
 
     JUCE_DECLARE_NON_COPYABLE (BootloaderDeviceImp)

@@ -14,8 +14,9 @@ namespace Lumenstation
     class Name : public BootloaderDeviceImp                                                        \
     {                                                                                              \
     public:                                                                                        \
-        explicit Name (AppEnvironment* sender, FirmwareTransferFactory transfer = {})              \
-            : BootloaderDeviceImp (BootloaderFamilies::familyData(), sender, std::move (transfer)) {} \
+        explicit Name (AppEnvironment* sender, FirmwareTransferFactory transfer = {},              \
+                       FirmwareMessageReader messages = nullptr)                                   \
+            : BootloaderDeviceImp (BootloaderFamilies::familyData(), sender, std::move (transfer), messages) {} \
     };
 
 #define LUMEN_BOOTLOADER_DISPLAY(Name)                                                             \
