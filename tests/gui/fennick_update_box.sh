@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# A box raised for a device opens centred on the main window, whichever window has the focus, on a
-# bare X server and under a window manager. With an emulated Fennick in its bootloader, View > Midi
-# Monitor is shown, made 300 x 200 and put at a corner of the screen (top-left at 1,20, then
-# bottom-right) where the main window does not cover it; the bootloader page's Update is clicked
-# once and a 3000-byte file of random bytes, notfennick.fw, is taken in the chooser. As soon as the
-# "Firmware Update" progress window has closed, the monitor is clicked once, so that it has the focus
-# when the "Cannot Update Firmware" box comes. Checks what the window system shows: the box is
-# mapped and centred on the main window (not on the monitor, pushed into the corner).
+# A box raised for a device opens centred on the main window, on a bare X server and under a
+# window manager. With an emulated Fennick in its bootloader, View > Midi Monitor is shown, made
+# 300 x 200 and put at a corner of the screen (top-left at 1,20, then bottom-right) where the main
+# window does not cover it; the bootloader page's Update is clicked once and a 3000-byte file of
+# random bytes, notfennick.fw, is taken in the chooser. The file is refused before anything is sent
+# to the bootloader: no "Firmware Update" progress window comes, and the "Firmware Upgrade" box that
+# says why is mapped and centred on the main window (not on the monitor, pushed into the corner).
+# (A box that comes while another window holds the focus is page_box_focus's case.)
 #   fennick_update_box.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=fennick_update_box
@@ -23,10 +23,11 @@ screen_w=1280; screen_h=800
 monitor_w=300; monitor_h=200
 
 # View > Midi Monitor through the menu bar: "View" is the third item of the bar, the monitor its
-# first entry.
+# first entry, clicked once the menu is on screen.
 show_monitor() {
-    click_at 150 15; sleep 1
-    click_at 165 45; sleep 1
+    click_at 150 15
+    wait_other_window "View menu"
+    click_at 165 45
 }
 
 # update_box <corner>: one run of the program with the monitor at that corner (topleft or
@@ -64,19 +65,10 @@ update_box() {
     sleep 1
     choose_file "$chooser" "$home/notfennick.fw"
 
-    # The progress window of the transfer comes and goes; the click on the monitor follows at once.
-    for _ in $(seq 1 1200); do
-        if [ -n "$(timeout 5 xdotool search --onlyvisible --name '^Firmware Update$' 2>/dev/null | head -1)" ]; then
-            seen=1
-        elif [ $seen = 1 ]; then
-            break
-        fi
-        sleep 0.05
-    done
-    [ $seen = 1 ] || fail "($wm, $corner) no \"Firmware Update\" progress window"
-    xdotool mousemove --window "$monitor" $((monitor_w / 2)) $((monitor_h / 2)) click 1
-
-    wait_visible '^Cannot Update Firmware$' 120 || fail "($wm, $corner) no \"Cannot Update Firmware\" box"
+    wait_visible '^Firmware Upgrade$' 120 || fail "($wm, $corner) no \"Firmware Upgrade\" box refusing the file"
+    [ -z "$(timeout 5 xdotool search --onlyvisible --name '^Firmware Update$' 2>/dev/null | head -1)" ] \
+        || fail "($wm, $corner) a \"Firmware Update\" progress window came for a refused file"
+    grep -q "was not sent to the device" "$log" || fail "($wm, $corner) the log does not say why the file was refused"
     local box=$found bx by bw bh mx my mw mh ox oy ow oh state
     sleep 1
     read -r bx by bw bh < <(window_geometry "$box")
