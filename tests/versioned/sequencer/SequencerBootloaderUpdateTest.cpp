@@ -36,6 +36,8 @@ namespace
             this->manager->stopTimer();
             this->device = this->manager->getRegistryDevice (applicationIndex);
             bootloader = dynamic_cast<BootloaderDevice*> (this->manager->getRegistryDevice (bootloaderIndex));
+            this->runOnTestClock();
+            bootloader->getImplementation().setTaskRunner (this->clock.tasks);
         }
 
         BootloaderDevice* bootloader = nullptr;

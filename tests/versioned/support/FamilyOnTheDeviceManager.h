@@ -54,6 +54,9 @@ struct FamilyOnTheDeviceManager
         });
         manager->stopTimer();
         device = manager->getRegistryDevice (manager->findRegistryIndex (modelName));
+        // The device's answers, the polls of its syncs and transfers and the manager's ticks all
+        // count on the test's clock from the start, so no outcome depends on how busy the machine is.
+        runOnTestClock();
     }
 
     ~FamilyOnTheDeviceManager()
@@ -63,9 +66,9 @@ struct FamilyOnTheDeviceManager
         hub.waitUntilIdle();
     }
 
-    /** Ticks the state machine and lets messages and threads run until the condition holds:
-        for 120 ms of real time after each tick, or the manager's own period of the test's clock
-        once the test runs on it. */
+    /** Ticks the state machine and moves the test's clock by the manager's own period after each
+        tick (the real time of a setup whose clock is not running: 120 ms), until the condition
+        holds. */
     bool tickUntil (std::function<bool()> condition, int maxTicks = 0)
     {
         if (maxTicks <= 0)
@@ -86,8 +89,9 @@ struct FamilyOnTheDeviceManager
     }
 
     /** From now on the device's delays, the polls of its tasks and the ticks count on the test's
-        clock (TestClock). Call it once the device is connected: a device that makes another
-        implementation later goes back to the program's runner. */
+        clock (TestClock); the constructor calls it, and a setup that puts another device in place
+        calls it again. A device that makes another implementation later goes back to the
+        program's runner. */
     void runOnTestClock()
     {
         clock.start();
