@@ -47,7 +47,6 @@ const TransferKind kinds[] {
 juce::String updateThroughTheMenu (ProgramWithDevice& program, const TransferKind& kind)
 {
     auto& runner = program.tasks();
-    program.pollTasksByHand();
 
     const auto bytes = kind.file();
     const auto file = program.home.getFolder().getChildFile (juce::String ("firmware") + kind.extension);
