@@ -82,6 +82,8 @@ struct Row
     /** What the user does after the loss (a choice in a menu or list left open, a window
         closed); null for nothing. */
     std::function<void (Scene&)> after;
+    /** The preview steps its frames on a timer of real time, so its row runs on real time. */
+    ProgramWithDevice::Timing timing = ProgramWithDevice::Timing::testClock;
 
     friend void PrintTo (const Row& r, std::ostream* os) { *os << r.name; }
 };
@@ -199,7 +201,8 @@ bool importEnded (Scene& s)
 const Row rows[] {
     // Work that goes on by itself: the device is unplugged in the middle of it.
     { "BriselSaveToDeviceMidSave",     "Brisel,Tarvik",  "Custom Mode",     20, saveToDevice, saveEnded, nullptr },
-    { "BriselPatternPreview",          "Brisel,Tarvik",  "Light Effects",    9, playPattern, previewEnded, closePatternWindow },
+    { "BriselPatternPreview",          "Brisel,Tarvik",  "Light Effects",    9, playPattern, previewEnded, closePatternWindow,
+      ProgramWithDevice::Timing::realTime },
     { "QuentaPresetImportMidTransfer", "Quenta,Tarvik",  "Trellon",          6, importTrellonPresets, importEnded, nullptr },
     // A menu opened while the device was current, its item chosen after the loss as the menu
     // hands it to the matrix: the track header's and a pattern cell's.
@@ -241,7 +244,7 @@ struct DeviceWorkAfterLoss : ::testing::TestWithParam<Row> {};
 TEST_P (DeviceWorkAfterLoss, NothingOfItReachesTheDeviceLeft)
 {
     const auto& row = GetParam();
-    ProgramWithDevice program (row.presets);
+    ProgramWithDevice program (row.presets, row.timing);
     auto& left = program.emulated (1);
 
     // What the Tarvik is sent when it becomes the current device: its own messages.

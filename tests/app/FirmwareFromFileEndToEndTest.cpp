@@ -196,7 +196,6 @@ TEST_P (GrowingFirmwareFile, IsSentNoFurtherThanTheLengthItWasCheckedAt)
     const auto& family = GetParam();
     ProgramWithDevice program (family.preset);
     ASSERT_TRUE (program.connectAndSync());
-    program.runOnTestClock();
 
     const auto bytes = randomBytes (600);
     const auto file = program.home.getFolder().getChildFile ("growing.bin");

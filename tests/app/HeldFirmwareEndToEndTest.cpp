@@ -1,17 +1,7 @@
 #include "FamilyFirmwareFiles.h"
 #include "ProgramWithDevice.h"
 #include "app/CommandIDs.h"
-#include "devices/brisel/BriselDevice.h"
-#include "devices/castel/CastelDevice.h"
-#include "devices/castel/CastelDeviceImpl.h"
-#include "devices/fennick/FennickDevice.h"
-#include "devices/fennick/FennickDeviceImpl.h"
-#include "devices/quenta/QuentaDevice.h"
-#include "devices/ystrel/YstrelDevice.h"
-#include "devices/ystrel/YstrelDeviceImpl.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
-#include "devices/versioned/core/VersionedDevice.h"
-#include "devices/versioned/core/VersionedStandardImp.h"
 #include "emulation/FamilyEmulatedDevice.h"
 #include "emulation/brisel/EmulatedBrisel.h"
 #include "emulation/castel/EmulatedCastel.h"
@@ -74,7 +64,7 @@ TEST (HeldFirmwareFile, IsNotWrittenWhenTheDeviceCameBackInNormalModeAndLaterEnt
 namespace
 {
 /** A family whose firmware goes through a bootloader-mode device of its own, started in normal
-    mode. Its request window runs on a runner the test polls and cancels. */
+    mode. Its request window runs on a runner of the test's own, which it polls and cancels. */
 struct HandOverFamily
 {
     /** How the attempt in normal mode ends. */
@@ -89,7 +79,6 @@ struct HandOverFamily
     const char* preset;
     /** Requests the device ignores before the attempt ends (0: it ends before the first one). */
     int pollsBeforeEnd;
-    std::function<void (Device&, TaskRunner&)> runRequestsOn;
     std::function<bool (EmulatedDevice&)> receivedFirmware;
     End end = End::cancel;
 
@@ -100,17 +89,6 @@ struct HandOverFamily
     }
     friend void PrintTo (const HandOverFamily& f, std::ostream* os) { *os << f.name(); }
 };
-
-void versionedRunner (Device& d, TaskRunner& r)
-{
-    dynamic_cast<VersionedStandardImp&> (*dynamic_cast<VersionedDevice&> (d).getImplementation()).setTaskRunner (r);
-}
-
-void briselRunner (Device& d, TaskRunner& r)  { dynamic_cast<BriselDevice&> (d).setTaskRunner (r); }
-void fennickRunner (Device& d, TaskRunner& r) { dynamic_cast<FennickDeviceImpl&> (*dynamic_cast<FennickDevice&> (d).getImplementation()).setTaskRunner (r); }
-void quentaRunner (Device& d, TaskRunner& r)  { dynamic_cast<QuentaDevice&> (d).getImplementation()->setTaskRunners (r, r); }
-void ystrelRunner (Device& d, TaskRunner& r)  { dynamic_cast<YstrelDeviceImpl&> (*dynamic_cast<YstrelDevice&> (d).getImplementation()).setTaskRunner (r); }
-void castelRunner (Device& d, TaskRunner& r)  { dynamic_cast<CastelDeviceImpl&> (*dynamic_cast<CastelDevice&> (d).getImplementation()).setTaskRunner (r); }
 
 bool blocksReceived (EmulatedDevice& e)  { return dynamic_cast<FamilyEmulatedDevice&> (e).getNumBlocksReceived() > 0; }
 bool briselReceived (EmulatedDevice& e)  { return ! dynamic_cast<EmulatedBrisel&> (e).getImage().empty(); }
@@ -124,17 +102,17 @@ using End = HandOverFamily::End;
 // The devices that do not ignore the request would restart at the first one: the user cancels
 // before it goes out.
 const HandOverFamily handOverFamilies[] {
-    { "Halvo",   11, versionedRunner, blocksReceived },
+    { "Halvo",   11, blocksReceived },
     // The Merrow asks again every half second until it is stopped: only Cancel ends the window.
-    { "Merrow",  11, versionedRunner, blocksReceived },
-    { "Brisel",  11, briselRunner,    briselReceived },
-    { "Brisel",  11, briselRunner,    briselReceived, End::backInNormalMode },
-    { "Castel",   0, castelRunner,    castelReceived },
+    { "Merrow",  11, blocksReceived },
+    { "Brisel",  11, briselReceived },
+    { "Brisel",  11, briselReceived, End::backInNormalMode },
+    { "Castel",   0, castelReceived },
     // The Fennick's request leaves the device in "firmware update ready" (10).
-    { "Fennick",  0, fennickRunner,   fennickReceived },
-    { "Quenta",   0, quentaRunner,    quentaReceived },
-    { "Ystrel",   0, ystrelRunner,    ystrelReceived },
-    { "Halvo",   11, versionedRunner, blocksReceived, End::backAsBootloaderAfterTheBound },
+    { "Fennick",  0, fennickReceived },
+    { "Quenta",   0, quentaReceived },
+    { "Ystrel",   0, ystrelReceived },
+    { "Halvo",   11, blocksReceived, End::backAsBootloaderAfterTheBound },
 };
 
 struct CancelledBootloaderRequest : ::testing::TestWithParam<HandOverFamily> {};
@@ -158,7 +136,7 @@ TEST_P (CancelledBootloaderRequest, LeavesNoFileForALaterVisitToTheBootloader)
     auto& emulated = program.emulated();
     if (auto* ignoring = dynamic_cast<FamilyEmulatedDevice*> (&emulated))
         ignoring->ignoreBootloaderRequests (100);
-    family.runRequestsOn (*program.current(), runner);
+    ProgramWithDevice::handTasksOf (*program.current(), runner);
 
     const auto bytes = firmwareTakenBy (family);
     const auto file = program.home.getFolder().getChildFile ("firmware.bin");
@@ -298,18 +276,13 @@ TEST_P (KeptFirmwarePath, IsWrittenOnlyByADeviceOfItsFamilyBackWithinTheBound)
         // is the current one, and the user updates it from a file of its own.
         const int leftAt = program.ticks;
         ASSERT_TRUE (program.tickUntil ([&] { return emulated.isInBootloader(); }, 60));
-        // The second device's sync is paced by time (a Kelpin's takes some seconds): here each
-        // tick comes after the device manager's own period, 500 ms, as in the program.
-        const auto tickAtItsPeriod = [&]
+        // The second device's sync is paced by time (a Kelpin's takes some seconds), on the test's
+        // clock as the ticks, which come at the device manager's own period.
+        program.tickUntil ([&]
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
-            program.tick();
             return program.current() != nullptr && program.current()->getModelName() == update.second
                 && program.current()->getStatus() == DeviceStatus::DEVICE_READY;
-        };
-        for (int i = 0; i < boundTicks; ++i)
-            if (tickAtItsPeriod())
-                break;
+        }, boundTicks);
         ASSERT_TRUE (program.connectAndSync());
         ASSERT_EQ (program.current()->getModelName(), update.second);
         ASSERT_LT (program.ticks - leftAt, boundTicks) << "the second update starts within the bound";

@@ -30,7 +30,6 @@ struct MenuSync
     {
         if (! program.connectAndSync())
             return false;
-        program.runOnTestClock();
         tickNow = program.ticks;
         countTimeoutRows();
         timeoutRows = 0;

@@ -4,11 +4,18 @@
 #include "app/MainComponent.h"
 #include "app/MidiPortSetup.h"
 #include "devices/core/DeviceStatus.h"
+#include "devices/brisel/BriselDevice.h"
+#include "devices/castel/CastelDevice.h"
+#include "devices/castel/CastelDeviceImpl.h"
 #include "devices/core/bootloader/BootloaderDevice.h"
 #include "devices/core/bootloader/BootloaderDisplayComponent.h"
+#include "devices/fennick/FennickDevice.h"
+#include "devices/fennick/FennickDeviceImpl.h"
 #include "devices/kelpin/KelpinDevice.h"
+#include "devices/quenta/QuentaDevice.h"
 #include "devices/versioned/core/VersionedDevice.h"
-#include "devices/versioned/core/VersionedStandardImp.h"
+#include "devices/ystrel/YstrelDevice.h"
+#include "devices/ystrel/YstrelDeviceImpl.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "platform/ScriptedDialogLayer.h"
 #include "support/TestClock.h"
@@ -21,20 +28,24 @@ namespace Lumenstation::test
 /** The program as the user runs it with one emulated device (--emulate-devices=<preset>): the
     real registry and device manager, its ticks given by hand, its dialogs scripted.
 
-    By default each tick follows a tenth of a second of real time. A test whose devices answer
-    late, restart or reconnect after a delay runs on the test's clock instead (runOnTestClock):
-    the devices' delays, the polls of the syncs and transfers and the manager's ticks then all
-    count on one clock that only the test moves, so the outcome does not depend on how fast the
-    machine is. */
+    By default the program runs on the test's clock (runOnTestClock): the devices' delays, the
+    polls of the syncs and transfers and the manager's ticks all count on one clock that only the
+    test moves, so the outcome does not depend on how fast the machine is. A test of a part of the
+    program that times itself with the wall clock runs on real time instead, each tick following a
+    tenth of a second of it. */
 struct ProgramWithDevice
 {
-    explicit ProgramWithDevice (const char* preset)
+    enum class Timing { testClock, realTime };
+
+    explicit ProgramWithDevice (const char* preset, Timing timing = Timing::testClock)
     {
         StartupOptions options;
         options.emulatedDevices = preset;
         main = std::make_unique<MainComponent> (settings.get(), options);
         manager().stopTimer();
         clock = std::make_unique<LumenTest::TestClock> (hub());
+        if (timing == Timing::testClock)
+            runOnTestClock();
     }
 
     ~ProgramWithDevice()
@@ -119,33 +130,55 @@ struct ProgramWithDevice
         return main->getCommandManager().invokeDirectly (id, false);
     }
 
-    /** Every sync, bootloader request and firmware transfer that the connected devices start
-        from now on runs on the test clock's runner, which the test polls, instead of on threads of
-        its own: each device that runs them (a family's bootloader-mode device, the versioned and
-        Kelpin devices, whose bootloaders answer on their own ports) is handed it. A device that
-        replaces its implementation later goes back to the program's runner. */
+    /** Every sync, bootloader request and firmware transfer that the devices start from now on
+        runs on the test clock's runner, which the test polls, instead of on threads of their own:
+        each registry device is handed it (handTasksOf). */
     void pollTasksByHand()
     {
         for (int i = 0; i < manager().getNumRegistryDevices(); ++i)
-        {
-            auto* device = manager().getRegistryDevice (i);
-            if (auto* boot = dynamic_cast<BootloaderDevice*> (device))
-                boot->getImplementation().setTaskRunner (tasks());
-            else if (auto* kelpin = dynamic_cast<KelpinDevice*> (device))
-                kelpin->setTaskRunner (tasks());
-            else if (auto* versioned = dynamic_cast<VersionedDevice*> (device))
-                if (auto* standard = dynamic_cast<VersionedStandardImp*> (versioned->getImplementation()))
-                    standard->setTaskRunner (tasks());
-        }
+            handTasksOf (*manager().getRegistryDevice (i), tasks());
+    }
+
+    /** The tasks that the device starts from now on run on that runner, which must outlive it:
+        the device of every family that runs tasks is handed it, and those that replace their
+        implementation (Kelpin, Brisel, Quenta, the versioned families) hand it on to the next. */
+    static void handTasksOf (Device& device, TaskRunner& runner)
+    {
+        if (auto* boot = dynamic_cast<BootloaderDevice*> (&device))
+            boot->getImplementation().setTaskRunner (runner);
+        else if (auto* kelpin = dynamic_cast<KelpinDevice*> (&device))
+            kelpin->setTaskRunner (runner);
+        else if (auto* brisel = dynamic_cast<BriselDevice*> (&device))
+            brisel->setTaskRunner (runner);
+        else if (auto* versioned = dynamic_cast<VersionedDevice*> (&device))
+            versioned->setTaskRunner (runner);
+        else if (auto* quenta = dynamic_cast<QuentaDevice*> (&device))
+            quenta->getImplementation()->setTaskRunners (runner, runner);
+        else if (auto* ystrel = implementationOf<YstrelDevice, YstrelDeviceImpl> (device))
+            ystrel->setTaskRunner (runner);
+        else if (auto* castel = implementationOf<CastelDevice, CastelDeviceImpl> (device))
+            castel->setTaskRunner (runner);
+        else if (auto* fennick = implementationOf<FennickDevice, FennickDeviceImpl> (device))
+            fennick->setTaskRunner (runner);
+    }
+
+    /** The implementation of a device of that facade, when it is of that class. */
+    template <typename Facade, typename Implementation>
+    static Implementation* implementationOf (Device& device)
+    {
+        auto* facade = dynamic_cast<Facade*> (&device);
+        return facade != nullptr ? dynamic_cast<Implementation*> (facade->getImplementation()) : nullptr;
     }
 
     ManualTaskRunner& tasks() { return clock->tasks; }
 
     /** From now on the test's clock is the only clock of the emulated devices, the tasks and the
-        manager (LumenTest::TestClock), and each tick is the manager's own period on it. Call it
-        once the device is connected. */
+        manager (LumenTest::TestClock), and each tick is the manager's own period on it. The program
+        runs on it from its start unless it was made to run on real time. */
     void runOnTestClock()
     {
+        if (clock->isRunning())
+            return;
         clock->start();
         pollTasksByHand();
         tickMs = LumenTest::TestClock::tickMs;

@@ -1,8 +1,6 @@
 #include "ProgramWithDevice.h"
 #include "devices/core/MidiRouter.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
-#include "devices/fennick/FennickDevice.h"
-#include "devices/fennick/FennickDeviceImpl.h"
 #include "devices/fennick/FennickSequencer.h"
 #include "emulation/fennick/EmulatedFennick.h"
 
@@ -66,7 +64,7 @@ TEST_P (SequencerPatternWrite, EndsWithThePatternOnTheDeviceOrWithItsFailureBox)
     auto& fennick = dynamic_cast<EmulatedFennick&> (program.emulated());
     auto* page = dynamic_cast<FennickSequencer*> (program.showPage ("Sequencer"));
     ASSERT_NE (page, nullptr);
-    dynamic_cast<FennickDeviceImpl&> (*dynamic_cast<FennickDevice&> (*program.current()).getImplementation()).setTaskRunner (runner);
+    ProgramWithDevice::handTasksOf (*program.current(), runner);
 
     auto& edited = page->getProject().tracks[track].patterns[pattern];
     edited.length = 37;

@@ -82,7 +82,6 @@ TEST_P (SlowAnswers, EachAnswerEndsItsWaitSoTheWorkCompletes)
     const auto& work = GetParam();
     ProgramWithDevice program (work.preset);
     ASSERT_TRUE (program.connectAndSync());
-    program.runOnTestClock();
     program.main->getMidiMonitorWindow()->getMonitor()->getTable()->clear();
     bool timedOut = false;
     const auto watchMonitor = [&] { timedOut = timedOut || showsTimeoutRow (program); };
@@ -155,7 +154,6 @@ TEST_P (SilencedHalfway, FailsWithinTheTimeOutOfOneAnswer)
     const auto& row = GetParam();
     ProgramWithDevice program (row.preset);
     ASSERT_TRUE (program.connectAndSync());
-    program.runOnTestClock();
 
     const auto bytes = randomBytes (16 * row.blockBytes);
     const auto file = program.home.getFolder().getChildFile ("firmware.bin");

@@ -47,7 +47,6 @@ const TransferKind kinds[] {
 juce::String updateThroughTheMenu (ProgramWithDevice& program, const TransferKind& kind)
 {
     auto& runner = program.tasks();
-    program.pollTasksByHand();
 
     const auto bytes = kind.file();
     const auto file = program.home.getFolder().getChildFile (juce::String ("firmware") + kind.extension);
@@ -71,7 +70,7 @@ juce::String updateThroughTheMenu (ProgramWithDevice& program, const TransferKin
         runner.pollAll();
         // The device takes the step and answers before the manager's tick; a device that had
         // not would test the other order.
-        if (! program.hub().waitUntilNothingDueWithin (1000))
+        if (! program.hub().waitUntilNothingDueWithin (1000, LumenTest::TestClock::hangMs))
             return "(the device was not done with a step before the tick)";
         program.manager().timerCallback();
         program.manager().stopTimer();

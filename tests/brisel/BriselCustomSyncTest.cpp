@@ -4,6 +4,7 @@
 #include "devices/brisel/BriselDeviceImpl.h"
 #include "devices/brisel/BriselPresetModes.h"
 #include "devices/brisel/BriselProtocol.h"
+#include "support/TestClock.h"
 
 using namespace Lumenstation;
 using namespace BriselTest;
@@ -336,20 +337,34 @@ TEST (BriselCustomSync, ASilentDeviceStillGetsTheWholeLayout)
 
 TEST (BriselCustomSync, ALateDeviceStillGetsTheWholeLayoutAndEndsReady)
 {
-    // Every acknowledgement comes after the transfer stopped waiting for it: the transfer goes
-    // on without waiting, the stray late answers change nothing, and the device is ready again.
+    // Every acknowledgement comes after the transfer stopped waiting for it: the first one only
+    // after the first messages' waits have all run out, so that the transfer goes on without
+    // waiting, the stray late answers change nothing, and the device is ready again. The
+    // transfer's ticks and the device's delays count on one clock the test moves.
+    using Sync = BriselCustomSync;
+    constexpr int lateMs = (Sync::missesBeforeNoWait * Sync::ticksPerReply + 10) * Sync::tickMs;
     ManagerWithBrisel fixture;
     auto* device = fixture.connect();
     ASSERT_NE (device, nullptr);
+    LumenTest::TestClock clock (fixture.hub);
+    clock.start();
 
-    fixture.emulated.setAnswerDelayMs (150);
+    fixture.emulated.setAnswerDelayMs (lateMs);
     auto& imp = ManagerWithBrisel::implementationOf (*device);
-    imp.getCustomSync().setShowsWindow (false);
+    auto& sync = imp.getCustomSync();
+    sync.setShowsWindow (false);
+    sync.setSteppedByHand (true);
     imp.switchPreset (4);
     imp.startCustomSync (1, 0);
-    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }, 20000));
-    fixture.hub.waitUntilIdle();
-    Sender::pumpUntil ([] { return false; }, 300);   // the last late answers arrive
+    for (int tick = 0; tick < 1000 && sync.isRunning(); ++tick)
+    {
+        sync.timerCallback();
+        clock.advance (Sync::tickMs);
+    }
+    ASSERT_FALSE (sync.isRunning());
+    EXPECT_EQ (sync.getNumUnconfirmed(), 195) << "an answer came while the transfer waited for it";
+    clock.advance (lateMs + 100);   // the last late answers arrive
+
     EXPECT_TRUE (fixture.emulated.getLayout (1).complete);
     EXPECT_EQ (fixture.emulated.getLayout (1).pads[0].note, 2);
     EXPECT_EQ (fixture.emulated.getNumBadFrames(), 0);

@@ -24,6 +24,9 @@ struct TestClock
     static constexpr int tickMs = Lumenstation::DeviceStatusMachine::tickInterval;
     /** The steps in which the clock moves: the shortest poll interval of a task. */
     static constexpr int stepMs = 10;
+    /** How long the devices may take in real time for what is due before the test fails: only a
+        hang, since a busy machine can leave the hub's thread unrun for seconds. */
+    static constexpr int hangMs = 60000;
 
     void start()
     {
@@ -41,7 +44,7 @@ struct TestClock
         jassert (running);
         for (int done = 0; done < ms; done += stepMs)
         {
-            ASSERT_TRUE (hub.advanceClock (juce::jmin (stepMs, ms - done))) << "the emulated devices were not done";
+            ASSERT_TRUE (hub.advanceClock (juce::jmin (stepMs, ms - done), hangMs)) << "the emulated devices were not done";
             handOverPostedMessages();
             tasks.pollDueAt (hub.nowMs());
         }

@@ -152,7 +152,8 @@ void BriselCustomSync::start (const BriselDataAdapter* adapter, int slot, int ch
                     self->cancel();
             });
 
-    startTimer (tickMs);
+    if (! steppedByHand)
+        startTimer (tickMs);
 }
 
 void BriselCustomSync::timerCallback()

@@ -60,6 +60,8 @@ public:
         there is no display). */
     void setShowsWindow (bool shouldShow)   { showsWindow = shouldShow; }
 
+    /** Whether start leaves the ticks to the caller instead of a timer of real time. */
+    void setSteppedByHand (bool byHand)     { steppedByHand = byHand; }
     /** One tick of the timer; public so that tests step the transfer by hand. */
     void timerCallback() override;
 
@@ -73,6 +75,7 @@ private:
     bool running = false, waiting = false;
     int ticksWaited = 0, consecutiveTimeouts = 0, unconfirmed = 0;
     bool waitForReplies = true;
+    bool steppedByHand = false;
     std::unique_ptr<DialogLayer::ProgressWindow> window;
     // The transfer belongs to the device it was started for: it ends, with no box, once that
     // device is lost, and does not start while it is not the connected, current one.

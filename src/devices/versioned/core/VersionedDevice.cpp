@@ -1,5 +1,6 @@
 #include "VersionedDevice.h"
 #include "VersionedPictures.h"
+#include "VersionedStandardImp.h"
 #include "devices/core/DeviceStatus.h"
 
 namespace Lumenstation
@@ -88,6 +89,20 @@ void VersionedDevice::setFirmwareVersion (int version)
     imp.reset();
     imp = std::move (replacement);
     imp->setDevice (this);
+    handRunnerToImplementation();
+}
+
+void VersionedDevice::setTaskRunner (TaskRunner& runnerToUse)
+{
+    runner = &runnerToUse;
+    handRunnerToImplementation();
+}
+
+void VersionedDevice::handRunnerToImplementation()
+{
+    if (runner != nullptr)
+        if (auto* standard = dynamic_cast<VersionedStandardImp*> (imp.get()))
+            standard->setTaskRunner (*runner);
 }
 
 void VersionedDevice::initDefaultProject (juce::ValueTree& tree)

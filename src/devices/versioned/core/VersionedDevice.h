@@ -6,6 +6,7 @@
 
 namespace Lumenstation
 {
+class TaskRunner;
 
 /** The device facade of a family of the versioned generation: answers the shell's identity
     questions, drains the incoming queue into the implementation, wraps sync, send and firmware
@@ -40,6 +41,10 @@ public:
     int getCurrentSlot() override { return 0; }
     void processIncomingMidi() override;
 
+    /** The runner of this and every later implementation's tasks, where the implementation runs
+        tasks (VersionedStandardImp); it must outlive the device. */
+    void setTaskRunner (TaskRunner& runnerToUse);
+
 protected:
     /** The implementation that replaces the current one when the device reports another firmware
         version; none for families that never swap. */
@@ -49,6 +54,11 @@ protected:
     virtual void inspectIncoming (const juce::MidiMessage& /*message*/) {}
 
     const bool withPictures;   // whether VersionedPictures holds pictures under the model name
+
+private:
+    TaskRunner* runner = nullptr;   // null: each implementation keeps its own
+
+    void handRunnerToImplementation();
 };
 
 } // namespace Lumenstation
