@@ -19,7 +19,9 @@ sleep 1
 
 click_once_for_window 1136 155 '^Restore$' "confirmation box"; box=$found
 capture root "$shots/fennick_restore_confirm.png" "confirmation screenshot"
-xdotool key --window "$box" Return || fail "the box took no key"
+# The box closes on the key's press; on a busy machine it is gone before the release is sent to
+# it, which xdotool reports as an error. Whether the key was taken shows in what is sent next.
+xdotool key --window "$box" Return 2>/dev/null || true
 
 wait_for_send "f0 00 20 32 00 01 42 00 7d f7"
 # The device answers, the wait ends and the settings are read again, which a busy machine can
