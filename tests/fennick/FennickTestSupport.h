@@ -102,6 +102,10 @@ struct FennickOnManager
         });
         manager->stopTimer();
         device = manager->getRegistryDevice (17);
+        // The device's answers, the polls of its tasks and the manager's ticks count on the test's
+        // clock, so no outcome depends on how busy the machine is.
+        clock.start();
+        imp().setTaskRunner (clock.tasks);
     }
 
     ~FennickOnManager()
@@ -118,7 +122,7 @@ struct FennickOnManager
     /** Ticks the state machine and lets messages and threads run until the condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 60)
     {
-        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 120);
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 120, &clock);
     }
 
     bool connectAndSync()
@@ -131,6 +135,7 @@ struct FennickOnManager
     NoRestart restarter;
     Lumenstation::EmulatedMidiHub hub;
     Lumenstation::EmulatedFennick& emulated;
+    LumenTest::TestClock clock { hub };
     std::unique_ptr<Lumenstation::LumenstationComponent> manager;
     Lumenstation::Device* device = nullptr;
 };

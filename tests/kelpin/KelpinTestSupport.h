@@ -104,7 +104,8 @@ struct KelpinOnASender
 
 /** The real device manager over an emulated hub holding one emulated Kelpin; the registry's
     Kelpin entry is a KelpinDevice, the others are empty. The manager's timer is stopped; the
-    test ticks it, and the device's tasks run on plain threads. */
+    test ticks it at the manager's own period on the test's clock, which the device's answers and
+    the polls of its tasks count on too (LumenTest::TestClock). */
 struct KelpinOnTheDeviceManager
 {
     using QuietOwner = DeviceTest::QuietOwner;
@@ -124,6 +125,9 @@ struct KelpinOnTheDeviceManager
         });
         manager->stopTimer();
         device = dynamic_cast<TrailKelpinDevice*> (manager->getRegistryDevice (manager->findRegistryIndex ("Kelpin")));
+        clock.start();
+        if (device != nullptr)
+            device->setTaskRunner (clock.tasks);
     }
 
     ~KelpinOnTheDeviceManager()
@@ -140,7 +144,7 @@ struct KelpinOnTheDeviceManager
     /** Ticks the state machine and lets messages and tasks run until the condition holds. */
     bool tickUntil (std::function<bool()> condition, int maxTicks = 80)
     {
-        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 120);
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 120, &clock);
     }
 
     bool connectAndSync()
@@ -165,6 +169,7 @@ struct KelpinOnTheDeviceManager
     NoRestart restarter;
     Lumenstation::EmulatedMidiHub hub;
     Lumenstation::EmulatedKelpin& emulated;
+    LumenTest::TestClock clock { hub };
     std::unique_ptr<Lumenstation::LumenstationComponent> manager;
     TrailKelpinDevice* device = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "emulation/EmulatedMidiHub.h"
 #include "platform/MidiDeviceRestarter.h"
 #include "platform/MidiPortLayer.h"
+#include "support/TestClock.h"
 #include <functional>
 #include <mutex>
 #include <memory>
@@ -176,7 +177,7 @@ struct NoRestart : Lumenstation::MidiDeviceRestarter
 /** Ticks a device manager whose timer is stopped, letting messages and threads run for
     dispatchMs after each tick, until the condition holds or maxTicks ticks have passed. */
 inline bool tickManagerUntil (Lumenstation::LumenstationComponent& manager, const std::function<bool()>& condition,
-                              int maxTicks, int dispatchMs)
+                              int maxTicks, int dispatchMs, LumenTest::TestClock* clock = nullptr)
 {
     for (int i = 0; i < maxTicks; ++i)
     {
@@ -184,7 +185,10 @@ inline bool tickManagerUntil (Lumenstation::LumenstationComponent& manager, cons
             return true;
         manager.timerCallback();
         manager.stopTimer();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
+        if (clock != nullptr && clock->isRunning())
+            clock->advance (LumenTest::TestClock::tickMs);
+        else
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
         manager.stopTimer();
     }
     return condition();
