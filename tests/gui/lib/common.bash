@@ -51,11 +51,15 @@ IM=/usr/bin/convert
 
 # Scripts run side by side (ctest -j): each gets its own X server, searched from a
 # random display number so that parallel starts don't all race for the first free
-# one, and its own temporary folder.
+# one, and its own temporary folder. The server repeats no key (-r): xdotool sends a key's
+# press and release as two requests, and on a busy machine it can be held up between them
+# for longer than the repeat delay, when a server that repeats keys sends presses to the
+# next window that takes the focus (a Return meant for a confirmation box then cancels the
+# progress window that follows it).
 xvfb_wrap() {
     if [ -z "${LUMEN_UNDER_XVFB:-}" ]; then
         export LUMEN_UNDER_XVFB=1
-        exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen:-1280x800x24}" bash "$0" "$@"
+        exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen:-1280x800x24} -r" bash "$0" "$@"
     fi
 }
 
