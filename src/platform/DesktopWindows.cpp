@@ -39,13 +39,15 @@ namespace
         return bounds;
     }
 
-    /** Watches a window just shown until a window manager has framed it (or it shows without
-        one, or a moment has passed). Meanwhile it holds back the constraints that the framework
-        writes with every configure event of the system window of a resizable window with a title
-        bar: those hints leave out the position, and a manager that reads them before it places
-        the window places it by its own rule. Once the window is framed, a frame that the manager
-        put elsewhere than the program asked (its top-left corner where the system window was
-        put) is moved there, as long as that place is on a screen. */
+    /** Watches a window just shown until a window manager has framed it where the program
+        asked, however long the manager takes (or until it shows without one, or is hidden or
+        gone). Meanwhile it holds back the constraints that the framework writes with every
+        configure event of the system window of a resizable window with a title bar: those hints
+        leave out the position, and a manager that reads them before it places the window places
+        it by its own rule. A frame that the manager put elsewhere than the program asked (its
+        top-left corner where the system window was put) is moved there, as long as that place is
+        on a screen; if the frame then goes anywhere but there, the manager or the user chose
+        that place and it is kept. */
     class ChosenPositionHold : private juce::Timer,
                                private juce::ComponentListener
     {
@@ -85,8 +87,7 @@ namespace
         void timerCallback() override
         {
             auto* w = window.getComponent();
-            const bool timeUp = ++ticks * intervalMs >= maximumMs;
-            if (w == nullptr || w->getPeer() != peer || timeUp)
+            if (w == nullptr || w->getPeer() != peer || ! w->isVisible())
             {
                 delete this;
                 return;
@@ -94,21 +95,41 @@ namespace
 
             const auto framed = frameOnScreen();
             if (! framed.has_value())
-                return;
+                return;   // not framed yet: the manager may take its time
 
-            // A frame put elsewhere goes where it was asked for, with the content that far inside it.
-            if (const auto& place = *framed)
+            const auto& place = *framed;
+            if (! place.has_value() || place->frameTopLeft == wantedFrameTopLeft)
             {
-                const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (wantedFrameTopLeft);
-                if (place->frameTopLeft != wantedFrameTopLeft && display != nullptr && display->userArea.contains (wantedFrameTopLeft))
-                    w->setTopLeftPosition (wantedFrameTopLeft + place->contentOffset);
+                delete this;   // no manager frames it, or it is where the program put it
+                return;
             }
-            delete this;
+
+            if (movedFrom.has_value())
+            {
+                // Moved back already: until the manager has carried that out, the frame is
+                // still where it put it; anywhere else is a place that was chosen since.
+                if (place->frameTopLeft != *movedFrom)
+                    delete this;
+                return;
+            }
+
+            // A frame put elsewhere goes where it was asked for. The framework asks for the frame
+            // at the content's place less the frame it knows of, which it may not know yet.
+            const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (wantedFrameTopLeft);
+            if (display == nullptr || ! display->userArea.contains (wantedFrameTopLeft))
+            {
+                delete this;
+                return;
+            }
+            movedFrom = place->frameTopLeft;
+            const auto known = peer->getFrameSizeIfPresent();
+            w->setTopLeftPosition (wantedFrameTopLeft + (known ? juce::Point<int> (known->getLeft(), known->getTop())
+                                                               : juce::Point<int>()));
         }
 
         struct FramePlace
         {
-            juce::Point<int> frameTopLeft, contentOffset;
+            juce::Point<int> frameTopLeft;
         };
 
         /** Empty while the window is not yet on screen with the frame it keeps; then where a
@@ -150,7 +171,7 @@ namespace
                                                   juce::roundToInt (border->getTop() / scale));
             const auto content = juce::Desktop::getInstance().getDisplays()
                                      .physicalToLogical (xWindows->getWindowBounds (handle, 0)).getTopLeft();
-            return std::optional<FramePlace> (FramePlace { content - offset, offset });
+            return std::optional<FramePlace> (FramePlace { content - offset });
            #else
             return std::optional<FramePlace>();
            #endif
@@ -162,12 +183,12 @@ namespace
             delete this;
         }
 
-        static constexpr int intervalMs = 50, maximumMs = 3000;
+        static constexpr int intervalMs = 50;
         juce::Component::SafePointer<juce::Component> window;
         juce::ComponentPeer* peer;
         juce::ComponentBoundsConstrainer* constrainer;
         juce::Point<int> wantedFrameTopLeft;
-        int ticks = 0;
+        std::optional<juce::Point<int>> movedFrom;
     };
 }
 

@@ -1,0 +1,231 @@
+// A window manager for the screenshot scripts that frames windows late and in a place of its
+// own: every window mapped is framed only some time after it asked (LUMEN_TEST_WM_DELAY_MS,
+// 5000 by default), with its frame's top-left corner at the screen's top-left corner whatever
+// position the window asked for, as a busy manager that placed it by its own rule would. After
+// that it does what the window asks (moves, resizes, raises). It publishes the frame's size
+// (_NET_FRAME_EXTENTS) when it frames a window and takes the keyboard focus to it; it grabs
+// neither the pointer nor the keyboard.
+//   test_window_manager      runs on $DISPLAY until killed; prints "ready" once it manages the screen
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <map>
+#include <poll.h>
+
+namespace
+{
+    constexpr int borderLeft = 2, borderTop = 22, borderRight = 2, borderBottom = 2;
+
+    using Clock = std::chrono::steady_clock;
+
+    struct Client
+    {
+        Window frame = 0;
+        bool framed = false;
+        Clock::time_point frameAt;
+        int ignoreUnmaps = 0;
+    };
+
+    Display* display = nullptr;
+    Window root = 0;
+    std::map<Window, Client> clients;
+    bool otherManager = false;
+
+    int onError (Display*, XErrorEvent* e)
+    {
+        if (e->request_code == X_ChangeWindowAttributes && e->error_code == BadAccess)
+            otherManager = true;
+        return 0;   // a window that went away meanwhile is no reason to stop
+    }
+
+    void sendConfigureNotify (Window w)
+    {
+        XWindowAttributes a {};
+        if (! XGetWindowAttributes (display, w, &a))
+            return;
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, w, root, 0, 0, &x, &y, &child);
+        XEvent e {};
+        e.xconfigure.type = ConfigureNotify;
+        e.xconfigure.event = w;
+        e.xconfigure.window = w;
+        e.xconfigure.x = x;
+        e.xconfigure.y = y;
+        e.xconfigure.width = a.width;
+        e.xconfigure.height = a.height;
+        XSendEvent (display, w, False, StructureNotifyMask, &e);
+    }
+
+    void frameClient (Window w, Client& c)
+    {
+        XWindowAttributes a {};
+        if (! XGetWindowAttributes (display, w, &a))
+            return;
+        c.frame = XCreateSimpleWindow (display, root, 0, 0,
+                                       (unsigned) (a.width + borderLeft + borderRight),
+                                       (unsigned) (a.height + borderTop + borderBottom), 0, 0, 0x404040);
+        XSelectInput (display, c.frame, SubstructureRedirectMask | SubstructureNotifyMask);
+        XAddToSaveSet (display, w);
+        if (a.map_state != IsUnmapped)
+            ++c.ignoreUnmaps;
+        XReparentWindow (display, w, c.frame, borderLeft, borderTop);
+        long extents[4] = { borderLeft, borderRight, borderTop, borderBottom };
+        XChangeProperty (display, w, XInternAtom (display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                         PropModeReplace, (unsigned char*) extents, 4);
+        long state[2] = { NormalState, None };
+        const Atom wmState = XInternAtom (display, "WM_STATE", False);
+        XChangeProperty (display, w, wmState, wmState, 32, PropModeReplace, (unsigned char*) state, 2);
+        XMapWindow (display, w);
+        XMapRaised (display, c.frame);
+        XSetInputFocus (display, w, RevertToPointerRoot, CurrentTime);
+        c.framed = true;
+        sendConfigureNotify (w);
+    }
+
+    void unframeClient (Window w, Client& c, bool stillThere)
+    {
+        if (c.frame != 0)
+        {
+            if (stillThere)
+            {
+                int x = 0, y = 0;
+                Window child = 0;
+                XTranslateCoordinates (display, c.frame, root, 0, 0, &x, &y, &child);
+                XReparentWindow (display, w, root, x, y);
+                XRemoveFromSaveSet (display, w);
+            }
+            XDestroyWindow (display, c.frame);
+        }
+        clients.erase (w);
+    }
+
+    void configure (const XConfigureRequestEvent& r)
+    {
+        auto it = clients.find (r.window);
+        if (it == clients.end() || ! it->second.framed)
+        {
+            // Not framed (yet): the window's own request is carried out, as the server would.
+            XWindowChanges changes { r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail };
+            XConfigureWindow (display, r.window, (unsigned) r.value_mask, &changes);
+            return;
+        }
+
+        // Framed: the request names where the frame's top-left corner goes.
+        auto& c = it->second;
+        XWindowAttributes a {};
+        XGetWindowAttributes (display, r.window, &a);
+        const int width = (r.value_mask & CWWidth) ? r.width : a.width;
+        const int height = (r.value_mask & CWHeight) ? r.height : a.height;
+        XResizeWindow (display, r.window, (unsigned) width, (unsigned) height);
+        XWindowChanges frameChanges {};
+        frameChanges.width = width + borderLeft + borderRight;
+        frameChanges.height = height + borderTop + borderBottom;
+        frameChanges.x = r.x;
+        frameChanges.y = r.y;
+        frameChanges.sibling = r.above;
+        frameChanges.stack_mode = r.detail;
+        const unsigned mask = CWWidth | CWHeight | (r.value_mask & (CWX | CWY | CWSibling | CWStackMode));
+        XConfigureWindow (display, c.frame, mask, &frameChanges);
+        sendConfigureNotify (r.window);
+    }
+}
+
+int main()
+{
+    display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+    {
+        std::fprintf (stderr, "test_window_manager: no display\n");
+        return 1;
+    }
+    const char* delayText = std::getenv ("LUMEN_TEST_WM_DELAY_MS");
+    const auto delay = std::chrono::milliseconds (delayText != nullptr ? std::atoi (delayText) : 5000);
+
+    root = DefaultRootWindow (display);
+    XSetErrorHandler (onError);
+    XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync (display, False);
+    if (otherManager)
+    {
+        std::fprintf (stderr, "test_window_manager: another window manager runs\n");
+        return 1;
+    }
+    std::printf ("ready\n");
+    std::fflush (stdout);
+
+    for (;;)
+    {
+        // Wakes for the next event or the next window due to be framed.
+        int timeoutMs = -1;
+        const auto now = Clock::now();
+        for (auto& [w, c] : clients)
+            if (! c.framed)
+            {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (c.frameAt - now).count();
+                timeoutMs = timeoutMs < 0 ? (int) std::max<long long> (0, left) : std::min (timeoutMs, (int) std::max<long long> (0, left));
+            }
+        if (XPending (display) == 0)
+        {
+            pollfd p { ConnectionNumber (display), POLLIN, 0 };
+            poll (&p, 1, timeoutMs);
+        }
+
+        for (auto& [w, c] : clients)
+            if (! c.framed && Clock::now() >= c.frameAt)
+                frameClient (w, c);
+        XFlush (display);
+
+        while (XPending (display) > 0)
+        {
+            XEvent e;
+            XNextEvent (display, &e);
+            switch (e.type)
+            {
+                case MapRequest:
+                {
+                    auto& c = clients[e.xmaprequest.window];
+                    if (c.framed)
+                    {
+                        XMapWindow (display, e.xmaprequest.window);
+                        XMapRaised (display, c.frame);
+                    }
+                    else
+                    {
+                        c.frameAt = Clock::now() + delay;
+                    }
+                    break;
+                }
+                case ConfigureRequest:
+                    configure (e.xconfigurerequest);
+                    break;
+                case UnmapNotify:
+                {
+                    auto it = clients.find (e.xunmap.window);
+                    if (it == clients.end() || e.xunmap.event == root)
+                        break;
+                    if (it->second.ignoreUnmaps > 0)
+                        --it->second.ignoreUnmaps;
+                    else
+                        unframeClient (e.xunmap.window, it->second, true);
+                    break;
+                }
+                case DestroyNotify:
+                {
+                    auto it = clients.find (e.xdestroywindow.window);
+                    if (it != clients.end())
+                        unframeClient (e.xdestroywindow.window, it->second, false);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        XFlush (display);
+    }
+}
