@@ -46,8 +46,8 @@ namespace
         leave out the position, and a manager that reads them before it places the window places
         it by its own rule. A frame that the manager put elsewhere than the program asked (its
         top-left corner where the system window was put) is moved there, as long as that place is
-        on a screen; if the frame then goes anywhere but there, the manager or the user chose
-        that place and it is kept. */
+        on a screen, once the program has taken in the framing; a frame moved elsewhere again
+        before it got there is moved back, at most three times in all. */
     class ChosenPositionHold : private juce::Timer,
                                private juce::ComponentListener
     {
@@ -104,24 +104,29 @@ namespace
                 return;
             }
 
-            if (movedFrom.has_value())
-            {
-                // Moved back already: until the manager has carried that out, the frame is
-                // still where it put it; anywhere else is a place that was chosen since.
-                if (place->frameTopLeft != *movedFrom)
-                    delete this;
+            // Until the program has taken in the events of the framing (the server may show it
+            // sooner), its window's bounds are the old ones, and a configure event still to come
+            // would put them back after a move.
+            if (place->contentTopLeft != peer->getBounds().getTopLeft())
                 return;
-            }
 
-            // A frame put elsewhere goes where it was asked for. The framework asks for the frame
-            // at the content's place less the frame it knows of, which it may not know yet.
+            // Moved back already: until the manager has carried that out, the frame is still
+            // where it was.
+            if (movedFrom.has_value() && place->frameTopLeft == *movedFrom)
+                return;
+
+            // A frame put elsewhere goes where it was asked for: a few times, in case something
+            // moved it again meanwhile, but never in a fight with the manager or the user.
             const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (wantedFrameTopLeft);
-            if (display == nullptr || ! display->userArea.contains (wantedFrameTopLeft))
+            if (moves >= maximumMoves || display == nullptr || ! display->userArea.contains (wantedFrameTopLeft))
             {
                 delete this;
                 return;
             }
+            ++moves;
             movedFrom = place->frameTopLeft;
+            // The framework asks for the frame at the content's place less the frame it knows of,
+            // which it may not know yet.
             const auto known = peer->getFrameSizeIfPresent();
             w->setTopLeftPosition (wantedFrameTopLeft + (known ? juce::Point<int> (known->getLeft(), known->getTop())
                                                                : juce::Point<int>()));
@@ -129,7 +134,7 @@ namespace
 
         struct FramePlace
         {
-            juce::Point<int> frameTopLeft;
+            juce::Point<int> frameTopLeft, contentTopLeft;
         };
 
         /** Empty while the window is not yet on screen with the frame it keeps; then where a
@@ -171,7 +176,7 @@ namespace
                                                   juce::roundToInt (border->getTop() / scale));
             const auto content = juce::Desktop::getInstance().getDisplays()
                                      .physicalToLogical (xWindows->getWindowBounds (handle, 0)).getTopLeft();
-            return std::optional<FramePlace> (FramePlace { content - offset });
+            return std::optional<FramePlace> (FramePlace { content - offset, content });
            #else
             return std::optional<FramePlace>();
            #endif
@@ -183,12 +188,13 @@ namespace
             delete this;
         }
 
-        static constexpr int intervalMs = 50;
+        static constexpr int intervalMs = 50, maximumMoves = 3;
         juce::Component::SafePointer<juce::Component> window;
         juce::ComponentPeer* peer;
         juce::ComponentBoundsConstrainer* constrainer;
         juce::Point<int> wantedFrameTopLeft;
         std::optional<juce::Point<int>> movedFrom;
+        int moves = 0;
     };
 }
 

@@ -4,7 +4,8 @@
 // position the window asked for, as a busy manager that placed it by its own rule would. After
 // that it does what the window asks (moves, resizes, raises). It publishes the frame's size
 // (_NET_FRAME_EXTENTS) when it frames a window and takes the keyboard focus to it; it grabs
-// neither the pointer nor the keyboard.
+// neither the pointer nor the keyboard. A window that asks for no decorations (_MOTIF_WM_HINTS)
+// gets a frame without borders, as the common managers do.
 //   test_window_manager      runs on $DISPLAY until killed; prints "ready" once it manages the screen
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -19,13 +20,17 @@
 
 namespace
 {
-    constexpr int borderLeft = 2, borderTop = 22, borderRight = 2, borderBottom = 2;
+    struct Borders
+    {
+        int left = 2, top = 22, right = 2, bottom = 2;
+    };
 
     using Clock = std::chrono::steady_clock;
 
     struct Client
     {
         Window frame = 0;
+        Borders borders;
         bool framed = false;
         Clock::time_point frameAt;
         int ignoreUnmaps = 0;
@@ -62,20 +67,43 @@ namespace
         XSendEvent (display, w, False, StructureNotifyMask, &e);
     }
 
+    /** Whether the window asked for no decorations: the flags' decorations bit set, and none. */
+    bool asksForNoDecorations (Window w)
+    {
+        const Atom hints = XInternAtom (display, "_MOTIF_WM_HINTS", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool none = false;
+        if (XGetWindowProperty (display, w, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) == Success
+            && data != nullptr && format == 32 && count >= 3)
+        {
+            const auto* values = reinterpret_cast<const long*> (data);
+            none = (values[0] & 2) != 0 && values[2] == 0;
+        }
+        if (data != nullptr)
+            XFree (data);
+        return none;
+    }
+
     void frameClient (Window w, Client& c)
     {
         XWindowAttributes a {};
         if (! XGetWindowAttributes (display, w, &a))
             return;
+        if (asksForNoDecorations (w))
+            c.borders = Borders { 0, 0, 0, 0 };
+        const auto& b = c.borders;
         c.frame = XCreateSimpleWindow (display, root, 0, 0,
-                                       (unsigned) (a.width + borderLeft + borderRight),
-                                       (unsigned) (a.height + borderTop + borderBottom), 0, 0, 0x404040);
+                                       (unsigned) (a.width + b.left + b.right),
+                                       (unsigned) (a.height + b.top + b.bottom), 0, 0, 0x404040);
         XSelectInput (display, c.frame, SubstructureRedirectMask | SubstructureNotifyMask);
         XAddToSaveSet (display, w);
         if (a.map_state != IsUnmapped)
             ++c.ignoreUnmaps;
-        XReparentWindow (display, w, c.frame, borderLeft, borderTop);
-        long extents[4] = { borderLeft, borderRight, borderTop, borderBottom };
+        XReparentWindow (display, w, c.frame, b.left, b.top);
+        long extents[4] = { b.left, b.right, b.top, b.bottom };
         XChangeProperty (display, w, XInternAtom (display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
                          PropModeReplace, (unsigned char*) extents, 4);
         long state[2] = { NormalState, None };
@@ -124,8 +152,8 @@ namespace
         const int height = (r.value_mask & CWHeight) ? r.height : a.height;
         XResizeWindow (display, r.window, (unsigned) width, (unsigned) height);
         XWindowChanges frameChanges {};
-        frameChanges.width = width + borderLeft + borderRight;
-        frameChanges.height = height + borderTop + borderBottom;
+        frameChanges.width = width + c.borders.left + c.borders.right;
+        frameChanges.height = height + c.borders.top + c.borders.bottom;
         frameChanges.x = r.x;
         frameChanges.y = r.y;
         frameChanges.sibling = r.above;
