@@ -22,14 +22,6 @@ update_x=350; update_y=300
 screen_w=1280; screen_h=800
 monitor_w=300; monitor_h=200
 
-# View > Midi Monitor through the menu bar: "View" is the third item of the bar, the monitor its
-# first entry, clicked once the menu is on screen.
-show_monitor() {
-    click_at 150 15
-    wait_other_window "View menu"
-    click_at 165 45
-}
-
 # update_box <corner>: one run of the program with the monitor at that corner (topleft or
 # bottomright) and the main window 900 x 520 where it leaves the corner free.
 update_box() {
@@ -53,7 +45,7 @@ update_box() {
     xdotool windowsize "$win" 900 520; xdotool windowmove "$win" "$main_x" "$main_y"
     sleep 1
 
-    show_monitor
+    view_midi_monitor
     wait_visible '^Midi Monitor$' 20 || fail "($wm, $corner) View > Midi Monitor did not show the monitor"
     local monitor=$found
     xdotool windowsize "$monitor" "$monitor_w" "$monitor_h"; xdotool windowmove "$monitor" "$mon_x" "$mon_y"

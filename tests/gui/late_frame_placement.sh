@@ -67,10 +67,10 @@ done
 # The frame's top-left corner at 300,150: the content inside it by the frame's borders.
 monitor_at_stored() { [ "$1" -eq 302 ] && [ "$2" -eq 172 ]; }
 for showing in 1 2; do
-    click_at 150 15; sleep 1; click_at 165 45
+    view_midi_monitor
     wait_visible '^Midi Monitor$' 40 || fail "no monitor after View > Midi Monitor ($showing)"
     wait_at "$found" "the monitor ($showing)" monitor_at_stored
-    click_at 150 15; sleep 1; click_at 165 45
+    view_midi_monitor
     wait_gone '^Midi Monitor$' "monitor ($showing)"
 done
 

@@ -55,8 +55,7 @@ monitor_state() { xwininfo -id "$monitor" 2>/dev/null | awk '/Map State/ { print
 # The program's menus, as a user opens them: the menu bar is 30 high, "File" its
 # first item with Quit its last entry (150 down), "View" its third with the monitor first.
 menu_midi_monitor() {
-    click_at 150 15; sleep 1
-    click_at 165 45; sleep 1
+    view_midi_monitor; sleep 1
 }
 menu_quit() {
     click_at 20 15; sleep 1

@@ -28,13 +28,6 @@ reset_sent="sendToMidiOutputs : f0 00 20 32 00 01 6b 00 44 0b f7"
 # the release must take less, or the reset is made again.
 answer_wait=10
 
-# View > Midi Monitor through the menu bar: "View" is the third item of the bar, the monitor its
-# first entry.
-show_monitor() {
-    click_at 150 15; sleep 1
-    click_at 165 45; sleep 1
-}
-
 # The window that has the keyboard focus: the manager's active window where one runs.
 focused() {
     if [ -n "$wm_pid" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
@@ -79,7 +72,7 @@ for wm in none openbox; do
     sleep 1
     click_at "$global_x" "$global_y"; sleep 2
 
-    show_monitor
+    view_midi_monitor
     wait_visible '^Midi Monitor$' 20 || fail "($wm) View > Midi Monitor did not show the monitor"
     monitor=$found
     xdotool windowsize "$monitor" "$monitor_w" "$monitor_h"; xdotool windowmove "$monitor" "$monitor_x" "$monitor_y"

@@ -12,6 +12,8 @@
 #                              a fresh home whose settings put a 500x300 MIDI
 #                              monitor there, shown at start or not
 #   click_at <x> <y>           a left click at that point of the program's window
+#   view_midi_monitor          View > Midi Monitor from the menu bar, its entry clicked once the
+#                              menu is on screen
 #   start_read_kelpin          a fresh home, the program placed with the emulated
 #                              Kelpin whose sequences hold notes, its read done
 
@@ -84,6 +86,19 @@ monitor_settings() {
 click_at() {
     xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
     xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+}
+
+# "View" is the third item of the bar, the monitor its first entry. The menu is one more visible
+# window than before (the monitor may be one of those already there).
+view_midi_monitor() {
+    local before
+    before=$(visible_others | wc -l)
+    click_at 150 15
+    for _ in $(seq 1 20); do
+        [ "$(visible_others | wc -l)" -gt "$before" ] && { click_at 165 45; return 0; }
+        sleep 0.5
+    done
+    fail "no View menu appeared"
 }
 
 start_read_kelpin() {
