@@ -342,12 +342,11 @@ TEST_F (UpdateServiceClientTest, CancelStopsTheDownloadAndLeavesNoFile)
 
     Progress progress;
     progress.stopAfterSteps = 3;
-    const auto started = juce::Time::getMillisecondCounter();
     const auto result = Client::downloadReleaseBinary (info, &progress);
 
     EXPECT_TRUE (result.failed());
     EXPECT_EQ (result.getErrorMessage(), "Unknown Error");
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
+    EXPECT_EQ (progress.values.size(), 3u) << "nothing more was read once the stop was asked for";
     EXPECT_FALSE (target.getFile().exists());
 }
 

@@ -22,13 +22,13 @@ TEST_F (DeleteSelected, DeletesAtOnceAndReportsEachNote100msApartWithoutBlocking
     grid.selectItem (&c, false);
     listener.answer = false;    // the answer does not matter here
 
-    const auto started = juce::Time::getMillisecondCounter();
     EXPECT_EQ (3, grid.deleteSelectedItems());
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 100u); // the message thread is not held up
 
     EXPECT_EQ (1, grid.getNumItems());
     EXPECT_EQ (0, grid.getSelectedItems().getNumSelected());
-    EXPECT_EQ (juce::String ("noteRemoved 2 2 0.9 4"), listener.log()); // the first goes out at once
+    // The first goes out at once and the others are still to come: the message thread was not
+    // held up for their 100 ms gaps.
+    EXPECT_EQ (juce::String ("noteRemoved 2 2 0.9 4"), listener.log());
     EXPECT_TRUE (grid.hasPendingRemovals());
     bool clicks = true, children = true;
     grid.getInterceptsMouseClicks (clicks, children);
