@@ -25,9 +25,10 @@
 #                              clicks in the main window until a window of that
 #                              title is up; sets found
 #   visible_others             the visible windows other than the main one
-#   wait_other_window <what>   waits until a visible window other than the main one
-#                              is up (a box without a title has no name to search
-#                              by); sets found
+#   wait_other_window <what> [n]
+#                              waits until more than n (0) visible windows other than
+#                              the main one are up (a box without a title has no name
+#                              to search by); sets found to the first of them
 #   click_once_for_window <x> <y> <title> <what>
 #                              one click in the main window, as a user gives it,
 #                              then waits until a window of that title is up; sets found
@@ -164,10 +165,14 @@ visible_others() {
 }
 
 wait_other_window() {
+    local others
     found=""
     for _ in $(seq 1 20); do
-        found=$(visible_others | head -1)
-        [ -n "$found" ] && return 0
+        others=$(visible_others)
+        if [ "$(printf '%s' "$others" | grep -c .)" -gt "${2:-0}" ]; then
+            found=$(printf '%s\n' "$others" | head -1)
+            return 0
+        fi
         sleep 0.5
     done
     fail "no $1 appeared"

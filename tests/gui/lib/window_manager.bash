@@ -92,13 +92,10 @@ click_at() {
 # window than before (the monitor may be one of those already there).
 view_midi_monitor() {
     local before
-    before=$(visible_others | wc -l)
+    before=$(visible_others | grep -c .)
     click_at 150 15
-    for _ in $(seq 1 20); do
-        [ "$(visible_others | wc -l)" -gt "$before" ] && { click_at 165 45; return 0; }
-        sleep 0.5
-    done
-    fail "no View menu appeared"
+    wait_other_window "View menu" "$before"
+    click_at 165 45
 }
 
 start_read_kelpin() {
