@@ -4,6 +4,7 @@
 #include "DriverRepairSwitch.h"
 #include "QuitSignalWatch.h"
 #include "StartupOptions.h"
+#include "platform/DisplayConnection.h"
 
 #include <iostream>
 
@@ -37,6 +38,7 @@ void LumenstationApp::initialise (const juce::String& commandLine)
     for (const auto& problem : options.problems)
         std::cerr << problem << std::endl;
 
+    connectToDisplay();
     // With no display the framework can't place a window (and would crash trying).
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
