@@ -13,7 +13,7 @@ namespace
 
     /** Waits for the main window, gives it a size of its own and asks the program to quit as
         File > Quit does; a SIGTERM then comes while the shutdown deletes the main window, before
-        anything is written to disk. */
+        the settings are saved. */
     struct QuitWithSignalAtShutdown : juce::Timer, juce::ComponentListener
     {
         void timerCallback() override
