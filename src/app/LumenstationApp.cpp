@@ -75,13 +75,15 @@ void LumenstationApp::shutdown()
     if (mainWindow == nullptr)
         return; // repair mode or no display: nothing was opened, nothing is stored
 
-    quitSignalWatch.reset();
+    // SIGTERM and SIGINT only note a quit until the window places are stored and the settings
+    // saved: a log-out's SIGTERM that comes while the program closes must not end it first.
     if (auto* settings = applicationProperties.getUserSettings())
         AppSettings::storeMainWindowSize (*settings, mainWindow->getWidth(), mainWindow->getHeight());
 
     mainWindow.reset();
     windowEventWatch.reset();
     applicationProperties.saveIfNeeded();
+    quitSignalWatch.reset();
 }
 
 void LumenstationApp::systemRequestedQuit()

@@ -1,5 +1,6 @@
 #include "QuitSignalWatch.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace Lumenstation
@@ -7,8 +8,10 @@ namespace Lumenstation
 
 namespace
 {
-    // The signal that asked to quit (0: none yet). A handler may touch nothing else.
-    volatile std::sig_atomic_t quitSignal = 0;
+    // The signal that asked to quit (0: none yet), written by the handler and read on the message
+    // thread; a handler may touch nothing else, and only an atomic that never takes a lock.
+    std::atomic<int> quitSignal { 0 };
+    static_assert (std::atomic<int>::is_always_lock_free, "a signal handler needs a lock-free flag");
 
     using Handler = void (*) (int);
     Handler previousTerm = SIG_DFL;
@@ -46,7 +49,7 @@ QuitSignalWatch::~QuitSignalWatch()
 
 void QuitSignalWatch::timerCallback()
 {
-    const int signalNumber = quitSignal;
+    const int signalNumber = quitSignal.load();
     if (signalNumber == 0)
         return;
 

@@ -52,6 +52,23 @@ struct BootloaderEndToEnd : DeviceManagerFixture
         settle();
     }
 
+    /** The file that the README's command for a Fennick test file writes, run as a user would. */
+    juce::File writeByReadmeCommand (const juce::String& fileName)
+    {
+        const auto readme = juce::File (LUMEN_SOURCE_DIR).getChildFile ("README.md").loadFileAsString();
+        for (const auto& line : juce::StringArray::fromLines (readme))
+            if (line.trim().endsWith ("> " + fileName))
+            {
+                juce::ChildProcess shell;
+                EXPECT_TRUE (shell.start (juce::StringArray { "bash", "-c", "cd \"$0\" && " + line.trim(),
+                                                              folder.getFile().getFullPathName() }));
+                EXPECT_TRUE (shell.waitForProcessToFinish (20000));
+                return folder.getFile().getChildFile (fileName);
+            }
+        ADD_FAILURE() << "the README gives no command that writes " << fileName;
+        return {};
+    }
+
     juce::File write (const juce::String& extension, const Bytes& bytes)
     {
         auto file = folder.getFile().getChildFile ("firmware" + extension);
@@ -110,11 +127,19 @@ TEST_F (BootloaderEndToEnd, EachFamilysBootloaderTakesItsFirmwareThroughTheProgr
               return t.write (".fw", scrambled);
           },
           [&] (EmulatedDevice& e) { return dynamic_cast<EmulatedFennick&> (e).getFirmwareImage() == fennickPlain; } },
+        // The README's test file: two messages with the Fennick's header, scrambled.
+        { "FennickBootloader", 18, [&] (auto& t) { return t.writeByReadmeCommand ("test.fw"); },
+          [&] (EmulatedDevice& e)
+          {
+              const Bytes messages { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x10, 0x00, 0x11, 0x22, 0xf7,
+                                     0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x10, 0x01, 0x11, 0x22, 0xf7 };
+              return dynamic_cast<EmulatedFennick&> (e).getFirmwareImage() == messages;
+          } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.preset);
+        SCOPED_TRACE (c.preset + std::string (", case ") + std::to_string (&c - cases));
         auto& device = connect (c.preset, c.index);
         ASSERT_EQ (device.getStatus(), DeviceStatus::DEVICE_READY);
         EXPECT_EQ (manager->getCurrentPage(), device.getPage (0)) << "the bootloader display is shown";
@@ -128,6 +153,7 @@ TEST_F (BootloaderEndToEnd, EachFamilysBootloaderTakesItsFirmwareThroughTheProgr
         const auto boxes = dialogs.getMessageBoxes();
         ASSERT_FALSE (boxes.empty());
         EXPECT_EQ (boxes.back().title, "Device Update Result");
+        EXPECT_EQ (boxes.back().text, "Your Device is Up to date");
 
         emulated->unplug();
         dialogs.clear();

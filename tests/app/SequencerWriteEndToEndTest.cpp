@@ -21,6 +21,8 @@ struct WriteCourse
     std::vector<std::pair<int, WriteFault>> faults;
     /** true: the pattern is on the device and no box shows; false: the write's failure box. */
     bool arrives;
+    /** Polls after a resend at which the acknowledgements held past it (ackHeldPastResend) come. */
+    int heldAckPolls = 0;
 
     friend void PrintTo (const WriteCourse& c, std::ostream* os) { *os << c.name; }
 };
@@ -31,6 +33,10 @@ const WriteCourse courses[] {
     { "AckOfPacket3HeldUntilResendAndPacket4LostOnce", { { 3, WriteFault::ackHeldUntilResend }, { 4, WriteFault::lostOnce } }, true },
     { "AckOfStartHeldUntilResendAndPacket1LostOnce",   { { 0, WriteFault::ackHeldUntilResend }, { 1, WriteFault::lostOnce } }, true },
     { "AckOfPacket3HeldUntilResendAndPacket4NeverArrives", { { 3, WriteFault::ackHeldUntilResend }, { 4, WriteFault::lostAlways } }, false },
+    // The first copy's acknowledgement comes 30 polls after the resend's own, when the next packet
+    // may have gone and been lost: it must not confirm that packet.
+    { "AckOfPacket3ComesLongAfterItsResendAndPacket4LostOnce",
+      { { 3, WriteFault::ackHeldPastResend }, { 4, WriteFault::lostOnce } }, true, 30 },
     { "AckOfLastPacketHeldUntilResend",                { { 16, WriteFault::ackHeldUntilResend } }, true },
     { "Packet4LostOnce",                               { { 4, WriteFault::lostOnce } }, true },
     { "AckOfPacket3LostOnce",                          { { 3, WriteFault::ackLostOnce } }, true },
@@ -80,9 +86,12 @@ TEST_P (SequencerPatternWrite, EndsWithThePatternOnTheDeviceOrWithItsFailureBox)
     auto& hub = *program.main->getMidiPortSetup().getEmulatedHub();
     auto& router = program.manager().getMidiRouter();
     bool running = true;
+    int pollsPastResend = 0;
     for (int poll = 0; poll < 5000 && running; ++poll)
     {
         running = runner.pollAll();
+        if (fennick.holdsAcknowledgementPastResend() && ++pollsPastResend == course.heldAckPolls)
+            fennick.releaseHeldAcknowledgements();
         // The device takes what went out and answers; each answer is handed over, and what it
         // sends at once is taken and answered in turn, until nothing is left in flight.
         for (;;)

@@ -181,6 +181,35 @@ void EmulatedFennick::setSequencerWriteFault (int message, WriteFault fault)
     const juce::ScopedLock sl (lock);
     writeFaults[message] = fault;
     writeCopies[message] = 0;
+    heldAcknowledgements.erase (message);
+}
+
+bool EmulatedFennick::holdsAcknowledgementPastResend() const
+{
+    const juce::ScopedLock sl (lock);
+    for (const auto& [message, held] : heldAcknowledgements)
+        if (held > 0 && writeCopies.at (message) > 1)
+            return true;
+    return false;
+}
+
+void EmulatedFennick::releaseHeldAcknowledgements()
+{
+    int held = 0;
+    {
+        const juce::ScopedLock sl (lock);
+        for (const auto& entry : heldAcknowledgements)
+            held += entry.second;
+        heldAcknowledgements.clear();
+    }
+    // Answers go out from the device's own thread, as all its others do.
+    schedule (0, [this, held] { sendWriteAcknowledgements (held); });
+}
+
+void EmulatedFennick::sendWriteAcknowledgements (int times)
+{
+    for (int i = 0; i < times && acknowledgesWrites; ++i)
+        reply (0x01, {});
 }
 
 int EmulatedFennick::acknowledgementsOf (int message)
@@ -195,6 +224,11 @@ int EmulatedFennick::acknowledgementsOf (int message)
         case WriteFault::ackLostOnce:        return copy == 1 ? 0 : 1;
         case WriteFault::ackHeldUntilResend: return copy == 1 ? 0 : copy == 2 ? 2 : 1;
         case WriteFault::ackedTwice:         return copy == 1 ? 2 : 1;
+        case WriteFault::ackHeldPastResend:
+            if (copy > 1)
+                return 1;
+            ++heldAcknowledgements[message];
+            return 0;
         case WriteFault::none:               break;
     }
     return 1;
@@ -232,11 +266,7 @@ bool EmulatedFennick::handleSequencer (const uint8_t* payload, size_t size)
     if (size < 1)
         return false;
 
-    const auto acknowledge = [this] (int times = 1)
-    {
-        for (int i = 0; i < times && acknowledgesWrites; ++i)
-            reply (0x01, {});
-    };
+    const auto acknowledge = [this] (int times = 1) { sendWriteAcknowledgements (times); };
     switch (payload[0])
     {
         case 0x30:

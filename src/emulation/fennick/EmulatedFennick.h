@@ -82,10 +82,16 @@ public:
         ackLostOnce,          // its first copy is taken, its acknowledgement lost
         ackHeldUntilResend,   // its first copy is taken; the acknowledgement goes out only when
                               // the next copy arrives, then that copy's own follows it
-        ackedTwice            // its first copy is acknowledged twice
+        ackedTwice,           // its first copy is acknowledged twice
+        ackHeldPastResend     // its first copy is taken; the acknowledgement waits until
+                              // releaseHeldAcknowledgements(), the next copy is answered at once
     };
     /** Sets the fault of one write message: 0 the start message (74 50), n packet n (74 51 .. n ..). */
     void setSequencerWriteFault (int message, WriteFault fault);
+    /** Whether an acknowledgement held by ackHeldPastResend waits while its message came again. */
+    bool holdsAcknowledgementPastResend() const;
+    /** Sends the acknowledgements that ackHeldPastResend holds. */
+    void releaseHeldAcknowledgements();
     int getNumSequencerRequests() const         { return sequencerRequests.load(); }
 
     int getNumBootloaderRequests() const        { return bootloaderRequests.load(); }
@@ -106,12 +112,14 @@ private:
     void storeSequencerTransfer();
     /** How many acknowledgements this copy of a write message gets (-1: the copy is lost). */
     int acknowledgementsOf (int message);
+    void sendWriteAcknowledgements (int times);
     static size_t sequencerImageSize (int item);
 
     std::vector<std::vector<uint8_t>> sequencer;
     std::map<int, SequencerFault> sequencerFaults;
     std::map<int, WriteFault> writeFaults;
     std::map<int, int> writeCopies;   // copies of each write message that arrived so far
+    std::map<int, int> heldAcknowledgements;   // by write message, held by ackHeldPastResend
     int sequencerProjectIndex = 0;
     uint8_t incomingKind = 0;
     std::vector<std::vector<uint8_t>> incoming;   // the packets of the transfer, by number

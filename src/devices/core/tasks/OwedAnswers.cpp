@@ -3,13 +3,6 @@
 namespace Lumenstation
 {
 
-bool OwedAnswers::answerArrived() noexcept
-{
-    if (copies == 0)
-        return false;
-    return ++answers == 1;
-}
-
 bool OwedAnswers::mayGoOn() const noexcept
 {
     return isConfirmed() && (answers >= copies || heldPolls >= holdLimit);

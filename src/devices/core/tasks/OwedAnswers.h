@@ -28,10 +28,9 @@ public:
     /** Nothing is awaited any more (the message was given up, or the write ended). */
     void clear() noexcept            { copies = answers = heldPolls = 0; }
 
-    /** An answer came. Returns true when it confirms the awaited message, false when it is
-        dropped: nothing is awaited, or the message was confirmed already (the answer of another
-        of its copies). */
-    bool answerArrived() noexcept;
+    /** An answer came: the first confirms the awaited message, a later one is the answer of
+        another of its copies; with nothing awaited it is dropped. */
+    void answerArrived() noexcept    { if (copies > 0) ++answers; }
 
     bool isAwaiting() const noexcept  { return copies > 0; }
     bool isConfirmed() const noexcept { return answers > 0; }
