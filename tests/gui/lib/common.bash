@@ -8,13 +8,23 @@
 #                              The program runs until the script asks it to quit
 #                              (finish_app, or a user's Quit and await_exit): never
 #                              by a time of its own, which a slow script could outlast
-#   place_window               moves the window to 0,0 and makes it 1200x760
+#   wait_placed <window> <what>
+#                              waits until the window is on screen, framed where a window manager
+#                              runs, and its place and size have held still; sets place to "x,y"
+#                              of its content's top-left corner
+#   place_window               once the window is placed, moves it to 0,0 and makes it 1200x760,
+#                              as a user can only move a window on screen in its frame
 #   start_app <devices>        launch, then place_window
 #   start_brisel               start_app with the emulated Brisel, then wait until
 #                              its versions are taken and the device is set up
 #   find_window <title> <what> waits for a window of that title; sets found
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
+#   capture_until <window> <file> <what> <check> [args]
+#                              captures the window into the file until `check <file> [args]`
+#                              holds (a minute at most); fails saying what did not show, its
+#                              last picture kept in the screenshot folder (shots) where there is one
+#   differs <image> <other>    some pixel differs between the two images
 #   wait_for_send <hex> [tries] waits until the log shows that message sent
 #   wait_log_grows <text> <count before> <what>
 #                              waits (two minutes at most) until the log holds the text
@@ -38,9 +48,12 @@
 #   centred_on <x> <y> <w> <h> <cx> <cy>
 #                              a window with that geometry is centred on that point
 #   repaint_window             makes the window paint itself afresh
-#   colour_share <image> <colour>   the share of the image in that colour
+#   colour_share <image> <colour> [crop]   the share of the image (or the crop) in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
-#   expect_bands <image> [page] the settings page's bands are on screen
+#   colour_above <image> <colour> <least share> <what>
+#                              more than that share of the image is in the colour (a check)
+#   bands_shown <image> [page] the settings page's bands are on screen (a check)
+#   expect_bands <image> [page] fails unless they are
 #   finish_app                 once the checks are done: asks the program to quit as the
 #                              system does (SIGTERM, which it takes as File > Quit), then
 #                              await_exit
@@ -95,7 +108,31 @@ launch() {
     find_window '^Lumenstation$' window; win=$found
 }
 
+# A window manager frames a window some time after it is mapped and then moves its content by
+# the frame's borders, and tells the frame's size (_NET_FRAME_EXTENTS) when it frames it: a place
+# or a frame read before that is not the one on screen, and a window moved before that is put by
+# the manager (and the program) where they place it. With no manager (wm_pid unset or empty), and
+# for a window that no manager frames (a menu, a popup), a window is placed once it is mapped and
+# its geometry holds still.
+wait_placed() {
+    local info geometry last=""
+    place=""
+    for _ in $(seq 1 120); do
+        info=$(xwininfo -id "$1" 2>/dev/null)
+        if echo "$info" | grep -q "Map State: IsViewable" \
+            && { [ -z "${wm_pid:-}" ] || echo "$info" | grep -q "Override Redirect State: yes" \
+                 || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }; then
+            geometry=$(window_geometry "$1")
+            [ -n "$last" ] && [ "$geometry" = "$last" ] && { place=$(echo "$geometry" | awk '{ print $1 "," $2 }'); return 0; }
+            last=$geometry
+        fi
+        sleep 0.5
+    done
+    fail "$2 was never framed, or its place never held still"
+}
+
 place_window() {
+    wait_placed "$win" "the main window"
     xdotool windowsize "$win" 1200 760 || true
     xdotool windowmove "$win" 0 0 || true
 }
@@ -120,6 +157,26 @@ start_brisel() {
 # capture has a time limit.
 capture() {
     timeout 20 import -window "$1" "$2" || fail "no ${3:-screenshot}"
+}
+
+# A step's picture is taken once the window shows what the step should bring, however long the
+# program takes to paint it: the check is given the file (and the arguments after it), prints
+# its figures and returns 0 once they are as expected; it never ends the script itself.
+capture_until() {
+    local window=$1 file=$2 what=$3 check=$4 said=""
+    shift 4
+    for _ in $(seq 1 120); do
+        capture "$window" "$file" "$what screenshot"
+        said=$("$check" "$file" "$@") && { [ -n "$said" ] && echo "$said"; return 0; }
+        sleep 0.5
+    done
+    [ -n "$said" ] && echo "$said"
+    [ -n "${shots:-}" ] && cp "$file" "$shots/${name}_not_shown_$(basename "$file")"
+    fail "$what"
+}
+
+differs() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]
 }
 
 wait_for_send() {
@@ -231,7 +288,7 @@ repaint_window() {
 }
 
 colour_share() {
-    $IM "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info:
+    $IM "$1" -alpha off ${3:+-crop "$3" +repage} -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info:
 }
 
 bright_pixels() {
@@ -239,13 +296,25 @@ bright_pixels() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# colour_above <image> <colour> <least share> <what>: more than that share of the image is in the
+# colour (a check).
+colour_above() {
+    local share
+    share=$(colour_share "$1" "$2")
+    echo "$name: $4 share $share"
+    awk -v s="$share" -v m="$3" 'BEGIN { exit !(s > m) }'
+}
+
 # The page's bands: dark 0xff505050 and lighter 0xff716e6e.
-expect_bands() {
-    local dark light page=${2:+$2 }
+bands_shown() {
+    local dark light
     dark=$(colour_share "$1" '#505050'); light=$(colour_share "$1" '#716e6e')
     echo "$name: ${2:+$2: }dark band share $dark, light band share $light"
-    awk -v d="$dark" -v l="$light" 'BEGIN { exit !(d > 0.02 && l > 0.02) }' \
-        || fail "the ${page}page's bands are not on screen"
+    awk -v d="$dark" -v l="$light" 'BEGIN { exit !(d > 0.02 && l > 0.02) }'
+}
+
+expect_bands() {
+    bands_shown "$@" || fail "the ${2:+$2 }page's bands are not on screen"
 }
 
 # The program quits when the script's checks are done, not at a time of its own: SIGTERM is
