@@ -78,9 +78,7 @@ for wm in none openbox; do
     view_midi_monitor
     wait_visible '^Midi Monitor$' 20 || fail "($wm) View > Midi Monitor did not show the monitor"
     monitor=$found
-    wait_placed "$monitor" "($wm) the monitor"
-    xdotool windowsize "$monitor" "$monitor_w" "$monitor_h"; xdotool windowmove "$monitor" "$monitor_x" "$monitor_y"
-    wait_placed "$monitor" "($wm) the moved monitor"
+    move_window "$monitor" "$monitor_x" "$monitor_y" "$monitor_w" "$monitor_h" "($wm) the monitor"
     # The frame's top-left corner at the point, the content inside it by the frame's borders.
     read -r ox oy _ _ < <(window_geometry "$monitor")
     [ $((ox - monitor_x)) -ge 0 ] && [ $((ox - monitor_x)) -le 20 ] && [ $((oy - monitor_y)) -ge 0 ] && [ $((oy - monitor_y)) -le 40 ] \

@@ -12,8 +12,11 @@
 #                              waits until the window is on screen, framed where a window manager
 #                              runs, and its place and size have held still; sets place to "x,y"
 #                              of its content's top-left corner
-#   place_window               once the window is placed, moves it to 0,0 and makes it 1200x760,
-#                              as a user can only move a window on screen in its frame
+#   move_window <window> <x> <y> <width> <height> <what>
+#                              once the window is placed, makes it that size and moves it there,
+#                              as a user can only move a window on screen in its frame; then
+#                              waits until it is placed there
+#   place_window               move_window of the main window to 0,0, 1200x760
 #   start_app <devices>        launch, then place_window
 #   start_brisel               start_app with the emulated Brisel, then wait until
 #                              its versions are taken and the device is set up
@@ -24,7 +27,8 @@
 #                              captures the window into the file until `check <file> [args]`
 #                              holds (a minute at most); fails saying what did not show, its
 #                              last picture kept in the screenshot folder (shots) where there is one
-#   differs <image> <other>    some pixel differs between the two images
+#   differs <image> <other> [crop]
+#                              some pixel differs between the two images (in the crop)
 #   wait_for_send <hex> [tries] waits until the log shows that message sent
 #   wait_log_grows <text> <count before> <what>
 #                              waits (two minutes at most) until the log holds the text
@@ -42,6 +46,11 @@
 #   click_once_for_window <x> <y> <title> <what>
 #                              one click in the main window, as a user gives it,
 #                              then waits until a window of that title is up; sets found
+#   click_at <x> <y>           a left click at that point of the program's window
+#   open_menu <menu x> <what>  opens the menu of the bar at that x and waits until it is on screen
+#   menu_entry <menu x> <entry x> <entry y> <what>
+#                              a menu of the bar opened, its entry clicked once the menu is on screen
+#   view_midi_monitor          View > Midi Monitor from the menu bar
 #   choose_file <chooser> <path>
 #                              types the path into a file chooser and takes it
 #   window_geometry <window>   "x y width height" of the window's content on the screen
@@ -50,8 +59,8 @@
 #   repaint_window             makes the window paint itself afresh
 #   colour_share <image> <colour> [crop]   the share of the image (or the crop) in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
-#   colour_above <image> <colour> <least share> <what>
-#                              more than that share of the image is in the colour (a check)
+#   colour_above <image> <colour> <least share> <what> [crop]
+#                              more than that share of the image (or crop) is in the colour (a check)
 #   bands_shown <image> [page] the settings page's bands are on screen (a check)
 #   expect_bands <image> [page] fails unless they are
 #   finish_app                 once the checks are done: asks the program to quit as the
@@ -131,10 +140,18 @@ wait_placed() {
     fail "$2 was never framed, or its place never held still"
 }
 
+# move_window <window> <x> <y> <width> <height> <what>: once the window is placed, as a user can
+# only move a window on screen in its frame, makes it that size and moves it there, then waits
+# until it is placed again.
+move_window() {
+    wait_placed "$1" "$6"
+    xdotool windowsize "$1" "$4" "$5" || true
+    xdotool windowmove "$1" "$2" "$3" || true
+    wait_placed "$1" "$6, moved"
+}
+
 place_window() {
-    wait_placed "$win" "the main window"
-    xdotool windowsize "$win" 1200 760 || true
-    xdotool windowmove "$win" 0 0 || true
+    move_window "$win" 0 0 1200 760 "the main window"
 }
 
 start_app() {
@@ -176,7 +193,7 @@ capture_until() {
 }
 
 differs() {
-    [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]
+    [ "$(compare -metric AE "$1${3:+[$3]}" "$2${3:+[$3]}" null: 2>&1 | cut -d' ' -f1)" != 0 ]
 }
 
 wait_for_send() {
@@ -257,6 +274,33 @@ wait_gone() {
     fail "the $2 never closed"
 }
 
+# The pointer first rests over the point, as a user's does, so the widget
+# under it sees it arrive before the button goes down.
+click_at() {
+    xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
+    xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+}
+
+# open_menu <menu x> <what>: opens the bar's menu at that x and waits until it is on screen: one more
+# visible window than before (the window that an entry shows or hides may be one of those already
+# there).
+open_menu() {
+    local before
+    before=$(visible_others | grep -c .)
+    click_at "$1" 15
+    wait_other_window "$2" "$before"
+}
+
+menu_entry() {
+    open_menu "$1" "$4"
+    click_at "$2" "$3"
+}
+
+# "View" is the third item of the bar, the monitor its first entry.
+view_midi_monitor() {
+    menu_entry 150 165 45 "View menu"
+}
+
 # choose_file <chooser> <path>: types the path into the chooser's file field (at its foot), with
 # the pointer then at rest off the program's windows (at rest_x, rest_y where a script sets them):
 # the first Return opens the file's folder, the second takes the file.
@@ -296,11 +340,11 @@ bright_pixels() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
-# colour_above <image> <colour> <least share> <what>: more than that share of the image is in the
-# colour (a check).
+# colour_above <image> <colour> <least share> <what> [crop]: more than that share of the image (or
+# the crop) is in the colour (a check).
 colour_above() {
     local share
-    share=$(colour_share "$1" "$2")
+    share=$(colour_share "$1" "$2" "${5:-}")
     echo "$name: $4 share $share"
     awk -v s="$share" -v m="$3" 'BEGIN { exit !(s > m) }'
 }

@@ -7,10 +7,6 @@
 #   monitor_settings <shown 0|1> <x> <y>
 #                              a fresh home whose settings put a 500x300 MIDI
 #                              monitor there, shown at start or not
-#   click_at <x> <y>           a left click at that point of the program's window
-#   menu_entry <menu x> <entry x> <entry y> <what>
-#                              a menu of the bar opened, its entry clicked once the menu is on screen
-#   view_midi_monitor          View > Midi Monitor from the menu bar
 #   start_read_kelpin          a fresh home, the program placed with the emulated
 #                              Kelpin whose sequences hold notes, its read done
 
@@ -59,29 +55,6 @@ monitor_settings() {
     mkdir -p "$home/.Lumenstation"
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ShowMidiMonitor" val="%s"/>\n  <VALUE name="MidiMonitor_X" val="%s"/>\n  <VALUE name="MidiMonitor_Y" val="%s"/>\n  <VALUE name="MidiMonitor_WIDTH" val="500"/>\n  <VALUE name="MidiMonitor_HEIGHT" val="300"/>\n</PROPERTIES>\n' \
         "$1" "$2" "$3" > "$home/.Lumenstation/Lumenstation.settings"
-}
-
-# The pointer first rests over the point, as a user's does, so the widget
-# under it sees it arrive before the button goes down.
-click_at() {
-    xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
-    xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
-}
-
-# menu_entry <menu x> <entry x> <entry y> <what>: opens the bar's menu at that x and clicks the
-# entry once the menu is on screen: one more visible window than before (the window that the entry
-# shows or hides may be one of those already there).
-menu_entry() {
-    local before
-    before=$(visible_others | grep -c .)
-    click_at "$1" 15
-    wait_other_window "$4" "$before"
-    click_at "$2" "$3"
-}
-
-# "View" is the third item of the bar, the monitor its first entry.
-view_midi_monitor() {
-    menu_entry 150 165 45 "View menu"
 }
 
 start_read_kelpin() {
