@@ -19,7 +19,7 @@
 #   place_window               move_window of the main window to 0,0, 1200x760
 #   start_app <devices>        launch, then place_window
 #   start_brisel               start_app with the emulated Brisel, then wait until
-#                              its versions are taken and the device is set up
+#                              its versions are taken, the device is set up and its page shows
 #   find_window <title> <what> waits for a window of that title; sets found
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
@@ -29,6 +29,8 @@
 #                              last picture kept in the screenshot folder (shots) where there is one
 #   differs <image> <other> [crop]
 #                              some pixel differs between the two images (in the crop)
+#   content_changed <image> <before>
+#                              the content area of the 1200x760 window differs from before
 #   wait_for_send <hex> [tries] waits until the log shows that message sent
 #   wait_log_grows <text> <count before> <what>
 #                              waits (two minutes at most) until the log holds the text
@@ -43,6 +45,8 @@
 #                              waits until more than n (0) visible windows other than
 #                              the main one are up (a box without a title has no name
 #                              to search by); sets found to the first of them
+#   wait_no_other_window <what>
+#                              waits until no window but the main one is visible
 #   click_once_for_window <x> <y> <title> <what>
 #                              one click in the main window, as a user gives it,
 #                              then waits until a window of that title is up; sets found
@@ -59,8 +63,10 @@
 #   repaint_window             makes the window paint itself afresh
 #   colour_share <image> <colour> [crop]   the share of the image (or the crop) in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
-#   colour_above <image> <colour> <least share> <what> [crop]
-#                              more than that share of the image (or crop) is in the colour (a check)
+#   colour_above <image> <colour> <share> <what> [crop]
+#   colour_below <image> <colour> <share> <what> [crop]
+#                              more (less) than that share of the image (or crop) is in the colour
+#                              (checks)
 #   bands_shown <image> [page] the settings page's bands are on screen (a check)
 #   expect_bands <image> [page] fails unless they are
 #   finish_app                 once the checks are done: asks the program to quit as the
@@ -167,7 +173,7 @@ start_brisel() {
         sleep 0.5
     done
     grep -q "change device done" "$log" || fail "the versions were never taken"
-    sleep 2
+    capture_until "$win" "$home/brisel.png" "the Brisel's page is not on screen" colour_above '#605E5F' 0.05 "Brisel page"
 }
 
 # An `import` of a window that has gone away can hang the X server, so every
@@ -191,6 +197,10 @@ capture_until() {
     [ -n "${shots:-}" ] && cp "$file" "$shots/${name}_not_shown_$(basename "$file")"
     fail "$what"
 }
+
+# content_changed <image> <before>: the content area of the 1200x760 window (right of the side
+# panel, below the header) differs from the image before (a check): another page took it.
+content_changed() { differs "$1" "$2" 930x620+270+140; }
 
 differs() {
     [ "$(compare -metric AE "$1${3:+[$3]}" "$2${3:+[$3]}" null: 2>&1 | cut -d' ' -f1)" != 0 ]
@@ -250,6 +260,15 @@ wait_other_window() {
         sleep 0.5
     done
     fail "no $1 appeared"
+}
+
+# wait_no_other_window <what>: waits until no window but the main one is visible.
+wait_no_other_window() {
+    for _ in $(seq 1 40); do
+        [ -z "$(visible_others)" ] && return 0
+        sleep 0.5
+    done
+    fail "the $1 never closed"
 }
 
 click_for_window() {
@@ -340,14 +359,16 @@ bright_pixels() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
-# colour_above <image> <colour> <least share> <what> [crop]: more than that share of the image (or
-# the crop) is in the colour (a check).
-colour_above() {
+# colour_above / colour_below <image> <colour> <share> <what> [crop]: more (less) than that share
+# of the image (or the crop) is in the colour (checks).
+colour_bound() {
     local share
-    share=$(colour_share "$1" "$2" "${5:-}")
-    echo "$name: $4 share $share"
-    awk -v s="$share" -v m="$3" 'BEGIN { exit !(s > m) }'
+    share=$(colour_share "$1" "$2" "${6:-}")
+    echo "$name: $5 share $share"
+    awk -v s="$share" -v m="$4" -v op="$3" 'BEGIN { exit !(op == ">" ? s > m : s < m) }'
 }
+colour_above() { colour_bound "$1" "$2" ">" "$3" "$4" "${5:-}"; }
+colour_below() { colour_bound "$1" "$2" "<" "$3" "$4" "${5:-}"; }
 
 # The page's bands: dark 0xff505050 and lighter 0xff716e6e.
 bands_shown() {

@@ -8,7 +8,7 @@
 # The Sequencer page in place of the settings page (a check): the content area of the 1200x760
 # window (right of the side panel, below the header) changed, the page's Load button on screen.
 sequencer_page_shown() {
-    differs "$1" "$home/settings_page.png" 930x620+270+140 \
+    content_changed "$1" "$home/settings_page.png" \
         && colour_above "$1" '#333333' 0.8 "Load button" 60x24+902+156
 }
 
