@@ -27,16 +27,11 @@ JSON
 
 start_brisel
 
-xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
+open_lightfx_page
 wait_for_send "f0 00 20 32 00 01 6d 7f 66 01 f7"
 # The share of the chain area's own colour inside that area.
 chain=880x500+290+228
 chain_share() { colour_share "$1" '#505050' "$chain"; }
-# The page in place of the page before (the content area right of the side panel).
-lightfx_page_shown() {
-    content_changed "$1" "$home/brisel.png" && colour_above "$1" '#605E5F' 0.02 "page"
-}
-capture_until "$win" "$home/lightfx.png" "the Light Effects page is not on screen" lightfx_page_shown
 xdotool mousemove --window "$win" 458 201 click 1 || fail "no click on the track list's add button"
 xdotool mousemove --window "$win" 700 700
 empty_chain_shown() {

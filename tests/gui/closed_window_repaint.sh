@@ -214,7 +214,9 @@ for wm in none openbox; do
     load_project_rows
     update_result_row
     # Last: the plug-in host stays open over the page.
-    click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
+    capture "$win" "$home/page.png"
+    click_at "$plugin_host_button_x" "$plugin_host_button_y"
+    capture_until "$win" "$home/host.png" "($wm) the plug-in host did not open" still content_changed "$home/page.png"
     row add_menu open_add_menu close_by_escape
 
     finish_app

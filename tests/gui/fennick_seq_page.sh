@@ -58,14 +58,9 @@ keys_shown() {
 capture_until "$editor" "$shots/fennick_seq_popout_top.png" "the editor window shows no piano keys" keys_shown
 xdotool mousemove --window "$editor" 480 300 || fail "no pointer over the grid"
 for _ in $(seq 1 25); do xdotool click --window "$editor" 5; done
-# Scrolled: the keys moved from the top and the picture held still since the capture before.
-scrolled() {
-    local still=1
-    [ -f "$home/last.png" ] && ! differs "$1" "$home/last.png" && still=0
-    cp "$1" "$home/last.png"
-    differs "$1" "$shots/fennick_seq_popout_top.png" "$keys" && [ $still = 0 ]
-}
-capture_until "$editor" "$shots/fennick_seq_popout_before.png" "the piano keys did not follow the grid's scrolling" scrolled
+# Scrolled: the keys moved from the top, and the picture has stopped changing.
+capture_until "$editor" "$shots/fennick_seq_popout_before.png" "the piano keys did not follow the grid's scrolling" \
+    still differs "$shots/fennick_seq_popout_top.png" "$keys"
 xdotool mousemove --window "$editor" 300 300 click 1 || fail "no click on the grid"
 sleep 0.5
 xdotool key ctrl+a Delete || fail "no keys for the grid"

@@ -29,11 +29,6 @@ reset_sent="sendToMidiOutputs : f0 00 20 32 00 01 6b 00 44 0b f7"
 # the release must take less, or the reset is made again.
 answer_wait=10
 
-# The window that has the keyboard focus: the manager's active window where one runs.
-focused() {
-    if [ -n "$wm_pid" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
-}
-
 # reset_once: confirms a factory reset with the answers held, gives the monitor the focus and
 # lets the answer through. Returns 1 (the page gave up waiting) if that took answer_wait s or more.
 reset_once() {

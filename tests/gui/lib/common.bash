@@ -20,6 +20,9 @@
 #   start_app <devices>        launch, then place_window
 #   start_brisel               start_app with the emulated Brisel, then wait until
 #                              its versions are taken, the device is set up and its page shows
+#   open_lightfx_page          the Brisel's Light Effects page opened from the side panel, once
+#                              it is on screen
+#   focused                    the window that has the keyboard focus
 #   find_window <title> <what> waits for a window of that title; sets found
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
@@ -29,6 +32,8 @@
 #                              last picture kept in the screenshot folder (shots) where there is one
 #   differs <image> <other> [crop]
 #                              some pixel differs between the two images (in the crop)
+#   still <image> <check> [args]
+#                              the check holds and the window has stopped changing (a check)
 #   content_changed <image> <before>
 #                              the content area of the 1200x760 window differs from before
 #   wait_for_send <hex> [tries] waits until the log shows that message sent
@@ -176,6 +181,19 @@ start_brisel() {
     capture_until "$win" "$home/brisel.png" "the Brisel's page is not on screen" colour_above '#605E5F' 0.05 "Brisel page"
 }
 
+# The Brisel's Light Effects page (its button in the side panel) in place of the page before,
+# "$home/brisel.png" from start_brisel.
+open_lightfx_page() {
+    xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
+    capture_until "$win" "$home/lightfx.png" "the Light Effects page is not on screen" lightfx_page_shown
+}
+lightfx_page_shown() { content_changed "$1" "$home/brisel.png" && colour_above "$1" '#605E5F' 0.02 "page"; }
+
+# The window that has the keyboard focus: the manager's active window where one runs.
+focused() {
+    if [ -n "${wm_pid:-}" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
+}
+
 # An `import` of a window that has gone away can hang the X server, so every
 # capture has a time limit.
 capture() {
@@ -196,6 +214,16 @@ capture_until() {
     [ -n "$said" ] && echo "$said"
     [ -n "${shots:-}" ] && cp "$file" "$shots/${name}_not_shown_$(basename "$file")"
     fail "$what"
+}
+
+# still <image> <check> [args]: the check holds and the picture is the one that the capture before
+# took (a check for capture_until): the window shows what it should and has stopped changing.
+still() {
+    local image=$1 check=$2 last="$home/$(basename "$1" .png).last.png" same=1
+    shift 2
+    [ -f "$last" ] && ! differs "$image" "$last" && same=0
+    cp "$image" "$last"
+    "$check" "$image" "$@" && [ $same = 0 ]
 }
 
 # content_changed <image> <before>: the content area of the 1200x760 window (right of the side
