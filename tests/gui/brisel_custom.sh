@@ -14,11 +14,8 @@ mkdir -p "$shots"
 
 start_brisel
 
-capture "$win" "$shots/brisel_custom_empty.png"
-page=$(colour_share "$shots/brisel_custom_empty.png" '#605E5F')
-pads=$(colour_share "$shots/brisel_custom_empty.png" '#333333')
-echo "$name: page share $page, empty pad share $pads"
-awk -v p="$page" -v b="$pads" 'BEGIN { exit !(p > 0.05 && b > 0.05) }' || fail "the custom-mode page is not on screen"
+custom_page_shown() { colour_above "$1" '#605E5F' 0.05 "page" && colour_above "$1" '#333333' 0.05 "empty pad"; }
+capture_until "$win" "$shots/brisel_custom_empty.png" "the custom-mode page is not on screen" custom_page_shown
 grep -qi "sendToMidiOutputs : f0 00 20 32 00 01 6d 7f 1[0-9a-d]" "$log" && fail "a layout went out before Save"
 
 # The preset selector sits at the toolbar's top left; the next item is Factory Mode 1.

@@ -53,8 +53,7 @@ strip_shown() {
 xdotool mousemove --window "$win" 315 163 click 1 || fail "no click on Import"
 find_window "Import Light Effect" "file chooser"; chooser=$found
 wait_placed "$chooser" "the file chooser"
-xdotool mousemove --window "$chooser" 310 437 click 1 || fail "no click on the chooser's file box"
-sleep 0.3
+click_for_focus "$chooser" 310 437 "chooser's file box"
 xdotool type "$effect"
 sleep 0.3
 xdotool mousemove --window "$chooser" 547 476 click 1 || fail "no click on Open"

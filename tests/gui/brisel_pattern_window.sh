@@ -43,9 +43,7 @@ open_pattern_window() {
 # Escape as a real key press to the window that has the focus (the pattern window
 # after a click on its empty top row).
 close_pattern_window() {
-    xdotool mousemove --window "$pw" 600 22 click 1 || fail "($wm) no click in the pattern window ($1)"
-    for _ in $(seq 1 20); do [ "$(focused)" = "$pw" ] && break; sleep 0.5; done
-    [ "$(focused)" = "$pw" ] || fail "($wm) $1: the click did not give the pattern window the focus (focus on $(focused))"
+    click_for_focus "$pw" 600 22 "pattern window's top row ($wm, $1)"
     xdotool key Escape || fail "no Escape"
     for _ in $(seq 1 20); do
         [ -z "$(xdotool search --onlyvisible --name '^Pattern$' 2>/dev/null)" ] && return 0

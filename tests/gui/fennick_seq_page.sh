@@ -61,8 +61,7 @@ for _ in $(seq 1 25); do xdotool click --window "$editor" 5; done
 # Scrolled: the keys moved from the top, and the picture has stopped changing.
 capture_until "$editor" "$shots/fennick_seq_popout_before.png" "the piano keys did not follow the grid's scrolling" \
     still differs "$shots/fennick_seq_popout_top.png" "$keys"
-xdotool mousemove --window "$editor" 300 300 click 1 || fail "no click on the grid"
-sleep 0.5
+click_for_focus "$editor" 300 300 "editor window's grid"
 xdotool key ctrl+a Delete || fail "no keys for the grid"
 sleep 0.5
 xdotool click 1 || fail "no click on the grid"

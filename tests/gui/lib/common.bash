@@ -23,6 +23,8 @@
 #   open_lightfx_page          the Brisel's Light Effects page opened from the side panel, once
 #                              it is on screen
 #   focused                    the window that has the keyboard focus
+#   click_for_focus <window> <x> <y> <what>
+#                              a click at that point of the window, which then has the focus
 #   find_window <title> <what> waits for a window of that title; sets found
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
@@ -194,6 +196,18 @@ focused() {
     if [ -n "${wm_pid:-}" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
 }
 
+# click_for_focus <window> <x> <y> <what>: a click at that point of the window, then waits until the
+# window has the keyboard focus: keys typed before the program has taken the click would go to the
+# window that had it.
+click_for_focus() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "no click on the $4"
+    for _ in $(seq 1 40); do
+        [ "$(focused)" = "$1" ] && return 0
+        sleep 0.25
+    done
+    fail "a click on the $4 did not give its window the focus (focus on $(focused))"
+}
+
 # An `import` of a window that has gone away can hang the X server, so every
 # capture has a time limit.
 capture() {
@@ -348,11 +362,12 @@ view_midi_monitor() {
     menu_entry 150 165 45 "View menu"
 }
 
-# choose_file <chooser> <path>: types the path into the chooser's file field (at its foot), with
-# the pointer then at rest off the program's windows (at rest_x, rest_y where a script sets them):
-# the first Return opens the file's folder, the second takes the file.
+# choose_file <chooser> <path>: types the path into the chooser's file field (at its foot) once a
+# click there gave the chooser the focus, with the pointer then at rest off the program's windows
+# (at rest_x, rest_y where a script sets them): the first Return opens the file's folder, the
+# second takes the file.
 choose_file() {
-    xdotool mousemove --window "$1" 310 436 click 1; sleep 0.3
+    click_for_focus "$1" 310 436 "file chooser's file field"
     xdotool type --delay 20 "$2"; sleep 0.3
     xdotool mousemove "${rest_x:-1270}" "${rest_y:-795}"; sleep 0.5
     xdotool key Return; sleep 1

@@ -15,8 +15,9 @@ sequencer_page_shown() {
 load_fennick_project() {
     start_app Fennick
     wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"
-    sleep 1
-    capture "$win" "$home/settings_page.png" "settings page screenshot"
+    # The settings page, its groups' panels on screen, before the Sequencer page replaces it.
+    capture_until "$win" "$home/settings_page.png" "the settings page's panels are not on screen" \
+        colour_above '#2a2828' 0.05 "settings page panel"
     xdotool mousemove --window "$win" 130 421 click 1 || fail "no click on the Sequencer page button"
     # Load is clicked once the page has taken the content area, its Load button (grey) on screen.
     capture_until "$win" "$home/sequencer_page.png" "the Sequencer page did not come up" sequencer_page_shown
