@@ -68,9 +68,10 @@ for wm in none openbox; do
     xdotool key Down Down Down Down Right
     wait_other_window "Shape submenu" $((menus + 1))
     xdotool key Down Down Return || fail "no Pattern chosen"
-    # The chain shows the Pattern's panel where its area was empty.
+    # The chain shows the Pattern's panel (its grey box under the edit button) in the middle of
+    # its area.
     capture_until "$win" "$home/strip.png" "($wm) the chain shows no Pattern" \
-        colour_below '#505050' 0.9 "chain area" 880x500+290+228
+        colour_above '#3A3A3A' 0.5 "Pattern panel" 100x60+680+455
 
     open_pattern_window "first opening"
 
