@@ -75,7 +75,6 @@
 #                              more (less) than that share of the image (or crop) is in the colour
 #                              (checks)
 #   bands_shown <image> [page] the settings page's bands are on screen (a check)
-#   expect_bands <image> [page] fails unless they are
 #   finish_app                 once the checks are done: asks the program to quit as the
 #                              system does (SIGTERM, which it takes as File > Quit), then
 #                              await_exit
@@ -419,10 +418,6 @@ bands_shown() {
     dark=$(colour_share "$1" '#505050'); light=$(colour_share "$1" '#716e6e')
     echo "$name: ${2:+$2: }dark band share $dark, light band share $light"
     awk -v d="$dark" -v l="$light" 'BEGIN { exit !(d > 0.02 && l > 0.02) }'
-}
-
-expect_bands() {
-    bands_shown "$@" || fail "the ${2:+$2 }page's bands are not on screen"
 }
 
 # The program quits when the script's checks are done, not at a time of its own: SIGTERM is
