@@ -16,12 +16,9 @@ mkdir -p "$shots"
 width=4400; height=800
 launch all
 # The first resize can come before the window is laid out; the second one takes.
-xdotool windowsize "$win" $width $height || true
-xdotool windowmove "$win" 0 0 || true
-sleep 3
+move_window "$win" 0 0 $width $height "the main window"
 xdotool windowsize "$win" $width $((height + 1)) || true; sleep 0.5
 xdotool windowsize "$win" $width $height || true
-sleep 3
 
 count() { grep -c "$1" "$log" 2>/dev/null || true; }
 box_shown() { xdotool search --name "^Midi port closed$" >/dev/null 2>&1; }
@@ -81,19 +78,32 @@ sync_end() {
 
 # The content area right of the side panel and below the header, before any device is selected.
 crop="$((width - 260))x$((height - 130))+260+130"
-capture "$win" "$home/empty.png" "window capture"
-$IM "$home/empty.png" -crop "$crop" +repage "$home/empty_page.png"
 
 # The buttons (200 wide, 10 apart from each other and the edge) are packed to the right of the
-# header, one per device found; count them from the right.
-devices=0
-while [ $devices -lt 30 ]; do
-    colours=$($IM "$home/empty.png" -alpha off -crop "180x70+$((width - 220 * (devices + 1) + 20))+37" +repage -format '%k' info:)
-    [ "$colours" -gt 2 ] || break
-    devices=$((devices + 1))
-done
-echo "$name: $devices devices in the header"
-[ $devices -eq 12 ] || fail "$devices devices in the header, not 12"
+# header, one per device found; counted from the right, there are 12 (a check).
+header_devices() {
+    local devices=0 colours
+    while [ $devices -lt 30 ]; do
+        colours=$($IM "$1" -alpha off -crop "180x70+$((width - 220 * (devices + 1) + 20))+37" +repage -format '%k' info:)
+        [ "$colours" -gt 2 ] || break
+        devices=$((devices + 1))
+    done
+    echo "$name: $devices devices in the header"
+    [ $devices -eq 12 ]
+}
+capture_until "$win" "$home/empty.png" "the header does not show the 12 devices" header_devices
+$IM "$home/empty.png" -crop "$crop" +repage "$home/empty_page.png"
+devices=12
+
+# page_shown <image>: the selected device's page covers the content area that was empty (a check).
+page_shown() {
+    local changed
+    $IM "$1" -crop "$crop" +repage "$home/page.png"
+    changed=$(compare -metric AE -fuzz 5% "$home/empty_page.png" "$home/page.png" null: 2>&1 || true)
+    echo "$name: page pixels $changed"
+    awk -v c="${changed%% *}" 'BEGIN { exit !(c + 0 > 5000) }'
+}
+
 for i in $(seq 0 $((devices - 1))); do
     x=$((width - 220 * (devices - i) + 110)); y=72
     done_before=$(count "change device done"); in_before=$(count "^In : ")
@@ -115,12 +125,9 @@ for i in $(seq 0 $((devices - 1))); do
     [ "$answers" -ge 1 ] || fail "device $i got no answers"
 
     xdotool windowsize "$win" $width $((height + 1)) || true; sleep 0.3
-    xdotool windowsize "$win" $width $height || true; sleep 0.7
-    capture "$win" "$home/device.png" "capture of device $i"
-    $IM "$home/device.png" -crop "$crop" +repage "$home/page.png"
-    changed=$(compare -metric AE -fuzz 5% "$home/empty_page.png" "$home/page.png" null: 2>&1 || true)
-    echo "$name: device $i: $answers answers, sync ended with ${end:-nothing}, page pixels $changed"
-    awk -v c="${changed%% *}" 'BEGIN { exit !(c + 0 > 5000) }' || fail "device $i shows no page ($changed pixels changed)"
+    xdotool windowsize "$win" $width $height || true
+    echo "$name: device $i: $answers answers, sync ended with ${end:-nothing}"
+    capture_until "$win" "$home/device.png" "device $i shows no page" page_shown
     $IM "$home/device.png" -crop "1200x800+0+0" +repage "$shots/all_devices_$i.png"
 done
 
@@ -130,7 +137,7 @@ sleep 4
 box_shown && fail "a device was given up as not answering"
 
 # File > Quit: the menu's last item.
-xdotool mousemove --window "$win" 20 12 click 1; sleep 0.8
+open_menu 20 "File menu"
 xdotool key Up Return || fail "no Quit"
 await_exit "File > Quit"
 echo "$name: ok"

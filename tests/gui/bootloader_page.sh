@@ -12,11 +12,21 @@ mkdir -p "$shots"
 
 start_app HalvoBootloader
 wait_for_send "f0 00 20 32 00 01 40 7f 00 f7"
-sleep 3
+# The display is made once the versions are taken.
+wait_log_grows "HalvoDeviceBootloader::getPage" 0 "the bootloader display was never asked for"
 repaint_window
 
-capture "$win" "$shots/bootloader_page.png"
-cp "$shots/bootloader_page.png" "$home/window.png"
+# The display fills the content area (270,140 in this window) with its grey; its
+# texts start 40 pixels in, and its Update button (80 x 40) lies under them.
+display_shown() {
+    local background button text
+    background=$(colour_share "$1" '#333333')
+    button=$(colour_share "$1" '#505050' 80x40+310+280)
+    text=$(bright_pixels "$1" 80% "700x100+300+180")
+    echo "$name: background share $background, button share $button, bright text pixels $text"
+    awk -v b="$background" -v u="$button" -v t="$text" 'BEGIN { exit !(b > 0.3 && u > 0.5 && t > 200) }'
+}
+capture_until "$win" "$shots/bootloader_page.png" "the bootloader display is not on screen" display_shown
 
 finish_app
 
@@ -24,14 +34,4 @@ finish_app
 grep -q "HalvoBootloaderDeviceImpV010400::processIncomingMidi : Product Info Response" "$log" \
     || fail "the bootloader's versions were not read"
 grep -q "HalvoDeviceBootloader::getPage" "$log" || fail "the bootloader display was never asked for"
-
-# The display fills the content area (270,140 in this window) with its grey; its
-# texts start 40 pixels in, and its Update button (80 x 40) lies under them.
-$IM "$home/window.png" -crop 80x40+310+280 +repage "$home/button.png"
-background=$(colour_share "$home/window.png" '#333333')
-button=$(colour_share "$home/button.png" '#505050')
-text=$(bright_pixels "$home/window.png" 80% "700x100+300+180")
-echo "$name: background share $background, button share $button, bright text pixels $text"
-awk -v b="$background" -v u="$button" -v t="$text" 'BEGIN { exit !(b > 0.3 && u > 0.5 && t > 200) }' \
-    || fail "the bootloader display is not on screen"
 echo "$name: ok"

@@ -14,31 +14,27 @@ mkdir -p "$shots"
 
 start_brisel
 
-capture "$win" "$shots/brisel_custom_empty.png"
-page=$(colour_share "$shots/brisel_custom_empty.png" '#605E5F')
-pads=$(colour_share "$shots/brisel_custom_empty.png" '#333333')
-echo "$name: page share $page, empty pad share $pads"
-awk -v p="$page" -v b="$pads" 'BEGIN { exit !(p > 0.05 && b > 0.05) }' || fail "the custom-mode page is not on screen"
+custom_page_shown() { colour_above "$1" '#605E5F' 0.05 "page" && colour_above "$1" '#333333' 0.05 "empty pad"; }
+capture_until "$win" "$shots/brisel_custom_empty.png" "the custom-mode page is not on screen" custom_page_shown
 grep -qi "sendToMidiOutputs : f0 00 20 32 00 01 6d 7f 1[0-9a-d]" "$log" && fail "a layout went out before Save"
 
 # The preset selector sits at the toolbar's top left; the next item is Factory Mode 1.
 xdotool mousemove --window "$win" 360 170 click 1 || fail "no click"
-sleep 1
+wait_other_window "preset list"
 xdotool key Down Return
-sleep 2
-capture "$win" "$shots/brisel_custom_preset.png"
-lit=$(bright_pixels "$shots/brisel_custom_preset.png" 45% 640x330+285+325)
 before=$(bright_pixels "$shots/brisel_custom_empty.png" 45% 640x330+285+325)
-echo "$name: lit pad pixels $before before, $lit after the preset switch"
-[ "$lit" -gt $((before + 5000)) ] || fail "the preset's pads are not shown"
+lit_pads() {
+    local lit
+    lit=$(bright_pixels "$1" 45% 640x330+285+325)
+    echo "$name: lit pad pixels $before before, $lit after the preset switch"
+    [ "$lit" -gt $((before + 5000)) ]
+}
+capture_until "$win" "$shots/brisel_custom_preset.png" "the preset's pads are not shown" lit_pads
 
 # A click on the first pad opens its settings in the side panel.
 xdotool mousemove --window "$win" 334 390 click 1 || fail "no click on a pad"
-sleep 2
-capture "$win" "$shots/brisel_custom_pad_settings.png"
-$IM "$shots/brisel_custom_preset.png" -crop 230x380+940+150 +repage "$home/panel_before.png"
-$IM "$shots/brisel_custom_pad_settings.png" -crop 230x380+940+150 +repage "$home/panel_after.png"
-cmp -s "$home/panel_before.png" "$home/panel_after.png" && fail "the pad's settings view did not come up"
+capture_until "$win" "$shots/brisel_custom_pad_settings.png" "the pad's settings view did not come up" \
+    differs "$shots/brisel_custom_preset.png" 230x380+940+150
 
 xdotool mousemove --window "$win" 1060 718 click 1 || fail "no click on Save"
 wait_for_send "f0 00 20 32 00 01 6d 7f 1d" 60

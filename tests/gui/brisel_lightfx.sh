@@ -27,49 +27,48 @@ JSON
 
 start_brisel
 
-xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
+open_lightfx_page
 wait_for_send "f0 00 20 32 00 01 6d 7f 66 01 f7"
-sleep 1
-xdotool mousemove --window "$win" 458 201 click 1 || fail "no click on the track list's add button"
-sleep 1
-xdotool mousemove --window "$win" 700 700
-sleep 0.5
-capture "$win" "$shots/brisel_lightfx_tracks.png"
-
 # The share of the chain area's own colour inside that area.
-chain_share() {
-    $IM "$1" -crop 880x500+290+228 +repage "$home/chain.png"
-    colour_share "$home/chain.png" '#505050'
+chain=880x500+290+228
+chain_share() { colour_share "$1" '#505050' "$chain"; }
+xdotool mousemove --window "$win" 458 201 click 1 || fail "no click on the track list's add button"
+xdotool mousemove --window "$win" 700 700
+empty_chain_shown() {
+    local empty
+    empty=$(chain_share "$1")
+    echo "$name: chain area share with an empty chain $empty"
+    lightfx_page_shown "$1" && awk -v e="$empty" 'BEGIN { exit !(e > 0.9) }'
 }
-page=$(colour_share "$shots/brisel_lightfx_tracks.png" '#605E5F')
-empty=$(chain_share "$shots/brisel_lightfx_tracks.png")
-echo "$name: page share $page, chain area share with an empty chain $empty"
-awk -v p="$page" -v e="$empty" 'BEGIN { exit !(p > 0.02 && e > 0.9) }' || fail "the Light Effects page is not on screen"
+capture_until "$win" "$shots/brisel_lightfx_tracks.png" "the Light Effects page's empty chain is not on screen" empty_chain_shown
+
+# strip_shown <image> [image before]: the chain area shows panels of the strip (other than before).
+strip_shown() {
+    local strip
+    strip=$(chain_share "$1")
+    echo "$name: chain area share with the strip $strip"
+    awk -v s="$strip" 'BEGIN { exit !(s < 0.9) }' && { [ -z "${2:-}" ] || differs "$1" "$2" "$chain"; }
+}
 
 xdotool mousemove --window "$win" 315 163 click 1 || fail "no click on Import"
 find_window "Import Light Effect" "file chooser"; chooser=$found
-sleep 1
-xdotool mousemove --window "$chooser" 310 437 click 1 || fail "no click on the chooser's file box"
-sleep 0.3
+wait_placed "$chooser" "the file chooser"
+click_for_focus "$chooser" 310 437 "chooser's file box"
 xdotool type "$effect"
 sleep 0.3
 xdotool mousemove --window "$chooser" 547 476 click 1 || fail "no click on Open"
-sleep 1
+wait_gone "^Import Light Effect" "file chooser"
 repaint_window
-capture "$win" "$shots/brisel_lightfx_every_kind.png"
-strip=$(chain_share "$shots/brisel_lightfx_every_kind.png")
-echo "$name: chain area share with the strip $strip"
-awk -v s="$strip" 'BEGIN { exit !(s < 0.9) }' || fail "the strip of the imported chain is not shown"
+capture_until "$win" "$shots/brisel_lightfx_every_kind.png" "the strip of the imported chain is not shown" strip_shown
 
 # The rest of the strip, a window's width at a time: the mouse wheel over the
 # chain area scrolls the strip sideways. Each part shows further panels.
+previous="$shots/brisel_lightfx_every_kind.png"
 for part in 2 3 4 5 6; do
     xdotool mousemove --window "$win" 730 650 click --repeat 22 --delay 15 5
-    sleep 0.8
-    capture "$win" "$shots/brisel_lightfx_every_kind_$part.png"
-    strip=$(chain_share "$shots/brisel_lightfx_every_kind_$part.png")
-    echo "$name: chain area share, part $part of the strip: $strip"
-    awk -v s="$strip" 'BEGIN { exit !(s < 0.9) }' || fail "part $part of the strip is not shown"
+    capture_until "$win" "$shots/brisel_lightfx_every_kind_$part.png" "part $part of the strip is not shown" \
+        strip_shown "$previous"
+    previous="$shots/brisel_lightfx_every_kind_$part.png"
 done
 
 finish_app

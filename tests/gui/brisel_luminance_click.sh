@@ -19,14 +19,15 @@ brightness() { grep -ci "sendToMidiOutputs : f0 00 20 32 00 01 6d 7f 72 " "$log"
 # The Luminance field is the third row of the side panel's global settings view;
 # its arrows sit in the square at its right end, the up arrow in the upper half.
 xdotool mousemove --window "$win" "${ARROW_X:-1152}" "${ARROW_Y:-213}" click 1 || fail "no click on the arrow"
-sleep 2
+wait_for_send "f0 00 20 32 00 01 6d 7f 72 33 f7"
 capture "$win" "$shots/brisel_luminance_after.png"
 # The click left the keyboard focus in the field; the user goes on to the User
-# Mode selector, which takes it away, and closes its menu. The value did not change again.
+# Mode selector, which takes it away, and closes its menu once it is open. The value did not
+# change again.
 xdotool mousemove --window "$win" 1060 617 click 1 || fail "no click on the selector"
-sleep 1
+wait_other_window "User Mode menu"
 xdotool key Escape
-sleep 2
+wait_no_other_window "User Mode menu"
 capture "$win" "$shots/brisel_luminance_elsewhere.png"
 
 grep -i "sendToMidiOutputs : f0 00 20 32 00 01 6d 7f 72 " "$log"

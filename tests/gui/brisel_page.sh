@@ -12,15 +12,16 @@ mkdir -p "$shots"
 
 start_brisel
 
-capture "$win" "$shots/brisel_page.png"
-cp "$shots/brisel_page.png" "$home/window.png"
+text_shown() {
+    local text
+    text=$(bright_pixels "$1" 70%)
+    echo "$name: bright pixels $text"
+    [ "$text" -gt 200 ]
+}
+capture_until "$win" "$shots/brisel_page.png" "the page shows no text" text_shown
 cp "$log" "$home/connect.log"
 
 finish_app
-
-text=$(bright_pixels "$home/window.png" 70%)
-echo "$name: bright pixels $text"
-[ "$text" -gt 200 ] || fail "the page shows no text"
 
 others=$(grep -i "sendToMidiOutputs : f0 00 20 32 00 01 6d" "$home/connect.log" | grep -vi "6d 7f 00 f7")
 [ -z "$others" ] || fail "connecting sent more than the product-info request: $others"

@@ -43,8 +43,7 @@ open_pattern_window() {
 # Escape as a real key press to the window that has the focus (the pattern window
 # after a click on its empty top row).
 close_pattern_window() {
-    xdotool mousemove --window "$pw" 600 22 click 1 || fail "($wm) no click in the pattern window ($1)"
-    sleep 0.5
+    click_for_focus "$pw" 600 22 "pattern window's top row ($wm, $1)"
     xdotool key Escape || fail "no Escape"
     for _ in $(seq 1 20); do
         [ -z "$(xdotool search --onlyvisible --name '^Pattern$' 2>/dev/null)" ] && return 0
@@ -59,25 +58,25 @@ for wm in none openbox; do
 
     start_brisel
 
-    xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
-    sleep 1.5
+    open_lightfx_page
     # The add menu of the empty chain opens at the mouse; its Shape submenu (the
-    # fourth entry) and the Pattern item (the third there) are chosen with the keys.
+    # fourth entry) and the Pattern item (the third there) are chosen with the keys, each menu
+    # once it is on screen.
+    menus=$(visible_others | grep -c .)
     xdotool mousemove --window "$win" 730 479 click 1 || fail "no click on the add button"
-    sleep 1
-    xdotool key Down Down Down Down Right; sleep 0.8
+    wait_other_window "add menu" "$menus"
+    xdotool key Down Down Down Down Right
+    wait_other_window "Shape submenu" $((menus + 1))
     xdotool key Down Down Return || fail "no Pattern chosen"
-    sleep 1
-    capture "$win" "$home/strip.png"
+    # The chain shows the Pattern's panel (its grey box under the edit button) in the middle of
+    # its area.
+    capture_until "$win" "$home/strip.png" "($wm) the chain shows no Pattern" \
+        colour_above '#3A3A3A' 0.5 "Pattern panel" 100x60+680+455
 
     open_pattern_window "first opening"
 
-    capture "$pw" "$shots/brisel_pattern_window_$wm.png"
-    background=$(colour_share "$shots/brisel_pattern_window_$wm.png" '#2B2B2B')
-    pads=$(colour_share "$shots/brisel_pattern_window_$wm.png" '#585858')
-    echo "$name: background share $background, unlit pad share $pads"
-    awk -v b="$background" -v p="$pads" 'BEGIN { exit !(b > 0.2 && p > 0.05) }' \
-        || fail "the pattern window's content is not on screen"
+    content_shown() { colour_above "$1" '#2B2B2B' 0.2 "background" && colour_above "$1" '#585858' 0.05 "unlit pad"; }
+    capture_until "$pw" "$shots/brisel_pattern_window_$wm.png" "the pattern window's content is not on screen" content_shown
 
     # "Fire": the all-dark first frame goes to the LEDs, and after its beat the
     # device is cleared with the fill-all message.

@@ -16,17 +16,15 @@ start_brisel
 
 xdotool mousemove --window "$win" 130 421 click 1 || fail "no click on the Program Mode page button"
 wait_for_send "f0 00 20 32 00 01 6d 7f 66 01 f7"
-sleep 1
-capture "$win" "$shots/brisel_program_empty.png"
+# The program page in place of the page before (the content area right of the side panel).
+program_page_shown() {
+    content_changed "$1" "$home/brisel.png" && colour_above "$1" '#605E5F' 0.05 "page"
+}
+capture_until "$win" "$shots/brisel_program_empty.png" "the program page is not on screen" program_page_shown
 
 # The share of pure red inside the drawing of the controller.
-red_in_grid() {
-    $IM "$1" -crop 560x290+280+280 +repage "$home/grid.png"
-    colour_share "$home/grid.png" '#FF0000'
-}
-empty=$(colour_share "$shots/brisel_program_empty.png" '#605E5F')
-echo "$name: page share $empty"
-awk -v p="$empty" 'BEGIN { exit !(p > 0.05) }' || fail "the program page is not on screen"
+grid=560x290+280+280
+red_in_grid() { colour_share "$1" '#FF0000' "$grid"; }
 
 # Paint the first pad red, then the third pad row with Fill Row.
 xdotool mousemove --window "$win" 326 340 click 1 || fail "no click on a pad"
@@ -36,20 +34,16 @@ sleep 0.5
 xdotool mousemove --window "$win" 384 395 click 1 || fail "no click on a pad of the third row"
 wait_for_send "f0 00 20 32 00 01 6d 7f 70 03 1a 7f 00 00 03 1b 7f 00 00"
 xdotool mousemove --window "$win" 560 620
-sleep 1
-capture "$win" "$shots/brisel_program_painted.png"
 before=$(red_in_grid "$shots/brisel_program_empty.png")
-painted=$(red_in_grid "$shots/brisel_program_painted.png")
-echo "$name: red share of the drawing $before empty, $painted painted"
-awk -v b="$before" -v p="$painted" 'BEGIN { exit !(b < 0.001 && p > 0.03) }' || fail "the painted pads are not shown"
+echo "$name: red share of the drawing $before empty"
+awk -v b="$before" 'BEGIN { exit !(b < 0.001) }' || fail "the empty drawing shows red pads"
+capture_until "$win" "$shots/brisel_program_painted.png" "the painted pads are not shown" \
+    colour_above '#FF0000' 0.03 "red (drawing, painted)" "$grid"
 
 xdotool mousemove --window "$win" 555 718 click 1 || fail "no click on Reset"
 wait_for_send "f0 00 20 32 00 01 6d 7f 6c 00 f7"
-sleep 1
-capture "$win" "$shots/brisel_program_reset.png"
-reset=$(red_in_grid "$shots/brisel_program_reset.png")
-echo "$name: red share after Reset $reset"
-awk -v r="$reset" 'BEGIN { exit !(r < 0.001) }' || fail "Reset left pads lit"
+capture_until "$win" "$shots/brisel_program_reset.png" "Reset left pads lit" \
+    colour_below '#FF0000' 0.001 "red (drawing, after Reset)" "$grid"
 
 finish_app
 echo "$name: ok"

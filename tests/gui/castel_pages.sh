@@ -14,27 +14,28 @@ mkdir -p "$shots"
 start_app Castel
 # The read from the device ends with the request for the global block (42).
 wait_synced "f0 00 20 32 00 01 6b 00 42 00 f7"
-sleep 2
 repaint_window
-capture "$win" "$shots/castel_device_map.png"
 # The map: the page background and the picture's keys.
-[ "$(bright_pixels "$shots/castel_device_map.png" 85% 860x140+300+360)" -gt 20000 ] || fail "no keyboard on the map"
+keyboard_shown() {
+    local keys
+    keys=$(bright_pixels "$1" 85% 860x140+300+360)
+    echo "$name: bright keyboard pixels $keys"
+    [ "$keys" -gt 20000 ]
+}
+capture_until "$win" "$shots/castel_device_map.png" "no keyboard on the map" keyboard_shown
 
-# Pad 1 (in the DAW preset the pads stay available): its panel opens below the map.
+# Pad 1 (in the DAW preset the pads stay available): its panel opens below the map, with cards
+# that the map alone has not (the map's own card takes about a sixth of the window).
+map_cards=$(colour_share "$shots/castel_device_map.png" '#2a2828')
+echo "$name: card share $map_cards on the map"
 xdotool mousemove --window "$win" 907 259 click 1 || fail "no click on the pad"
-sleep 2
-capture "$win" "$shots/castel_pad_panel.png"
-cards=$(colour_share "$shots/castel_pad_panel.png" '#2a2828')
-echo "$name: card share $cards on the pad panel"
-awk -v c="$cards" 'BEGIN { exit !(c > 0.01) }' || fail "the pad panel's cards are not on screen"
+capture_until "$win" "$shots/castel_pad_panel.png" "the pad panel's cards are not on screen" \
+    colour_above '#2a2828' "$(awk -v m="$map_cards" 'BEGIN { print m + 0.01 }')" "card (pad panel)"
 
-# The global settings page.
+# The global settings page: cards over a fifth of the window (the pad panel's less).
 xdotool mousemove --window "$win" 130 386 click 1 || fail "no click on the page button"
-sleep 2
-capture "$win" "$shots/castel_global_settings.png"
-cards=$(colour_share "$shots/castel_global_settings.png" '#2a2828')
-echo "$name: card share $cards on the global page"
-awk -v c="$cards" 'BEGIN { exit !(c > 0.1) }' || fail "the global page's cards are not on screen"
+capture_until "$win" "$shots/castel_global_settings.png" "the global page's cards are not on screen" \
+    colour_above '#2a2828' 0.2 "card (global page)"
 
 finish_app
 # Connecting reads the blocks; it sends no block back.

@@ -73,22 +73,33 @@ area_of() {
         END { if (x < 0) { w += x; x = 0 } if (y < 0) { h += y; y = 0 } print w "x" h "+" x "+" y }'
 }
 
-# covered <kind> <area> [masked]: the window is on screen ("$home/open.png")
-# and covers most of its area, which differs from the screen before.
-covered() {
+# Checks of a screen shot (the file) against the screen before the window opened:
+# cover_shown <shot> <kind> <area>: the window covers most of its area, which differs from before;
+# before_shown <shot> <kind> <area> [masked]: that area, but the masked part, is as before.
+cover_shown() {
     local pixels shown
-    pixels=$(awk -v g="$2" 'BEGIN { split(g, p, /[x+]/); print p[1] * p[2] }')
-    shown=$(differing "$home/before.png" "$home/open.png" "$2" "${3:-}")
-    echo "$name: ($wm) $1: $shown of $pixels pixels changed while it was open"
-    [ "$shown" -gt $((pixels / 4)) ] || { cp "$home/open.png" "$shots/closed_window_repaint_${1}_${wm}_open.png"; fail "($wm) the $1 did not cover its area ($shown pixels changed)"; }
+    pixels=$(awk -v g="$3" 'BEGIN { split(g, p, /[x+]/); print p[1] * p[2] }')
+    shown=$(differing "$home/before.png" "$1" "$3")
+    echo "$name: ($wm) $2: $shown of $pixels pixels changed while it was open"
+    [ "$shown" -gt $((pixels / 4)) ]
 }
 
-# repainted <kind> <area> <shot> [masked]: that area of the shot matches the screen before.
-repainted() {
+before_shown() {
     local left
-    left=$(differing "$home/before.png" "$3" "$2" "${4:-}")
-    echo "$name: ($wm) $1: $left pixels differ from the screen before it opened"
-    [ "$left" -lt 50 ] || { cp "$3" "$shots/closed_window_repaint_${1}_${wm}.png"; fail "($wm) the closed $1 left its picture ($left pixels)"; }
+    left=$(differing "$home/before.png" "$1" "$3" "${4:-}")
+    echo "$name: ($wm) $2: $left pixels differ from the screen before it opened"
+    [ "$left" -lt 50 ]
+}
+
+# covered <kind> <area>: the screen ("$home/open.png") once the window covers its area.
+covered() {
+    capture_until root "$home/open.png" "($wm) the $1 did not cover its area" cover_shown "$1" "$2"
+}
+
+# repainted <kind> <area> <shot> [masked]: the screen (the shot) once that area is as before; a
+# closed window that left its picture there fails.
+repainted() {
+    capture_until root "$3" "($wm) the closed $1 left its picture" before_shown "$1" "$2" "${4:-}"
 }
 
 # row <kind> <open command> <close command> [name]: the screen before, the
@@ -103,14 +114,12 @@ row() {
     await_new_window "$up" "$kind" "${4:-}"
     # Moving the pointer makes events that would repaint the window anyway:
     # it rests before the window closes, and stays there.
-    rest_pointer; sleep 1.5
+    rest_pointer
+    wait_placed "$found" "($wm) the $kind"
     area=$(area_of "$found")
-    screen "$home/open.png"
     covered "$kind" "$area"
     $close
     wait_window_closed "$found" "$kind"
-    sleep 1.5
-    screen "$home/closed.png"
     repainted "$kind" "$area" "$home/closed.png"
 }
 
@@ -123,7 +132,7 @@ wait_window_closed() {
 }
 
 press() { xdotool key "$1"; }
-menu_item() { click_at "$1" "$menu_y"; sleep 1; click_at "$1" "$2"; }
+menu_item() { menu_entry "$1" "$1" "$2" "menu at $1"; }
 
 open_combo() { click_at "$combo_x" "$combo_y"; }
 open_sync() { menu_item "$device_menu_x" "$sync_item_y"; }
@@ -143,24 +152,20 @@ load_project_rows() {
     up=$(windows)
     menu_item "$file_menu_x" "$load_item_y"
     await_new_window "$up" "file chooser"; chooser=$found
-    rest_pointer; sleep 1.5
+    rest_pointer
+    wait_placed "$chooser" "($wm) the file chooser"
     chooser_area=$(area_of "$chooser")
-    screen "$home/open.png"
     covered file_chooser "$chooser_area"
     up=$(windows)
     choose_file "$chooser" "$home/broken.json"
     await_new_window "$up" "Load Project box" '^Load Project$'; box=$found
     wait_window_closed "$chooser" "file chooser"
-    sleep 1.5
+    wait_placed "$box" "($wm) the Load Project box"
     box_area=$(area_of "$box")
-    screen "$home/box.png"
     repainted file_chooser "$chooser_area" "$home/box.png" "$box_area"
-    cp "$home/box.png" "$home/open.png"
     covered alert_box "$box_area"
     press Return
     wait_window_closed "$box" "Load Project box"
-    sleep 1.5
-    screen "$home/closed.png"
     repainted alert_box "$box_area" "$home/closed.png"
 }
 
@@ -184,9 +189,9 @@ update_result_row() {
     wait_window_closed "$chooser" "firmware file chooser"
     wait_log_grows "$settings_read_last" "$reads" "($wm) no settings read followed the update"
     wait_gone '^Sync' "sync window after the update"
-    rest_pointer; sleep 1.5
+    rest_pointer
+    wait_placed "$box" "($wm) the update result box"
     area=$(area_of "$box")
-    screen "$home/open.png"
     covered result_box "$area"
     # The button takes a click released over it. The pointer then stays where
     # it is until the screen is taken: moving it would wake the program, which
@@ -194,10 +199,8 @@ update_result_row() {
     xdotool mousemove --window "$box" "$result_ok_x" "$result_ok_y"; sleep 0.3
     xdotool click 1
     wait_window_closed "$box" "update result box"
-    sleep 1.5
-    screen "$home/closed.png"
-    rest_pointer
     repainted result_box "$area" "$home/closed.png"
+    rest_pointer
 }
 
 for wm in none openbox; do
@@ -211,7 +214,9 @@ for wm in none openbox; do
     load_project_rows
     update_result_row
     # Last: the plug-in host stays open over the page.
-    click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
+    capture "$win" "$home/page.png"
+    click_at "$plugin_host_button_x" "$plugin_host_button_y"
+    capture_until "$win" "$home/host.png" "($wm) the plug-in host did not open" still content_changed "$home/page.png"
     row add_menu open_add_menu close_by_escape
 
     finish_app

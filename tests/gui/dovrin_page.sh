@@ -15,11 +15,10 @@ mkdir -p "$shots"
 start_app Dovrin
 # The sync reads the 35 settings; the last request is the scale (command 51).
 wait_synced "f0 00 20 32 7f 48 51 f7"
-sleep 4
 repaint_window
 
+capture_until "$win" "$home/window.png" "the page's bands are not on screen" bands_shown
 capture root "$shots/dovrin_page.png"
-capture "$win" "$home/window.png" "window capture"
 cp "$log" "$home/connect.log"
 
 # The lower sections (output monitor, row C, MIDI and other settings), scrolled
@@ -30,7 +29,6 @@ sleep 1
 capture root "$shots/dovrin_page_lower.png"
 
 finish_app
-expect_bands "$home/window.png"
 
 # Requests carry the command alone; a set message of a setting (commands 10 to
 # 51) carries a value after it.

@@ -16,38 +16,41 @@ mkdir -p "$shots"
 load_fennick_project
 capture "$win" "$shots/fennick_drum_before.png"
 
+# drum_shown <image>: the drum steps and the voice list are on screen (a check). Before the drum
+# pattern is chosen these shares are about 0.0007 and 0.010 (the device picture).
+drum_shown() {
+    local steps voices
+    steps=$(colour_share "$1" '#ffb608'); voices=$(colour_share "$1" '#ffffff')
+    echo "$name: $(basename "$1" .png): step colour share $steps, voice list share $voices"
+    awk -v s="$steps" -v v="$voices" 'BEGIN { exit !(s > 0.001 && v > 0.015) }'
+}
+
 # Pattern 4 of the drum row into the editor.
 xdotool mousemove --window "$win" 579 447 click 1 || fail "no click on a drum pattern cell"
-sleep 1.5
 repaint_window
-capture "$win" "$shots/fennick_drum_page.png" "drum editor screenshot"
+page_shown() { differs "$1" "$shots/fennick_drum_before.png" && drum_shown "$1"; }
+capture_until "$win" "$shots/fennick_drum_page.png" "choosing a drum pattern shows no drum steps or voice list" page_shown
 
+# Popped out and made taller once on screen: the automation strip under the grid, in its lane
+# colour, shows bars.
 xdotool mousemove --window "$win" 808 501 click 1 || fail "no click on Pop Out"
-sleep 2
 find_window "Drum  -  Pattern 4" "pop-out editor window"
 pop=$found
+wait_placed "$pop" "the pop-out editor window"
 xdotool windowsize "$pop" 1000 700 || true
-sleep 1.5
-capture "$pop" "$shots/fennick_drum_window.png" "pop-out screenshot"
+# The window's editor is 636 px high, so the 52-px strip sits under the ten 52-px rows
+# and the grid's scroll bar: at y 56 + 40 + 532 in the window.
+strip="800x48+170+630"
+window_shown() {
+    local lane bars
+    lane=$(colour_share "$1" '#1a1a1a' "$strip")
+    bars=$(bright_pixels "$1" 20% "$strip")
+    echo "$name: automation strip: lane colour share $lane, bright pixels $bars"
+    drum_shown "$1" && awk -v l="$lane" 'BEGIN { exit !(l > 0.2) }' && [ "$bars" -gt 500 ]
+}
+capture_until "$pop" "$shots/fennick_drum_window.png" "the pop-out window shows no drum steps, voice list or automation strip" window_shown
 
 finish_app
 
 expect_fennick_project_read
-if [ "$(compare -metric AE "$shots/fennick_drum_before.png" "$shots/fennick_drum_page.png" null: 2>&1 | cut -d" " -f1)" = "0" ]; then
-    fail "choosing a drum pattern changed nothing on screen"
-fi
-# Before the drum pattern is chosen these shares are about 0.0007 and 0.010 (the device picture).
-for image in fennick_drum_page fennick_drum_window; do
-    steps=$(colour_share "$shots/$image.png" '#ffb608'); voices=$(colour_share "$shots/$image.png" '#ffffff')
-    echo "$name: $image: step colour share $steps, voice list share $voices"
-    awk -v s="$steps" -v v="$voices" 'BEGIN { exit !(s > 0.001 && v > 0.015) }' || fail "$image shows no drum steps or voice list"
-done
-# The window's editor is 636 px high, so the 52-px strip sits under the ten 52-px rows
-# and the grid's scroll bar: at y 56 + 40 + 532 in the window.
-strip="800x48+170+630"
-lane=$($IM "$shots/fennick_drum_window.png" -crop "$strip" +repage -alpha off -fill black +opaque '#1a1a1a' -fill white -opaque '#1a1a1a' -format '%[fx:mean]' info:)
-bars=$(bright_pixels "$shots/fennick_drum_window.png" 20% "$strip")
-echo "$name: automation strip: lane colour share $lane, bright pixels $bars"
-awk -v l="$lane" 'BEGIN { exit !(l > 0.2) }' || fail "no automation strip under the grid"
-[ "$bars" -gt 500 ] || fail "the automation strip shows no values"
 echo "$name: ok"

@@ -20,19 +20,15 @@ repaint_window
 # The tab bar lies along the top of the page; the tabs' centres, left to right.
 tabs=("global:300" "knobs:361" "channels:432" "cvgate:505")
 previous=""
+tab_shown() {
+    colour_above "$1" '#2a2828' 0.05 "$tab: panel" && { [ -z "$previous" ] || differs "$1" "$previous"; }
+}
 for entry in "${tabs[@]}"; do
     tab=${entry%%:*}; x=${entry##*:}
     xdotool mousemove --window "$win" "$x" 155 click 1 || fail "no click on the $tab tab"
-    sleep 1.5
     shot="$shots/fennick_page_$tab.png"
-    capture "$win" "$shot" "$tab screenshot"
-    # The groups' panels (0x2a2828) fill a good part of every tab.
-    share=$(colour_share "$shot" '#2a2828')
-    echo "$name: $tab: panel share $share"
-    awk -v s="$share" 'BEGIN { exit !(s > 0.05) }' || fail "the $tab tab shows no panels"
-    if [ -n "$previous" ] && [ "$(compare -metric AE "$previous" "$shot" null: 2>&1 | cut -d" " -f1)" = "0" ]; then
-        fail "the $tab tab looks like the tab before it"
-    fi
+    # The groups' panels (0x2a2828) fill a good part of every tab, each unlike the tab before it.
+    capture_until "$win" "$shot" "the $tab tab shows no panels, or looks like the tab before it" tab_shown
     previous=$shot
 done
 

@@ -17,13 +17,17 @@ xvfb_wrap "$@"
 mkdir -p "$shots"
 
 load_fennick_project
-capture "$win" "$shots/fennick_seq_page.png"
+# The matrix shows the project read: its track colours are on screen.
+matrix_shown() {
+    colour_above "$1" '#50c878' 0.0001 "matrix #50c878" && colour_above "$1" '#4a90d9' 0.0001 "matrix #4a90d9"
+}
+capture_until "$win" "$shots/fennick_seq_page.png" "the matrix does not show the project's track colours" matrix_shown
 
-# Pattern 3 of Track 2 into the editor.
+# Pattern 3 of Track 2 into the editor: the screen changes.
 xdotool mousemove --window "$win" 530 293 click 1 || fail "no click on a pattern cell"
-sleep 1.5
 repaint_window
-capture "$win" "$shots/fennick_seq_editor.png" "editor screenshot"
+capture_until "$win" "$shots/fennick_seq_editor.png" "choosing another pattern changed nothing on screen" \
+    differs "$shots/fennick_seq_page.png"
 
 # The map state of a system window: IsViewable, IsUnMapped, or none.
 map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ { print $3 }'; }
@@ -44,33 +48,38 @@ size=$(xwininfo -id "$editor" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $
 # The grid scrolls with the wheel and the keys follow it. The project read from the device
 # uses every note slot, so a click adds no note; after Ctrl+A and Delete a click on an empty
 # cell adds one, drawn in the track colour in the grid and as a bar in the value lane below.
-capture "$editor" "$shots/fennick_seq_popout_top.png" "editor window screenshot"
+grid=770x405+106+80; lane=770x90+106+500; keys=96x400+8+80
+keys_shown() {
+    local white
+    white=$(bright_pixels "$1" 80% "$keys")
+    echo "$name: editor window: $white bright pixels of the piano keys"
+    [ "$white" -gt 5000 ]
+}
+capture_until "$editor" "$shots/fennick_seq_popout_top.png" "the editor window shows no piano keys" keys_shown
 xdotool mousemove --window "$editor" 480 300 || fail "no pointer over the grid"
 for _ in $(seq 1 25); do xdotool click --window "$editor" 5; done
-sleep 1
-capture "$editor" "$shots/fennick_seq_popout_before.png" "editor window screenshot"
-xdotool mousemove --window "$editor" 300 300 click 1 || fail "no click on the grid"
-sleep 0.5
+# Scrolled: the keys moved from the top, and the picture has stopped changing.
+capture_until "$editor" "$shots/fennick_seq_popout_before.png" "the piano keys did not follow the grid's scrolling" \
+    still differs "$shots/fennick_seq_popout_top.png" "$keys"
+click_for_focus "$editor" 300 300 "editor window's grid"
 xdotool key ctrl+a Delete || fail "no keys for the grid"
 sleep 0.5
 xdotool click 1 || fail "no click on the grid"
-sleep 1
-capture "$editor" "$shots/fennick_seq_popout.png" "editor window screenshot"
 track_pixels() { $IM "$1" -alpha off -crop "$2" +repage -fill black +opaque '#e0803a' -fill white -opaque '#e0803a' -format '%[fx:round(mean*w*h)]' info:; }
-for area in grid:770x405+106+80 lane:770x90+106+500; do
-    before=$(track_pixels "$shots/fennick_seq_popout_before.png" "${area#*:}")
-    after=$(track_pixels "$shots/fennick_seq_popout.png" "${area#*:}")
-    echo "$name: editor window ${area%%:*}: $before -> $after pixels in the track colour"
-    [ "$after" -gt $((before + 100)) ] || fail "the new note does not show in the ${area%%:*}"
-done
-keys() { $IM "$1" -crop 96x400+8+80 +repage "$2"; }
-keys "$shots/fennick_seq_popout_top.png" "$home/keys_top.png"; keys "$shots/fennick_seq_popout_before.png" "$home/keys_scrolled.png"
-[ "$(compare -metric AE "$home/keys_top.png" "$home/keys_scrolled.png" null: 2>&1 | cut -d' ' -f1)" != 0 ] \
-    || fail "the piano keys did not follow the grid's scrolling"
+note_added() {
+    local area before after added=0
+    for area in grid:$grid lane:$lane; do
+        before=$(track_pixels "$shots/fennick_seq_popout_before.png" "${area#*:}")
+        after=$(track_pixels "$1" "${area#*:}")
+        echo "$name: editor window ${area%%:*}: $before -> $after pixels in the track colour"
+        [ "$after" -gt $((before + 100)) ] || added=1
+    done
+    return $added
+}
+capture_until "$editor" "$shots/fennick_seq_popout.png" "the new note does not show in the grid and the lane" note_added
 
 # Moved off the page's buttons, as a user would; the window keeps that place.
-xdotool windowmove "$editor" 370 540 || fail "the editor window could not be moved"
-sleep 1
+move_window "$editor" 370 540 900 600 "the editor window"
 pop_out_dock
 wait_map_state "$editor" IsUnMapped "Dock left the editor window on screen"
 pop_out_dock
@@ -84,12 +93,4 @@ wait_map_state "$editor" IsUnMapped "song mode left the editor window on screen"
 finish_app
 
 expect_fennick_project_read
-for colour in '#50c878' '#4a90d9'; do
-    share=$(colour_share "$shots/fennick_seq_page.png" "$colour")
-    echo "$name: $colour share $share"
-    awk -v s="$share" 'BEGIN { exit !(s > 0.0001) }' || fail "the matrix shows no $colour"
-done
-if [ "$(compare -metric AE "$shots/fennick_seq_page.png" "$shots/fennick_seq_editor.png" null: 2>&1 | cut -d" " -f1)" = "0" ]; then
-    fail "choosing another pattern changed nothing on screen"
-fi
 echo "$name: ok"

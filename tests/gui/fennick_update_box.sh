@@ -40,21 +40,20 @@ update_box() {
     launch FennickBootloader
     # The product-info request of the bootloader; its page shows once the answer is taken.
     wait_for_send "f0 00 20 32 00 01 42 00 00 f7"
-    sleep 3
-    # Placed once the program's own check of its placement at the start is over.
-    xdotool windowsize "$win" 900 520; xdotool windowmove "$win" "$main_x" "$main_y"
-    sleep 1
+    move_window "$win" "$main_x" "$main_y" 900 520 "($wm, $corner) the main window"
+    # The page's Update button (80 x 40, grey) under its texts.
+    capture_until "$win" "$home/page.png" "($wm, $corner) the bootloader page is not on screen" \
+        colour_above '#505050' 0.5 "Update button" 80x40+310+280
 
     view_midi_monitor
     wait_visible '^Midi Monitor$' 20 || fail "($wm, $corner) View > Midi Monitor did not show the monitor"
     local monitor=$found
-    xdotool windowsize "$monitor" "$monitor_w" "$monitor_h"; xdotool windowmove "$monitor" "$mon_x" "$mon_y"
-    sleep 1
+    move_window "$monitor" "$mon_x" "$mon_y" "$monitor_w" "$monitor_h" "($wm, $corner) the monitor"
 
     click_at "$update_x" "$update_y"
     wait_visible '^Select a firmware file' 20 || fail "($wm, $corner) no firmware file chooser after one click on Update"
     local chooser=$found
-    sleep 1
+    wait_placed "$chooser" "($wm, $corner) the file chooser"
     choose_file "$chooser" "$home/notfennick.fw"
 
     wait_visible '^Firmware Upgrade$' 120 || fail "($wm, $corner) no \"Firmware Upgrade\" box refusing the file"
@@ -62,7 +61,7 @@ update_box() {
         || fail "($wm, $corner) a \"Firmware Update\" progress window came for a refused file"
     grep -q "was not sent to the device" "$log" || fail "($wm, $corner) the log does not say why the file was refused"
     local box=$found bx by bw bh mx my mw mh ox oy ow oh state
-    sleep 1
+    wait_placed "$box" "($wm, $corner) the box"
     read -r bx by bw bh < <(window_geometry "$box")
     read -r mx my mw mh < <(window_geometry "$win")
     read -r ox oy ow oh < <(window_geometry "$monitor")

@@ -14,14 +14,10 @@ mkdir -p "$shots"
 start_app Halvo
 # The read from the device ends with its last request (5c 07).
 wait_for_send "f0 00 20 32 00 01 40 7f 5c 07 f7" 80
-sleep 2
 repaint_window
-
-capture "$win" "$shots/halvo_page.png"
-cp "$shots/halvo_page.png" "$home/window.png"
+capture_until "$win" "$shots/halvo_page.png" "the settings page's bands are not on screen" bands_shown settings
 
 finish_app
-expect_bands "$home/window.png" settings
 
 [ -f "$log" ] || fail "no log"
 grep -q "LumenstationComponent::sendToMidiOutputs" "$log" || fail "nothing was sent to the device"

@@ -20,32 +20,29 @@ near_colour() {
 
 start_app HalvoSequences
 # The read asks for the last step of the eighth sequence last.
-wait_for_send "f0 00 20 32 00 01 40 7f 71 07 0f f7" 120
-sleep 2
+wait_synced "f0 00 20 32 00 01 40 7f 71 07 0f f7" 120
 repaint_window
 
+# The sequencer page: its background, the tab bar's help text, and the notes and tied notes read
+# from the device (the grid's visible area shows the top rows, where they lie).
+sequencer_shown() {
+    local back help notes tied
+    back=$(colour_share "$1" '#605e5f')
+    help=$(bright_pixels "$1" 70% 420x45+770+180)
+    notes=$(near_colour "$1" '#ffb608' 840x490+330+250)
+    tied=$(near_colour "$1" '#1987b2' 840x490+330+250)
+    echo "$name: background share $back, bright help pixels $help, note pixels $notes, tied-note pixels $tied"
+    awk -v b="$back" 'BEGIN { exit !(b > 0.02) }' && [ "$help" -gt 100 ] && [ "$notes" -gt 2000 ] && [ "$tied" -gt 300 ]
+}
 # The sequencer page's button sits under the settings page's in the side panel.
 xdotool mousemove --window "$win" 130 421 click 1 || fail "no click"
-sleep 4
-capture "$win" "$shots/halvo_sequencer.png"
-cp "$shots/halvo_sequencer.png" "$home/sequencer.png"
+capture_until "$win" "$shots/halvo_sequencer.png" "the sequencer page with the notes read is not on screen" sequencer_shown
 
 finish_app
 
 [ -f "$log" ] || fail "no log"
 grep -q "Creating HalvoDeviceImpV010400 Page idx = 1" "$log" || fail "the sequencer page was never made"
 grep -q "\[HalvoSeqTabbedComponentV010400\] done" "$log" || fail "the sequencer tabs were never made"
-
-back=$(colour_share "$home/sequencer.png" '#605e5f')
-help=$(bright_pixels "$home/sequencer.png" 70% 420x45+770+180)
-# The grid's visible area shows the top rows, where the device's notes lie.
-notes=$(near_colour "$home/sequencer.png" '#ffb608' 840x490+330+250)
-tied=$(near_colour "$home/sequencer.png" '#1987b2' 840x490+330+250)
-echo "$name: background share $back, bright help pixels $help, note pixels $notes, tied-note pixels $tied"
-awk -v b="$back" 'BEGIN { exit !(b > 0.02) }' || fail "the sequencer page is not on screen"
-[ "$help" -gt 100 ] || fail "the tab bar's help text is not on screen"
-[ "$notes" -gt 2000 ] || fail "the notes read from the device are not on screen"
-[ "$tied" -gt 300 ] || fail "the tied notes read from the device are not on screen"
 
 # Requests name the sequence (and step); sequence data carries more bytes.
 if grep -Eiq "sendToMidiOutputs : .*00 20 32 00 01 40 7f (6f [0-7][0-9a-f] [0-7][0-9a-f]|71 [0-7][0-9a-f] [0-7][0-9a-f] [0-7][0-9a-f]|73|68|69|6a|6e|58)" "$log"; then

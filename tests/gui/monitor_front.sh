@@ -57,15 +57,6 @@ wait_state() { # wait_state <window> <state>
     return 1
 }
 
-# View > Midi Monitor through the menu bar: "View" is the third item of the
-# bar (30 high), the monitor its first entry.
-menu_midi_monitor() {
-    click_at 150 15
-    sleep 1
-    click_at 165 45
-    sleep 1
-}
-
 raise_main() {
     if [ -n "$wm_pid" ]; then wmctrl -i -a "$win"; else xdotool windowraise "$win"; fi
     sleep 1
@@ -80,7 +71,9 @@ for wm in none openbox; do
     monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' | head -1)
     [ -n "$monitor" ] || fail "($wm) no monitor window"
     wait_state "$monitor" IsViewable || fail "($wm) the monitor stored as shown is not on screen after a start"
-    sleep 2
+    # Their order is judged once both are on screen in their frames, after the manager's restacking.
+    wait_placed "$win" "($wm) the main window"
+    wait_placed "$monitor" "($wm) the monitor"
     wait_above "$monitor" "$win" || fail "($wm) the monitor stored as shown is behind the main window after a start: $(stacking)"
     echo "$name: ($wm) monitor stored as shown: above the main window after a start"
     finish_app
@@ -91,16 +84,15 @@ for wm in none openbox; do
     place_window
     # Connecting reads the settings under a modal progress window, which takes
     # the clicks until it has gone.
-    wait_for_send "f0 00 20 32 01 4f 2a f7"
-    sleep 2
+    wait_synced "f0 00 20 32 01 4f 2a f7"
     monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' | head -1)
     [ -n "$monitor" ] || fail "($wm) no monitor window"
     [ "$(map_state "$monitor")" = IsUnMapped ] || fail "($wm) the monitor shows before it is opened"
 
     for round in 1 2; do
-        menu_midi_monitor
+        view_midi_monitor
         wait_state "$monitor" IsViewable || fail "($wm) View > Midi Monitor did not show the monitor (round $round)"
-        sleep 1
+        wait_placed "$monitor" "($wm) the monitor (round $round)"
         wait_above "$monitor" "$win" || fail "($wm) the opened monitor is behind the main window (round $round): $(stacking)"
         echo "$name: ($wm) round $round: monitor above the main window"
 
@@ -108,7 +100,7 @@ for wm in none openbox; do
         # the next opening must bring it up in front again.
         raise_main
         wait_above "$win" "$monitor" || fail "($wm) the main window could not be raised: $(stacking)"
-        menu_midi_monitor
+        view_midi_monitor
         wait_state "$monitor" IsUnMapped || fail "($wm) View > Midi Monitor did not hide the monitor (round $round)"
     done
 

@@ -52,14 +52,10 @@ monitor_frame() {
 
 monitor_state() { xwininfo -id "$monitor" 2>/dev/null | awk '/Map State/ { print $3 }'; }
 
-# The program's menus, as a user opens them: the menu bar is 30 high, "File" its
-# first item with Quit its last entry (150 down), "View" its third with the monitor first.
-menu_midi_monitor() {
-    view_midi_monitor; sleep 1
-}
+# File > Quit, as a user takes it: "File" is the first item of the menu bar, Quit its last entry
+# (150 down).
 menu_quit() {
-    click_at 20 15; sleep 1
-    click_at 40 150
+    menu_entry 20 40 150 "File menu"
 }
 
 # A start whose settings read, under a modal progress window that takes the
@@ -68,8 +64,7 @@ launch_ready() {
     rm -f "$log"
     launch Tarvik
     place_window
-    wait_for_send "f0 00 20 32 01 4f 2a f7"
-    sleep 2
+    wait_synced "f0 00 20 32 01 4f 2a f7"
 }
 
 # One click on the close button at the right of the monitor's title bar.
@@ -108,7 +103,7 @@ for wm in none openbox; do
     first=""
     for round in 1 2 3; do
         launch_ready
-        menu_midi_monitor
+        view_midi_monitor
         monitor_place
         monitor_frame; read -r fl _ ft _ <<< "$frame"
         echo "$name: ($wm) round $round: shown at $place, frame $frame"
@@ -121,7 +116,7 @@ for wm in none openbox; do
         [ "$place" = "$first" ] || fail "($wm) round $round: the monitor hidden at the last quit came back at $place, not $first"
 
         # Under the window manager the title bar's close button hides it in odd rounds, the menu in even ones.
-        if [ "$wm" = openbox ] && [ $((round % 2)) = 1 ]; then how="title bar"; close_from_title_bar; else how=menu; menu_midi_monitor; fi
+        if [ "$wm" = openbox ] && [ $((round % 2)) = 1 ]; then how="title bar"; close_from_title_bar; else how=menu; view_midi_monitor; fi
         for _ in $(seq 1 20); do [ "$(monitor_state)" = IsUnMapped ] && break; sleep 0.5; done
         [ "$(monitor_state)" = IsUnMapped ] || fail "($wm) round $round: one click ($how) did not hide the monitor"
 
@@ -130,13 +125,13 @@ for wm in none openbox; do
         if [ "$round" = 1 ]; then
             shown=$place
             for show in $(seq 2 10); do
-                menu_midi_monitor
+                view_midi_monitor
                 monitor_place
                 echo "$name: ($wm) round $round: show $show at $place"
                 [ "$place" = "$shown" ] \
                     || { capture root "$shots/monitor_restore_place_show_$wm.png" "screen capture";
                          fail "($wm) round $round: the monitor hidden and shown again (show $show) came back at $place, not $shown"; }
-                menu_midi_monitor
+                view_midi_monitor
                 for _ in $(seq 1 20); do [ "$(monitor_state)" = IsUnMapped ] && break; sleep 0.5; done
                 [ "$(monitor_state)" = IsUnMapped ] || fail "($wm) round $round: one click (menu) did not hide the monitor again (show $show)"
             done

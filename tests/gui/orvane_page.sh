@@ -15,14 +15,12 @@ mkdir -p "$shots"
 start_app Orvane
 # The sync reads the 21 values; the last request is the note report's (command 20).
 wait_synced "f0 00 20 32 7f 47 20 f7"
-sleep 4
 repaint_window
 
+capture_until "$win" "$home/window.png" "the page's bands are not on screen" bands_shown
 capture root "$shots/orvane_page.png"
-capture "$win" "$home/window.png" "window capture"
 
 finish_app
-expect_bands "$home/window.png"
 
 # The emulated Orvane's values: step n holds 5 + 7 (n - 1); the outputs 21 to
 # 24 hold 5, 3, 7 and 10. A set message (a command of 10 to 24 with a value)

@@ -2,8 +2,9 @@
 # A box that a page raises for a device's answer opens centred on the main window while another
 # window of the program has the keyboard focus, on a bare X server and under a window manager.
 # The emulated Castel's answers are held (LUMEN_EMULATION_HOLD_FILE) from before its global
-# settings page's factory reset is confirmed; View > Midi Monitor is shown, made 300 x 200 and put
-# at the bottom-right corner of the screen, clear of the main window, and clicked once the
+# settings page's factory reset is confirmed; View > Midi Monitor is shown and, once on screen in
+# its frame (as a user moves it), made 300 x 200 and put at the bottom-right corner of the screen,
+# clear of the main window, where it must stay; it is clicked once the
 # "Reset" confirmation has closed. Only once the monitor has the focus is the reset's answer let
 # through: the "Device reset Successful" box must come centred on the main window, not on the
 # monitor in the corner. The page forgets a reset not answered within 10 s; should the steps
@@ -27,11 +28,6 @@ reset_sent="sendToMidiOutputs : f0 00 20 32 00 01 6b 00 44 0b f7"
 # The page waits this long for the reset's answer; the script's steps between the confirmation and
 # the release must take less, or the reset is made again.
 answer_wait=10
-
-# The window that has the keyboard focus: the manager's active window where one runs.
-focused() {
-    if [ -n "$wm_pid" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
-}
 
 # reset_once: confirms a factory reset with the answers held, gives the monitor the focus and
 # lets the answer through. Returns 1 (the page gave up waiting) if that took answer_wait s or more.
@@ -69,14 +65,19 @@ for wm in none openbox; do
     start_app Castel
     # The read from the device ends with the request for the global block (42).
     wait_synced "f0 00 20 32 00 01 6b 00 42 00 f7"
-    sleep 1
-    click_at "$global_x" "$global_y"; sleep 2
+    # The global page: cards over a fifth of the window (the device map before it has less).
+    click_at "$global_x" "$global_y"
+    capture_until "$win" "$home/global.png" "($wm) the global settings page did not come up" \
+        colour_above '#2a2828' 0.2 "global page's cards"
 
     view_midi_monitor
     wait_visible '^Midi Monitor$' 20 || fail "($wm) View > Midi Monitor did not show the monitor"
     monitor=$found
-    xdotool windowsize "$monitor" "$monitor_w" "$monitor_h"; xdotool windowmove "$monitor" "$monitor_x" "$monitor_y"
-    wait_placed "$monitor" "($wm) the monitor"
+    move_window "$monitor" "$monitor_x" "$monitor_y" "$monitor_w" "$monitor_h" "($wm) the monitor"
+    # The frame's top-left corner at the point, the content inside it by the frame's borders.
+    read -r ox oy _ _ < <(window_geometry "$monitor")
+    [ $((ox - monitor_x)) -ge 0 ] && [ $((ox - monitor_x)) -le 20 ] && [ $((oy - monitor_y)) -ge 0 ] && [ $((oy - monitor_y)) -le 40 ] \
+        || fail "($wm) the monitor moved to $monitor_x,$monitor_y is at $ox,$oy"
     xdotool mousemove "$rest_x" "$rest_y"
 
     box=""

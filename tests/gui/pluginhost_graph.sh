@@ -16,8 +16,5 @@ open_plugin_host
 cp "$home/graph.png" "$shots/pluginhost_graph.png"
 finish_app
 
-audio=$(wire_pixels "$home/graph.png" '#008000'); midi=$(wire_pixels "$home/graph.png" '#ff0000')
-echo "$name: audio wire pixels $audio, MIDI wire pixels $midi"
-[ "$audio" -gt 500 ] && [ "$midi" -gt 300 ] || fail "the chain's wires are not on screen"
 [ "$(wire_pixels "$home/closed.png" '#008000')" -eq 0 ] || fail "wires on screen before the host was opened"
 echo "$name: ok"

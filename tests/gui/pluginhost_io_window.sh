@@ -14,17 +14,18 @@ mkdir -p "$shots"
 
 open_plugin_host
 xdotool mousemove --window "$win" "$gain_node_x" "$gain_node_y" click 3 || fail "no right click"
-sleep 1
+wait_other_window "node menu"
 # "Configure Audio I/O" is the menu's eighth item.
 xdotool key --delay 100 Down Down Down Down Down Down Down Down Return || fail "no menu keys"
 find_window '^Gain PlugIn$' "I/O window"
-sleep 1
-capture "$found" "$shots/pluginhost_io_window.png" "I/O window"
-finish_app
-
 # The selected bus buttons: one in the upper (input) half, one in the lower.
-shot="$shots/pluginhost_io_window.png"; half=$(( $(identify -format '%h' "$shot") / 2 ))
-upper=$(wire_pixels "$shot" '#1ad0ff'); lower=$(convert "$shot" -crop "x$half+0+$half" +repage png:- | wire_pixels png:- '#1ad0ff')
-echo "$name: selected bus button pixels $upper in all, $lower in the lower half"
-[ "$lower" -gt 500 ] && [ $((upper - lower)) -gt 500 ] || fail "the I/O window's sections are not on screen"
+sections_shown() {
+    local half upper lower
+    half=$(( $(identify -format '%h' "$1") / 2 ))
+    upper=$(wire_pixels "$1" '#1ad0ff'); lower=$(convert "$1" -crop "x$half+0+$half" +repage png:- | wire_pixels png:- '#1ad0ff')
+    echo "$name: selected bus button pixels $upper in all, $lower in the lower half"
+    [ "$lower" -gt 500 ] && [ $((upper - lower)) -gt 500 ]
+}
+capture_until "$found" "$shots/pluginhost_io_window.png" "the I/O window's sections are not on screen" sections_shown
+finish_app
 echo "$name: ok"

@@ -46,11 +46,29 @@ blank_columns() {
         -threshold 99.9% -format '%[fx:round(mean*w)]' info:
 }
 
-# shot <file>: the pointer off the window, the window's screenshot.
+# shot <file> <what> <check> [args]: the pointer off the window, the window's screenshot once the
+# check holds and the window has stopped changing.
 shot() {
-    xdotool mousemove "$rest_x" "$rest_y"; sleep 2
-    capture "$win" "$1"
-    cp "$1" "$shots/pluginhost_over_page_${wm}_$(basename "$1")"
+    local file=$1 what=$2
+    shift 2
+    xdotool mousemove "$rest_x" "$rest_y"
+    capture_until "$win" "$file" "$what" still "$@"
+    cp "$file" "$shots/pluginhost_over_page_${wm}_$(basename "$file")"
+}
+
+# Checks of a screenshot: the strip shows more than one colour (something of the page's Play row);
+# the host covers the page: only its background in the strip, its keyboard without a blank band.
+page_in_strip() {
+    local colours_seen
+    colours_seen=$(colours "$1" "$2")
+    echo "$name: ($wm) colours in the strip over the page $colours_seen"
+    [ "$colours_seen" -gt 1 ]
+}
+host_over_page() {
+    local share keys
+    share=$(share_of "$1" "$2" "$host_background"); keys=$(blank_columns "$1" "$3")
+    echo "$name: ($wm) share of the host's background in the tooltip bar $share, blank keyboard columns $keys"
+    awk -v s="$share" 'BEGIN { exit !(s == 1) }' && [ "$keys" -eq 0 ]
 }
 
 # scroll_page <turns>: the page scrolled to its top, then down by that many turns of the wheel.
@@ -64,32 +82,29 @@ scroll_page() {
 # page's content in the strip with the host closed; then the host opened over it, only its
 # background in the strip and its keyboard without a blank band. Leaves the host closed.
 over_page() {
-    local width=$1 turns=$2 strip=$3 keyboard=$4 colours_seen share keys
+    local width=$1 turns=$2 strip=$3 keyboard=$4
     local page="$home/page_$width.png" host="$home/host_$width.png"
-    xdotool windowsize "$win" "$width" 760 || true; sleep 1
+    xdotool windowsize "$win" "$width" 760 || true
+    wait_placed "$win" "($wm) the main window $width wide"
     scroll_page "$turns"
-    shot "$page"
-    colours_seen=$(colours "$page" "$strip")
-    echo "$name: ($wm) width $width: colours in the strip over the page $colours_seen"
-    [ "$colours_seen" -gt 1 ] || fail "($wm) width $width: the strip over the page holds one colour, nothing of the page's Play row"
+    shot "$page" "($wm) width $width: the strip over the page holds one colour, nothing of the page's Play row" \
+        page_in_strip "$strip"
 
-    click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
-    shot "$host"
-    cmp -s "$page" "$host" && fail "($wm) width $width: the plug-in host did not open"
-    share=$(share_of "$host" "$strip" "$host_background"); keys=$(blank_columns "$host" "$keyboard")
-    echo "$name: ($wm) width $width: share of the host's background in the tooltip bar $share, blank keyboard columns $keys"
-    awk -v s="$share" 'BEGIN { exit !(s == 1) }' \
-        || fail "($wm) width $width: the tooltip bar is not only the host's background: the page beneath shows"
-    [ "$keys" -eq 0 ] || fail "($wm) width $width: the keyboard leaves a blank band"
+    click_at "$plugin_host_button_x" "$plugin_host_button_y"
+    shot "$host" "($wm) width $width: the plug-in host did not open, or the tooltip bar is not only the host's background (the page beneath shows), or the keyboard leaves a blank band" \
+        host_over_page "$strip" "$keyboard"
 
-    click_at "$plugin_host_button_x" "$plugin_host_button_y"; sleep 2
+    # Closed again: the page back in the host's place.
+    click_at "$plugin_host_button_x" "$plugin_host_button_y"
+    shot "$home/closed_$width.png" "($wm) width $width: the plug-in host did not close" content_changed "$host"
 }
 
 for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager
 
     start_read_kelpin
-    click_at "$settings_button_x" "$settings_button_y"; sleep 2
+    click_at "$settings_button_x" "$settings_button_y"
+    shot "$home/settings_page.png" "($wm) the settings page's bands are not on screen" bands_shown
 
     over_page "$narrow_width" "$narrow_turns" "$narrow_bar" "$narrow_keys"
     over_page "$wide_width" "$wide_turns" "$wide_bar" "$wide_keys"

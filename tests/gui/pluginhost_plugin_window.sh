@@ -14,13 +14,13 @@ mkdir -p "$shots"
 open_plugin_host
 xdotool mousemove --window "$win" "$gain_node_x" "$gain_node_y" click --repeat 2 --delay 80 1 || fail "no double click"
 find_window '^Gain PlugIn$' "plug-in window"
-sleep 1
-capture "$found" "$shots/pluginhost_plugin_window.png" "plug-in window"
+slider_shown() {
+    local thumb
+    echo "$name: plug-in window $(identify -format '%wx%h' "$1")"
+    thumb=$(convert "$1" -crop +0+30 +repage png:- | wire_pixels png:- '#ffb608')
+    echo "$name: slider thumb pixels $thumb"
+    [ "$thumb" -gt 30 ]
+}
+capture_until "$found" "$shots/pluginhost_plugin_window.png" "the plug-in window shows no slider" slider_shown
 finish_app
-
-size=$(identify -format '%wx%h' "$shots/pluginhost_plugin_window.png")
-echo "$name: plug-in window $size"
-thumb=$(convert "$shots/pluginhost_plugin_window.png" -crop +0+30 +repage png:- | wire_pixels png:- '#ffb608')
-echo "$name: slider thumb pixels $thumb"
-[ "$thumb" -gt 30 ] || fail "the plug-in window shows no slider"
 echo "$name: ok"

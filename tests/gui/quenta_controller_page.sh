@@ -11,16 +11,13 @@ xvfb_wrap "$@"
 mkdir -p "$shots"
 
 start_app Quenta
-wait_for_send "f0 00 20 32 7f 64 2d 03 00 f7"
-sleep 1
+wait_synced "f0 00 20 32 7f 64 2d 03 00 f7"
+capture_until "$win" "$home/trellon.png" "the Trellon page's cards are not on screen" colour_above '#2a2828' 0.05 "card (Trellon page)"
 xdotool mousemove --window "$win" 130 458 click 1 || fail "no click on the Controller button"
 wait_for_send "f0 00 20 32 7f 64 38 31 00 f7"
-sleep 2
 
-capture "$win" "$shots/quenta_controller_page.png"
+# The page with its cards in place of the Trellon page (the content area right of the side panel).
+controller_shown() { content_changed "$1" "$home/trellon.png" && colour_above "$1" '#2a2828' 0.05 "card"; }
+capture_until "$win" "$shots/quenta_controller_page.png" "the page's cards are not on screen" controller_shown
 finish_app
-
-cards=$(colour_share "$shots/quenta_controller_page.png" '#2a2828')
-echo "$name: card share $cards"
-awk -v c="$cards" 'BEGIN { exit !(c > 0.05) }' || fail "the page's cards are not on screen"
 echo "$name: ok"

@@ -12,21 +12,18 @@ xvfb_wrap "$@"
 mkdir -p "$shots"
 
 start_app Quenta
-wait_for_send "f0 00 20 32 7f 64 2d 03 00 f7"
-sleep 1
+wait_synced "f0 00 20 32 7f 64 2d 03 00 f7"
+capture_until "$win" "$home/trellon.png" "the Trellon page's cards are not on screen" colour_above '#2a2828' 0.05 "card (Trellon page)"
 [ -z "$(visible_others)" ] || fail "a window is up before the click"
 xdotool mousemove --window "$win" 130 498 click 1 || fail "no click on the Device Settings button"
 wait_other_window "box asking to stop the Trellon"
-sleep 1
+wait_placed "$found" "the box asking to stop the Trellon"
 capture root "$shots/quenta_stop_trellon_box.png" "box screenshot"
 xdotool key Return || fail "the box took no key"
 wait_for_send "f0 00 20 32 7f 64 16 f7"
-sleep 2
 
-capture "$win" "$shots/quenta_device_settings_page.png"
+# The page with its cards in place of the Trellon page (the content area right of the side panel).
+settings_shown() { content_changed "$1" "$home/trellon.png" && colour_above "$1" '#2a2828' 0.05 "card"; }
+capture_until "$win" "$shots/quenta_device_settings_page.png" "the page's cards are not on screen" settings_shown
 finish_app
-
-cards=$(colour_share "$shots/quenta_device_settings_page.png" '#2a2828')
-echo "$name: card share $cards"
-awk -v c="$cards" 'BEGIN { exit !(c > 0.05) }' || fail "the page's cards are not on screen"
 echo "$name: ok"

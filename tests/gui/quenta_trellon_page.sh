@@ -13,14 +13,9 @@ mkdir -p "$shots"
 start_app Quenta
 # The read ends with the get of Track4CtrlBeta (2D, track 3).
 wait_for_send "f0 00 20 32 7f 64 2d 03 00 f7"
-sleep 2
-
-capture "$win" "$shots/quenta_trellon_page.png"
+capture_until "$win" "$shots/quenta_trellon_page.png" "the page's cards are not on screen" colour_above '#2a2828' 0.05 "card"
 finish_app
 
-cards=$(colour_share "$shots/quenta_trellon_page.png" '#2a2828')
-echo "$name: card share $cards"
-awk -v c="$cards" 'BEGIN { exit !(c > 0.05) }' || fail "the page's cards are not on screen"
 # A set message of a global setting carries a value after the command.
 if grep -Eiq "sendToMidiOutputs : f0 00 20 32 7f 64 (1[7-9a-f]|2[0-8]|30|40) [0-7][0-9a-f] f7" "$log"; then
     fail "connecting sent settings to the device"

@@ -25,13 +25,6 @@ XML
 
 launch HalvoProductInfo
 find_window '^Midi Monitor$' "MIDI monitor window"; monitor=$found
-sleep 4   # the device is found, selected and asked for its product info
-
-capture root "$shots/shell.png"
-capture "$win" "$home/window.png" "window capture"
-capture "$monitor" "$home/monitor.png" "monitor capture"
-
-finish_app
 
 count() { # count <image> <crop> <colour>: pixels of that colour in the crop
     $IM "$1" -alpha off -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
@@ -39,13 +32,25 @@ count() { # count <image> <crop> <colour>: pixels of that colour in the crop
 }
 colours() { $IM "$1" -alpha off -crop "$2" +repage -format '%k' info:; }
 
-# Main window: menu bar 30 high, header 100 below it, side panel 260 wide under the header.
-panel=$(count "$home/window.png" 260x470+0+130 '#605E5F')
-header=$(colours "$home/window.png" 590x100+210+30)
-rows=$(bright_pixels "$home/monitor.png" 60% 360x200+10+60)
-echo "$name: side panel pixels $panel, header colours $header, bright monitor pixels $rows"
+# The device is found, selected and asked for its product info: the main window shows its side
+# panel (menu bar 30 high, header 100 below it, side panel 260 wide under the header) and the
+# device's button in the header, and the monitor rows of the messages.
+window_shown() {
+    local panel header
+    panel=$(count "$1" 260x470+0+130 '#605E5F')
+    header=$(colours "$1" 590x100+210+30)
+    echo "$name: side panel pixels $panel (of 0xFF605E5F), header colours $header"
+    [ "$panel" -gt 20000 ] && [ "$header" -gt 3 ]
+}
+rows_shown() {
+    local rows
+    rows=$(bright_pixels "$1" 60% 360x200+10+60)
+    echo "$name: bright monitor pixels $rows"
+    [ "$rows" -gt 100 ]
+}
+capture_until "$win" "$home/window.png" "no side panel, or no device button in the header" window_shown
+capture_until "$monitor" "$home/monitor.png" "no rows in the MIDI monitor" rows_shown
+capture root "$shots/shell.png"
 
-[ "$panel" -gt 20000 ] || fail "no side panel ($panel pixels of 0xFF605E5F)"
-[ "$header" -gt 3 ] || fail "no device button in the header ($header colours)"
-[ "$rows" -gt 100 ] || fail "no rows in the MIDI monitor ($rows bright pixels)"
+finish_app
 echo "$name: ok"

@@ -10,23 +10,24 @@ xvfb_wrap "$@"
 mkdir -p "$shots"
 
 launch all
-sleep 2
 
+# The window: the look-and-feel's grey is its most frequent colour, and white text is drawn.
+painted() {
+    local grey top text
+    grey=$(colour_share "$1" '#333333')
+    top=$($IM "$1" -alpha off -format %c histogram:info:- | sort -rn | head -1)
+    text=$(bright_pixels "$1" 80%)
+    echo "$name: grey share $grey, bright pixels $text, most frequent colour: $top"
+    echo "$top" | grep -qi '#333333' && [ "$text" -gt 200 ]
+}
+capture_until "$win" "$home/window.png" "the window is not painted in its grey with white text" painted
 capture root "$shots/startup.png"
-capture "$win" "$home/window.png" "window capture"
 
 finish_app
 
-# The window: the look-and-feel's grey is its most frequent colour, and white text is drawn.
-grey=$(colour_share "$home/window.png" '#333333')
-top=$($IM "$home/window.png" -alpha off -format %c histogram:info:- | sort -rn | head -1)
-text=$(bright_pixels "$home/window.png" 80%)
 size=$($IM "$home/window.png" -format '%wx%h' info:)
-echo "$name: window $size, grey share $grey, bright pixels $text"
-
+echo "$name: window $size"
 [ "$size" = "800x600" ] || fail "window is $size, not 800x600"
-echo "$top" | grep -qi '#333333' || fail "grey 0xFF333333 is not the main colour (most frequent: $top)"
-[ "$text" -gt 200 ] || fail "no text drawn ($text bright pixels)"
 grep -q "Lumen Station" "$log" || fail "log has no banner"
 grep -Eq "MainComponent::MainComponent : [1-9][0-9]* emulated devices" "$log" \
     || fail "the emulated devices were not used"

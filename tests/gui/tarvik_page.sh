@@ -14,13 +14,9 @@ mkdir -p "$shots"
 start_app Tarvik
 # The read from the device ends with the request for the touch slider (2A).
 wait_synced "f0 00 20 32 01 4f 2a f7"
-sleep 2
-
-capture "$win" "$shots/tarvik_page.png"
-cp "$shots/tarvik_page.png" "$home/window.png"
+capture_until "$win" "$shots/tarvik_page.png" "the settings page's bands are not on screen" bands_shown settings
 
 finish_app
-expect_bands "$home/window.png" settings
 
 [ -f "$log" ] || fail "no log"
 grep -q "LumenstationComponent::sendToMidiOutputs" "$log" || fail "nothing was sent to the device"

@@ -14,19 +14,15 @@ mkdir -p "$shots"
 start_app Ystrel
 # The read ends with the Get of knob 16's Max (command 32, knob index 0F).
 wait_synced "f0 00 20 32 00 01 45 7f 32 0f f7"
-sleep 2
 repaint_window
 
-capture "$win" "$shots/ystrel_page.png"
-cp "$shots/ystrel_page.png" "$home/window.png"
+# The settings page: its background and its sections' cards.
+settings_shown() {
+    colour_above "$1" '#222020' 0.05 "background" && colour_above "$1" '#2a2828' 0.02 "section card"
+}
+capture_until "$win" "$shots/ystrel_page.png" "the settings page is not on screen" settings_shown
 
 finish_app
-
-background=$(colour_share "$home/window.png" '#222020')
-cards=$(colour_share "$home/window.png" '#2a2828')
-echo "$name: background share $background, section card share $cards"
-awk -v b="$background" -v c="$cards" 'BEGIN { exit !(b > 0.05 && c > 0.02) }' \
-    || fail "the settings page is not on screen"
 
 [ -f "$log" ] || fail "no log"
 # The read starts with the Get of the pitch-bend range (command 47).

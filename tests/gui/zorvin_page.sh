@@ -17,19 +17,16 @@ start_app Zorvin
 # The sync reads the 57 settings, the selected favourite and its 64 pad values;
 # the last request is pad 16's mode (favourites frame, command 3F).
 wait_synced "f0 00 20 32 7f 46 7f 3f f7" 80
-sleep 5
 
+capture_until "$win" "$home/settings.png" "the settings page's bands are not on screen" bands_shown settings
 capture root "$shots/zorvin_settings_page.png"
-capture "$win" "$home/settings.png" "window capture"
-expect_bands "$home/settings.png" settings
 
-# The favourites page's button sits under the settings page's in the side panel.
+# The favourites page's button sits under the settings page's in the side panel: the page with its
+# bands in place of the settings page.
+favourites_shown() { differs "$1" "$home/settings.png" && bands_shown "$1" favourites; }
 xdotool mousemove --window "$win" 130 386 click 1 || fail "no click"
-sleep 5
+capture_until "$win" "$home/favourites.png" "the favourites page did not come up with its bands" favourites_shown
 capture root "$shots/zorvin_favourites_page.png"
-capture "$win" "$home/favourites.png" "window capture"
-expect_bands "$home/favourites.png" favourites
-cmp -s "$home/settings.png" "$home/favourites.png" && fail "the favourites page did not come up"
 
 finish_app
 

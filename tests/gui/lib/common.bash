@@ -8,13 +8,36 @@
 #                              The program runs until the script asks it to quit
 #                              (finish_app, or a user's Quit and await_exit): never
 #                              by a time of its own, which a slow script could outlast
-#   place_window               moves the window to 0,0 and makes it 1200x760
+#   wait_placed <window> <what>
+#                              waits until the window is on screen, framed where a window manager
+#                              runs, and its place and size have held still; sets place to "x,y"
+#                              of its content's top-left corner
+#   move_window <window> <x> <y> <width> <height> <what>
+#                              once the window is placed, makes it that size and moves it there,
+#                              as a user can only move a window on screen in its frame; then
+#                              waits until it is placed there
+#   place_window               move_window of the main window to 0,0, 1200x760
 #   start_app <devices>        launch, then place_window
 #   start_brisel               start_app with the emulated Brisel, then wait until
-#                              its versions are taken and the device is set up
+#                              its versions are taken, the device is set up and its page shows
+#   open_lightfx_page          the Brisel's Light Effects page opened from the side panel, once
+#                              it is on screen
+#   focused                    the window that has the keyboard focus
+#   click_for_focus <window> <x> <y> <what>
+#                              a click at that point of the window, which then has the focus
 #   find_window <title> <what> waits for a window of that title; sets found
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
+#   capture_until <window> <file> <what> <check> [args]
+#                              captures the window into the file until `check <file> [args]`
+#                              holds (a minute at most); fails saying what did not show, its
+#                              last picture kept in the screenshot folder (shots) where there is one
+#   differs <image> <other> [crop]
+#                              some pixel differs between the two images (in the crop)
+#   still <image> <check> [args]
+#                              the check holds and the window has stopped changing (a check)
+#   content_changed <image> <before>
+#                              the content area of the 1200x760 window differs from before
 #   wait_for_send <hex> [tries] waits until the log shows that message sent
 #   wait_log_grows <text> <count before> <what>
 #                              waits (two minutes at most) until the log holds the text
@@ -29,18 +52,29 @@
 #                              waits until more than n (0) visible windows other than
 #                              the main one are up (a box without a title has no name
 #                              to search by); sets found to the first of them
+#   wait_no_other_window <what>
+#                              waits until no window but the main one is visible
 #   click_once_for_window <x> <y> <title> <what>
 #                              one click in the main window, as a user gives it,
 #                              then waits until a window of that title is up; sets found
+#   click_at <x> <y>           a left click at that point of the program's window
+#   open_menu <menu x> <what>  opens the menu of the bar at that x and waits until it is on screen
+#   menu_entry <menu x> <entry x> <entry y> <what>
+#                              a menu of the bar opened, its entry clicked once the menu is on screen
+#   view_midi_monitor          View > Midi Monitor from the menu bar
 #   choose_file <chooser> <path>
 #                              types the path into a file chooser and takes it
 #   window_geometry <window>   "x y width height" of the window's content on the screen
 #   centred_on <x> <y> <w> <h> <cx> <cy>
 #                              a window with that geometry is centred on that point
 #   repaint_window             makes the window paint itself afresh
-#   colour_share <image> <colour>   the share of the image in that colour
+#   colour_share <image> <colour> [crop]   the share of the image (or the crop) in that colour
 #   bright_pixels <image> <threshold> [crop]   pixels brighter than threshold
-#   expect_bands <image> [page] the settings page's bands are on screen
+#   colour_above <image> <colour> <share> <what> [crop]
+#   colour_below <image> <colour> <share> <what> [crop]
+#                              more (less) than that share of the image (or crop) is in the colour
+#                              (checks)
+#   bands_shown <image> [page] the settings page's bands are on screen (a check)
 #   finish_app                 once the checks are done: asks the program to quit as the
 #                              system does (SIGTERM, which it takes as File > Quit), then
 #                              await_exit
@@ -95,9 +129,41 @@ launch() {
     find_window '^Lumenstation$' window; win=$found
 }
 
+# A window manager frames a window some time after it is mapped and then moves its content by
+# the frame's borders, and tells the frame's size (_NET_FRAME_EXTENTS) when it frames it: a place
+# or a frame read before that is not the one on screen, and a window moved before that is put by
+# the manager (and the program) where they place it. With no manager (wm_pid unset or empty), and
+# for a window that no manager frames (a menu, a popup), a window is placed once it is mapped and
+# its geometry holds still.
+wait_placed() {
+    local info geometry last=""
+    place=""
+    for _ in $(seq 1 120); do
+        info=$(xwininfo -id "$1" 2>/dev/null)
+        if echo "$info" | grep -q "Map State: IsViewable" \
+            && { [ -z "${wm_pid:-}" ] || echo "$info" | grep -q "Override Redirect State: yes" \
+                 || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }; then
+            geometry=$(window_geometry "$1")
+            [ -n "$last" ] && [ "$geometry" = "$last" ] && { place=$(echo "$geometry" | awk '{ print $1 "," $2 }'); return 0; }
+            last=$geometry
+        fi
+        sleep 0.5
+    done
+    fail "$2 was never framed, or its place never held still"
+}
+
+# move_window <window> <x> <y> <width> <height> <what>: once the window is placed, as a user can
+# only move a window on screen in its frame, makes it that size and moves it there, then waits
+# until it is placed again.
+move_window() {
+    wait_placed "$1" "$6"
+    xdotool windowsize "$1" "$4" "$5" || true
+    xdotool windowmove "$1" "$2" "$3" || true
+    wait_placed "$1" "$6, moved"
+}
+
 place_window() {
-    xdotool windowsize "$win" 1200 760 || true
-    xdotool windowmove "$win" 0 0 || true
+    move_window "$win" 0 0 1200 760 "the main window"
 }
 
 start_app() {
@@ -113,13 +179,72 @@ start_brisel() {
         sleep 0.5
     done
     grep -q "change device done" "$log" || fail "the versions were never taken"
-    sleep 2
+    capture_until "$win" "$home/brisel.png" "the Brisel's page is not on screen" colour_above '#605E5F' 0.05 "Brisel page"
+}
+
+# The Brisel's Light Effects page (its button in the side panel) in place of the page before,
+# "$home/brisel.png" from start_brisel.
+open_lightfx_page() {
+    xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
+    capture_until "$win" "$home/lightfx.png" "the Light Effects page is not on screen" lightfx_page_shown
+}
+lightfx_page_shown() { content_changed "$1" "$home/brisel.png" && colour_above "$1" '#605E5F' 0.02 "page"; }
+
+# The window that has the keyboard focus: the manager's active window where one runs.
+focused() {
+    if [ -n "${wm_pid:-}" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
+}
+
+# click_for_focus <window> <x> <y> <what>: a click at that point of the window, then waits until the
+# window has the keyboard focus: keys typed before the program has taken the click would go to the
+# window that had it.
+click_for_focus() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "no click on the $4"
+    for _ in $(seq 1 40); do
+        [ "$(focused)" = "$1" ] && return 0
+        sleep 0.25
+    done
+    fail "a click on the $4 did not give its window the focus (focus on $(focused))"
 }
 
 # An `import` of a window that has gone away can hang the X server, so every
 # capture has a time limit.
 capture() {
     timeout 20 import -window "$1" "$2" || fail "no ${3:-screenshot}"
+}
+
+# A step's picture is taken once the window shows what the step should bring, however long the
+# program takes to paint it: the check is given the file (and the arguments after it), prints
+# its figures and returns 0 once they are as expected; it never ends the script itself.
+capture_until() {
+    local window=$1 file=$2 what=$3 check=$4 said=""
+    shift 4
+    for _ in $(seq 1 120); do
+        capture "$window" "$file" "$what screenshot"
+        said=$("$check" "$file" "$@") && { [ -n "$said" ] && echo "$said"; return 0; }
+        sleep 0.5
+    done
+    [ -n "$said" ] && echo "$said"
+    [ -n "${shots:-}" ] && cp "$file" "$shots/${name}_not_shown_$(basename "$file")"
+    fail "$what"
+}
+
+# still <image> <check> [args]: the check holds and the picture is the one that the capture before
+# took (a check for capture_until): the window shows what it should and has stopped changing.
+still() {
+    local image=$1 check=$2 last="$home/$(basename "$1" .png).last.png" same=1
+    shift 2
+    [ -f "$last" ] && ! differs "$image" "$last" && same=0
+    cp "$image" "$last"
+    "$check" "$image" "$@" && [ $same = 0 ]
+}
+
+# content_changed <image> <before>: the content area of the 1200x760 window (right of the side
+# panel, below the header) differs from the image before (a check): another page took it.
+content_changed() { differs "$1" "$2" 930x620+270+140; }
+
+differs() {
+    [ "$(compare -metric AE "$1${3:+[$3]}" "$2${3:+[$3]}" null: 2>&1 | cut -d' ' -f1)" != 0 ]
 }
 
 wait_for_send() {
@@ -178,6 +303,15 @@ wait_other_window() {
     fail "no $1 appeared"
 }
 
+# wait_no_other_window <what>: waits until no window but the main one is visible.
+wait_no_other_window() {
+    for _ in $(seq 1 40); do
+        [ -z "$(visible_others)" ] && return 0
+        sleep 0.5
+    done
+    fail "the $1 never closed"
+}
+
 click_for_window() {
     for _ in 1 2 3 4 5; do
         xdotool mousemove --window "$win" "$1" "$2" click 1 || fail "no click for the $4"
@@ -200,11 +334,39 @@ wait_gone() {
     fail "the $2 never closed"
 }
 
-# choose_file <chooser> <path>: types the path into the chooser's file field (at its foot), with
-# the pointer then at rest off the program's windows (at rest_x, rest_y where a script sets them):
-# the first Return opens the file's folder, the second takes the file.
+# The pointer first rests over the point, as a user's does, so the widget
+# under it sees it arrive before the button goes down.
+click_at() {
+    xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
+    xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+}
+
+# open_menu <menu x> <what>: opens the bar's menu at that x and waits until it is on screen: one more
+# visible window than before (the window that an entry shows or hides may be one of those already
+# there).
+open_menu() {
+    local before
+    before=$(visible_others | grep -c .)
+    click_at "$1" 15
+    wait_other_window "$2" "$before"
+}
+
+menu_entry() {
+    open_menu "$1" "$4"
+    click_at "$2" "$3"
+}
+
+# "View" is the third item of the bar, the monitor its first entry.
+view_midi_monitor() {
+    menu_entry 150 165 45 "View menu"
+}
+
+# choose_file <chooser> <path>: types the path into the chooser's file field (at its foot) once a
+# click there gave the chooser the focus, with the pointer then at rest off the program's windows
+# (at rest_x, rest_y where a script sets them): the first Return opens the file's folder, the
+# second takes the file.
 choose_file() {
-    xdotool mousemove --window "$1" 310 436 click 1; sleep 0.3
+    click_for_focus "$1" 310 436 "file chooser's file field"
     xdotool type --delay 20 "$2"; sleep 0.3
     xdotool mousemove "${rest_x:-1270}" "${rest_y:-795}"; sleep 0.5
     xdotool key Return; sleep 1
@@ -231,7 +393,7 @@ repaint_window() {
 }
 
 colour_share() {
-    $IM "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info:
+    $IM "$1" -alpha off ${3:+-crop "$3" +repage} -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info:
 }
 
 bright_pixels() {
@@ -239,13 +401,23 @@ bright_pixels() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# colour_above / colour_below <image> <colour> <share> <what> [crop]: more (less) than that share
+# of the image (or the crop) is in the colour (checks).
+colour_bound() {
+    local share
+    share=$(colour_share "$1" "$2" "${6:-}")
+    echo "$name: $5 share $share"
+    awk -v s="$share" -v m="$4" -v op="$3" 'BEGIN { exit !(op == ">" ? s > m : s < m) }'
+}
+colour_above() { colour_bound "$1" "$2" ">" "$3" "$4" "${5:-}"; }
+colour_below() { colour_bound "$1" "$2" "<" "$3" "$4" "${5:-}"; }
+
 # The page's bands: dark 0xff505050 and lighter 0xff716e6e.
-expect_bands() {
-    local dark light page=${2:+$2 }
+bands_shown() {
+    local dark light
     dark=$(colour_share "$1" '#505050'); light=$(colour_share "$1" '#716e6e')
     echo "$name: ${2:+$2: }dark band share $dark, light band share $light"
-    awk -v d="$dark" -v l="$light" 'BEGIN { exit !(d > 0.02 && l > 0.02) }' \
-        || fail "the ${page}page's bands are not on screen"
+    awk -v d="$dark" -v l="$light" 'BEGIN { exit !(d > 0.02 && l > 0.02) }'
 }
 
 # The program quits when the script's checks are done, not at a time of its own: SIGTERM is

@@ -4,9 +4,11 @@
 #                              MIDI Input -> Arpeggiator -> Sine Wave Synth ->
 #                              Gain PlugIn -> Audio Output as its graph, clicks
 #                              "Open Plugin Host" and takes the screenshot
-#                              "$home/graph.png"
+#                              "$home/graph.png" once the chain's wires show
+#                              (the window before the click: "$home/closed.png")
 #   gain_node_x, gain_node_y   where the Gain PlugIn's box is in the window
 #   wire_pixels <image> <colour>   pixels of a wire colour: audio green, MIDI red
+#   wires_shown <image>        the chain's audio and MIDI wires are on screen (a check)
 
 # The box centres are fractions of the graph panel; the panel's place in the
 # window follows from the main window's layout at 1200x760.
@@ -36,18 +38,26 @@ open_plugin_host() {
     write_demo_graph "$home/demo.filtergraph"
     export LUMEN_PLUGIN_HOST_GRAPH="$home/demo.filtergraph"
     start_app ""
-    sleep 2
     # The page is made before the log file is opened: its line goes to the program's output.
+    for _ in $(seq 1 40); do
+        grep -q "PluginHostPage::openTestGraph : .*: opened" "$home/app.out" && break
+        sleep 0.5
+    done
     grep -q "PluginHostPage::openTestGraph : .*: opened" "$home/app.out" || fail "the demo graph was not opened"
     capture "$win" "$home/closed.png"
     # The button sits at the foot of the side column.
     xdotool mousemove --window "$win" 130 725 click 1 || fail "no click on the plug-in host button"
-    sleep 2
-    capture "$win" "$home/graph.png"
-    cmp -s "$home/closed.png" "$home/graph.png" && fail "the plug-in host did not open"
-    return 0
+    capture_until "$win" "$home/graph.png" "the plug-in host did not open with the chain's wires" wires_shown
 }
 
 wire_pixels() {
     $IM "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The chain's audio (green) and MIDI (red) wires are on screen (a check).
+wires_shown() {
+    local audio midi
+    audio=$(wire_pixels "$1" '#008000'); midi=$(wire_pixels "$1" '#ff0000')
+    echo "$name: audio wire pixels $audio, MIDI wire pixels $midi"
+    [ "$audio" -gt 500 ] && [ "$midi" -gt 300 ]
 }

@@ -3,17 +3,10 @@
 # program's home on exit.
 #   start_window_manager       starts openbox and waits until it manages the screen and has
 #                              published on the root window what the scripts read of it
-#   wait_placed <window> <what>
-#                              waits until the window's place and size have held still, under the
-#                              manager once it has framed the window; sets place to "x,y"
-#                              of its content's top-left corner
 #   fresh_home                 a new empty home for the next start of the program
 #   monitor_settings <shown 0|1> <x> <y>
 #                              a fresh home whose settings put a 500x300 MIDI
 #                              monitor there, shown at start or not
-#   click_at <x> <y>           a left click at that point of the program's window
-#   view_midi_monitor          View > Midi Monitor from the menu bar, its entry clicked once the
-#                              menu is on screen
 #   start_read_kelpin          a fresh home, the program placed with the emulated
 #                              Kelpin whose sequences hold notes, its read done
 
@@ -52,23 +45,6 @@ start_window_manager() {
     fail "the window manager did not start"
 }
 
-# A window manager frames a window some time after it is mapped and then moves its
-# content by the frame's borders, and tells the frame's size (_NET_FRAME_EXTENTS) when
-# it frames it: a place or a frame read before that is not the one on screen.
-wait_placed() {
-    local geometry last=""
-    place=""
-    for _ in $(seq 1 40); do
-        if [ -z "$wm_pid" ] || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; then
-            geometry=$(window_geometry "$1")
-            [ -n "$last" ] && [ "$geometry" = "$last" ] && { place=$(echo "$geometry" | awk '{ print $1 "," $2 }'); return 0; }
-            last=$geometry
-        fi
-        sleep 0.5
-    done
-    fail "$2 was never framed, or its place never held still"
-}
-
 fresh_home() {
     [ -n "${home:-}" ] && rm -rf "$home"
     home=$(mktemp -d); log="$home/.config/lumenstation.log"
@@ -79,23 +55,6 @@ monitor_settings() {
     mkdir -p "$home/.Lumenstation"
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="ShowMidiMonitor" val="%s"/>\n  <VALUE name="MidiMonitor_X" val="%s"/>\n  <VALUE name="MidiMonitor_Y" val="%s"/>\n  <VALUE name="MidiMonitor_WIDTH" val="500"/>\n  <VALUE name="MidiMonitor_HEIGHT" val="300"/>\n</PROPERTIES>\n' \
         "$1" "$2" "$3" > "$home/.Lumenstation/Lumenstation.settings"
-}
-
-# The pointer first rests over the point, as a user's does, so the widget
-# under it sees it arrive before the button goes down.
-click_at() {
-    xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
-    xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
-}
-
-# "View" is the third item of the bar, the monitor its first entry. The menu is one more visible
-# window than before (the monitor may be one of those already there).
-view_midi_monitor() {
-    local before
-    before=$(visible_others | grep -c .)
-    click_at 150 15
-    wait_other_window "View menu" "$before"
-    click_at 165 45
 }
 
 start_read_kelpin() {
