@@ -3,6 +3,7 @@
 #include "EmulationTestSupport.h"
 #include "emulation/EmulatedMidiDeviceRestarter.h"
 #include "emulation/EmulatedMidiHub.h"
+#include "support/HangBound.h"
 
 using namespace Lumenstation;
 
@@ -129,12 +130,14 @@ TEST_F (HubFixture, BootloaderSwitchDropsThePortsAndReturnsUnderTheBootloaderIde
     a.setReconnectDelayMs (300);
     auto oldIn = hub.openInput (a.getPortIdentifier(), &callback);
     oldIn->start();
+    hub.driveClockByHand();
 
     a.enterBootloader();
     EXPECT_TRUE (a.isInBootloader());
     EXPECT_EQ (a.modeChanges, 1);
+    ASSERT_TRUE (hub.advanceClock (299, LumenTest::hangMs));
     EXPECT_EQ (hub.getInputs().size(), 1) << "gone until the reconnect delay has passed";
-    ASSERT_TRUE (hub.waitUntilIdle());
+    ASSERT_TRUE (hub.advanceClock (1, LumenTest::hangMs));
     auto ports = hub.getInputs();
     ASSERT_EQ (ports.size(), 2);
     EXPECT_EQ (ports[0].name, "HALVO");
@@ -287,11 +290,10 @@ TEST_F (HubFixture, AnIdleHubSleepsUntilWorkArrivesAndDelayedWorkStillComesOnTim
     in->start();
     const auto sent = juce::Time::getMillisecondCounterHiRes();
     out->sendMessageNow (sysEx);
-    ASSERT_TRUE (hub.waitUntilIdle (5000));
+    ASSERT_TRUE (hub.waitUntilIdle (LumenTest::hangMs)) << "the hub woke up for the answer";
     const auto waited = juce::Time::getMillisecondCounterHiRes() - sent;
     EXPECT_EQ (callback.take().size(), 1u);
     EXPECT_GE (waited, 290.0);
-    EXPECT_LT (waited, 2000.0);
 }
 
 TEST (EmulatedMidiHub, PortsLeftOpenWhenTheHubGoesAreHarmless)

@@ -2,6 +2,7 @@
 
 #include "EmulationTestSupport.h"
 #include "emulation/EmulatedMidiHub.h"
+#include "support/HangBound.h"
 #include "emulation/versioned/EmulatedDovrin.h"
 #include "emulation/versioned/EmulatedOrvane.h"
 #include "emulation/EmulatedSevenBit.h"
@@ -357,13 +358,14 @@ TEST (VersionedEmulatedDevices, MonitorAndNoteReports)
                    (Bytes { 0xff, 0xff, 0x80, 0x00, 0x00, 0x00, 0xff }));
         EXPECT_EQ (EmulatedDevice::sysExBody (got[1]), (Bytes { 0, 0x20, 0x32, 0x7f, 0x47, 0x20, 0x10, 0x40 }));
 
-        // Periodic reports walk the steps until stopped.
+        // Periodic reports walk the steps until stopped: one each 10 ms of the hub's clock.
+        link.hub.driveClockByHand();
         orvane.setReportIntervalMs (10);
-        juce::Thread::sleep (100);
+        ASSERT_TRUE (link.hub.advanceClock (35, LumenTest::hangMs));
         orvane.setReportIntervalMs (0);
-        link.hub.waitUntilIdle();
+        ASSERT_TRUE (link.hub.advanceClock (100, LumenTest::hangMs));
         got = link.callback.take();
-        EXPECT_GE (got.size(), 3u);
+        EXPECT_EQ (got.size(), 3u);
         for (auto& m : got)
             EXPECT_EQ (EmulatedDevice::sysExBody (m)[5], 0x21);
     }

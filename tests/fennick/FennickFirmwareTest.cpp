@@ -3,6 +3,7 @@
 #include "devices/core/bootloader/BootloaderFamily.h"
 #include "devices/fennick/FennickFirmware.h"
 #include "devices/fennick/FennickProtocol.h"
+#include "support/TestClock.h"
 
 using namespace Lumenstation;
 using namespace FennickTest;
@@ -72,14 +73,18 @@ namespace
             device.transfer = transfer.get();
         }
 
-        /** One poll, then the bootloader's answer (if any) is handed over. */
+        /** One poll at clockMs, then the bootloader's answer (if any) is handed over; the next
+            poll comes a poll interval later on that clock, as the program's runner polls. */
         bool poll()
         {
-            const bool going = transfer->poll();
-            hub.waitUntilIdle (500);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            const bool going = transfer->pollAt (clockMs);
+            clockMs += transfer->getPollInterval();
+            EXPECT_TRUE (hub.waitUntilIdle (LumenTest::TestClock::hangMs)) << "the bootloader was not done";
+            LumenTest::TestClock::handOverPostedMessages();
             return going;
         }
+
+        double clockMs = 0;
 
         EmulatedMidiHub hub;
         EmulatedFennick& emulated;
@@ -174,9 +179,7 @@ TEST (FennickFirmwareTransfer, FailuresEndTheTransfer)
         setup.emulated.unplugAfterMessages (c.unplugAfter);
         setup.start (writeFirmware ("fault.fw", c.content), 150);
 
-        const auto end = juce::Time::getMillisecondCounter() + 3000;
-        while (setup.poll() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (20);
+        for (int i = 0; i < 100 && setup.poll(); ++i) {}
 
         EXPECT_EQ (setup.device.getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED) << c.what;
         EXPECT_EQ ((int) setup.sender.sent.size(), c.expectedSent) << c.what;
@@ -187,6 +190,29 @@ TEST (FennickFirmwareTransfer, FailuresEndTheTransfer)
     setup.poll();
     setup.transfer->cancelled();
     EXPECT_EQ (setup.device.getStatus(), DeviceStatus::OPERATION_CANCELLED);
+}
+
+// The program's runner polls at real time; a test's runner at its own clock, which alone decides
+// when an answer's wait runs out, however long the machine takes.
+TEST (FennickFirmwareTransfer, TheAnswerTimeOutCountsOnTheRunnersClock)
+{
+    BootloaderSetup setup;
+    setup.start (writeFirmware ("three.fw", threeMessages()));
+    setup.device.transfer = nullptr;   // no answer releases the transfer
+
+    ManualTaskRunner runner;
+    auto task = runner.start ("Firmware Update", true, std::move (setup.transfer));
+    runner.pollDueAt (50);
+    ASSERT_EQ (setup.sender.sent.size(), 1u);
+
+    runner.pollDueAt (5050);
+    EXPECT_TRUE (task->isRunning()) << "5 s after the message went out, its answer is still awaited";
+    EXPECT_NE (setup.device.getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+
+    runner.pollDueAt (5100);
+    EXPECT_FALSE (task->isRunning());
+    EXPECT_EQ (setup.device.getStatus(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
+    EXPECT_EQ (setup.sender.sent.size(), 1u);
 }
 
 TEST (FennickFirmwareTransfer, AFileLargerThanTheKeyboardTakesIsRefusedUnsent)

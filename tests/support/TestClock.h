@@ -3,6 +3,7 @@
 #include "devices/core/DeviceStatusMachine.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 #include "emulation/EmulatedMidiHub.h"
+#include "support/HangBound.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -24,9 +25,8 @@ struct TestClock
     static constexpr int tickMs = Lumenstation::DeviceStatusMachine::tickInterval;
     /** The steps in which the clock moves: the shortest poll interval of a task. */
     static constexpr int stepMs = 10;
-    /** How long the devices may take in real time for what is due before the test fails: only a
-        hang, since a busy machine can leave the hub's thread unrun for seconds. */
-    static constexpr int hangMs = 60000;
+    /** How long the devices may take in real time for what is due before the test fails. */
+    static constexpr int hangMs = LumenTest::hangMs;
 
     void start()
     {

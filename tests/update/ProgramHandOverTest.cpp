@@ -2,6 +2,9 @@
 #include "update/DalvesterDownloadAndInstallThread.h"
 #include "UpdateTestSupport.h"
 
+#include "support/HangBound.h"
+
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -24,20 +27,22 @@ TEST (ProgramHandOverTest, LinuxHandOverStartsTheProgramOnlyAfterTheWaitedProces
     script.getFile().replaceWithText ("#!/bin/sh\ntouch \"" + marker.getFile().getFullPathName() + "\"\n", false, false, "\n");
     script.getFile().setExecutePermission (true);
 
+    // The old process runs until the test ends it, however long the machine takes meanwhile.
     pid_t sleeper = 0;
-    const char* argv[] = { "sleep", "1", nullptr };
+    const char* argv[] = { "sleep", "3600", nullptr };
     ASSERT_EQ (posix_spawnp (&sleeper, "sleep", nullptr, nullptr, const_cast<char* const*> (argv), nullptr), 0);
 
     SystemProgramHandOver handOver ((int) sleeper);
     EXPECT_TRUE (handOver.launchAfterExit (script.getFile()));
     EXPECT_FALSE (handOver.launchAfterExit (script.getFile().getParentDirectory())) << "a folder is not started";
 
-    juce::Thread::sleep (300);
+    juce::Thread::sleep (300);   // time for a hand-over that does not wait to start the program
     EXPECT_FALSE (marker.getFile().exists()) << "started while the old process still ran";
 
+    kill (sleeper, SIGKILL);
     int status = 0;
     waitpid (sleeper, &status, 0);
-    EXPECT_TRUE (test::pumpUntil ([&] { return marker.getFile().exists(); }, 5000));
+    EXPECT_TRUE (test::pumpUntil ([&] { return marker.getFile().exists(); }, LumenTest::hangMs));
 }
 
 TEST (ProgramHandOverTest, LaunchAfterExitHandsOverExistingFilesAndQuits)

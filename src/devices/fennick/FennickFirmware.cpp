@@ -59,7 +59,7 @@ bool FennickFirmwareTransfer::pollTransfer()
 
     if (waitingForAnswer)
     {
-        if (juce::Time::getMillisecondCounter() - sentAt > (juce::uint32) answerTimeoutMs)
+        if (nowMs() - sentAt > answerTimeoutMs)
         {
             fail ("message " + juce::String ((int) sent) + " was not answered");
             return false;
@@ -75,7 +75,7 @@ bool FennickFirmwareTransfer::pollTransfer()
     if (sent + 1 == n)
         device.sendingFirmwareEndBlock();
     sender.sendToMidiOutputs (messages[sent], "FW UPDATE " + juce::String ((int) sent + 1) + "/" + juce::String ((int) n));
-    sentAt = juce::Time::getMillisecondCounter();
+    sentAt = nowMs();
     waitingForAnswer = true;
     lastMessageSent = ++sent == n;
     return true;

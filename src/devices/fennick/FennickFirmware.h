@@ -29,7 +29,7 @@ namespace FennickFirmwareFile
     ("FW UPDATE n/N") only when the previous one was answered (waitingForAnswer cleared by the
     bootloader implementation), and the answer to the last message makes the device
     FIRMWARE_UPDATE_DONE where it arrives. A file without messages, or an answer that does not come within the
-    answer time-out, ends the transfer as FIRMWARE_UPDATE_FAILED; cancelling it ends it as
+    answer time-out (on the runner's clock), ends the transfer as FIRMWARE_UPDATE_FAILED; cancelling it ends it as
     OPERATION_CANCELLED. Polls every 50 ms under the message-manager lock. */
 class FennickFirmwareTransfer : public FirmwareTransferStepper
 {
@@ -54,7 +54,7 @@ private:
     const int answerTimeoutMs;
     size_t sent = 0;
     bool lastMessageSent = false;
-    juce::uint32 sentAt = 0;
+    double sentAt = 0;   // on the runner's clock
 };
 
 /** The factory the Fennick bootloader-mode device starts its transfers with; the answer time-out

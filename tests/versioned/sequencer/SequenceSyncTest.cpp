@@ -152,14 +152,13 @@ TEST (SequenceSync, WriteSendsClearInformationThePauseThenEachStep)
     SequenceSyncStepper stepper (family.env, *family.device, state, replies, family.imp->getAwaitedAnswer(),
                                  SequenceBuilders::of<VersionedSequencerBuilders<HalvoDeviceImpV010400>>(), plan);
 
-    // Each send's time is taken as it is sent, on the clock the stepper's pause is counted on.
-    std::vector<juce::uint32> sentAt;
+    // Each send's time is taken as it is sent, on the clock the stepper is polled on.
+    std::vector<double> sentAt;
     family.answer = [&] (const std::vector<int>&)
     {
-        sentAt.push_back (juce::Time::getMillisecondCounter());
+        sentAt.push_back (family.clockMs);
         return std::vector<int>();
     };
-    family.afterPoll = [] { juce::Thread::sleep (5); };
     family.run (stepper, 1000);
 
     const auto& sent = family.env.sent;
@@ -169,7 +168,7 @@ TEST (SequenceSync, WriteSendsClearInformationThePauseThenEachStep)
     EXPECT_EQ (dataOf (sent[1].message), (Ints { 0x00, 0x20, 0x32, 0x00, 0x01, 0x40, 0x7f, 0x6f, 0x04, 0x03, 0x3c, 0x36 }));
     EXPECT_EQ (sent[1].description, "SeqInfo idx 5");
     ASSERT_EQ (sentAt.size(), 5u);
-    EXPECT_GE (sentAt[2] - sentAt[1], 500u);   // the pause after a sequence's information
+    EXPECT_EQ (sentAt[2] - sentAt[1], 500.0);   // the pause after a sequence's information, polled every 100 ms
     for (int t = 0; t < 3; ++t)
         EXPECT_EQ (sent[(size_t) t + 2].description, "Get/Set Seq 5 Step " + juce::String (t));
 

@@ -29,14 +29,17 @@ struct ScriptedFamily
         };
     }
 
-    /** Polls until the stepper ends or maxPolls ran; with managerGivesUp, a status still waiting
-        for an answer after a poll goes back to busy (the device manager's time-out). Returns the
-        number of polls. */
+    /** Polls until the stepper ends or maxPolls ran, each poll one poll interval after the one
+        before on clockMs, as the program's runner polls; with managerGivesUp, a status still
+        waiting for an answer after a poll goes back to busy (the device manager's time-out).
+        Returns the number of polls. */
     int run (Lumenstation::VersionedStepper& stepper, int maxPolls = 1000, bool managerGivesUp = false)
     {
         for (int polls = 1; polls <= maxPolls; ++polls)
         {
-            const bool goesOn = stepper.poll();
+            if (polls > 1)
+                clockMs += stepper.getPollInterval();
+            const bool goesOn = stepper.pollAt (clockMs);
             progress.push_back (stepper.getProgress());
             if (afterPoll)
                 afterPoll();    // sees the status the step left, before any reply
@@ -79,6 +82,8 @@ struct ScriptedFamily
     std::vector<juce::MidiMessage> pending;
     std::function<void (juce::uint8)> answerTo;
     std::function<void()> afterPoll;
+    /** The clock that run polls on, moved only by run: the time of the poll under way. */
+    double clockMs = 0;
     std::vector<double> progress;
 };
 

@@ -30,9 +30,9 @@ public:
     bool isRunning() const override             { return running; }
     TaskStepper& getStepper() noexcept override { return *stepper; }
 
-    void poll()
+    void poll (double clockMs)
     {
-        if (running && ! stepper->poll())
+        if (running && ! stepper->pollAt (clockMs))
             stop();
     }
 
@@ -42,7 +42,7 @@ public:
         if (nowMs < nextPollMs)
             return;
         nextPollMs = nowMs + stepper->getPollInterval();
-        poll();
+        poll (nowMs);
     }
 
     void detach() noexcept { runner = nullptr; }
@@ -71,7 +71,7 @@ std::unique_ptr<TaskRunner::Task> ManualTaskRunner::start (const juce::String& t
 
 bool ManualTaskRunner::pollAll()
 {
-    return pollEach ([] (ManualTask& task) { task.poll(); });
+    return pollEach ([this] (ManualTask& task) { task.poll (clockMs); });
 }
 
 bool ManualTaskRunner::pollDueAt (double nowMs)

@@ -16,12 +16,14 @@ public:
     std::unique_ptr<Task> start (const juce::String& title, bool cancellable,
                                  std::unique_ptr<TaskStepper> stepper) override;
 
-    /** Polls every running task once. Returns whether any task still runs. */
+    /** Polls every running task once, at the time where the runner's clock stands (pollDueAt
+        alone moves it; 0 before). Returns whether any task still runs. */
     bool pollAll();
 
     /** For a test that keeps its own clock: moves the runner's clock to nowMs and polls each
         running task whose poll interval has passed on it since the task started or was last
-        polled, as the program's runner would poll it. Returns whether any task still runs. */
+        polled, as the program's runner would poll it. The tasks' time-outs and pauses count on
+        this clock. Returns whether any task still runs. */
     bool pollDueAt (double nowMs);
 
     /** Cancels the running tasks as the Cancel button would. */

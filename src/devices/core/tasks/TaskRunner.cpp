@@ -14,7 +14,7 @@ void TaskRunner::runPollLoop (juce::Thread& thread, TaskStepper& stepper, const 
         if (! lock.lockWasGained())
             return;
 
-        const bool goesOn = stepper.poll();
+        const bool goesOn = stepper.pollAt (juce::Time::getMillisecondCounterHiRes());
         afterPoll();
 
         if (! goesOn)

@@ -170,13 +170,13 @@ void SequenceSyncStepper::stepWrite()
                                 (juce::uint8) SequencerState::swingDeviceValue (sequence->swing), false),
               "SeqInfo idx " + number);
         ++count;
-        pauseUntil = juce::Time::getMillisecondCounter() + (juce::uint32) pauseAfterInfoMs;
+        pauseUntil = nowMs() + pauseAfterInfoMs;
         phase = Phase::notes;
         stepIndex = 0;
         return;
     }
 
-    if (juce::Time::getMillisecondCounter() < pauseUntil)
+    if (nowMs() < pauseUntil)
         return;
 
     if (stepIndex >= sequence->length)
@@ -216,7 +216,7 @@ bool ChainedStepper::poll()
     auto* stepper = current();
     if (stepper == nullptr)
         return false;
-    if (stepper->poll())
+    if (stepper->pollAt (nowMs()))
         return true;
 
     // The next one runs only after a clean end; it starts in the same poll, under the same lock,

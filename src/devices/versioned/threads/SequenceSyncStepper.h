@@ -35,7 +35,8 @@ struct SequenceReplies
     whose information never came keeps its notes).
 
     Write: per sequence the clear (73), the information with the state's length, gate and swing
-    (6F), a pause of 500 ms for the device to take it in (polled, nothing is blocked), then one
+    (6F), a pause of 500 ms on the runner's clock for the device to take it in (polled, nothing
+    is blocked), then one
     step message (71) per step of the length, none awaited.
 
     Either ends with DEVICE_READY and the synced (read) or sent (write) flag set. While a request
@@ -89,7 +90,7 @@ private:
     int tries = 3;
     int count = 0, total = 0;
     bool waiting = false;
-    juce::uint32 pauseUntil = 0;
+    double pauseUntil = 0;   // on the runner's clock
 };
 
 /** Runs steppers one after the other as one task: the next starts only when the one before ended
