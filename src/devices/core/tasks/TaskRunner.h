@@ -38,7 +38,7 @@ public:
 
     /** The poll loop every thread-based runner shares: wait the poll interval (an exit request
         ends the wait), take the message-manager lock (give up when it is refused), poll the
-        stepper at the time of real time, report, repeat until the stepper ends or the thread is
+        stepper at the current real time, report, repeat until the stepper ends or the thread is
         asked to exit. */
     static void runPollLoop (juce::Thread& thread, TaskStepper& stepper, const std::function<void()>& afterPoll);
 };
