@@ -233,17 +233,20 @@ namespace
                 return true;
             }
 
-            if (requestSerial != 0 && event.serial >= requestSerial)
-                return false;   // the manager's answer: carried out, refused, or elsewhere
-
+            // Where the manager put it before the request went out: nothing moved it. After, the
+            // manager refused the request (or has not read it yet, and will carry it out).
             const auto frame = event.position - juce::Point<int> (frameExtents->getLeft(), frameExtents->getTop());
             if (frame == *placed)
-                return true;    // nothing moved it
+                return requestSerial == 0 || event.serial < requestSerial;
 
-            // Moved by something else: the latest place asked for wins. Before the request went
-            // out, it stays unasked; after, the manager will carry the request out after that
-            // move, so the place of the move is asked for again.
-            if (requestSerial != 0)
+            // Where it was asked to go: done. Elsewhere, something else moved it (or the manager
+            // put it there in answer): the latest place wins. Before the request went out, it
+            // stays unasked; after, a move that crossed the request would be undone when the
+            // manager carries the request out, so the place of the move is asked for again.
+            // (The event's serial cannot tell which: a manager's event carries the serial of the
+            // program's last request the server had when the manager sent it, whether or not
+            // the manager had read that request.)
+            if (requestSerial != 0 && frame != wanted)
                 ask (frame);
             return false;
         }

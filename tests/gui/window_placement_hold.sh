@@ -89,6 +89,13 @@ start_program() {
 
 synced() { wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"; }
 
+# The main window moved to 0,0 at 1200x760 (the clicks' places), and the Fennick synced.
+placed() {
+    place_window
+    framed_at "$win" "the main window, placed" frame_at 0 0
+    synced
+}
+
 # check_box <test command...>: the Restore box, opened with one click, ends where the test says.
 check_box() {
     click_once_for_window 1136 155 '^Restore$' "confirmation box"; box=$found
@@ -135,8 +142,7 @@ mode=move
 start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_MOVE_TO=400,150
 start_program
 framed_at "$win" "the main window" frame_at 400 150
-place_window
-synced
+placed
 check_box frame_at 400 150
 check_monitor frame_at 400 150
 finish_app
@@ -147,8 +153,7 @@ start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_REFUSE=1
 start_program
 refused_then_moved_by_hand "$win" "main window"
 framed_at "$win" "the main window" frame_at 500 300
-place_window
-synced
+placed
 check_box frame_at 500 300
 check_monitor frame_at 500 300
 finish_app
@@ -159,8 +164,7 @@ start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_NO_EXTENTS=1
 start_program
 framed_at "$win" "the main window" frame_at 0 0
 constrained "$win" "main window"
-place_window
-synced
+placed
 check_monitor frame_at 0 0
 constrained "$monitor" monitor
 finish_app
