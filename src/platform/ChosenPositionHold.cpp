@@ -20,7 +20,6 @@ namespace
         unsigned long serial = 0;   // the last request of the program's that the server had carried out
         bool fromManager = false;   // sent by a client (the window manager), not by the server
         juce::Point<int> position;  // ConfigureNotify: root place when sent by the manager, else in the parent
-        int width = 0, height = 0;  // ConfigureNotify
         ::Window parent = 0;        // ReparentNotify (position: the place in the new parent)
         Atom property = 0;          // PropertyNotify
         bool propertyDeleted = false;
@@ -93,7 +92,6 @@ namespace
             }
             const auto bounds = juce::XWindowSystem::getInstance()->getWindowBounds (handle, 0);
             wanted = bounds.getTopLeft();
-            size = { bounds.getWidth(), bounds.getHeight() };
 
             peer->setConstrainer (nullptr);
             window->addComponentListener (this);
@@ -128,9 +126,7 @@ namespace
             WindowEvent event { e.type, e.xany.serial, e.xany.send_event != 0 };
             switch (e.type)
             {
-                case ConfigureNotify: event.position = { e.xconfigure.x, e.xconfigure.y };
-                                      event.width = e.xconfigure.width;
-                                      event.height = e.xconfigure.height; break;
+                case ConfigureNotify: event.position = { e.xconfigure.x, e.xconfigure.y }; break;
                 case ReparentNotify:  event.parent = e.xreparent.parent;
                                       event.position = { e.xreparent.x, e.xreparent.y }; break;
                 case PropertyNotify:  event.property = e.xproperty.atom;
@@ -197,7 +193,6 @@ namespace
                     return true;
 
                 case ConfigureNotify:
-                    size = { event.width, event.height };
                     return takePlacement (event);
 
                 default:
@@ -224,6 +219,9 @@ namespace
             if (! placed.has_value())
             {
                 // The manager's own placement: the frame goes where the program asked, if it can.
+                // A manager may tell the frame's size just after the placement (openbox does).
+                if (! frameExtents)
+                    frameExtents = juce::XWindowSystem::getInstance()->getBorderSize (handle);
                 if (! frameExtents)
                     return false;
                 placed = event.position - juce::Point<int> (frameExtents->getLeft(), frameExtents->getTop());
@@ -260,13 +258,29 @@ namespace
         }
 
         /** Asks for the window's frame at that place (the frame's top-left corner, as a move of
-            a framed window asks). */
+            a framed window asks). Asked through the framework, which puts the system window at
+            the window's bounds less the frame it knows of, so that its bounds are the ones asked
+            for and no later change of the window sends the old ones; where its bounds are there
+            already (it took in a move that the manager is yet to undo), the system window is
+            moved directly, as the framework would not ask again. */
         void ask (juce::Point<int> frameTopLeft)
         {
+            const auto known = peer->getFrameSizeIfPresent();
+            const auto place = juce::Desktop::getInstance().getDisplays().physicalToLogical (frameTopLeft)
+                               + (known ? juce::Point<int> (known->getLeft(), known->getTop()) : juce::Point<int>());
+            {
+                juce::XWindowSystemUtilities::ScopedXLock xLock;
+                requestSerial = NextRequest (display);
+            }
+            if (peer->getBounds().getTopLeft() != place)
+            {
+                window->setTopLeftPosition (place);
+                return;
+            }
+            const auto size = juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer->getBounds());
             juce::XWindowSystemUtilities::ScopedXLock xLock;
-            requestSerial = NextRequest (display);
             juce::X11Symbols::getInstance()->xMoveResizeWindow (display, handle, frameTopLeft.x, frameTopLeft.y,
-                                                                (unsigned int) size.x, (unsigned int) size.y);
+                                                                (unsigned int) size.getWidth(), (unsigned int) size.getHeight());
             juce::X11Symbols::getInstance()->xFlush (display);
         }
 
@@ -292,7 +306,6 @@ namespace
         unsigned long startSerial = 0, requestSerial = 0;
         Atom frameExtentsAtom = None;
         juce::Point<int> wanted;              // the frame's top-left corner, in the display's pixels
-        juce::Point<int> size;                // the window's latest size, kept as it is by a request
         bool inFrame = false, framed = false;   // in a frame now; put in one since it was shown
         ComponentPeerBorder frameExtents;
         std::optional<juce::Point<int>> placed, toAsk;   // the manager's placement; a request due

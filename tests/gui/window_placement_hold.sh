@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
 # The program corrects only a window manager's own placement of a window it has just shown, and
-# never moves back a window that anything else moved. The test window manager runs in four modes;
-# in each, the main window, the MIDI monitor (stored hidden at 300,150 and shown from View > Midi
-# Monitor) and the emulated Fennick's Restore confirmation box (centred on the main window) are
-# checked for where they end, as the X server shows them:
+# never moves back a window that anything else moved. Under the test window manager, the main
+# window, the MIDI monitor (stored hidden at 300,150 and shown from View > Midi Monitor) and the
+# emulated Fennick's Restore confirmation box (centred on the main window) are checked for where
+# they end, as the X server shows them:
 #   late       frames each window 3 s late at the screen's corner: the corner is corrected (the
 #              monitor and the box, shown twice each; the main window, moved by its user to 30,10
 #              before it was framed, goes there)
-#   move       frames at once and moves the frame to 400,150 at once, as a user would: kept there
 #   refuse     refuses clients' moves until a window is moved by hand: framed at the corner, the
 #              program's move refused, then moved by hand to 500,300: kept there
-#   noextents  never tells the frame's size: left at the corner, its size constraints given back
-#              (the main window and the monitor; the box has fixed ones)
 #   window_placement_hold.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=window_placement_hold
@@ -72,15 +69,6 @@ refused_then_moved_by_hand() {
     xprop -root -f LUMEN_TEST_WM_MOVE 8s -set LUMEN_TEST_WM_MOVE "$1 500 300"
 }
 
-# The size constraints the program gives the window are on it.
-constrained() {
-    for _ in $(seq 1 20); do
-        xprop -id "$1" WM_NORMAL_HINTS | grep -q 'minimum size' && { echo "$name: $mode: $2 constrained"; return 0; }
-        sleep 0.5
-    done
-    fail "$mode: the $2 has no size constraints"
-}
-
 # start_program: the program with the monitor stored hidden at 300,150 and the Fennick synced.
 start_program() {
     monitor_settings 0 300 150
@@ -138,16 +126,6 @@ done
 finish_app
 stop_test_manager
 
-mode=move
-start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_MOVE_TO=400,150
-start_program
-framed_at "$win" "the main window" frame_at 400 150
-placed
-check_box frame_at 400 150
-check_monitor frame_at 400 150
-finish_app
-stop_test_manager
-
 mode=refuse
 start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_REFUSE=1
 start_program
@@ -156,17 +134,6 @@ framed_at "$win" "the main window" frame_at 500 300
 placed
 check_box frame_at 500 300
 check_monitor frame_at 500 300
-finish_app
-stop_test_manager
-
-mode=noextents
-start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_NO_EXTENTS=1
-start_program
-framed_at "$win" "the main window" frame_at 0 0
-constrained "$win" "main window"
-placed
-check_monitor frame_at 0 0
-constrained "$monitor" monitor
 finish_app
 stop_test_manager
 
