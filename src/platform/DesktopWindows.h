@@ -31,10 +31,12 @@ void setMainWindow (juce::TopLevelWindow& window);
 /** Every top-level window the program opens goes on the desktop here, once it is built and
     sized: it is placed, put on the desktop with the system window made at that place and size,
     its position marked as the program's choice (markPositionAsChosen) and shown in front
-    (showInFront); until a window manager has framed it, the framework's configure events do
-    not drop that mark, and a frame the manager put elsewhere than asked (on a screen) is moved
-    there. A window put on the desktop before it has its size and place is made at the
-    framework's default size and corner and moved afterwards, which a window manager may not
+    (showInFront). A window that was not showing is held (holdChosenPosition) until a window
+    manager has placed it: meanwhile the framework's configure events do not drop that mark, and
+    where the manager's own first placement put the frame elsewhere than asked (on a screen), it
+    is asked once to go there; a window that anything else moved (its user, the program) stays
+    where it was moved. A window put on the desktop before it has its size and place is made at
+    the framework's default size and corner and moved afterwards, which a window manager may not
     follow; and one whose position is not marked is placed by the manager's own rule.
     A window already on the desktop (hidden) is shown at the place it has, whatever `place`
     says. Without a display the window is only made visible, off the desktop. */

@@ -1,11 +1,23 @@
-// A window manager for the screenshot scripts that frames windows late and in a place of its
-// own: every window mapped is framed only some time after it asked (LUMEN_TEST_WM_DELAY_MS,
+// A window manager for the scripts that place windows, which frames windows late and in a place
+// of its own: every window mapped is framed only some time after it asked (LUMEN_TEST_WM_DELAY_MS,
 // 5000 by default), with its frame's top-left corner at the screen's top-left corner whatever
-// position the window asked for, as a busy manager that placed it by its own rule would. After
-// that it does what the window asks (moves, resizes, raises). It publishes the frame's size
-// (_NET_FRAME_EXTENTS) when it frames a window and takes the keyboard focus to it; it grabs
-// neither the pointer nor the keyboard. A window that asks for no decorations (_MOTIF_WM_HINTS)
-// gets a frame without borders, as the common managers do.
+// position the window asked for, as a busy manager that placed it by its own rule would. It tells
+// the window where it put it (a synthetic ConfigureNotify) before it shows it. After that it does
+// what the window asks (moves, resizes, raises). It publishes the frame's size (_NET_FRAME_EXTENTS)
+// when it frames a window and takes the keyboard focus to it; it grabs neither the pointer nor
+// the keyboard. A window that asks for no decorations (_MOTIF_WM_HINTS) gets a frame without
+// borders, as the common managers do. Switches, each set in its environment:
+//   LUMEN_TEST_WM_MOVE_TO=x,y   right after it has framed and shown a window, it moves the frame's
+//                               top-left corner there, as at a client's request: a user's move
+//                               made before the program could react
+//   LUMEN_TEST_WM_REFUSE=1      it refuses the moves that clients ask for a framed window (telling
+//                               the window the place it keeps, as a tiling manager does, and
+//                               printing "refused <window id>") until the
+//                               user has moved that window by hand; then it carries them out, as a
+//                               tiling manager does for a window the user has made float
+//   LUMEN_TEST_WM_NO_EXTENTS=1  it never publishes the frame's size
+// A move by hand: the root window's property LUMEN_TEST_WM_MOVE set to "<window id> <x> <y>"
+// (a string; the id in decimal or 0x hex) moves that window's frame there.
 //   test_window_manager      runs on $DISPLAY until killed; prints "ready" once it manages the screen
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -16,6 +28,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <map>
+#include <string>
 #include <poll.h>
 
 namespace
@@ -34,12 +47,15 @@ namespace
         bool framed = false;
         Clock::time_point frameAt;
         int ignoreUnmaps = 0;
+        bool movedByHand = false;
     };
 
     Display* display = nullptr;
     Window root = 0;
     std::map<Window, Client> clients;
     bool otherManager = false;
+    bool moveAtOnce = false, refuseMoves = false, publishExtents = true;
+    int moveToX = 0, moveToY = 0;
 
     int onError (Display*, XErrorEvent* e)
     {
@@ -65,6 +81,12 @@ namespace
         e.xconfigure.width = a.width;
         e.xconfigure.height = a.height;
         XSendEvent (display, w, False, StructureNotifyMask, &e);
+    }
+
+    void moveFrame (Window w, const Client& c, int x, int y)
+    {
+        XMoveWindow (display, c.frame, x, y);
+        sendConfigureNotify (w);
     }
 
     /** Whether the window asked for no decorations: the flags' decorations bit set, and none. */
@@ -103,17 +125,46 @@ namespace
         if (a.map_state != IsUnmapped)
             ++c.ignoreUnmaps;
         XReparentWindow (display, w, c.frame, b.left, b.top);
-        long extents[4] = { b.left, b.right, b.top, b.bottom };
-        XChangeProperty (display, w, XInternAtom (display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
-                         PropModeReplace, (unsigned char*) extents, 4);
+        if (publishExtents)
+        {
+            long extents[4] = { b.left, b.right, b.top, b.bottom };
+            XChangeProperty (display, w, XInternAtom (display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                             PropModeReplace, (unsigned char*) extents, 4);
+        }
         long state[2] = { NormalState, None };
         const Atom wmState = XInternAtom (display, "WM_STATE", False);
         XChangeProperty (display, w, wmState, wmState, 32, PropModeReplace, (unsigned char*) state, 2);
+        sendConfigureNotify (w);
         XMapWindow (display, w);
         XMapRaised (display, c.frame);
         XSetInputFocus (display, w, RevertToPointerRoot, CurrentTime);
         c.framed = true;
-        sendConfigureNotify (w);
+        if (moveAtOnce)
+            moveFrame (w, c, moveToX, moveToY);
+    }
+
+    /** The root window's LUMEN_TEST_WM_MOVE: "<window> <x> <y>", a move by hand. */
+    void moveByHand (Atom property)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, root, property, 0, 64, True, XA_STRING, &type, &format, &count, &after, &data) == Success
+            && data != nullptr && format == 8)
+        {
+            long w = 0;
+            int x = 0, y = 0;
+            const std::string text (reinterpret_cast<const char*> (data), count);
+            if (std::sscanf (text.c_str(), "%li %d %d", &w, &x, &y) == 3)
+                if (auto it = clients.find ((Window) w); it != clients.end() && it->second.framed)
+                {
+                    it->second.movedByHand = true;
+                    moveFrame (it->first, it->second, x, y);
+                }
+        }
+        if (data != nullptr)
+            XFree (data);
     }
 
     void unframeClient (Window w, Client& c, bool stillThere)
@@ -144,8 +195,15 @@ namespace
             return;
         }
 
-        // Framed: the request names where the frame's top-left corner goes.
+        // Framed: the request names where the frame's top-left corner goes, unless moves are refused.
         auto& c = it->second;
+        if (refuseMoves && ! c.movedByHand && (r.value_mask & (CWX | CWY)) != 0)
+        {
+            sendConfigureNotify (r.window);   // where it stays
+            std::printf ("refused %lu\n", r.window);
+            std::fflush (stdout);
+            return;
+        }
         XWindowAttributes a {};
         XGetWindowAttributes (display, r.window, &a);
         const int width = (r.value_mask & CWWidth) ? r.width : a.width;
@@ -174,10 +232,15 @@ int main()
     }
     const char* delayText = std::getenv ("LUMEN_TEST_WM_DELAY_MS");
     const auto delay = std::chrono::milliseconds (delayText != nullptr ? std::atoi (delayText) : 5000);
+    if (const char* moveTo = std::getenv ("LUMEN_TEST_WM_MOVE_TO"))
+        moveAtOnce = std::sscanf (moveTo, "%d,%d", &moveToX, &moveToY) == 2;
+    refuseMoves = std::getenv ("LUMEN_TEST_WM_REFUSE") != nullptr;
+    publishExtents = std::getenv ("LUMEN_TEST_WM_NO_EXTENTS") == nullptr;
 
     root = DefaultRootWindow (display);
     XSetErrorHandler (onError);
-    XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask | PropertyChangeMask);
+    const Atom moveCommand = XInternAtom (display, "LUMEN_TEST_WM_MOVE", False);
     XSync (display, False);
     if (otherManager)
     {
@@ -231,6 +294,10 @@ int main()
                 }
                 case ConfigureRequest:
                     configure (e.xconfigurerequest);
+                    break;
+                case PropertyNotify:
+                    if (e.xproperty.window == root && e.xproperty.atom == moveCommand && e.xproperty.state == PropertyNewValue)
+                        moveByHand (moveCommand);
                     break;
                 case UnmapNotify:
                 {

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The program corrects only a window manager's own placement of a window it has just shown, and
+# never moves back a window that anything else moved. Under the test window manager, the main
+# window, the MIDI monitor (stored hidden at 300,150 and shown from View > Midi Monitor) and the
+# emulated Fennick's Restore confirmation box (centred on the main window) are checked for where
+# they end, as the X server shows them:
+#   late       frames each window 3 s late at the screen's corner: the corner is corrected (the
+#              monitor and the box, shown twice each; the main window, moved by its user to 30,10
+#              before it was framed, goes there)
+#   refuse     refuses clients' moves until a window is moved by hand: framed at the corner, the
+#              program's move refused, then moved by hand to 500,300: kept there
+#   window_placement_hold.sh <program> <screenshot folder>
+set -u
+app=${1:?program}; shots=${2:?screenshot folder}; name=window_placement_hold
+source "$(dirname "$0")/lib/common.bash"
+xvfb_wrap "$@"
+mkdir -p "$shots"
+source "$(dirname "$0")/lib/window_manager.bash"
+
+manager=${LUMEN_TEST_WINDOW_MANAGER:?the test window manager (LUMEN_TEST_WINDOW_MANAGER)}
+
+# start_test_manager [VAR=value...]: the test window manager with those switches.
+start_test_manager() {
+    env "$@" "$manager" > "$wm_home/manager.out" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 40); do grep -q ready "$wm_home/manager.out" && return 0; sleep 0.5; done
+    cat "$wm_home/manager.out"; fail "the window manager did not start"
+}
+
+stop_test_manager() {
+    kill "$wm_pid"; wait "$wm_pid" 2>/dev/null; wm_pid=""
+}
+
+framed() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'; }
+
+# framed_at <window> <what> <test command...>: waits (a minute at most) until the manager has
+# framed the window and the test, given the window's content geometry "x y w h", holds; then it
+# must still hold a second later.
+framed_at() {
+    local window=$1 what=$2 geometry; shift 2
+    for _ in $(seq 1 120); do
+        if framed "$window"; then
+            geometry=$(window_geometry "$window")
+            # shellcheck disable=SC2086
+            if "$@" $geometry; then
+                sleep 1; geometry=$(window_geometry "$window")
+                "$@" $geometry && { echo "$name: $mode: $what at $geometry"; return 0; }
+                fail "$mode: $what left its place: now $geometry"
+            fi
+        fi
+        sleep 0.5
+    done
+    capture root "$shots/${name}_$mode.png" "screen capture"
+    fail "$mode: $what is not where it belongs once framed: $(window_geometry "$window")"
+}
+
+# frame_at <x> <y> x y w h: the frame's top-left corner is there, the content inside it by the
+# frame's borders (2 pixels at the left and 22 at the top, none for a window framed before it
+# asked for no decorations).
+frame_at() { { [ "$3" -eq "$1" ] && [ "$4" -eq "$2" ]; } || { [ "$3" -eq $(($1 + 2)) ] && [ "$4" -eq $(($2 + 22)) ]; }; }
+
+# The manager refused the program's move of the window, and then the user moves it by hand.
+refused_then_moved_by_hand() {
+    for _ in $(seq 1 60); do
+        grep -qx "refused $(( $1 ))" "$wm_home/manager.out" && break
+        sleep 0.5
+    done
+    grep -qx "refused $(( $1 ))" "$wm_home/manager.out" || fail "$mode: no move of the $2 asked for"
+    xprop -root -f LUMEN_TEST_WM_MOVE 8s -set LUMEN_TEST_WM_MOVE "$1 500 300"
+}
+
+# start_program: the program with the monitor stored hidden at 300,150 and the Fennick synced.
+start_program() {
+    monitor_settings 0 300 150
+    launch Fennick
+}
+
+synced() { wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"; }
+
+# The main window moved to 0,0 at 1200x760 (the clicks' places), and the Fennick synced.
+placed() {
+    place_window
+    framed_at "$win" "the main window, placed" frame_at 0 0
+    synced
+}
+
+# check_box <test command...>: the Restore box, opened with one click, ends where the test says.
+check_box() {
+    click_once_for_window 1136 155 '^Restore$' "confirmation box"; box=$found
+    [ "$mode" = refuse ] && refused_then_moved_by_hand "$box" "confirmation box"
+    framed_at "$box" "the confirmation box" "$@"
+    xdotool key --window "$box" Escape 2>/dev/null || true
+    wait_gone '^Restore$' "confirmation box"
+}
+
+# check_monitor <test command...>: the monitor, shown from the menu, ends where the test says.
+check_monitor() {
+    view_midi_monitor
+    wait_visible '^Midi Monitor$' 40 || fail "$mode: no monitor after View > Midi Monitor"
+    monitor=$found
+    [ "$mode" = refuse ] && refused_then_moved_by_hand "$monitor" monitor
+    framed_at "$monitor" "the monitor" "$@"
+}
+
+hide_monitor() {
+    view_midi_monitor
+    wait_gone '^Midi Monitor$' monitor
+}
+
+main_geometry() { read -r mx my mw mh < <(window_geometry "$win"); }
+centred_on_main() { centred_on "$1" "$2" "$3" "$4" $((mx + mw / 2)) $((my + mh / 2)); }
+
+mode=late
+start_test_manager LUMEN_TEST_WM_DELAY_MS=3000
+start_program
+xdotool windowsize "$win" 1200 760; xdotool windowmove "$win" 30 10
+framed "$win" && fail "$mode: the main window was framed before its user moved it"
+framed_at "$win" "the main window" frame_at 30 10
+synced
+main_geometry
+for showing in 1 2; do
+    check_box centred_on_main
+    check_monitor frame_at 300 150
+    hide_monitor
+done
+finish_app
+stop_test_manager
+
+mode=refuse
+start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_REFUSE=1
+start_program
+refused_then_moved_by_hand "$win" "main window"
+framed_at "$win" "the main window" frame_at 500 300
+placed
+check_box frame_at 500 300
+check_monitor frame_at 500 300
+finish_app
+stop_test_manager
+
+echo "$name: ok"
