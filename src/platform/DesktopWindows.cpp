@@ -38,6 +38,20 @@ namespace
             bounds = bounds.constrainedWithin (display->userArea);
         return bounds;
     }
+
+    /** The framework sends a window's bounds to its system window again at the first paint
+        after the window has had no image to paint into (new, or idle for a few seconds). Made
+        once the window shows, that request can cross a move that a window manager or the user
+        made meanwhile, and undo it with the bounds the window had before; painted once while it
+        is still hidden, the window keeps the image that spares that request as it is shown. */
+    void paintBeforeShowing (juce::Component& window)
+    {
+        if (auto* peer = window.getPeer())
+        {
+            peer->repaint (window.getLocalBounds());
+            peer->performAnyPendingRepaintsNow();
+        }
+    }
 }
 
 void setMainWindow (juce::TopLevelWindow& window)
@@ -61,6 +75,8 @@ void openWindow (juce::TopLevelWindow& window, WindowPlace place, juce::Componen
     }
 
     const auto wasShowing = window.isVisible();
+    if (! wasShowing)
+        paintBeforeShowing (window);
     markPositionAsChosen (window);
     if (! wasShowing)
         holdChosenPosition (window);

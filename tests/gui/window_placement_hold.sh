@@ -9,6 +9,10 @@
 #              before it was framed, goes there)
 #   refuse     refuses clients' moves until a window is moved by hand: framed at the corner, the
 #              program's move refused, then moved by hand to 500,300: kept there
+#   move       frames each window at once and moves it at once to 60,40, as a user's move made
+#              before the program could take in the framing: kept there
+#   no_extents frames each window at once at the corner and never tells the frame's size: the
+#              window stays where the manager put it
 #   window_placement_hold.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=window_placement_hold
@@ -134,6 +138,25 @@ framed_at "$win" "the main window" frame_at 500 300
 placed
 check_box frame_at 500 300
 check_monitor frame_at 500 300
+finish_app
+stop_test_manager
+
+# The manager's move comes with the framing: the main window is placed for the clicks first, and
+# the box and the monitor, opened afterwards, are each moved as they are framed.
+mode=move
+start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_MOVE_TO=60,40
+start_program
+framed_at "$win" "the main window" frame_at 60 40
+placed
+check_box frame_at 60 40
+check_monitor frame_at 60 40
+finish_app
+stop_test_manager
+
+mode=no_extents
+start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_NO_EXTENTS=1
+start_program
+framed_at "$win" "the main window" frame_at 0 0
 finish_app
 stop_test_manager
 
