@@ -292,7 +292,7 @@ visible_others() {
 wait_other_window() {
     local others
     found=""
-    for _ in $(seq 1 20); do
+    for _ in $(seq 1 120); do
         others=$(visible_others)
         if [ "$(printf '%s' "$others" | grep -c .)" -gt "${2:-0}" ]; then
             found=$(printf '%s\n' "$others" | head -1)
