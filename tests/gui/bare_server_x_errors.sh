@@ -25,8 +25,7 @@ wait_synced "f0 00 20 32 00 01 6b 00 42 00 f7"
 view_midi_monitor
 wait_visible '^Midi Monitor$' 20 || fail "View > Midi Monitor did not show the monitor"
 monitor=$found
-xdotool windowsize "$monitor" 300 200; xdotool windowmove "$monitor" 1600 860
-wait_placed "$monitor" "the monitor"
+move_window "$monitor" 1600 860 300 200 "the monitor"
 
 # The page is shown as its button takes the click, before the click on Reset is handled.
 click_at "$global_x" "$global_y"
