@@ -1,9 +1,6 @@
-// The X headers come with the framework's module header only when asked for
-// before its first inclusion, so this file includes nothing before it.
-#if defined (__linux__)
- #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#endif
+#include "FrameworkWithX.h"
 #include "ChosenPositionHold.h"
+#include "FrameworkEvents.h"
 #include <optional>
 #include <vector>
 
@@ -34,34 +31,6 @@ namespace
     }
 
     void observe (const XEvent&);
-
-    using NextEvent = int (*) (::Display*, XEvent*);
-
-    NextEvent& frameworkNextEvent()
-    {
-        static NextEvent next = nullptr;
-        return next;
-    }
-
-    /** Every event the framework takes from the X server passes through here, in order, before
-        the framework handles it: the framework offers no filter of its own, and its handlers
-        read the window's state from the server, which may already hold later moves. */
-    int observingNextEvent (::Display* display, XEvent* event)
-    {
-        const auto result = frameworkNextEvent() (display, event);
-        observe (*event);
-        return result;
-    }
-
-    void observeFrameworkEvents()
-    {
-        auto* symbols = juce::X11Symbols::getInstance();
-        if (symbols->xNextEvent != &observingNextEvent)
-        {
-            frameworkNextEvent() = symbols->xNextEvent;
-            symbols->xNextEvent = &observingNextEvent;
-        }
-    }
 
     /** Follows the events of one window about to be shown; see holdChosenPosition. Events are
         only noted as they come in and taken in order once the framework has handled them. */
@@ -96,7 +65,7 @@ namespace
             peer->setConstrainer (nullptr);
             window->addComponentListener (this);
             holds().push_back (this);
-            observeFrameworkEvents();
+            addFrameworkEventObserver (&observe);
         }
 
         ~Hold() override

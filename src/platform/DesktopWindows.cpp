@@ -1,8 +1,4 @@
-// The X headers come with the framework's module header only when asked for
-// before its first inclusion, so this file includes nothing before it.
-#if defined (__linux__)
- #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#endif
+#include "FrameworkWithX.h"
 #include "DesktopWindows.h"
 #include "ChosenPositionHold.h"
 

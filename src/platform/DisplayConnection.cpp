@@ -1,10 +1,6 @@
-// The X headers come with the framework's module header only when asked for
-// before its first inclusion, so this file includes nothing before it.
-#if defined (__linux__)
- #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#endif
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "FrameworkWithX.h"
 #include "DisplayConnection.h"
+#include "FrameworkEvents.h"
 
 #include <cstdlib>
 
@@ -37,6 +33,7 @@ void connectToDisplay()
             // again, as a framework that failed to connect has dropped them.
             juce::XWindowSystem::getInstance();
             juce::X11Symbols::getInstance()->xCloseDisplay (display);
+            watchFrameworkEvents();
         }
     }
    #endif

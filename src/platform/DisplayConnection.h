@@ -16,7 +16,9 @@ namespace Lumenstation
     Making a name sets no property: a window that no manager keeps still reads as not
     minimised, and a manager that starts later finds the protocols on the program's windows.
 
-    Does nothing more than connect once the framework is connected, or where there is no X11. */
+    Once the framework is connected, it installs the program's pass over the framework's
+    events (watchFrameworkEvents). Does nothing more than connect once the framework is
+    connected, or where there is no X11. */
 void connectToDisplay();
 
 } // namespace Lumenstation

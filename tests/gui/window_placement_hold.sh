@@ -21,20 +21,6 @@ xvfb_wrap "$@"
 mkdir -p "$shots"
 source "$(dirname "$0")/lib/window_manager.bash"
 
-manager=${LUMEN_TEST_WINDOW_MANAGER:?the test window manager (LUMEN_TEST_WINDOW_MANAGER)}
-
-# start_test_manager [VAR=value...]: the test window manager with those switches.
-start_test_manager() {
-    env "$@" "$manager" > "$wm_home/manager.out" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 1 40); do grep -q ready "$wm_home/manager.out" && return 0; sleep 0.5; done
-    cat "$wm_home/manager.out"; fail "the window manager did not start"
-}
-
-stop_test_manager() {
-    kill "$wm_pid"; wait "$wm_pid" 2>/dev/null; wm_pid=""
-}
-
 framed() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'; }
 
 # framed_at <window> <what> <test command...>: waits (a minute at most) until the manager has

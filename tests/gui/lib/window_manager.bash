@@ -9,6 +9,9 @@
 #                              monitor there, shown at start or not
 #   start_read_kelpin          a fresh home, the program placed with the emulated
 #                              Kelpin whose sequences hold notes, its read done
+#   start_test_manager [VAR=value...]
+#                              the test window manager (LUMEN_TEST_WINDOW_MANAGER) with those
+#                              switches, its output in $wm_home/manager.out; stop_test_manager
 
 wm_pid=""; wm_home=$(mktemp -d)
 trap '[ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "${home:-}" "$wm_home"' EXIT
@@ -64,4 +67,17 @@ start_read_kelpin() {
     # The read asks for the second sequence's last step (of eight) last.
     wait_synced "f0 00 20 32 7f 42 71 01 07 f7"
     sleep 1
+}
+
+# start_test_manager [VAR=value...]: the test window manager with those switches.
+start_test_manager() {
+    local manager=${LUMEN_TEST_WINDOW_MANAGER:?the test window manager (LUMEN_TEST_WINDOW_MANAGER)}
+    env "$@" "$manager" > "$wm_home/manager.out" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 40); do grep -q ready "$wm_home/manager.out" && return 0; sleep 0.5; done
+    cat "$wm_home/manager.out"; fail "the window manager did not start"
+}
+
+stop_test_manager() {
+    kill "$wm_pid"; wait "$wm_pid" 2>/dev/null; wm_pid=""
 }

@@ -17,7 +17,10 @@
 //                               tiling manager does for a window the user has made float
 //   LUMEN_TEST_WM_NO_EXTENTS=1  it never publishes the frame's size
 // A move by hand: the root window's property LUMEN_TEST_WM_MOVE set to "<window id> <x> <y>"
-// (a string; the id in decimal or 0x hex) moves that window's frame there.
+// (a string; the id in decimal or 0x hex) moves that window's frame there. A click in a window
+// already in front, on which a manager focuses and raises it with nothing to change: the root
+// window's property LUMEN_TEST_WM_NOTICE set to "<window id>" tells that window where it is (a
+// synthetic ConfigureNotify of the place and size it has), then prints "noticed <window id>".
 //   test_window_manager      runs on $DISPLAY until killed; prints "ready" once it manages the screen
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -143,28 +146,47 @@ namespace
             moveFrame (w, c, moveToX, moveToY);
     }
 
-    /** The root window's LUMEN_TEST_WM_MOVE: "<window> <x> <y>", a move by hand. */
-    void moveByHand (Atom property)
+    /** The text a script set in a property of the root window, taken off it ("" if none). */
+    std::string takeRootText (Atom property)
     {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
+        std::string text;
         if (XGetWindowProperty (display, root, property, 0, 64, True, XA_STRING, &type, &format, &count, &after, &data) == Success
             && data != nullptr && format == 8)
-        {
-            long w = 0;
-            int x = 0, y = 0;
-            const std::string text (reinterpret_cast<const char*> (data), count);
-            if (std::sscanf (text.c_str(), "%li %d %d", &w, &x, &y) == 3)
-                if (auto it = clients.find ((Window) w); it != clients.end() && it->second.framed)
-                {
-                    it->second.movedByHand = true;
-                    moveFrame (it->first, it->second, x, y);
-                }
-        }
+            text.assign (reinterpret_cast<const char*> (data), count);
         if (data != nullptr)
             XFree (data);
+        return text;
+    }
+
+    /** The root window's LUMEN_TEST_WM_MOVE: "<window> <x> <y>", a move by hand. */
+    void moveByHand (Atom property)
+    {
+        long w = 0;
+        int x = 0, y = 0;
+        if (std::sscanf (takeRootText (property).c_str(), "%li %d %d", &w, &x, &y) == 3)
+            if (auto it = clients.find ((Window) w); it != clients.end() && it->second.framed)
+            {
+                it->second.movedByHand = true;
+                moveFrame (it->first, it->second, x, y);
+            }
+    }
+
+    /** The root window's LUMEN_TEST_WM_NOTICE: "<window>", a click in a window in front. */
+    void noticeOfClick (Atom property)
+    {
+        long w = 0;
+        if (std::sscanf (takeRootText (property).c_str(), "%li", &w) == 1)
+            if (auto it = clients.find ((Window) w); it != clients.end() && it->second.framed)
+            {
+                sendConfigureNotify (it->first);
+                XSync (display, False);
+                std::printf ("noticed %lu\n", it->first);
+                std::fflush (stdout);
+            }
     }
 
     void unframeClient (Window w, Client& c, bool stillThere)
@@ -241,6 +263,7 @@ int main()
     XSetErrorHandler (onError);
     XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask | PropertyChangeMask);
     const Atom moveCommand = XInternAtom (display, "LUMEN_TEST_WM_MOVE", False);
+    const Atom noticeCommand = XInternAtom (display, "LUMEN_TEST_WM_NOTICE", False);
     XSync (display, False);
     if (otherManager)
     {
@@ -298,6 +321,8 @@ int main()
                 case PropertyNotify:
                     if (e.xproperty.window == root && e.xproperty.atom == moveCommand && e.xproperty.state == PropertyNewValue)
                         moveByHand (moveCommand);
+                    if (e.xproperty.window == root && e.xproperty.atom == noticeCommand && e.xproperty.state == PropertyNewValue)
+                        noticeOfClick (noticeCommand);
                     break;
                 case UnmapNotify:
                 {

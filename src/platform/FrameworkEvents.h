@@ -1,0 +1,25 @@
+#pragma once
+
+union _XEvent;
+
+namespace Lumenstation
+{
+
+/** The program's pass over every event that the framework takes from the X server, in order,
+    before the framework handles it (the framework offers no filter of its own). Installed once
+    by connectToDisplay; does nothing where there is no X11.
+
+    It keeps an open menu over a window manager's notice that a window neither moved nor
+    changed size. A manager sends such a notice (a synthetic ConfigureNotify) when it raises or
+    focuses a window, as at a click in it; the framework takes any configure event of a window
+    with a title bar for a drag of that bar and closes the menu that the window's click opened,
+    which on a busy machine, where the manager's notice comes after the click has opened the
+    menu, made the menu vanish at once. A notice that tells the window a place or size other
+    than the one the framework holds (the bar dragged) still closes it. */
+void watchFrameworkEvents();
+
+/** observer sees every event the framework takes, in order, as the server sent it, before the
+    framework handles it; each observer is added once however often this is called. */
+void addFrameworkEventObserver (void (*observer) (const _XEvent&));
+
+} // namespace Lumenstation
