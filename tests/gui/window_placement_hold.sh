@@ -12,7 +12,7 @@
 #   move       frames each window at once and moves it at once to 60,40, as a user's move made
 #              before the program could take in the framing: kept there
 #   no_extents frames each window at once at the corner and never tells the frame's size: the
-#              window stays where the manager put it
+#              window stays where the manager put it (the main window, the box and the monitor)
 #   window_placement_hold.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=window_placement_hold
@@ -48,6 +48,9 @@ framed_at() {
 # frame's borders (2 pixels at the left and 22 at the top, none for a window framed before it
 # asked for no decorations).
 frame_at() { { [ "$3" -eq "$1" ] && [ "$4" -eq "$2" ]; } || { [ "$3" -eq $(($1 + 2)) ] && [ "$4" -eq $(($2 + 22)) ]; }; }
+
+# sized <width> <height> x y w h: the window's content is that size.
+sized() { [ "$5" -eq "$1" ] && [ "$6" -eq "$2" ]; }
 
 # The manager refused the program's move of the window, and then the user moves it by hand.
 refused_then_moved_by_hand() {
@@ -139,10 +142,17 @@ check_monitor frame_at 60 40
 finish_app
 stop_test_manager
 
+# A manager that tells no frame size leaves wait_placed nothing to wait for: the main window is
+# made wide enough for the clicks where the manager put it.
 mode=no_extents
 start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_NO_EXTENTS=1
 start_program
 framed_at "$win" "the main window" frame_at 0 0
+xdotool windowsize "$win" 1200 760
+framed_at "$win" "the main window, resized" sized 1200 760
+synced
+check_box frame_at 0 0
+check_monitor frame_at 0 0
 finish_app
 stop_test_manager
 
