@@ -2,6 +2,7 @@
 #include "FrameworkEvents.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Lumenstation
@@ -57,8 +58,78 @@ namespace
         }
     }
 
+    /** Set from the framework's making of an image for a window's back buffer to the next move
+        of a window it asks for, the next image it puts on a window or the next event it takes. */
+    bool backBufferJustMade = false;
+
+   #if JUCE_USE_XSHM
+    using ShmCreateImage = XImage* (*) (::Display*, Visual*, unsigned int, int, const char*, XShmSegmentInfo*, unsigned int, unsigned int);
+    ShmCreateImage frameworkShmCreateImage = nullptr;
+
+    XImage* passingShmCreateImage (::Display* d, Visual* v, unsigned int depth, int format, const char* data,
+                                   XShmSegmentInfo* info, unsigned int width, unsigned int height)
+    {
+        backBufferJustMade = true;
+        return frameworkShmCreateImage (d, v, depth, format, data, info, width, height);
+    }
+
+    using ShmPutImage = Bool (*) (::Display*, ::Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int, bool);
+    ShmPutImage frameworkShmPutImage = nullptr;
+
+    Bool passingShmPutImage (::Display* d, ::Drawable w, GC gc, XImage* image, int sx, int sy, int dx, int dy,
+                             unsigned int width, unsigned int height, bool sendEvent)
+    {
+        backBufferJustMade = false;
+        return frameworkShmPutImage (d, w, gc, image, sx, sy, dx, dy, width, height, sendEvent);
+    }
+   #endif
+
+    using PutImage = void (*) (::Display*, ::Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
+    PutImage frameworkPutImage = nullptr;
+
+    void passingPutImage (::Display* d, ::Drawable w, GC gc, XImage* image, int sx, int sy, int dx, int dy,
+                          unsigned int width, unsigned int height)
+    {
+        backBufferJustMade = false;
+        frameworkPutImage (d, w, gc, image, sx, sy, dx, dy, width, height);
+    }
+
+    using InitImage = Status (*) (XImage*);
+    InitImage frameworkInitImage = nullptr;
+
+    Status passingInitImage (XImage* image)
+    {
+        backBufferJustMade = true;
+        return frameworkInitImage (image);
+    }
+
+    using MoveResize = void (*) (::Display*, ::Window, int, int, unsigned int, unsigned int);
+    MoveResize frameworkMoveResize = nullptr;
+
+    bool isViewable (::Display* d, ::Window w)
+    {
+        XWindowAttributes attributes {};
+        return juce::X11Symbols::getInstance()->xGetWindowAttributes (d, w, &attributes) != 0
+               && attributes.map_state == IsViewable;
+    }
+
+    /** The framework drops a window's back buffer after some seconds without a paint, and at the
+        next paint, having made it again, sends the window's bounds again as the window holds
+        them: a step meant for a window just made, which the program paints before showing it
+        (openWindow). For a window on screen those bounds can be older than a move that the
+        window manager, or the server, is yet to report (a user's resize then move, the resize
+        repainted first), and the move was undone. That repeat is not sent for a window on
+        screen; every other move and resize is. */
+    void passingMoveResize (::Display* d, ::Window w, int x, int y, unsigned int width, unsigned int height)
+    {
+        if (std::exchange (backBufferJustMade, false) && isViewable (d, w))
+            return;
+        frameworkMoveResize (d, w, x, y, width, height);
+    }
+
     int passingNextEvent (::Display* display, XEvent* event)
     {
+        backBufferJustMade = false;
         const auto result = frameworkNextEvent() (display, event);
         for (auto* observer : observers())
             observer (*event);
@@ -74,6 +145,18 @@ void watchFrameworkEvents()
     {
         frameworkNextEvent() = symbols->xNextEvent;
         symbols->xNextEvent = &passingNextEvent;
+       #if JUCE_USE_XSHM
+        frameworkShmCreateImage = symbols->xShmCreateImage;
+        symbols->xShmCreateImage = &passingShmCreateImage;
+        frameworkShmPutImage = symbols->xShmPutImage;
+        symbols->xShmPutImage = &passingShmPutImage;
+       #endif
+        frameworkPutImage = symbols->xPutImage;
+        symbols->xPutImage = &passingPutImage;
+        frameworkInitImage = symbols->xInitImage;
+        symbols->xInitImage = &passingInitImage;
+        frameworkMoveResize = symbols->xMoveResizeWindow;
+        symbols->xMoveResizeWindow = &passingMoveResize;
     }
 }
 

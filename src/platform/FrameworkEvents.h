@@ -15,7 +15,13 @@ namespace Lumenstation
     with a title bar for a drag of that bar and closes the menu that the window's click opened,
     which on a busy machine, where the manager's notice comes after the click has opened the
     menu, made the menu vanish at once. A notice that tells the window a place or size other
-    than the one the framework holds (the bar dragged) still closes it. */
+    than the one the framework holds (the bar dragged) still closes it.
+
+    It also passes over the framework's moves of windows: the framework drops a window's back
+    buffer after some seconds without a paint and, making it again at the next paint, sends the
+    window's bounds again as it holds them; for a window on screen that repeat is not sent, as
+    those bounds can be older than a move its user made that the manager is yet to report (a
+    resize then a move, the resize repainted first), which the repeat undid. */
 void watchFrameworkEvents();
 
 /** observer sees every event the framework takes, in order, as the server sent it, before the

@@ -16,6 +16,9 @@
 //                               user has moved that window by hand; then it carries them out, as a
 //                               tiling manager does for a window the user has made float
 //   LUMEN_TEST_WM_NO_EXTENTS=1  it never publishes the frame's size
+//   LUMEN_TEST_WM_MOVES_LATE_MS=n  it carries out a client's move of a framed window n ms late,
+//                               in the order the moves came (a resize alone at once), as a busy
+//                               manager does; it prints "moved late <window id> <x> <y>" for each
 // A move by hand: the root window's property LUMEN_TEST_WM_MOVE set to "<window id> <x> <y>"
 // (a string; the id in decimal or 0x hex) moves that window's frame there. A click in a window
 // already in front, on which a manager focuses and raises it with nothing to change: the root
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <poll.h>
@@ -58,6 +62,11 @@ namespace
     std::map<Window, Client> clients;
     bool otherManager = false;
     bool moveAtOnce = false, refuseMoves = false, publishExtents = true;
+
+    /** Clients' moves of framed windows waiting to be carried out, in the order they came. */
+    struct LateMove { Clock::time_point due; XConfigureRequestEvent request; };
+    std::deque<LateMove> lateMoves;
+    Clock::duration movesLate {};
     int moveToX = 0, moveToY = 0;
 
     int onError (Display*, XErrorEvent* e)
@@ -206,7 +215,7 @@ namespace
         clients.erase (w);
     }
 
-    void configure (const XConfigureRequestEvent& r)
+    void configure (const XConfigureRequestEvent& r, bool late = false)
     {
         auto it = clients.find (r.window);
         if (it == clients.end() || ! it->second.framed)
@@ -224,6 +233,11 @@ namespace
             sendConfigureNotify (r.window);   // where it stays
             std::printf ("refused %lu\n", r.window);
             std::fflush (stdout);
+            return;
+        }
+        if (! late && movesLate.count() > 0 && (r.value_mask & (CWX | CWY)) != 0)
+        {
+            lateMoves.push_back ({ Clock::now() + movesLate, r });
             return;
         }
         XWindowAttributes a {};
@@ -256,6 +270,8 @@ int main()
     const auto delay = std::chrono::milliseconds (delayText != nullptr ? std::atoi (delayText) : 5000);
     if (const char* moveTo = std::getenv ("LUMEN_TEST_WM_MOVE_TO"))
         moveAtOnce = std::sscanf (moveTo, "%d,%d", &moveToX, &moveToY) == 2;
+    if (const char* late = std::getenv ("LUMEN_TEST_WM_MOVES_LATE_MS"))
+        movesLate = std::chrono::milliseconds (std::atoi (late));
     refuseMoves = std::getenv ("LUMEN_TEST_WM_REFUSE") != nullptr;
     publishExtents = std::getenv ("LUMEN_TEST_WM_NO_EXTENTS") == nullptr;
 
@@ -275,19 +291,32 @@ int main()
 
     for (;;)
     {
-        // Wakes for the next event or the next window due to be framed.
+        // Wakes for the next event, the next window due to be framed or the next late move.
         int timeoutMs = -1;
         const auto now = Clock::now();
+        const auto wakeAt = [&] (Clock::time_point due)
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (due - now).count();
+            timeoutMs = timeoutMs < 0 ? (int) std::max<long long> (0, left) : std::min (timeoutMs, (int) std::max<long long> (0, left));
+        };
         for (auto& [w, c] : clients)
             if (! c.framed)
-            {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (c.frameAt - now).count();
-                timeoutMs = timeoutMs < 0 ? (int) std::max<long long> (0, left) : std::min (timeoutMs, (int) std::max<long long> (0, left));
-            }
+                wakeAt (c.frameAt);
+        if (! lateMoves.empty())
+            wakeAt (lateMoves.front().due);
         if (XPending (display) == 0)
         {
             pollfd p { ConnectionNumber (display), POLLIN, 0 };
             poll (&p, 1, timeoutMs);
+        }
+
+        while (! lateMoves.empty() && Clock::now() >= lateMoves.front().due)
+        {
+            const auto r = lateMoves.front().request;
+            lateMoves.pop_front();
+            configure (r, true);
+            std::printf ("moved late %lu %d %d\n", r.window, r.x, r.y);
+            std::fflush (stdout);
         }
 
         for (auto& [w, c] : clients)
