@@ -52,7 +52,8 @@ struct BootloaderEndToEnd : DeviceManagerFixture
         settle();
     }
 
-    /** The file that the README's command for a Fennick test file writes, run as a user would. */
+    /** The file that the README's command for a Fennick test file writes, run as a user would, in
+        the system's shell (whose printf need not know the escapes that bash's does). */
     juce::File writeByReadmeCommand (const juce::String& fileName)
     {
         const auto readme = juce::File (LUMEN_SOURCE_DIR).getChildFile ("README.md").loadFileAsString();
@@ -60,7 +61,7 @@ struct BootloaderEndToEnd : DeviceManagerFixture
             if (line.trim().endsWith ("> " + fileName))
             {
                 juce::ChildProcess shell;
-                EXPECT_TRUE (shell.start (juce::StringArray { "bash", "-c", "cd \"$0\" && " + line.trim(),
+                EXPECT_TRUE (shell.start (juce::StringArray { "sh", "-c", "cd \"$0\" && " + line.trim(),
                                                               folder.getFile().getFullPathName() }));
                 EXPECT_TRUE (shell.waitForProcessToFinish (20000));
                 return folder.getFile().getChildFile (fileName);

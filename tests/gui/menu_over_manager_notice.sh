@@ -40,7 +40,7 @@ wait_synced "f0 00 20 32 01 4f 2a f7"
 open_view_menu
 by_hand LUMEN_TEST_WM_NOTICE "$win" "noticed $((win))"
 # The keys come after the notice, and the program takes its events in order.
-xdotool key Down Return
+press_keys Down Return
 wait_visible '^Midi Monitor$' 40 \
     || fail "notice: the View menu closed at the manager's notice: its first entry showed no monitor"
 echo "$name: notice: the menu stayed open over the notice and its first entry showed the monitor"

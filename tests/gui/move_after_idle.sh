@@ -3,9 +3,12 @@
 # resize, however late the window manager carries the move out: the framework drops a window's
 # back buffer after 3 s without a paint and, at the next paint, sent the window's bounds again as
 # it held them, which a busy manager carried out after the user's move and so undid it. Under the
-# test window manager, which carries out every client's move 2 s late: the MIDI monitor, shown
+# test window manager, which carries out every client's move 5 s late: the MIDI monitor, shown
 # from View > Midi Monitor and placed, is left 4 s alone, then made 300 x 200 and moved to
-# 900,500; once the manager has carried that move out, the monitor must stay there.
+# 900,500; once the manager has carried that move out, the monitor must stay there. The manager's
+# late move of the main window to the place the program corrects it to comes after the device's
+# read has ended, on any machine: the clicks wait for it (wm_settled), as a click that landed
+# before it would open a menu that closes when its window moves.
 #   move_after_idle.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; name=move_after_idle; screen=1920x1080x24
@@ -13,7 +16,8 @@ source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 source "$(dirname "$0")/lib/window_manager.bash"
 
-start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_MOVES_LATE_MS=2000
+late_ms=5000
+start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_MOVES_LATE_MS=$late_ms
 fresh_home
 launch Castel
 wait_synced "f0 00 20 32 00 01 6b 00 42 00 f7"
@@ -34,9 +38,9 @@ grep -qx "moved late $((monitor)) 900 500" "$wm_home/manager.out" || fail "the m
 
 # The frame's top-left corner at 900,500: the content there, or inside the frame's borders. A
 # bounds sent again at the repaint after the resize reaches the manager after the move and lands
-# at most 2 s after it.
+# at most late_ms after it.
 at_move() { read -r x y _ _ < <(window_geometry "$monitor"); [ "$x" -eq 900 ] || [ "$x" -eq 902 ]; }
-for _ in $(seq 1 8); do
+for _ in $(seq 1 $((late_ms / 500 + 4))); do
     at_move || fail "the monitor moved to 900,500 went back to $(window_geometry "$monitor"): $(grep "moved late $((monitor))" "$wm_home/manager.out" | tr '\n' ';')"
     sleep 0.5
 done

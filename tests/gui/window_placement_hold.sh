@@ -82,7 +82,7 @@ check_box() {
     click_once_for_window 1136 155 '^Restore$' "confirmation box"; box=$found
     [ "$mode" = refuse ] && refused_then_moved_by_hand "$box" "confirmation box"
     framed_at "$box" "the confirmation box" "$@"
-    xdotool key --window "$box" Escape 2>/dev/null || true
+    press_keys --window "$box" Escape 2>/dev/null || true
     wait_gone '^Restore$' "confirmation box"
 }
 

@@ -8,6 +8,11 @@
 #                              The program runs until the script asks it to quit
 #                              (finish_app, or a user's Quit and await_exit): never
 #                              by a time of its own, which a slow script could outlast
+#   wm_settled                 under the test window manager (start_test_manager), waits until it
+#                              has nothing due (no window waiting to be framed, no late move
+#                              waiting); every helper below that clicks, types, moves a window or
+#                              reads its place waits for it first
+#   press_keys <keys...>       xdotool key, once the test window manager has nothing due
 #   wait_placed <window> <what>
 #                              waits until the window is on screen, framed where a window manager
 #                              runs, and its place and size have held still; sets place to "x,y"
@@ -96,6 +101,31 @@ xvfb_wrap() {
         export LUMEN_UNDER_XVFB=1
         exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen:-1280x800x24} -r" bash "$0" "$@"
     fi
+}
+
+# wm_settled: the test window manager carries out the framing of a window and a client's move
+# late when a script asks it to; a click, a key, a move or a reading of a place made before that
+# would act on a window that is yet to move. The script hands the manager a token of its own and
+# waits until the manager gives it back, which it does once it has nothing due, having taken in
+# every request made before the token (the script's and the program's). Under no manager, or
+# under openbox, it returns at once. A minute without an answer is a hang.
+wm_settled() {
+    [ -n "${test_wm:-}" ] || return 0
+    local token="$BASHPID.$EPOCHREALTIME" answer
+    xprop -root -f LUMEN_TEST_WM_SYNC 8s -set LUMEN_TEST_WM_SYNC "$token" 2>/dev/null \
+        || { echo "$name: the test window manager could not be asked for its pending work" >&2; fail "no wm sync"; }
+    for _ in $(seq 1 600); do
+        answer=$(xprop -root LUMEN_TEST_WM_IDLE 2>/dev/null)
+        [ "$answer" = "LUMEN_TEST_WM_IDLE(STRING) = \"$token\"" ] && return 0
+        sleep 0.1
+    done
+    echo "$name: the test window manager still had work due after a minute" >&2
+    fail "the test window manager still had work due after a minute"
+}
+
+press_keys() {
+    wm_settled
+    xdotool key "$@"
 }
 
 # A failing script leaves no program behind.
@@ -199,6 +229,7 @@ focused() {
 # window has the keyboard focus: keys typed before the program has taken the click would go to the
 # window that had it.
 click_for_focus() {
+    wm_settled
     xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "no click on the $4"
     for _ in $(seq 1 40); do
         [ "$(focused)" = "$1" ] && return 0
@@ -314,6 +345,7 @@ wait_no_other_window() {
 
 click_for_window() {
     for _ in 1 2 3 4 5; do
+        wm_settled
         xdotool mousemove --window "$win" "$1" "$2" click 1 || fail "no click for the $4"
         wait_visible "$3" && return 0
     done
@@ -321,6 +353,7 @@ click_for_window() {
 }
 
 click_once_for_window() {
+    wm_settled
     xdotool mousemove --window "$win" "$1" "$2" click 1 || fail "no click for the $4"
     wait_visible "$3" 20 || fail "no $4 appeared after one click"
 }
@@ -337,6 +370,7 @@ wait_gone() {
 # The pointer first rests over the point, as a user's does, so the widget
 # under it sees it arrive before the button goes down.
 click_at() {
+    wm_settled
     xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
     xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
 }
@@ -369,11 +403,12 @@ choose_file() {
     click_for_focus "$1" 310 436 "file chooser's file field"
     xdotool type --delay 20 "$2"; sleep 0.3
     xdotool mousemove "${rest_x:-1270}" "${rest_y:-795}"; sleep 0.5
-    xdotool key Return; sleep 1
-    xdotool key Return
+    press_keys Return; sleep 1
+    press_keys Return
 }
 
 window_geometry() {
+    wm_settled
     xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
                              /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
 }
@@ -388,6 +423,7 @@ centred_on() {
 
 # A resize makes the window paint itself afresh.
 repaint_window() {
+    wm_settled
     xdotool windowsize "$win" 1200 761 || true; sleep 0.5; xdotool windowsize "$win" 1200 760 || true
     sleep 1.5
 }

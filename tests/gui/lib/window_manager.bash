@@ -11,7 +11,8 @@
 #                              Kelpin whose sequences hold notes, its read done
 #   start_test_manager [VAR=value...]
 #                              the test window manager (LUMEN_TEST_WINDOW_MANAGER) with those
-#                              switches, its output in $wm_home/manager.out; stop_test_manager
+#                              switches, its output in $wm_home/manager.out; the shared helpers
+#                              wait for its pending work (wm_settled) until stop_test_manager
 
 wm_pid=""; wm_home=$(mktemp -d)
 trap '[ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "${home:-}" "$wm_home"' EXIT
@@ -74,10 +75,11 @@ start_test_manager() {
     local manager=${LUMEN_TEST_WINDOW_MANAGER:?the test window manager (LUMEN_TEST_WINDOW_MANAGER)}
     env "$@" "$manager" > "$wm_home/manager.out" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 1 40); do grep -q ready "$wm_home/manager.out" && return 0; sleep 0.5; done
+    for _ in $(seq 1 40); do grep -q ready "$wm_home/manager.out" && { test_wm=1; return 0; }; sleep 0.5; done
     cat "$wm_home/manager.out"; fail "the window manager did not start"
 }
 
 stop_test_manager() {
+    test_wm=""
     kill "$wm_pid"; wait "$wm_pid" 2>/dev/null; wm_pid=""
 }

@@ -24,6 +24,12 @@
 // already in front, on which a manager focuses and raises it with nothing to change: the root
 // window's property LUMEN_TEST_WM_NOTICE set to "<window id>" tells that window where it is (a
 // synthetic ConfigureNotify of the place and size it has), then prints "noticed <window id>".
+// A script's wait for the manager's pending work: the root window's property LUMEN_TEST_WM_SYNC
+// set to a token (a string) is answered by setting the root window's LUMEN_TEST_WM_IDLE to that
+// token as soon as the manager has nothing due: no window waiting to be framed and no late move
+// waiting. Every request that reached the server before the token was taken in before it, so a
+// script that sees its token knows that all it asked before, and all a program asked before it,
+// has been carried out.
 //   test_window_manager      runs on $DISPLAY until killed; prints "ready" once it manages the screen
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -68,6 +74,16 @@ namespace
     std::deque<LateMove> lateMoves;
     Clock::duration movesLate {};
     int moveToX = 0, moveToY = 0;
+
+    /** The token of a script's wait for the manager's pending work, until it is answered. */
+    std::string syncToken;
+    bool syncAsked = false;
+
+    bool nothingDue()
+    {
+        return lateMoves.empty()
+               && std::none_of (clients.begin(), clients.end(), [] (const auto& c) { return ! c.second.framed; });
+    }
 
     int onError (Display*, XErrorEvent* e)
     {
@@ -280,6 +296,8 @@ int main()
     XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask | PropertyChangeMask);
     const Atom moveCommand = XInternAtom (display, "LUMEN_TEST_WM_MOVE", False);
     const Atom noticeCommand = XInternAtom (display, "LUMEN_TEST_WM_NOTICE", False);
+    const Atom syncCommand = XInternAtom (display, "LUMEN_TEST_WM_SYNC", False);
+    const Atom idleAnswer = XInternAtom (display, "LUMEN_TEST_WM_IDLE", False);
     XSync (display, False);
     if (otherManager)
     {
@@ -352,6 +370,11 @@ int main()
                         moveByHand (moveCommand);
                     if (e.xproperty.window == root && e.xproperty.atom == noticeCommand && e.xproperty.state == PropertyNewValue)
                         noticeOfClick (noticeCommand);
+                    if (e.xproperty.window == root && e.xproperty.atom == syncCommand && e.xproperty.state == PropertyNewValue)
+                    {
+                        syncToken = takeRootText (syncCommand);
+                        syncAsked = true;
+                    }
                     break;
                 case UnmapNotify:
                 {
@@ -374,6 +397,12 @@ int main()
                 default:
                     break;
             }
+        }
+        if (syncAsked && nothingDue())
+        {
+            XChangeProperty (display, root, idleAnswer, XA_STRING, 8, PropModeReplace,
+                             reinterpret_cast<const unsigned char*> (syncToken.data()), (int) syncToken.size());
+            syncAsked = false;
         }
         XFlush (display);
     }
