@@ -128,7 +128,15 @@ TEST_F (BootloaderEndToEnd, EachFamilysBootloaderTakesItsFirmwareThroughTheProgr
               return t.write (".fw", scrambled);
           },
           [&] (EmulatedDevice& e) { return dynamic_cast<EmulatedFennick&> (e).getFirmwareImage() == fennickPlain; } },
-        // The README's test file: two messages with the Fennick's header, scrambled.
+        // The README's test files: one message of the keyboard's, and two messages with the
+        // Fennick's header, scrambled.
+        { "CastelBootloader", 14, [&] (auto& t) { return t.writeByReadmeCommand ("test.syx"); },
+          [&] (EmulatedDevice& e)
+          {
+              const Bytes message { 0xf0, 0x00, 0x20, 0x32, 0x00, 0x01, 0x6b, 0x00, 0x10, 0x01, 0x02, 0xf7 };
+              const auto& got = dynamic_cast<EmulatedCastel&> (e).getFirmwareMessages();
+              return got.size() == 1 && Bytes (got[0].getRawData(), got[0].getRawData() + got[0].getRawDataSize()) == message;
+          } },
         { "FennickBootloader", 18, [&] (auto& t) { return t.writeByReadmeCommand ("test.fw"); },
           [&] (EmulatedDevice& e)
           {
