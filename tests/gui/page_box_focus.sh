@@ -37,7 +37,8 @@ reset_once() {
     sends=$(grep -c "$reset_sent" "$log")
     click_at "$reset_x" "$reset_y"
     wait_visible '^Reset$' 20 || fail "($wm) no \"Reset\" confirmation after a click on Reset"
-    # Return takes the box's first button, "Factory Reset".
+    # Return takes the box's first button, "Factory Reset", once the box is placed.
+    wait_placed "$found" "($wm) the \"Reset\" confirmation"
     xdotool key Return; confirmed=$SECONDS
     wait_gone '^Reset$' "\"Reset\" confirmation"
     wait_log_grows "$reset_sent" "$sends" "($wm) the confirmed reset was never sent"

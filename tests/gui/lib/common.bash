@@ -29,7 +29,8 @@
 #                              it is on screen
 #   focused                    the window that has the keyboard focus
 #   click_for_focus <window> <x> <y> <what>
-#                              a click at that point of the window, which then has the focus
+#                              once the window is placed, a click at that point of it, which then
+#                              has the focus
 #   find_window <title> <what> waits for a window of that title; sets found
 #   capture <window> <file> [what]
 #                              captures the window (or root) into the file
@@ -225,11 +226,12 @@ focused() {
     if [ -n "${wm_pid:-}" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
 }
 
-# click_for_focus <window> <x> <y> <what>: a click at that point of the window, then waits until the
-# window has the keyboard focus: keys typed before the program has taken the click would go to the
-# window that had it.
+# click_for_focus <window> <x> <y> <what>: once the window is placed (a click at a point of a window
+# that a manager is yet to frame or move lands where the window no longer is), a click at that point
+# of it, then waits until the window has the keyboard focus: keys typed before the program has taken
+# the click would go to the window that had it.
 click_for_focus() {
-    wm_settled
+    wait_placed "$1" "the window of the $4"
     xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "no click on the $4"
     for _ in $(seq 1 40); do
         [ "$(focused)" = "$1" ] && return 0
