@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "platform/BoundedFile.h"
 #include "platform/SafeText.h"
 
 namespace Lumenstation::AppSettings
@@ -40,24 +41,67 @@ juce::PropertiesFile::Options makeOptions()
     return options;
 }
 
-bool setAsideUnsafeFile (const juce::File& settingsFile)
+juce::Result checkSettingsFile (const juce::File& settingsFile)
 {
-    if (! settingsFile.existsAsFile())
-        return true;
+    juce::MemoryBlock bytes;
 
-    const auto check = SafeText::checkXmlFile (settingsFile, maxFileBytes);
+    if (auto loaded = loadBoundedFile (settingsFile, (juce::int64) maxFileBytes, bytes); loaded.failed())
+        return loaded;
+
+    // Checked and parsed as the framework reads a settings file: after a UTF-8 byte order mark,
+    // which it skips. Once checkXml passed, the text is safe for its parser.
+    auto data = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+    {
+        data += 3;
+        size -= 3;
+    }
+
+    if (auto safe = SafeText::checkXml (data, size, maxFileBytes); safe.failed())
+        return safe;
+
+    // The framework takes a file whose XML does not parse, or whose root is not its own, for an
+    // empty one; such a file is damaged (cut short by a crash or a full disk, or edited by hand)
+    // and would be overwritten at the next save.
+    const auto text = juce::String::fromUTF8 (data, (int) size);
+    juce::XmlDocument document (text);
+    const auto root = document.getDocumentElement();
+
+    if (root == nullptr || document.getLastParseError().isNotEmpty())
+        return juce::Result::fail ("its XML can't be read whole: "
+                                   + (document.getLastParseError().isNotEmpty() ? document.getLastParseError()
+                                                                                : juce::String ("no element")));
+
+    if (! root->hasTagName (settingsRootTag))
+        return juce::Result::fail ("its root element is <" + root->getTagName() + ">, not <" + settingsRootTag + ">");
+
+    return juce::Result::ok();
+}
+
+juce::Result setAsideUnsafeFile (const juce::File& settingsFile)
+{
+    if (! settingsFile.exists())
+        return juce::Result::ok();   // a first start
+
+    const auto check = checkSettingsFile (settingsFile);
 
     if (check.wasOk())
-        return true;
+        return check;
 
-    const auto aside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".refused");
-    aside.deleteFile();
-    const bool moved = settingsFile.moveFileTo (aside) || settingsFile.deleteFile();
+    // An earlier file set aside is kept as well: it may hold the settings the user lost first.
+    const auto aside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".refused").getNonexistentSibling();
+    juce::String outcome;
 
-    juce::Logger::writeToLog ("AppSettings::setAsideUnsafeFile : " + settingsFile.getFullPathName() + " is not used ("
-                              + check.getErrorMessage() + ")"
-                              + (moved ? "; the settings start empty" : "; it could not be moved aside"));
-    return false;
+    if (settingsFile.moveFileTo (aside))
+        outcome = "it is kept as " + aside.getFullPathName() + " and the settings start empty";
+    else if (settingsFile.deleteFile())
+        outcome = "it could not be moved aside and was removed, so the settings start empty";   // the framework must not read it
+    else
+        outcome = "it could not be moved aside";
+
+    return juce::Result::fail ("AppSettings::setAsideUnsafeFile : " + settingsFile.getFullPathName() + " is not used ("
+                               + check.getErrorMessage() + "); " + outcome);
 }
 
 juce::Point<int> readMainWindowSize (const juce::PropertiesFile& settings)

@@ -23,11 +23,22 @@ inline constexpr int defaultMonitorWidth = 800, defaultMonitorHeight = 600;
     3 s after a change). */
 juce::PropertiesFile::Options makeOptions();
 
-/** Checks the settings file before the framework reads it (size, UTF-8, no DOCTYPE or entity
-    declarations, nesting). A refused file is moved aside to a sibling with ".refused" added to
-    its name, so the settings start empty as if there were no file and the next save writes a
-    new one. Returns false when the file was refused. */
-bool setAsideUnsafeFile (const juce::File& settingsFile);
+/** The root element of the settings file, as the framework writes it. */
+inline constexpr const char* settingsRootTag = "PROPERTIES";
+
+/** Whether the settings file reads back whole and is safe for the framework's XML reader: a
+    regular file of at most maxFileBytes, SafeText::checkXml's checks (UTF-8, no DOCTYPE or entity
+    declarations, nesting), XML that parses to its end without an error, with the root element
+    settingsRootTag. Otherwise why not. */
+juce::Result checkSettingsFile (const juce::File& settingsFile);
+
+/** Runs checkSettingsFile before the framework reads the settings file. A file that fails is
+    moved aside, its bytes unchanged, to a sibling with ".refused" added to its name (numbered
+    when one is there already), so the settings start empty as if there were no file and the next
+    save writes a new one. Ok when the file is used, or there is none; otherwise the failure's
+    message is the line that tells the user what was done ("AppSettings::setAsideUnsafeFile : ...").
+    The caller writes the line: it comes before the log is made. */
+juce::Result setAsideUnsafeFile (const juce::File& settingsFile);
 
 /** The largest settings file that is read. */
 inline constexpr size_t maxFileBytes = 1 << 20;

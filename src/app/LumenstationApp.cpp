@@ -48,8 +48,16 @@ void LumenstationApp::initialise (const juce::String& commandLine)
         return;
     }
 
-    // A damaged settings file must not reach the framework's XML reader.
-    AppSettings::setAsideUnsafeFile (applicationProperties.getStorageParameters().getDefaultFile());
+    // A settings file that is damaged, or could harm the framework's XML reader, is set aside
+    // before that reader sees it: the framework takes a damaged file for an empty one and would
+    // overwrite it at the next save. What was done is told on the terminal now and in the log once
+    // the main component has made it (the log's start banner must come first), as a program
+    // started from a desktop launcher has no terminal.
+    const auto settingsNotice = AppSettings::setAsideUnsafeFile (applicationProperties.getStorageParameters().getDefaultFile())
+                                    .getErrorMessage();
+    if (settingsNotice.isNotEmpty())
+        std::cerr << settingsNotice << std::endl;
+
     auto* settings = applicationProperties.getUserSettings();
     // Without it the windows under a closed one may keep its picture.
     windowEventWatch = std::make_unique<WindowEventQueueWatch>();
@@ -61,6 +69,9 @@ void LumenstationApp::initialise (const juce::String& commandLine)
             app->systemRequestedQuit();
     });
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), settings, options);
+
+    if (settingsNotice.isNotEmpty())
+        juce::Logger::writeToLog (settingsNotice);
 
     if (options.quitAfterMs > 0)
         juce::Timer::callAfterDelay (options.quitAfterMs, []

@@ -2,6 +2,7 @@
 #include "app/AppSettings.h"
 #include "app/StartupOptions.h"
 #include "AppTestHome.h"
+#include "DamagedSettingsFiles.h"
 
 using namespace Lumenstation;
 
@@ -147,42 +148,133 @@ TEST (AppSettings, UnreadableSettingsFileStartsEmpty)
     }
 }
 
-TEST (AppSettings, DamagedSettingsFileIsSetAsideAndSettingsStartEmpty)
+namespace
 {
-    AppTestHome home;
-    const auto file = home.getSettingsFile();
-    const auto aside = file.getSiblingFile ("Lumenstation.settings.refused");
-
-    // files that made the framework's XML reader spin or read past its buffer
-    const std::string damaged[] = {
-        "<!DOCTYPE x [<!ENTITY a \"\xd1\xd1\xd1\xff\xff\">]><PROPERTIES>&a;",
-        "<S>\xf2",
-        "<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"AppWidth\" val=\"400\"/>\n\xe2\xe2\xe2" "diMonitor_X\" val=\"50\"/>\n",
-        std::string (AppSettings::maxFileBytes + 1, ' '),
-    };
-
-    for (const auto& bytes : damaged)
+    std::string bytesOf (const juce::File& file)
     {
-        ASSERT_TRUE (file.create().wasOk());
-        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        juce::MemoryBlock bytes;
+        if (! file.loadFileAsData (bytes))
+            return "(unreadable)";
+        return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    }
 
-        EXPECT_FALSE (AppSettings::setAsideUnsafeFile (file)) << bytes.substr (0, 40);
+    void writeBytes (const juce::File& file, const std::string& bytes)
+    {
+        // (the framework deletes a file it is to fill with no bytes)
+        file.deleteFile();
+        ASSERT_TRUE (file.create().wasOk());
+        ASSERT_TRUE (bytes.empty() || file.replaceWithData (bytes.data(), bytes.size()));
+    }
+}
+
+TEST (AppSettings, ASettingsFileIsSetAsideUnchangedWhenItDoesNotReadBackWhole)
+{
+    auto damaged = DamagedSettingsFiles::ofEachKind (AppSettings::maxFileBytes);
+    damaged.insert (damaged.end(), {
+        // files that made the framework's XML reader spin or read past its buffer
+        { "an entity declaration", "<!DOCTYPE x [<!ENTITY a \"\xd1\xd1\xd1\xff\xff\">]><PROPERTIES>&a;" },
+        { "cut inside a character", "<S>\xf2" },
+        { "bytes lost in the middle", "<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"AppWidth\" val=\"400\"/>\n\xe2\xe2\xe2" "diMonitor_X\" val=\"50\"/>\n" },
+        { "an end tag that does not match", "<PROPERTIES><VALUE name=\"AppWidth\" val=\"1000\"></PROPERTIES>" },
+        { "empty", "" },
+        { "not XML", "AppWidth=1000\n" },
+    });
+
+    for (const auto& c : damaged)
+    {
+        SCOPED_TRACE (c.what);
+        AppTestHome home;
+        const auto file = home.getSettingsFile();
+        writeBytes (file, c.bytes);
+
+        const auto line = AppSettings::setAsideUnsafeFile (file).getErrorMessage();
+        const auto aside = file.getSiblingFile ("Lumenstation.settings.refused");
+        EXPECT_TRUE (line.startsWith ("AppSettings::setAsideUnsafeFile : " + file.getFullPathName() + " is not used (")) << line;
+        EXPECT_TRUE (line.contains (aside.getFullPathName())) << line;
         EXPECT_FALSE (file.exists());
-        juce::MemoryBlock kept;
-        EXPECT_TRUE (aside.loadFileAsData (kept) && kept.getSize() == bytes.size()) << "the old file is kept aside, not lost";
+        EXPECT_TRUE (bytesOf (aside) == c.bytes) << "the damaged bytes are kept aside unchanged";
 
         auto settings = openSettings();
         EXPECT_TRUE (settings->getAllProperties().getAllKeys().isEmpty());
         EXPECT_EQ (AppSettings::readMainWindowSize (*settings), juce::Point<int> (800, 600));
     }
 
-    // a sound file, or none, stays where it is
-    const juce::String good ("<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"AppWidth\" val=\"1000\"/></PROPERTIES>\n");
-    ASSERT_TRUE (file.replaceWithText (good, false, false, "\n"));
-    EXPECT_TRUE (AppSettings::setAsideUnsafeFile (file));
-    EXPECT_EQ (file.loadFileAsString(), good);
-    EXPECT_EQ (AppSettings::readMainWindowSize (*openSettings()).x, 1000);
-    EXPECT_TRUE (AppSettings::setAsideUnsafeFile (home.getFolder().getChildFile ("none.settings")));
+    // Every file that reads back whole is kept as it is.
+    AppTestHome home;
+    const auto file = home.getSettingsFile();
+
+    // What the framework writes for settings with no keys, for the window keys, and for values
+    // with characters it escapes and a value that is XML itself (the audio device state).
+    juce::StringArray written;
+    {
+        auto settings = openSettings();
+        settings->setNeedsToBeSaved (true);
+        ASSERT_TRUE (settings->save());
+        written.add (file.loadFileAsString());
+
+        AppSettings::storeMainWindowSize (*settings, 1000, 700);
+        AppSettings::storeMonitorPlacement (*settings, { { 120, 90, 400, 300 }, true });
+        ASSERT_TRUE (settings->save());
+        written.add (file.loadFileAsString());
+
+        settings->setValue ("a key <&>\"'", juce::String::fromUTF8 ("line\none\ttab \xc3\xa9 <&>\"' \x01"));
+        juce::XmlElement state ("DEVICESETUP");
+        state.setAttribute ("deviceType", "ALSA & \"more\"");
+        state.createNewChildElement ("CHANNELS")->setAttribute ("mask", "0b11");
+        settings->setValue ("audioDeviceState", &state);
+        ASSERT_TRUE (settings->save());
+        written.add (file.loadFileAsString());
+    }
+
+    for (const auto& text : written)
+    {
+        ASSERT_TRUE (text.contains ("PROPERTIES")) << text;
+        ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
+        const auto bytes = bytesOf (file);
+
+        EXPECT_TRUE (AppSettings::setAsideUnsafeFile (file).wasOk()) << text;
+        EXPECT_TRUE (bytesOf (file) == bytes) << text;
+    }
+
+    // Whole files from elsewhere that the framework reads whole: a byte order mark at the start
+    // (as some editors write), no declaration, a comment.
+    const std::string others[] = {
+        "\xef\xbb\xbf" + DamagedSettingsFiles::whole,
+        "<PROPERTIES><VALUE name=\"AppWidth\" val=\"1000\"/></PROPERTIES>",
+        "<!-- by hand -->\n<PROPERTIES>\n  <VALUE name=\"AppWidth\" val=\"1000\"/>\n</PROPERTIES>\n<!-- end -->\n",
+    };
+
+    for (const auto& bytes : others)
+    {
+        writeBytes (file, bytes);
+        EXPECT_TRUE (AppSettings::setAsideUnsafeFile (file).wasOk()) << bytes;
+        EXPECT_TRUE (bytesOf (file) == bytes);
+        EXPECT_EQ (AppSettings::readMainWindowSize (*openSettings()).x, 1000);
+    }
+
+    // No file at all is a first start.
+    EXPECT_TRUE (AppSettings::setAsideUnsafeFile (home.getFolder().getChildFile ("none.settings")).wasOk());
+    EXPECT_FALSE (home.getFolder().getChildFile ("none.settings.refused").exists());
+}
+
+TEST (AppSettings, ASecondDamagedFileKeepsTheFirstAside)
+{
+    // The first may hold the settings the user lost.
+    AppTestHome home;
+    const auto file = home.getSettingsFile();
+    writeBytes (file, "<PROPERTIES>\xf2");
+    EXPECT_TRUE (AppSettings::setAsideUnsafeFile (file).failed());
+    writeBytes (file, "<PROPERTIES/>\xff");
+    const auto line = AppSettings::setAsideUnsafeFile (file).getErrorMessage();
+    const auto first = file.getSiblingFile ("Lumenstation.settings.refused");
+    EXPECT_EQ (bytesOf (first), "<PROPERTIES>\xf2");
+    juce::Array<juce::File> asides;
+    for (const auto& f : home.getSettingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.refused"))
+        if (f != first)
+            asides.add (f);
+    ASSERT_EQ (asides.size(), 1);
+    EXPECT_EQ (bytesOf (asides[0]), "<PROPERTIES/>\xff");
+    EXPECT_TRUE (line.contains (asides[0].getFullPathName())) << line;
 }
 
 TEST (StartupOptions, Switches)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 #include "AppTestHome.h"
+#include "DamagedSettingsFiles.h"
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -350,5 +351,84 @@ TEST (ProgramRun, CommandLineFormsReachTheProgramAndWhatItDoesNotTakeIsReported)
             if (outputLine.startsWith ("StartupOptions::parse : "))
                 reported.add (outputLine);
         EXPECT_EQ (reported.joinIntoString ("\n"), c.reported.joinIntoString ("\n")) << line << "\n" << run.output;
+    }
+}
+
+TEST (ProgramRun, ADamagedSettingsFileIsSetAsideWithItsMessageInTheLog)
+{
+    if (! canRunWindows())
+        GTEST_SKIP() << "needs xvfb-run and xdotool";
+
+    const auto bytesOf = [] (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        return file.loadFileAsData (bytes) ? std::string (static_cast<const char*> (bytes.getData()), bytes.getSize())
+                                           : std::string ("(none)");
+    };
+    const auto linesFrom = [] (const juce::String& text)
+    {
+        juce::StringArray lines;
+        for (const auto& line : juce::StringArray::fromLines (text))
+            if (line.startsWith ("AppSettings::setAsideUnsafeFile : "))
+                lines.add (line);
+        return lines;
+    };
+
+    // The damaged files and the whole one, each started and quit as a user does. The whole one
+    // holds a main window of 1000 by 700 and a shown monitor, which no damaged file may give.
+    auto cases = DamagedSettingsFiles::ofEachKind (Lumenstation::AppSettings::maxFileBytes);
+    const auto& cutInside = cases[0].bytes;
+    ASSERT_GT (cutInside.rfind ('<'), cutInside.rfind ('>')) << "the first half ends inside an element";
+    cases.push_back ({ "whole", DamagedSettingsFiles::whole });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const bool damaged = c.bytes != DamagedSettingsFiles::whole;
+        AppTestHome home;
+        const auto file = home.getSettingsFile();
+        ASSERT_TRUE (file.create().wasOk());
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        const auto run = runProgram (home, { "--quit-after-ms", "3000" }, true);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto aside = file.getSiblingFile ("Lumenstation.settings.refused");
+        const auto log = home.getLogFile().loadFileAsString();
+        const auto values = readSettings (file);
+
+        if (damaged)
+        {
+            EXPECT_TRUE (bytesOf (aside) == c.bytes) << "the damaged file is set aside unchanged";
+
+            // One line in the log, after this run's start banner, and the same on the terminal
+            // (where a debug build's log echoes it once more).
+            const auto logged = linesFrom (log);
+            const auto line = logged[0];
+            EXPECT_EQ (logged.size(), 1) << log;
+            EXPECT_TRUE (line.startsWith ("AppSettings::setAsideUnsafeFile : " + file.getFullPathName() + " is not used (")) << line;
+            EXPECT_TRUE (line.contains (aside.getFullPathName())) << line;
+            EXPECT_GT (log.indexOf (line), log.indexOf ("Lumen Station")) << log;
+            auto told = linesFrom (run.output);
+            EXPECT_TRUE (told.contains (line)) << run.output;
+            told.removeString (line);
+            EXPECT_TRUE (told.isEmpty()) << told.joinIntoString ("\n");
+
+            // Started on the defaults, with nothing of the damaged file taken.
+            EXPECT_EQ (values["AppWidth"], "800");
+            EXPECT_EQ (values["AppHeigth"], "600");
+            EXPECT_EQ (values["ShowMidiMonitor"], "0");
+            EXPECT_EQ (values["MidiMonitor_WIDTH"], "800");
+        }
+        else
+        {
+            EXPECT_FALSE (aside.exists());
+            EXPECT_TRUE (linesFrom (run.output).isEmpty()) << run.output;
+            EXPECT_TRUE (linesFrom (log).isEmpty()) << log;
+            EXPECT_EQ (values["AppWidth"], "1000");
+            EXPECT_EQ (values["AppHeigth"], "700");
+            EXPECT_EQ (values["ShowMidiMonitor"], "1");
+            EXPECT_EQ (values["MidiMonitor_WIDTH"], "400");
+        }
     }
 }
