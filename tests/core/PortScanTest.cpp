@@ -217,6 +217,7 @@ TEST_F (PortScan, losingADeviceDuringAnUpdateReportsWhatBecameOfTheUpdate)
         { DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE, "Cannot Update Firmware" },
         { DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE, "Cannot Update Firmware" },
         { DeviceStatus::FIRMWARE_UPDATE_DONE, "Device Update Result" },
+        { DeviceStatus::FIRMWARE_UPDATE_FAILED, "Cannot Update Firmware" },   // failed, not yet told
     };
 
     int unit = 1;

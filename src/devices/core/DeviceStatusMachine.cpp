@@ -1,6 +1,7 @@
 #include "DeviceStatusMachine.h"
 #include "Device.h"
 #include "DeviceStatus.h"
+#include "bootloader/BootloaderDevice.h"
 #include "bootloader/BootloaderFamily.h"
 
 namespace Lumenstation
@@ -164,9 +165,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             break;
 
         case FIRMWARE_UPDATE_FAILED:
-            forgetChosenFirmware();
-            endAttempt (device, "the update failed");
-            host.showStatusBox (true, updateFailedTitle, updateFailedText);
+            tellFailure (device);
             host.restartTicks();
             device.setPageEnabled (true);
             device.setStatus (DEVICE_READY);
@@ -192,6 +191,32 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
         default:
             break;
     }
+}
+
+void DeviceStatusMachine::tellFailure (Device& device)
+{
+    forgetChosenFirmware();
+    endAttempt (device, "the update failed");
+    host.showStatusBox (true, updateFailedTitle, updateFailedText);
+}
+
+void DeviceStatusMachine::deviceLost (Device& device)
+{
+    using namespace DeviceStatus;
+
+    // A failure noted after the last tick (a transfer's own answer time-out or a refused block
+    // between two ticks, or the time-out of that tick itself) is stepped by no later tick once its
+    // device is gone: it is told here, where the loss ends the update.
+    const int status = device.getStatus();
+    const bool inBootloader = dynamic_cast<BootloaderDevice*> (&device) != nullptr;
+
+    if (status == FIRMWARE_UPDATE_DONE)
+        host.showStatusBox (false, updateDoneTitle, updateDoneText);
+    else if (status == FIRMWARE_UPDATE_FAILED)
+        tellFailure (device);
+    else if (status == FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE || status == FIRMWARE_UPDATING_WAIT_RESPONSE
+             || (inBootloader && status == FIRMWARE_UPDATING_READY))
+        host.showStatusBox (true, updateFailedTitle, updateFailedText);
 }
 
 void DeviceStatusMachine::stepReady (const ConnectedDevice::Ptr& record, Device& device)

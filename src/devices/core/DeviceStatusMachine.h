@@ -71,6 +71,14 @@ public:
     /** One tick for the current record; nothing when it has no device. */
     void step (const ConnectedDevice::Ptr& record);
 
+    /** Tells what became of a firmware update on a device that is being dropped because it was
+        lost, from the status it left with: done (13) gets the done box; a failure noted before the
+        loss and not yet told by a tick (14) is told here, once, as a tick would have told it; a
+        transfer left in the middle (11, 12, or a bootloader-mode device at 10) failed. No box for
+        anything else: an application-mode device leaving at 10 is restarting into its bootloader
+        to be updated there, and a cancelled update (15) was the user's choice. */
+    void deviceLost (Device& device);
+
     /** Keeps the firmware file the user chose for an update of this model. When the device first
         has to be taken into its bootloader (its first block got no answer), the update goes on with
         this file once the bootloader is confirmed, rather than asking the update service.
@@ -113,6 +121,8 @@ private:
     void stepStatus (ConnectedDevice& record, Device& device, int status);
     void stepReady (const ConnectedDevice::Ptr& record, Device& device);
     void stepNotResponding (ConnectedDevice& record, Device& device);
+    /** Ends the device's failed update attempt and shows the failure box. */
+    void tellFailure (Device& device);
     /** Goes on with an update once the device runs its bootloader: with the chosen file when
         one is held for this device, otherwise as the Upgrade button does. */
     void continueFirmwareUpgrade (Device& device);

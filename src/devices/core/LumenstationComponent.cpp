@@ -2,7 +2,6 @@
 #include "BoundedFile.h"
 #include "DeviceStatus.h"
 #include "PageRequestClock.h"
-#include "bootloader/BootloaderDevice.h"
 
 namespace Lumenstation
 {
@@ -257,19 +256,12 @@ void LumenstationComponent::deviceLost (int registryIndex)
 
         if (auto* device = record->device)
         {
-            // A device that goes away in the middle of a firmware transfer has not been updated;
-            // one whose end block was acknowledged has (the acknowledgement set
-            // FIRMWARE_UPDATE_DONE where it arrived), even when it restarts before the next tick
-            // or the transfer's next poll sees it. An application-mode device that leaves at status 10 is restarting
-            // into its bootloader to be updated there: nothing has failed yet.
-            const int status = device->getStatus();
-            const bool inBootloader = dynamic_cast<BootloaderDevice*> (device) != nullptr;
-            if (status == DeviceStatus::FIRMWARE_UPDATE_DONE)
-                showBox (false, DeviceStatusMachine::updateDoneTitle, DeviceStatusMachine::updateDoneText, "OK");
-            else if (status == DeviceStatus::FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE
-                     || status == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE
-                     || (inBootloader && status == DeviceStatus::FIRMWARE_UPDATING_READY))
-                showBox (true, DeviceStatusMachine::updateFailedTitle, DeviceStatusMachine::updateFailedText, "OK");
+            // What became of an update on it is told once, from the status it left with: one
+            // whose end block was acknowledged is done (the acknowledgement set
+            // FIRMWARE_UPDATE_DONE where it arrived), even when it restarts before the next tick or
+            // the transfer's next poll sees it; one that failed before the loss is told the failure
+            // that no tick will step now; one lost in the middle of a transfer has not been updated.
+            statusMachine.deviceLost (*device);
 
             device->setStatus (DeviceStatus::DEVICE_INIT);
             device->setBootloaderState (0);
