@@ -86,6 +86,20 @@ void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager:
     window.enterModalState (window.isOnDesktop(), callback, deleteWhenDismissed);
 }
 
+int runModalWindow (juce::TopLevelWindow& window, juce::Component* centreAround)
+{
+    if (! canAddWindowsToDesktop())
+        return 0;
+
+    const juce::Component::SafePointer<juce::Component> hadFocus (juce::Component::getCurrentlyFocusedComponent());
+    openWindow (window, WindowPlace::centred, centreAround);
+    const auto result = window.runModalLoop();
+    window.setVisible (false);
+    if (hadFocus != nullptr && hadFocus->isShowing())
+        hadFocus->grabKeyboardFocus();
+    return result;
+}
+
 void takeOffDesktopUntilOpened (juce::TopLevelWindow& window)
 {
     if (window.isOnDesktop() && ! window.isVisible())

@@ -47,6 +47,11 @@ void openWindow (juce::TopLevelWindow& window, WindowPlace place = WindowPlace::
 void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager::Callback* callback,
                       bool deleteWhenDismissed, juce::Component* centreAround = nullptr);
 
+/** openWindow, centred, for a window that runs modally until the user has answered: runs its
+    modal loop, then hides it and gives the keyboard focus back to the component that had it.
+    Returns the result its modal state ended with; 0 at once where no window can be shown. */
+int runModalWindow (juce::TopLevelWindow& window, juce::Component* centreAround = nullptr);
+
 /** The windows the framework builds (its alert windows for boxes and its thread with a progress
     window, its dialog windows from launch options) put themselves on the desktop as they are
     built, before they have their size and place. This takes such a window, not yet shown, off

@@ -10,8 +10,8 @@ namespace Lumenstation
 
 /** Message boxes, file choosers and the progress window of work done on the message thread go
     through this layer (work on a thread of its own has the framework's thread with a progress
-    window). The real one uses the framework's asynchronous message boxes and native file
-    choosers; the scripted one (ScriptedDialogLayer) records what was shown and returns scripted
+    window). The real one (JuceDialogLayer) uses the framework's asynchronous message boxes and
+    modal file choosers; the scripted one (ScriptedDialogLayer) records what was shown and returns scripted
     answers, so no test blocks in a modal loop. */
 class DialogLayer
 {
@@ -82,7 +82,9 @@ public:
                                                                 const juce::String& button,
                                                                 std::function<void()> onDismissed) = 0;
 
-    /** Modal choosers; an empty optional when the user cancelled. */
+    /** Modal choosers; an empty optional when the user cancelled. The file opened is the one
+        the user names (typed, or the row picked); a name of nothing that exists opens nothing
+        and the user is told. */
     virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
                                                         const juce::String& patterns) = 0;
     virtual std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::File& start,

@@ -1,5 +1,6 @@
 #include "JuceDialogLayer.h"
 #include "DesktopWindows.h"
+#include "FileChooserWindow.h"
 
 namespace Lumenstation
 {
@@ -95,30 +96,44 @@ std::unique_ptr<DialogLayer::ProgressWindow> JuceDialogLayer::showProgressWindow
     return std::make_unique<AlertProgressWindow> (title, progress, button, std::move (onDismissed));
 }
 
+// On X11 the program's own chooser windows, which go on the desktop like its other windows and
+// take the file that the user names; elsewhere the system's own choosers.
 std::optional<juce::File> JuceDialogLayer::chooseFileToOpen (const juce::String& title, const juce::File& start,
                                                              const juce::String& patterns)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    return FileChooserWindow (title, start, patterns, FileChooserWindow::Kind::open, *this).run();
+   #else
     juce::FileChooser chooser (title, start, patterns, true);
     if (chooser.browseForFileToOpen())
         return chooser.getResult();
     return std::nullopt;
+   #endif
 }
 
 std::optional<juce::File> JuceDialogLayer::chooseFileToSave (const juce::String& title, const juce::File& start,
                                                              const juce::String& patterns)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    return FileChooserWindow (title, start, patterns, FileChooserWindow::Kind::save, *this).run();
+   #else
     juce::FileChooser chooser (title, start, patterns, true);
     if (chooser.browseForFileToSave (true))
         return chooser.getResult();
     return std::nullopt;
+   #endif
 }
 
 std::optional<juce::File> JuceDialogLayer::chooseDirectory (const juce::String& title, const juce::File& start)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    return FileChooserWindow (title, start, {}, FileChooserWindow::Kind::folder, *this).run();
+   #else
     juce::FileChooser chooser (title, start, {}, true);
     if (chooser.browseForDirectory())
         return chooser.getResult();
     return std::nullopt;
+   #endif
 }
 
 } // namespace Lumenstation

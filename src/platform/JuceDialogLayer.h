@@ -6,7 +6,8 @@ namespace Lumenstation
 {
 
 /** The real dialogs: the framework's alert windows, opened asynchronously through openWindow,
-    and its native file choosers, run modally. */
+    and file choosers run modally: on X11 the program's own windows with the framework's file
+    browser (FileChooserWindow), opened through openWindow; elsewhere the system's choosers. */
 class JuceDialogLayer : public DialogLayer
 {
 public:

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <optional>
+
+namespace Lumenstation
+{
+
+class DialogLayer;
+
+/** The program's window for choosing a file to open, a file to save or a folder: the framework's
+    file browser, with the title above it and the action's button and Cancel below (and New Folder
+    when saving), laid out as the framework's chooser box lays them out. It goes on the desktop
+    through openWindow like every other window of the program, and so do the boxes it raises
+    (through the dialog layer), and it runs modally (run).
+
+    The name in the file field is the one that the action's button, Return and a double click
+    take. The framework's browser, choosing a file or a folder to open, puts the highlighted row's
+    name in the field whenever the field loses the focus (a click on Open does that), and when a
+    highlight it was waiting to make comes late: here a name the user typed stays in the field
+    until the user picks a row (a click, or the keys in the list). The name is resolved against
+    the browser's folder, a path as it stands: a folder is entered; to open, an existing file (for
+    a folder chooser, an existing folder; an empty name, the folder shown) is chosen and a name of
+    nothing that exists opens nothing, the user being told over the chooser, which stays open with
+    the name; to save, any other name is chosen, an existing file once the user agreed to
+    overwrite it. */
+class FileChooserWindow : public juce::ResizableWindow,
+                          private juce::FileBrowserListener,
+                          private juce::TextEditor::Listener
+{
+public:
+    enum class Kind { open, save, folder };
+
+    /** patterns: the files listed (as the framework's wildcard filter takes them; a folder
+        chooser lists folders only). start: a file is highlighted in its folder (named, when
+        saving), a folder shown. Boxes go through dialogs. */
+    FileChooserWindow (const juce::String& title, const juce::File& start, const juce::String& patterns,
+                       Kind kind, DialogLayer& dialogs);
+    ~FileChooserWindow() override;
+
+    /** Opens the window, runs it until the user chose or cancelled, and hides it: the chosen
+        file, or nothing when the user cancelled (also where no window can be shown). */
+    std::optional<juce::File> run();
+
+private:
+    class Content;
+
+    void takeNamed();
+    void take (const juce::File& file);
+    bool isChoosable (const juce::File& file) const;
+    void choose (const juce::File& file);
+    void tellMissing (const juce::File& file);
+    void askForNewFolder();
+    void updateButtons();
+    bool listHasFocus() const;
+
+    void selectionChanged() override;
+    void fileClicked (const juce::File& file, const juce::MouseEvent&) override;
+    void fileDoubleClicked (const juce::File& file) override;
+    void browserRootChanged (const juce::File&) override;
+    void textEditorTextChanged (juce::TextEditor&) override;
+
+    const Kind kind;
+    DialogLayer& dialogs;
+    juce::WildcardFileFilter filter;
+    juce::FileBrowserComponent browser;
+    juce::TextEditor* fileField = nullptr;
+    Content* content = nullptr;
+    std::optional<juce::String> typedName;   // what the user typed, until a row is picked
+    juce::File highlighted;                  // the row highlighted when the browser last told
+    std::optional<juce::File> chosen;
+
+    JUCE_DECLARE_NON_COPYABLE (FileChooserWindow)
+};
+
+} // namespace Lumenstation
