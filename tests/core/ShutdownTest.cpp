@@ -64,7 +64,7 @@ TEST_F (Shutdown, destructionStopsInputsAndThreadsBeforeDeletingWhatTheyUse)
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
     streaming = false;
     streamer.join();
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
     // Nothing reached the owner's log once the manager was gone.

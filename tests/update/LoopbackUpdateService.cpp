@@ -369,6 +369,7 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
                && socket.write (chunk.getData(), (int) chunk.getSize()) == (int) chunk.getSize())
             endlessBytesSent += (juce::int64) chunk.getSize();
 
+        ++endlessBodiesEnded;
         return;
     }
 

@@ -107,7 +107,7 @@ namespace
             for (int i = 0; i < n; ++i)
             {
                 runner.pollAll();
-                setup.hub.waitUntilIdle();
+                EXPECT_TRUE (LumenTest::hubDone (setup.hub));
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
             }
         }

@@ -82,7 +82,7 @@ namespace
 
         void handOver()
         {
-            setup.hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (setup.hub));
             juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
         }
 
@@ -257,7 +257,7 @@ TEST (SettingsResend, ASecondLostSequenceRequestInTheSamePhaseWaitsItsOwnPollsBe
         for (; seen < read.rows().size(); ++seen)
             if (read.rows()[seen].startsWith ("Out|Resend Request"))
             {
-                read.setup.hub.waitUntilIdle();
+                EXPECT_TRUE (LumenTest::hubDone (read.setup.hub));
                 if (++resends == 1)
                     emulated.loseNextMessageOf ({ 0x6f });
                 else if (resends == 3)

@@ -63,7 +63,7 @@ struct FamilyOnTheDeviceManager
     {
         emulated.setReportIntervalMs (0);
         manager.reset();
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     }
 
     /** Ticks the state machine and moves the test's clock by the manager's own period after each
