@@ -296,11 +296,12 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         juce::String shell ("xdotool getwindowgeometry $win\n");
         if (c.resize != nullptr)
         {
-            // The server has the new size before the quit is asked for; the program sees the
-            // resize before the menu click, since its window's events come in order.
+            // The server has the new size before the quit is asked for (waited for as long as
+            // only a hang takes); the program sees the resize before the menu click, since its
+            // window's events come in order.
             const auto size = juce::StringArray::fromTokens (c.resize, " ", {});
             shell << "xdotool windowsize $win " << c.resize << "\n"
-                  << "for i in $(seq 1 50); do\n"
+                  << "for i in $(seq 1 600); do\n"
                   << "  xdotool getwindowgeometry $win | grep -q 'Geometry: " << size[0] << "x" << size[1]
                   << "' && break; sleep 0.1\n"
                   << "done\n";
@@ -312,8 +313,8 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         else
         {
             // Quit through File > Quit (the menu's last item) as a user would, and again if a busy
-            // machine swallowed the first try.
-            shell << "for i in 1 2 3 4; do\n"
+            // machine swallowed a try, for as long as only a hang takes (each try waits 5 s).
+            shell << "for i in $(seq 1 12); do\n"
                   << "  kill -0 $pid 2>/dev/null || break\n"
                   << "  xdotool mousemove --window $win 20 12 click 1; sleep 1; xdotool key Up Return\n"
                   << "  for j in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"

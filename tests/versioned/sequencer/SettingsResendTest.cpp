@@ -82,8 +82,7 @@ namespace
 
         void handOver()
         {
-            EXPECT_TRUE (LumenTest::hubDone (setup.hub));
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            EXPECT_TRUE (LumenTest::settle (setup.hub));
         }
 
         ManualTaskRunner runner;   // outlives the implementation that runs its tasks on it
