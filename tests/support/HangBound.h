@@ -29,9 +29,10 @@ constexpr int hangMs = 60000;
     return true;
 }
 
-/** Runs the message loop until everything posted to it so far has been handled, and no longer:
-    what this thread posted, and what other threads posted before they were known to be done, is
-    handed over however slow the machine is, and no timer gets real time of its own to fire. */
+/** Runs the message loop until everything posted to it so far has been handled: what this thread
+    posted, and what other threads posted before they were known to be done, is handed over however
+    slow the machine is, where a run of the loop for a set time may end first. It waits for no
+    timer. */
 inline void handOverPostedMessages()
 {
     auto handled = std::make_shared<std::atomic<bool>> (false);
