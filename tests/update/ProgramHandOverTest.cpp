@@ -37,6 +37,10 @@ TEST (ProgramHandOverTest, LinuxHandOverStartsTheProgramOnlyAfterTheWaitedProces
     EXPECT_TRUE (handOver.launchAfterExit (script.getFile()));
     EXPECT_FALSE (handOver.launchAfterExit (script.getFile().getParentDirectory())) << "a folder is not started";
 
+    // A hand-over that does not wait gets a moment to start the program while the old process
+    // runs. What decides is the order the program recorded, so a busy machine can only hide such
+    // a fault here, never fail a hand-over that waits.
+    juce::Thread::sleep (300);
     kill (sleeper, SIGKILL);
     int status = 0;
     waitpid (sleeper, &status, 0);
