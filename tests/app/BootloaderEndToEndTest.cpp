@@ -63,7 +63,7 @@ struct BootloaderEndToEnd : DeviceManagerFixture
                 juce::ChildProcess shell;
                 EXPECT_TRUE (shell.start (juce::StringArray { "sh", "-c", "cd \"$0\" && " + line.trim(),
                                                               folder.getFile().getFullPathName() }));
-                EXPECT_TRUE (shell.waitForProcessToFinish (20000));
+                EXPECT_TRUE (shell.waitForProcessToFinish (LumenTest::hangMs));
                 return folder.getFile().getChildFile (fileName);
             }
         ADD_FAILURE() << "the README gives no command that writes " << fileName;

@@ -241,8 +241,11 @@ TEST_P (ChosenFirmwareFile, IsRefusedInOneBoxThatSaysWhyUnlessTheFamilySendsIt)
     int receivedWhenChosen = -1;
     program.dialogs.setWhileShown ([&]
     {
-        if (receivedWhenChosen < 0 && program.main->getMidiPortSetup().getEmulatedHub()->waitUntilIdle (5000))
+        if (receivedWhenChosen < 0)
+        {
+            EXPECT_TRUE (LumenTest::hubDone (program.hub()));
             receivedWhenChosen = program.emulated().getNumReceived();
+        }
     });
     program.dialogs.addChooserAnswer (file);
     c.route.start (program);
@@ -257,7 +260,7 @@ TEST_P (ChosenFirmwareFile, IsRefusedInOneBoxThatSaysWhyUnlessTheFamilySendsIt)
         EXPECT_TRUE (titles[0].startsWith (juce::String (c.route.outcomeTitle) + ": ")) << "the file is sent as any other: " << titles[0];
         EXPECT_FALSE (titles[0].contains ("skipped")) << titles[0];
         EXPECT_GT (program.emulated().getNumReceived(), receivedWhenChosen);
-        ASSERT_TRUE (program.main->getMidiPortSetup().getEmulatedHub()->waitUntilIdle (5000));
+        ASSERT_TRUE (LumenTest::hubDone (program.hub()));
         EXPECT_TRUE (receivedInOrder (program.emulated(), c.pick.messages)) << "every message of the file went, as it stands";
         return;
     }
@@ -276,7 +279,7 @@ TEST_P (ChosenFirmwareFile, IsRefusedInOneBoxThatSaysWhyUnlessTheFamilySendsIt)
 
     ASSERT_NE (program.current(), nullptr);
     EXPECT_EQ (program.current()->getStatus(), statusBefore);
-    ASSERT_TRUE (program.main->getMidiPortSetup().getEmulatedHub()->waitUntilIdle (5000));
+    ASSERT_TRUE (LumenTest::hubDone (program.hub()));
     EXPECT_EQ (program.emulated().getNumReceived(), receivedWhenChosen) << "nothing went to the device";
 }
 

@@ -2,6 +2,7 @@
 #include "app/MainComponent.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "AppTestHome.h"
+#include "support/HangBound.h"
 
 using namespace Lumenstation;
 
@@ -143,9 +144,7 @@ TEST (MainComponent, EmulatedDevicesSwitchGivesTheDeviceManagerTheHub)
     // The device manager's scan finds the emulated device on the hub's ports.
     auto* devices = main.getDeviceManager();
     ASSERT_NE (devices, nullptr);
-    for (int i = 0; i < 30 && devices->getConnectedDevices().isEmpty(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-
+    ASSERT_TRUE (LumenTest::pumpUntil ([devices] { return ! devices->getConnectedDevices().isEmpty(); }));
     ASSERT_EQ (devices->getConnectedDevices().size(), 1);
     EXPECT_EQ (devices->getConnectedDevices()[0]->device->getModelName(), "HALVO");
 }

@@ -10,6 +10,7 @@
 #include "platform/SafeText.h"
 #include "pluginhost/PluginGraph.h"
 #include "support/DeviceTestSupport.h"
+#include "support/HangBound.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,10 @@ namespace
 /** Feeds a named pipe from a thread of its own: opens it whenever a reader has it open, writes
     zeros without blocking, and counts what got into the pipe. It gives up once it wrote limit
     bytes (then closes, so a reader that reads to the end ends), when the reader closed its end,
-    when nothing could be written for two seconds, or when asked to stop. */
+    when nothing could be written for as long as only a hang takes (a reader that holds its end
+    open without reading, or a machine so busy that the reader does not run), or when asked to
+    stop. A busy machine never ends the writing early, which would let a reader that reads past
+    its bound look as if it stopped there. */
 class PipeWriter
 {
 public:
@@ -81,7 +85,7 @@ private:
         auto lastProgress = std::chrono::steady_clock::now();
 
         while (! stop && written < limit
-               && std::chrono::steady_clock::now() - lastProgress < std::chrono::seconds (2))
+               && std::chrono::steady_clock::now() - lastProgress < std::chrono::milliseconds (LumenTest::hangMs))
         {
             const auto n = ::write (fd, zeros.data(), (size_t) juce::jmin ((juce::int64) zeros.size(), limit - written));
             if (n > 0)

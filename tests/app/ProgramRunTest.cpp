@@ -2,6 +2,8 @@
 #include <gtest/gtest-spi.h>
 #include "AppTestHome.h"
 #include "DamagedSettingsFiles.h"
+#include "support/HangBound.h"
+#include "support/ScratchFolder.h"
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -132,7 +134,8 @@ namespace
     }
 
     Run runProgram (const AppTestHome& home, const juce::StringArray& arguments, bool withDisplay,
-                    const juce::String& shellAfterStart = {}, int timeLimitMs = programTimeLimitMs)
+                    const juce::String& shellAfterStart = {}, int timeLimitMs = programTimeLimitMs,
+                    const juce::File& programIdFile = {})
     {
         const juce::String app (LUMEN_APP_BINARY);
         juce::StringArray command { "env" };
@@ -147,7 +150,10 @@ namespace
         {
             // The program under Xvfb; a shell snippet may act on its window while it runs.
             juce::String script;
-            script << "\"$0\" " << arguments.joinIntoString (" ") << " & pid=$!\n"
+            script << "\"$0\" " << arguments.joinIntoString (" ") << " & pid=$!\n";
+            if (programIdFile != juce::File())
+                script << "echo $pid > '" << programIdFile.getFullPathName() << "'\n";
+            script
                    // A search can abort when a window vanishes while the tree is walked, so it is retried.
                    << "for i in $(seq 1 40); do\n"
                    << "  win=$(timeout 5 xdotool search --sync --name '^Lumenstation$' 2>/dev/null | head -1)\n"
@@ -162,6 +168,23 @@ namespace
         }
 
         return runCommand (command, timeLimitMs);
+    }
+
+    // Waits until the process has ended, as far as a hang bound; an ended process that its new
+    // parent has not reaped yet counts as ended.
+    bool processEnds (int pid)
+    {
+        const juce::File stat ("/proc/" + juce::String (pid) + "/stat");
+        const auto deadline = Clock::now() + std::chrono::milliseconds (LumenTest::hangMs);
+        for (;;)
+        {
+            const auto fields = stat.loadFileAsString().fromLastOccurrenceOf (")", false, false).trim();
+            if (fields.isEmpty() || fields.startsWithChar ('Z') || fields.startsWithChar ('X'))
+                return true;
+            if (Clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
     }
 
     bool canRunWindows()
@@ -209,15 +232,20 @@ TEST (ProgramRun, NoDisplayExitsWithTwo)
     EXPECT_FALSE (home.getSettingsFile().exists());
 }
 
-static void runWithoutQuitting (int timeLimitMs)
+// Returns the process id of the program the run started (0 when it never started).
+static int runWithoutQuitting (int timeLimitMs)
 {
     AppTestHome home;
-    const auto run = runProgram (home, {}, true, {}, timeLimitMs);
+    const ScratchFolder folder { "program-run" };
+    const auto idFile = folder.get().getChildFile ("program.pid");
+    const auto run = runProgram (home, {}, true, {}, timeLimitMs, idFile);
     EXPECT_EQ (run.exitCode, -1);
+    return idFile.loadFileAsString().getIntValue();
 }
 
 // A program that never quits (no --quit-after-ms, and a window on the display) fails its test
-// when the run's time limit passes, saying so, instead of holding the suite.
+// when the run's time limit passes, saying so, instead of holding the suite: the run returns, and
+// the program it started has ended.
 TEST (ProgramRun, AProgramThatDoesNotQuitFailsItsTestAtTheTimeLimit)
 {
     if (! canRunWindows())
@@ -225,9 +253,10 @@ TEST (ProgramRun, AProgramThatDoesNotQuitFailsItsTestAtTheTimeLimit)
         GTEST_SKIP() << "needs xvfb-run and xdotool";
     }
 
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_NONFATAL_FAILURE (runWithoutQuitting (8000), "the program did not quit within 8 s and was killed");
-    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (30));
+    int program = 0;
+    EXPECT_NONFATAL_FAILURE (program = runWithoutQuitting (8000), "the program did not quit within 8 s and was killed");
+    ASSERT_GT (program, 0) << "the program was not started";
+    EXPECT_TRUE (processEnds (program)) << "the program outlived its run";
 }
 
 TEST (ProgramRun, WindowSizeIsStoredAtQuit)
@@ -268,11 +297,12 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         juce::String shell ("xdotool getwindowgeometry $win\n");
         if (c.resize != nullptr)
         {
-            // The server has the new size before the quit is asked for; the program sees the
-            // resize before the menu click, since its window's events come in order.
+            // The server has the new size before the quit is asked for (waited for as long as
+            // only a hang takes); the program sees the resize before the menu click, since its
+            // window's events come in order.
             const auto size = juce::StringArray::fromTokens (c.resize, " ", {});
             shell << "xdotool windowsize $win " << c.resize << "\n"
-                  << "for i in $(seq 1 50); do\n"
+                  << "for i in $(seq 1 600); do\n"
                   << "  xdotool getwindowgeometry $win | grep -q 'Geometry: " << size[0] << "x" << size[1]
                   << "' && break; sleep 0.1\n"
                   << "done\n";
@@ -284,8 +314,8 @@ TEST (ProgramRun, WindowSizeIsStoredAtQuit)
         else
         {
             // Quit through File > Quit (the menu's last item) as a user would, and again if a busy
-            // machine swallowed the first try.
-            shell << "for i in 1 2 3 4; do\n"
+            // machine swallowed a try, for as long as only a hang takes (each try waits 5 s).
+            shell << "for i in $(seq 1 12); do\n"
                   << "  kill -0 $pid 2>/dev/null || break\n"
                   << "  xdotool mousemove --window $win 20 12 click 1; sleep 1; xdotool key Up Return\n"
                   << "  for j in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"

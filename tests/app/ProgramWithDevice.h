@@ -185,23 +185,33 @@ struct ProgramWithDevice
     }
 
     /** One tick of the device manager, after tickMs: of the test's clock (the manager's own
-        500 ms) once the test runs on it, otherwise of real time for the device, the worker threads
-        and the message loop (a tenth of a second unless a test gives them the manager's own). */
+        500 ms) once the test runs on it, otherwise of real time for the worker threads and the
+        message loop (a tenth of a second unless a test gives them the manager's own), with
+        whatever the devices answered meanwhile handed over first, however long they took. */
     void tick()
     {
         ++ticks;
         if (clock->isRunning())
+        {
             clock->advance (tickMs);
+        }
         else
+        {
+            EXPECT_TRUE (LumenTest::settle (hub())) << "the emulated devices were not done";
             juce::MessageManager::getInstance()->runDispatchLoopUntil (tickMs);
+        }
         manager().timerCallback();
         manager().stopTimer();   // some steps restart it
     }
 
-    /** Ticks until the condition holds, at most maxTicks times; returns whether it held. */
+    /** Ticks until the condition holds, at most maxTicks times on the test's clock; returns
+        whether it held. On real time a count of ticks is a count of tenths of a second, which a
+        busy machine can use up before the program is done, so there the ticks go on until the
+        condition holds or only a hang can have kept it from holding. */
     bool tickUntil (const std::function<bool()>& condition, int maxTicks)
     {
-        for (int i = 0; i < maxTicks; ++i)
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) LumenTest::hangMs;
+        for (int i = 0; clock->isRunning() ? i < maxTicks : juce::Time::getMillisecondCounter() < deadline; ++i)
         {
             tick();
             if (condition())

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "app/QuitSignalWatch.h"
+#include "support/HangBound.h"
 
 #include <csignal>
 #include <signal.h>
@@ -18,15 +19,7 @@ namespace
         return current.sa_handler == SIG_DFL;
     }
 
-    // Runs the message loop until the condition holds or 20 s have passed.
-    template <typename Condition>
-    bool pumpUntil (Condition condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 20000;
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        return condition();
-    }
+    using LumenTest::pumpUntil;
 }
 
 // Either signal asks to quit once, on the message thread; the next one would end the program the

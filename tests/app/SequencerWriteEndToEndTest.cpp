@@ -96,7 +96,7 @@ TEST_P (SequencerPatternWrite, EndsWithThePatternOnTheDeviceOrWithItsFailureBox)
         // sends at once is taken and answered in turn, until nothing is left in flight.
         for (;;)
         {
-            ASSERT_TRUE (hub.waitUntilIdle());
+            ASSERT_TRUE (LumenTest::hubDone (hub));
             if (router.getNumQueued() == 0)
                 break;
             router.handOverQueued();

@@ -77,14 +77,15 @@ struct ShellApp : ::testing::Test
     /** Scans the ports until the Halvo is the current device, then gives it that status. */
     ProjectDevice& connectHalvo (int status = DeviceStatus::DEVICE_READY)
     {
+        // The Halvo's answers reach the manager before each tick, however long they take.
         for (int i = 0; i < 50 && manager().getCurrentDevice() == nullptr; ++i)
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            EXPECT_TRUE (LumenTest::settle (*main->getMidiPortSetup().getEmulatedHub()));
             manager().timerCallback();
             manager().stopTimer();
         }
         auto& halvo = *registry[5];
-        EXPECT_EQ (manager().getCurrentDevice()->device, &halvo);
+        EXPECT_TRUE (manager().getCurrentDevice() != nullptr && manager().getCurrentDevice()->device == &halvo);
         halvo.setStatus (status);
         halvo.calls.clear();
         return halvo;

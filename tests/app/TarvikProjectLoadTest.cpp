@@ -76,11 +76,8 @@ TEST (TarvikProjectLoad, SendsTheChangedControlThenTheWholeStateInOrder)
 
     program.dialogs.addChooserAnswer (file);
     ASSERT_TRUE (program.invoke (fileLoadProject));
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-    do
-        program.tick();
-    while (! (program.current()->isSentToDevice() && program.current()->getStatus() == DeviceStatus::DEVICE_READY)
-           && juce::Time::getMillisecondCounter() < deadline);
+    ASSERT_TRUE (program.tickUntil ([&] { return program.current()->isSentToDevice()
+                                                 && program.current()->getStatus() == DeviceStatus::DEVICE_READY; }, 120));
     for (int i = 0; i < 5; ++i)   // nothing more follows
         program.tick();
 

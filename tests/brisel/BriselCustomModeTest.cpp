@@ -264,7 +264,7 @@ TEST (BriselCustomMode, ResetRewritesOnlyThePresetsFieldsAndClearsTheSelection)
     f.click (f.centreOf (0));
 
     p.getToolbar().resetButton.triggerClick();
-    Sender::pumpUntil ([&] { return p.getSelectedPad() == -1; });
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return p.getSelectedPad() == -1; }));
     EXPECT_EQ (a.getPad (0).colour, fresh.getPad (0).colour);
     EXPECT_EQ (p.getPadEntry (0).colour, fresh.getPad (0).colour);
     EXPECT_EQ (a.getPad (outside).param2, 99);
@@ -379,8 +379,8 @@ TEST (BriselCustomMode, SaveUploadsTheEditedLayoutIntoTheChosenUserSlot)
     page.getGlobalSettings().userModeSelector.setSelectedItemIndex (1, juce::dontSendNotification);
     page.getGlobalSettings().saveButton.triggerClick();
     ASSERT_TRUE (Sender::pumpUntil ([&] { return page.getCustomSync().isRunning(); }));
-    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! page.getCustomSync().isRunning(); }, 20000));
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! page.getCustomSync().isRunning(); }));
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
 
     const auto stored = fixture.emulated.getLayout (1);
     EXPECT_TRUE (stored.complete);

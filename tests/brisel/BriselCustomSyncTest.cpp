@@ -263,8 +263,8 @@ TEST (BriselCustomSync, TheEmulatedDeviceDecodesEveryPresetBackIntoItsLayout)
         imp.getAdapter().getPad (5).channel = 16;   // the global channel
         fixture.emulated.clearMessageLog();
         imp.startCustomSync (slot, channelIndex);
-        ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }, 20000));
-        ASSERT_TRUE (fixture.hub.waitUntilIdle());
+        ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }));
+        ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
         // The device answers each message with its command. Whether the program had each answer
         // within its wait of ten ticks depends on how busy the machine is, so that is not asked here.
         const auto commands = [] (const std::vector<juce::MidiMessage>& messages)
@@ -326,9 +326,9 @@ TEST (BriselCustomSync, ASilentDeviceStillGetsTheWholeLayout)
     imp.getCustomSync().setShowsWindow (false);
     imp.switchPreset (4);
     imp.startCustomSync (1, 0);
-    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }, 20000));
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }));
     EXPECT_FALSE (imp.getCustomSync().isWaitingForReplies());
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
     EXPECT_TRUE (fixture.emulated.getLayout (1).complete);
     EXPECT_EQ (fixture.emulated.getLayout (1).pads[0].note, 2);
     ASSERT_EQ (fixture.dialogs.getMessageBoxes().size(), 1u);
@@ -346,8 +346,7 @@ TEST (BriselCustomSync, ALateDeviceStillGetsTheWholeLayoutAndEndsReady)
     ManagerWithBrisel fixture;
     auto* device = fixture.connect();
     ASSERT_NE (device, nullptr);
-    LumenTest::TestClock clock (fixture.hub);
-    clock.start();
+    auto& clock = fixture.clock;
 
     fixture.emulated.setAnswerDelayMs (lateMs);
     auto& imp = ManagerWithBrisel::implementationOf (*device);
@@ -402,8 +401,8 @@ TEST (BriselCustomSync, AModifierOrWindowsKeyAloneReachesTheDeviceAsItsModifierB
         pad.param2 = (juce::uint8) cases[i].heldModifiers;
     }
     imp.startCustomSync (0, 0);
-    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }, 20000));
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (Sender::pumpUntil ([&] { return ! imp.getCustomSync().isRunning(); }));
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
 
     const auto stored = fixture.emulated.getLayout (0);
     ASSERT_TRUE (stored.complete);

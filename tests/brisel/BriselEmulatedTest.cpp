@@ -9,10 +9,10 @@ namespace
     struct Link
     {
         Link()  { sender.connect (hub, emulated.getPortIdentifier()); sender.onAnswer = [this] (const juce::MidiMessage& m) { answers.push_back (m); }; }
-        ~Link() { sender.detach(); hub.waitUntilIdle(); }
+        ~Link() { sender.detach(); EXPECT_TRUE (LumenTest::hubDone (hub)); }
 
-        void send (const juce::MidiMessage& m) { sender.sendToMidiOutputs (m, {}); hub.waitUntilIdle(); }
-        void settle() { hub.waitUntilIdle(); juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+        void send (const juce::MidiMessage& m) { sender.sendToMidiOutputs (m, {}); EXPECT_TRUE (LumenTest::hubDone (hub)); }
+        void settle() { EXPECT_TRUE (LumenTest::settle (hub)); }
 
         EmulatedMidiHub hub;
         EmulatedBrisel& emulated { hub.add<EmulatedBrisel>() };

@@ -64,7 +64,7 @@ namespace
             if (page == nullptr)
                 return false;
             page->getUpdateButton().triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            LumenTest::handOverPostedMessages();
 
             auto& imp = bootloader->getImplementation();
             for (int polls = 0; polls < 100; ++polls)
@@ -73,8 +73,10 @@ namespace
                 statuses.push_back (status());
                 if (! running)
                     return true;
-                if (! Sender::pumpUntil ([&imp, this] { return imp.getTransfer() == nullptr || ! imp.getTransfer()->waitingForAnswer
-                                                               || status() == DeviceStatus::FIRMWARE_UPDATE_FAILED; }, 2000))
+                if (! LumenTest::settle (fixture.hub))
+                    return false;
+                if (imp.getTransfer() != nullptr && imp.getTransfer()->waitingForAnswer
+                    && status() != DeviceStatus::FIRMWARE_UPDATE_FAILED)
                     return false;
             }
             return false;
@@ -127,7 +129,7 @@ TEST_F (BriselFirmwareUpdate, TheBootloaderReassemblesTheFile)
         statuses.clear();
         ASSERT_TRUE (update (firmware.file)) << c.size;
 
-        fixture.hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (fixture.hub));
         EXPECT_TRUE (fixture.emulated.isImageComplete()) << c.size;
         EXPECT_EQ (fixture.emulated.getImage(), firmware.bytes) << c.size;
         EXPECT_EQ (fixture.emulated.getBlockSizes(), c.blocks) << c.size;
@@ -238,7 +240,7 @@ TEST (BriselFirmware, TheBootloaderRequestRepeatsUntilTheDeviceComesBackAsItsBoo
 
     for (int pass = 0; pass < 11; ++pass)
         runner.pollAll();
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
     int requests = 0;
     for (auto& m : fixture.emulated.getReceivedMessages())
         requests += rawOf (m) == rawOf (briselBootloaderModeRequest()) ? 1 : 0;
@@ -251,7 +253,7 @@ TEST (BriselFirmware, TheBootloaderRequestRepeatsUntilTheDeviceComesBackAsItsBoo
     // Now the device follows the request: it drops its ports and comes back as its bootloader.
     fixture.emulated.setSilent (false);
     fixture.emulated.ignoreBootloaderRequests (0);
-    fixture.tickUntil ([&] { return device->getStatus() == DeviceStatus::DEVICE_READY; });
+    ASSERT_TRUE (fixture.tickUntil ([&] { return device->getStatus() == DeviceStatus::DEVICE_READY; }));
     device->startFirmwareUpdate (firmware);
     runner.pollAll();
     ASSERT_TRUE (fixture.tickUntil ([&]

@@ -397,7 +397,7 @@ TEST (BriselProgramPage, PaintedLightsReachTheEmulatedDeviceThroughTheManager)
     ASSERT_NE (page, nullptr);
     ASSERT_EQ (page->getParentComponent(), fixture.manager.get());
     ASSERT_FALSE (page->getLed (40).bounds.isEmpty());
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
     EXPECT_TRUE (fixture.emulated.isInProgramMode());
 
     auto& content = page->getOperationPanel().getContent();
@@ -417,7 +417,7 @@ TEST (BriselProgramPage, PaintedLightsReachTheEmulatedDeviceThroughTheManager)
     press (79);
     click (content.toolButtons[(size_t) BriselFillTool::erase]);
     press (38);
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
 
     // Every light of the page is what the device shows: static lights as 7-bit RGB, flashing
     // and pulsing ones as their palette index, unlit ones off.
@@ -444,7 +444,7 @@ TEST (BriselProgramPage, PaintedLightsReachTheEmulatedDeviceThroughTheManager)
     // Fill All: every light of the device holds the page's palette colour.
     click (content.toolButtons[(size_t) BriselFillTool::fillAll]);
     press (0);
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
     const int index = Brisel::nearestPaletteIndex (page->getCurrentColour());
     for (int i = 0; i < BriselProgramPage::numLeds; ++i)
     {

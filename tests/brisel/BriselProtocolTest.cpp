@@ -145,7 +145,7 @@ TEST (BriselProtocol, The203RecordMessageReachesEveryLedOfTheDevice)
     for (int i = 0; i < 203; ++i)
         records[(size_t) i] = { 3, (juce::uint8) (i % 128), (juce::uint8) (i / 128), (juce::uint8) (i % 128), 5 };
     sender.sendToMidiOutputs (makeBriselLedSysex (records.data(), 203), "Light FX");
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
 
     EXPECT_EQ (emulated.getLed (0), (EmulatedBrisel::LedState { 3, 1, 0, 5 }));
     EXPECT_EQ (emulated.getLed (74), (EmulatedBrisel::LedState { 3, 1, 74, 5 }));     // the last record
@@ -153,7 +153,7 @@ TEST (BriselProtocol, The203RecordMessageReachesEveryLedOfTheDevice)
     EXPECT_EQ (emulated.getLed (127), (EmulatedBrisel::LedState { 3, 0, 127, 5 }));
     EXPECT_EQ (emulated.getNumBadFrames(), 0);
     sender.detach();
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
 }
 
 TEST (BriselProtocol, PadInputKeys)

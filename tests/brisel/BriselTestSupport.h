@@ -98,8 +98,8 @@ struct Sender : Lumenstation::AppEnvironment, private juce::MidiInputCallback
     std::vector<Sent> getSent() { const std::lock_guard<std::mutex> g (lock); return sent; }
     void clear() { const std::lock_guard<std::mutex> g (lock); sent.clear(); }
 
-    /** Runs the message loop until the condition holds or the time is up. */
-    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    /** Runs the message loop until the condition holds (LumenTest::pumpUntil). */
+    [[nodiscard]] static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = LumenTest::hangMs)
     {
         return DeviceTest::pumpUntil (condition, timeoutMs);
     }
@@ -130,7 +130,10 @@ private:
 
 /** The real device manager over an emulated hub with one emulated pad controller; the registry
     entry "Brisel" is taken by the device the test makes, every other entry by what the test's
-    function makes of it (empty without one). The manager's timer is stopped: the test ticks it. */
+    function makes of it (empty without one). The manager's timer is stopped: the test ticks it at
+    its own period on the test's clock, which the emulated device's delays and the polls of the
+    device's tasks count on too (LumenTest::TestClock), unless the test gives a runner it polls
+    itself. */
 struct ManagerWithBrisel
 {
     using QuietOwner = DeviceTest::QuietOwner;
@@ -138,12 +141,16 @@ struct ManagerWithBrisel
     /** The device of another registry entry (by model name), or null for an empty entry. */
     using OtherEntries = std::function<std::unique_ptr<Lumenstation::Device> (const juce::String& model, Lumenstation::AppEnvironment&)>;
 
-    /** The registry's "Brisel" entry is the program's device (its tasks on the given runner). */
+    /** The registry's "Brisel" entry is the program's device (its tasks on the given runner, or on
+        the test clock's). */
     explicit ManagerWithBrisel (Lumenstation::TaskRunner* runner = nullptr, OtherEntries others = {})
         : emulated (hub.add<Lumenstation::EmulatedBrisel>())
     {
         using namespace Lumenstation;
         DialogLayer::set (&dialogs);
+        clock.start();
+        if (runner == nullptr)
+            runner = &clock.tasks;
         manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [runner, others] (AppEnvironment& sender)
         {
             return DeviceRegistry::create (sender, [runner, others] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
@@ -163,7 +170,7 @@ struct ManagerWithBrisel
     ~ManagerWithBrisel()
     {
         manager.reset();
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
         Lumenstation::DialogLayer::set (nullptr);
     }
 
@@ -188,7 +195,7 @@ struct ManagerWithBrisel
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 60)
     {
-        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 50);
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, clock);
     }
 
     Lumenstation::ScriptedDialogLayer dialogs;
@@ -196,6 +203,7 @@ struct ManagerWithBrisel
     NoRestart restarter;
     Lumenstation::EmulatedMidiHub hub;
     Lumenstation::EmulatedBrisel& emulated;
+    LumenTest::TestClock clock { hub };
     std::unique_ptr<Lumenstation::LumenstationComponent> manager;
 };
 

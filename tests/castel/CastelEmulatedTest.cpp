@@ -11,59 +11,21 @@ using namespace CastelTest;
 
 namespace
 {
-    /** The real device manager over an emulated hub with one emulated keyboard; the keyboard's
-        registry entry holds its device, the other entries stay empty. The manager's timer is
-        stopped: the test ticks it, while the sync runs on a plain thread. */
-    struct KeyboardOnTheDeviceManager : ::testing::Test
+    /** The real device manager over an emulated hub with one emulated keyboard, its registry
+        entry holding the keyboard's device, on the test's clock. */
+    struct KeyboardOnTheDeviceManager : ::testing::Test, DeviceTest::OneDeviceOnTheManager<EmulatedCastel>
     {
-        struct QuietOwner : LumenstationComponent::Owner
-        {
-            void writeToFileLog (const juce::String&) override {}
-            void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
-        };
-
-        struct NoRestart : MidiDeviceRestarter
-        {
-            bool restartMidiDevices() override { return true; }
-        };
-
         KeyboardOnTheDeviceManager()
+            : OneDeviceOnTheManager ("pid_12DB", [] (AppEnvironment& sender, TaskRunner& runner) -> std::unique_ptr<Device>
+              {
+                  auto imp = std::make_unique<CastelDeviceImpl> (&sender);
+                  imp->setTaskRunner (runner);
+                  return std::make_unique<CastelDevice> (std::move (imp));
+              })
         {
-            manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [] (AppEnvironment& sender)
-            {
-                return DeviceRegistry::create (sender, [] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
-                {
-                    const auto& entry = DeviceRegistry::getEntries()[(size_t) index];
-                    if (juce::String (entry.usbIdPattern) == "pid_12DB")
-                        return std::make_unique<CastelDevice> (std::make_unique<CastelDeviceImpl> (&s));
-                    return nullptr;
-                });
-            });
-            manager->stopTimer();
-            device = dynamic_cast<CastelDevice*> (manager->getRegistryDevice (manager->findRegistryIndex ("Castel")));
-        }
-
-        ~KeyboardOnTheDeviceManager() override
-        {
-            manager.reset();
-            hub.waitUntilIdle();
         }
 
         CastelDeviceImpl& imp() { return *static_cast<CastelDeviceImpl*> (device->getImplementation()); }
-
-        bool tickUntil (const std::function<bool()>& condition, int maxTicks = 80)
-        {
-            for (int i = 0; i < maxTicks; ++i)
-            {
-                if (condition())
-                    return true;
-                manager->timerCallback();
-                manager->stopTimer();
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-                manager->stopTimer();
-            }
-            return condition();
-        }
 
         bool ready (bool synced = true)
         {
@@ -85,13 +47,8 @@ namespace
                 }
         }
 
-        ScriptedDialogLayer dialogs;
-        QuietOwner owner;
-        NoRestart restarter;
-        EmulatedMidiHub hub;
-        EmulatedCastel& keyboard { hub.add<EmulatedCastel>() };
-        std::unique_ptr<LumenstationComponent> manager;
-        CastelDevice* device = nullptr;
+        EmulatedCastel& keyboard { emulated };
+        CastelDevice* device { dynamic_cast<CastelDevice*> (registryDevice) };
     };
 }
 
@@ -127,7 +84,7 @@ TEST_F (KeyboardOnTheDeviceManager, AWritePassPutsTheStateOnTheKeyboard)
 
     device->startSendToDevice();
     ASSERT_TRUE (tickUntil ([this] { return device->isSentToDevice() && device->getStatus() == DeviceStatus::DEVICE_READY; }));
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
 
     EXPECT_EQ (keyboard.getByte (0x36, 8, 26), 77);
     EXPECT_EQ (keyboard.getByte (0x3c, 0, 8), 6);
@@ -174,7 +131,7 @@ TEST_F (KeyboardOnTheDeviceManager, TheKeyboardsOwnValuesAreKeptAsSentAndGoBackU
     auto* cc = dynamic_cast<juce::Slider*> (panel.findControl (indexOf ("Knob1CC")));
     ASSERT_NE (cc, nullptr);
     cc->setValue (55, juce::sendNotificationSync);
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
 
     for (int position = 0; position < 29; ++position)
         EXPECT_EQ (keyboard.getByte (0x36, 0, position), knobBlock[(size_t) position]) << "byte " << position;

@@ -46,7 +46,7 @@ namespace
         TransferFixture()
         {
             keyboard.enterBootloader();
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
             sender.connect (hub, keyboard.getPortIdentifier());
             sender.onAnswer = [this] (const juce::MidiMessage& m)
             {
@@ -58,8 +58,7 @@ namespace
         ~TransferFixture() override
         {
             sender.disconnect();
-            hub.waitUntilIdle();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            EXPECT_TRUE (LumenTest::settle (hub));
         }
 
         void start (const std::vector<int>& bytes)
@@ -68,17 +67,25 @@ namespace
             transfer = makeCastelFirmwareTransfer (sender, *device, file->file);
         }
 
-        /** Polls until the transfer ends, letting answers arrive in between. */
+        /** One poll, then whatever the bootloader answers to what it sent is handed to the
+            transfer before the next one, however long the bootloader takes. */
+        bool poll()
+        {
+            const bool going = transfer->poll();
+            EXPECT_TRUE (LumenTest::settle (hub)) << "the bootloader was not done";
+            return going;
+        }
+
+        /** Polls until the transfer ends. */
         bool runToEnd (int maxPolls = 2000)
         {
             for (int i = 0; i < maxPolls; ++i)
             {
                 const auto sentBefore = sender.sent.size();
-                if (! transfer->poll())
+                if (! poll())
                     return true;
                 if (sender.sent.size() != sentBefore)
                     progress.push_back (transfer->getProgress());
-                pumpUntil ([this] { return ! transfer->waitingForAnswer.load(); }, 200);
             }
             return false;
         }
@@ -145,10 +152,9 @@ TEST_F (TransferFixture, TheStatusStaysReadyUntilTheLastMessageIsAnswered)
     keyboard.setMessageFault (2, EmulatedCastel::MessageFault::noAnswer);
     start (threeMessages());
     for (int i = 0; i < 3; ++i)
-    {
-        ASSERT_TRUE (transfer->poll());
-        pumpUntil ([this] { return ! transfer->waitingForAnswer.load(); }, 200);
-    }
+        ASSERT_TRUE (poll());
+    EXPECT_EQ (sender.sent.size(), 3u);
+    EXPECT_TRUE (transfer->waitingForAnswer.load());
     EXPECT_EQ (device->getStatus(), DeviceStatus::FIRMWARE_UPDATING_READY);
 
     // A product-info reply from the bootloader also answers the last message.
@@ -258,7 +264,7 @@ TEST (CastelEmulation, TheBootloaderRequestRestartsTheKeyboardUnderItsBootloader
     RecordingSender sender;
     sender.connect (hub, keyboard.getPortIdentifier());
     sender.sendToMidiOutputs (Castel::castelBootloaderModeRequest(), {});
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     sender.disconnect();
     EXPECT_TRUE (keyboard.isInBootloader());
     EXPECT_TRUE (keyboard.getPortIdentifier().containsIgnoreCase ("12DA"));

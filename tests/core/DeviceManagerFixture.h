@@ -169,7 +169,7 @@ struct DeviceManagerFixture : ::testing::Test
     ~DeviceManagerFixture() override
     {
         manager.reset();
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     }
 
     void tick (int n = 1)
@@ -184,8 +184,7 @@ struct DeviceManagerFixture : ::testing::Test
     /** Lets the hub deliver and the message loop hand messages over. */
     void settle()
     {
-        hub.waitUntilIdle();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        EXPECT_TRUE (LumenTest::settle (hub));
         manager->stopTimer();
     }
 

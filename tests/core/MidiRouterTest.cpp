@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/HangBound.h"
 #include "devices/core/Device.h"
 #include "devices/core/MidiRouter.h"
 
@@ -138,7 +139,7 @@ TEST (MidiRouter, theDeviceWorksOnABatchWithNoLockOfTheRoadOrTheDeviceHeld)
             router.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOff (1, 61));
             device.addMidiMessage (juce::MidiMessage::noteOff (1, 62));
         });
-        otherThreadFinished = other.wait_for (std::chrono::seconds (2)) == std::future_status::ready;
+        otherThreadFinished = other.wait_for (std::chrono::milliseconds (LumenTest::hangMs)) == std::future_status::ready;
     };
 
     router.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 1));

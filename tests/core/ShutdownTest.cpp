@@ -45,27 +45,34 @@ TEST_F (Shutdown, destructionStopsInputsAndThreadsBeforeDeletingWhatTheyUse)
     tick();
     manager->setDeviceFirmwareVersion (1, 0x010400);
 
-    // MIDI keeps arriving from the hub's thread while the manager goes away.
+    // MIDI keeps arriving from the hub's thread while the manager goes away: a number of
+    // messages before and after, however long the machine takes to send them.
     std::atomic<bool> streaming { true };
+    std::atomic<int> sent { 0 };
     std::thread streamer ([&]
     {
         while (streaming)
         {
             port.send (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+            ++sent;
             std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     });
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    const auto sends = [&] (int count)
+    {
+        const int until = sent + count;
+        return LumenTest::pumpUntil ([&] { return sent >= until; });
+    };
+    EXPECT_TRUE (sends (20));
 
     manager.reset();
     const int logLinesAtDestruction = owner.getFileLog().size();
     EXPECT_TRUE (checkerStopped.load());
 
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    EXPECT_TRUE (sends (20));
     streaming = false;
     streamer.join();
-    hub.waitUntilIdle();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LumenTest::settle (hub));
 
     // Nothing reached the owner's log once the manager was gone.
     EXPECT_EQ (owner.getFileLog().size(), logLinesAtDestruction);

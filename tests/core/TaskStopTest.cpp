@@ -48,7 +48,7 @@ TEST_P (TaskStop, AWorkerThatRunsLateIsWaitedForAndEndsByItself)
 
     // Without a display the program's runner is a plain thread, as in every test here.
     auto task = WindowedTaskRunner::getInstance().start ("Held", true, std::move (stepper));
-    ASSERT_TRUE (held->reachedWait.wait (10000));
+    ASSERT_TRUE (held->reachedWait.wait (LumenTest::hangMs));
 
     std::thread late ([held] { juce::Thread::sleep (2500); held->release.signal(); });
 

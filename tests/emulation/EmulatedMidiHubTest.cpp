@@ -3,7 +3,7 @@
 #include "EmulationTestSupport.h"
 #include "emulation/EmulatedMidiDeviceRestarter.h"
 #include "emulation/EmulatedMidiHub.h"
-#include "support/HangBound.h"
+#include "support/HubWaits.h"
 
 using namespace Lumenstation;
 
@@ -45,7 +45,7 @@ namespace
                 return {};
             in->start();
             out->sendMessageNow (m);
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
             return callback.take();
         }
     };
@@ -108,7 +108,7 @@ TEST_F (HubFixture, AStoppedInputGetsNothingAndPortsOfAReplugedDeviceAreDead)
     in->start();
     in->stop();
     out->sendMessageNow (sysEx);
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     EXPECT_TRUE (callback.take().empty());
     EXPECT_EQ (a.getNumReceived(), 1) << "the device still got the message";
 
@@ -117,7 +117,7 @@ TEST_F (HubFixture, AStoppedInputGetsNothingAndPortsOfAReplugedDeviceAreDead)
     a.replug();
     out->sendMessageNow (sysEx);
     a.sendRealtime (0xfe);
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     EXPECT_EQ (a.getNumReceived(), 1) << "a port opened before the unplug stays dead";
     EXPECT_TRUE (callback.take().empty());
 
@@ -144,7 +144,7 @@ TEST_F (HubFixture, BootloaderSwitchDropsThePortsAndReturnsUnderTheBootloaderIde
     EXPECT_EQ (ports[0].identifier, "usb#VID_0483&PID_128E#1");
 
     a.sendRealtime (0xf8);
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     EXPECT_TRUE (callback.take().empty()) << "the application-mode port is dead";
     EXPECT_EQ (roundTrip ("usb#VID_0483&PID_128E#1", sysEx).size(), 1u);
 
@@ -160,7 +160,7 @@ TEST_F (HubFixture, FaultSwitches)
     auto out = hub.openOutput (a.getPortIdentifier());
     in->start();
 
-    auto exchange = [&] { out->sendMessageNow (sysEx); hub.waitUntilIdle(); return callback.take(); };
+    auto exchange = [&] { out->sendMessageNow (sysEx); EXPECT_TRUE (LumenTest::hubDone (hub)); return callback.take(); };
 
     a.setSilent (true);
     EXPECT_TRUE (exchange().empty());
@@ -207,16 +207,16 @@ TEST_F (HubFixture, OnAClockDrivenByHandDelaysWaitForTheClockNotForRealTime)
 
     // An undelayed answer still comes at once.
     out->sendMessageNow (sysEx);
-    ASSERT_TRUE (hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     EXPECT_EQ (callback.take().size(), 1u);
 
     // A late answer waits for the clock, however much real time passes.
     a.setAnswerDelayMs (300);
     out->sendMessageNow (sysEx);
     juce::Thread::sleep (400);
-    ASSERT_TRUE (hub.advanceClock (299));
+    ASSERT_TRUE (hub.advanceClock (299, LumenTest::hangMs));
     EXPECT_TRUE (callback.take().empty()) << "not due before 300 ms of the hub's clock";
-    ASSERT_TRUE (hub.advanceClock (1));
+    ASSERT_TRUE (hub.advanceClock (1, LumenTest::hangMs));
     EXPECT_EQ (callback.take().size(), 1u);
 
     // A switch the device makes as it handles a message waits for the answer delay, and its
@@ -225,14 +225,14 @@ TEST_F (HubFixture, OnAClockDrivenByHandDelaysWaitForTheClockNotForRealTime)
     a.setReconnectDelayMs (500);
     a.switchOnNextMessage = true;
     out->sendMessageNow (sysEx);
-    ASSERT_TRUE (hub.advanceClock (299));
+    ASSERT_TRUE (hub.advanceClock (299, LumenTest::hangMs));
     EXPECT_TRUE (a.isPlugged());
     EXPECT_FALSE (a.isInBootloader());
     const double before = hub.nowMs();
-    ASSERT_TRUE (hub.advanceClock (500));
+    ASSERT_TRUE (hub.advanceClock (500, LumenTest::hangMs));
     EXPECT_TRUE (a.isInBootloader());
     EXPECT_FALSE (a.isPlugged()) << "switched at 300 ms, not back before 800 ms";
-    ASSERT_TRUE (hub.advanceClock (1));
+    ASSERT_TRUE (hub.advanceClock (1, LumenTest::hangMs));
     EXPECT_TRUE (a.isPlugged());
     EXPECT_DOUBLE_EQ (hub.nowMs(), before + 501);
 }
@@ -244,7 +244,7 @@ TEST_F (HubFixture, RestarterDropsAndReaddsEveryPort)
     EXPECT_TRUE (restarter.restartMidiDevices());
     EXPECT_EQ (restarter.getNumCalls(), 1);
     EXPECT_TRUE (hub.getInputs().isEmpty());
-    ASSERT_TRUE (hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     ASSERT_EQ (hub.getInputs().size(), 1) << "a device that was unplugged stays unplugged";
     EXPECT_EQ (hub.getInputs()[0].name, "HALVO");
 }
@@ -290,7 +290,7 @@ TEST_F (HubFixture, AnIdleHubSleepsUntilWorkArrivesAndDelayedWorkStillComesOnTim
     in->start();
     const auto sent = juce::Time::getMillisecondCounterHiRes();
     out->sendMessageNow (sysEx);
-    ASSERT_TRUE (hub.waitUntilIdle (LumenTest::hangMs)) << "the hub woke up for the answer";
+    ASSERT_TRUE (LumenTest::hubDone (hub)) << "the hub woke up for the answer";
     const auto waited = juce::Time::getMillisecondCounterHiRes() - sent;
     EXPECT_EQ (callback.take().size(), 1u);
     EXPECT_GE (waited, 290.0);
@@ -304,12 +304,13 @@ TEST (EmulatedMidiHub, PortsLeftOpenWhenTheHubGoesAreHarmless)
     {
         EmulatedMidiHub hub;
         auto& d = hub.add<EchoDevice> ("X", "id");
-        d.setAnswerDelayMs (1000); // an answer still queued at destruction
+        d.setAnswerDelayMs (1000); // an answer still queued at destruction, on a clock that stands still
+        hub.driveClockByHand();
         in = hub.openInput ("id", &callback);
         out = hub.openOutput ("id");
         in->start();
         out->sendMessageNow (sysEx);
-        juce::Thread::sleep (20);
+        ASSERT_TRUE (LumenTest::hubDone (hub)) << "the device never took the message";
     }
     out->sendMessageNow (sysEx);
     in->stop();
@@ -340,7 +341,7 @@ TEST_F (HubFixture, AnswersWaitWhileTheHoldFileExistsAndThenArriveInOrder)
 
     const auto until = [] (auto condition)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) LumenTest::hangMs;
         while (! condition() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (5);
         return condition();
@@ -358,6 +359,6 @@ TEST_F (HubFixture, AnswersWaitWhileTheHoldFileExistsAndThenArriveInOrder)
 
     // With the file gone, answers go out at once again.
     outA->sendMessageNow (sysEx);
-    EXPECT_TRUE (hub.waitUntilIdle());
+    EXPECT_TRUE (LumenTest::hubDone (hub));
     EXPECT_EQ (callback.take().size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include "EmulationTestSupport.h"
 #include "emulation/EmulatedDevices.h"
 #include "emulation/ProductInfoDevice.h"
+#include "support/HubWaits.h"
 
 using namespace Lumenstation;
 
@@ -93,7 +94,7 @@ TEST (EmulatedDevices, OnePresetPerRegistryEntryFoundByItsPatternsAndAnsweringPr
         in->start();
         out->sendMessageNow (messageOf (r.request));
         out->sendMessageNow (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
 
         const auto answers = callback.take();
         ASSERT_EQ (answers.size(), 1 + r.laterAnswers.size());
@@ -181,7 +182,7 @@ TEST (EmulatedDevices, ProductInfoAnswerCarriesTheVersionsInEachLayout)
     auto out = hub.openOutput (hub.getDevice (0)->getPortIdentifier());
     in->start();
     out->sendMessageNow (messageOf ({ 0xf0, 0, 0x20, 0x32, 0, 1, 0x6b, 0, 8, 0, 0xf7 }));
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     const auto got = callback.take();
     ASSERT_EQ (got.size(), 1u);
     EXPECT_EQ (EmulatedDevice::sysExBody (got[0]),
@@ -206,7 +207,7 @@ TEST (EmulatedDevices, ScriptedAnswersFollowTheMode)
         auto out = hub.openOutput (merrow.getPortIdentifier());
         in->start();
         out->sendMessageNow (messageOf (status));
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
         auto got = callback.take();
         return got.size() == 1 ? EmulatedDevice::sysExBody (got[0]).back() : -1;
     };

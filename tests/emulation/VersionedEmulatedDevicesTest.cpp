@@ -2,7 +2,7 @@
 
 #include "EmulationTestSupport.h"
 #include "emulation/EmulatedMidiHub.h"
-#include "support/HangBound.h"
+#include "support/HubWaits.h"
 #include "emulation/versioned/EmulatedDovrin.h"
 #include "emulation/versioned/EmulatedOrvane.h"
 #include "emulation/EmulatedSevenBit.h"
@@ -32,7 +32,7 @@ namespace
             auto body = device.header();
             body.insert (body.end(), afterHeader.begin(), afterHeader.end());
             out->sendMessageNow (EmulatedDevice::makeSysEx (body));
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
 
             std::vector<Bytes> bodies;
             for (auto& m : callback.take())
@@ -153,7 +153,7 @@ TEST (VersionedEmulatedDevices, ProductInfoBootloaderStatusAndTheirFrames)
         Bytes foreign = other;
         foreign.push_back (0x00);
         link.out->sendMessageNow (EmulatedDevice::makeSysEx (foreign));
-        link.hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (link.hub));
         EXPECT_TRUE (link.callback.take().empty());
     }
 }
@@ -335,7 +335,7 @@ TEST (VersionedEmulatedDevices, MonitorAndNoteReports)
         auto& dovrin = static_cast<EmulatedDovrin&> (link.device);
         dovrin.sendOutputMonitorReport ({ 8, 2, 0 }, { 0xffff, 0x8000, 0 }, 3);
         dovrin.sendNoteReport (true, 60);
-        link.hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (link.hub));
         auto got = link.callback.take();
         ASSERT_EQ (got.size(), 2u);
         auto report = EmulatedDevice::sysExBody (got[0]);
@@ -350,7 +350,7 @@ TEST (VersionedEmulatedDevices, MonitorAndNoteReports)
         auto& orvane = static_cast<EmulatedOrvane&> (link.device);
         orvane.sendOutputReport (0xffff, 0x8000, 0, 0xff);
         orvane.sendNoteReport (true, 64);
-        link.hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (link.hub));
         auto got = link.callback.take();
         ASSERT_EQ (got.size(), 2u);
         auto report = EmulatedDevice::sysExBody (got[0]);

@@ -64,7 +64,7 @@ namespace
         ~BootloaderSetup()
         {
             sender.disconnect();
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
         }
 
         void start (const juce::File& file, int timeoutMs = 5000)
@@ -79,8 +79,8 @@ namespace
         {
             const bool going = transfer->pollAt (clockMs);
             clockMs += transfer->getPollInterval();
-            EXPECT_TRUE (hub.waitUntilIdle (LumenTest::TestClock::hangMs)) << "the bootloader was not done";
-            LumenTest::TestClock::handOverPostedMessages();
+            EXPECT_TRUE (LumenTest::hubDone (hub)) << "the bootloader was not done";
+            LumenTest::handOverPostedMessages();
             return going;
         }
 
@@ -263,7 +263,7 @@ TEST (FennickBootloaderRequest, RepeatsEveryFivePollsAndTheDeviceComesBackAsItsB
     EXPECT_EQ (setup.sender.sent[0].description, "RequestFennick  BootLoader Mode");
     EXPECT_EQ (dataOf (setup.sender.sent[0].message), (std::vector<int> { 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x03, 0x30 }));
 
-    ASSERT_TRUE (setup.hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
     EXPECT_TRUE (setup.emulated.isInBootloader());
     EXPECT_TRUE (setup.emulated.getPortIdentifier().contains ("PID_1292"));
     EXPECT_EQ (setup.emulated.getNumBootloaderRequests(), 1);
@@ -280,7 +280,7 @@ TEST (FennickEmulatedBootloader, AnswersItsProductInfo)
 {
     BootloaderSetup setup;
     setup.sender.sendToMidiOutputs (Fennick::bootloaderProductInfoRequest(), "Product Info Request");
-    ASSERT_TRUE (setup.hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
     const auto answers = setup.emulated.getSentMessages();
     ASSERT_EQ (answers.size(), 1u);
     const auto d = dataOf (answers[0]);

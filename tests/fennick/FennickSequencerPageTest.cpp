@@ -203,7 +203,7 @@ TEST (FennickSequencerPage, TransfersAndUnsavedChanges)
     ran = false;
     f.dialogs.addOkCancelAnswer (false);
     page.confirmDiscardChanges ("Importing", [&] { ran = true; });
-    pumpUntil ([] { return false; }, 50);
+    LumenTest::handOverPostedMessages();   // the box's answer
     EXPECT_FALSE (ran);
     ASSERT_EQ (f.dialogs.getMessageBoxes().size(), 1u);
     EXPECT_EQ (f.dialogs.getMessageBoxes()[0].text,

@@ -132,11 +132,15 @@ TEST (FennickFactoryRestore, TheDevicesAnswerClosesTheWaitAndReadsBack)
     auto* page = dynamic_cast<FennickDeviceSettings*> (setup.device->getPage (0));
     ASSERT_NE (page, nullptr);
     setup.emulated.setBlockValues (11, { 1, 1, 1, 1, 1, 1, 1 });
+    // The device's 50 ms count on a clock the test moves; only a hang outlasts them in real time.
     setup.emulated.setRestoreTimeMs (50);
+    setup.hub.driveClockByHand();
+    page->setRestoreTimeoutMs (LumenTest::hangMs);
 
     setup.dialogs.addOkCancelAnswer (true);
     page->startFactoryRestore();
-    ASSERT_TRUE (pumpUntil ([&] { return page->isRestorePending(); }));
+    ASSERT_TRUE (LumenTest::settle (setup.hub));
+    ASSERT_TRUE (page->isRestorePending());
     const auto boxes = setup.dialogs.getMessageBoxes();
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].title, "Restore");
@@ -147,7 +151,12 @@ TEST (FennickFactoryRestore, TheDevicesAnswerClosesTheWaitAndReadsBack)
     EXPECT_EQ (setup.sender.sent.back().description, "Factory Restore");
     EXPECT_EQ (dataOf (setup.sender.sent.back().message), (std::vector<int> { 0x00, 0x20, 0x32, 0x00, 0x01, 0x42, 0x00, 0x7d }));
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! page->isRestorePending(); }));
+    ASSERT_TRUE (setup.hub.advanceClock (49, LumenTest::hangMs));
+    ASSERT_TRUE (LumenTest::settle (setup.hub));
+    EXPECT_TRUE (page->isRestorePending());
+    ASSERT_TRUE (setup.hub.advanceClock (1, LumenTest::hangMs));
+    ASSERT_TRUE (LumenTest::settle (setup.hub));
+    EXPECT_FALSE (page->isRestorePending());
     EXPECT_EQ (setup.runner.getTitles(), juce::StringArray ("Syncing..."));
     ASSERT_TRUE (setup.pollUntil ([&] { return setup.device->isSyncedFromDevice(); }));
     EXPECT_EQ (setup.state().getValue (39), 127);
@@ -161,7 +170,7 @@ TEST (FennickFactoryRestore, CancelSecondRestoreAndStrayAcknowledgements)
 
     setup.dialogs.addOkCancelAnswer (false);
     page->startFactoryRestore();
-    pumpUntil ([] { return false; }, 50);
+    LumenTest::handOverPostedMessages();   // the box's answer
     EXPECT_TRUE (setup.sender.sent.empty());
     EXPECT_FALSE (page->isRestorePending());
 
@@ -192,7 +201,7 @@ TEST (FennickFactoryRestore, ADeviceThatNeverAnswersDoesNotKeepTheWaitOpen)
         setup.dialogs.addOkCancelAnswer (true);
         page->startFactoryRestore();
         ASSERT_TRUE (pumpUntil ([&] { return page->isRestorePending(); }));
-        ASSERT_TRUE (pumpUntil ([&] { return ! page->isRestorePending(); }, 3000));
+        ASSERT_TRUE (pumpUntil ([&] { return ! page->isRestorePending(); }));
         EXPECT_TRUE (setup.runner.getTitles().isEmpty());
         const auto boxes = setup.dialogs.getMessageBoxes();
         ASSERT_EQ (boxes.size(), 2u);

@@ -233,7 +233,7 @@ TEST (FennickSettingsPage, DeviceValuesAreKeptAsSentAndGoBackUnchanged)
     EXPECT_EQ (state.getValue (0), 20);
 
     get<juce::ComboBox> (page, "Track2MidiChannelInputCombo").setSelectedItemIndex (3, juce::sendNotificationSync);
-    ASSERT_TRUE (setup.hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
     EXPECT_EQ (setup.emulated.getBlockValues (0), (std::vector<uint8_t> { 0x14, 3, 0, 0, 0 }));
     EXPECT_EQ (state.getValue (0), 20);
     EXPECT_EQ (track1.getText(), "");
@@ -241,6 +241,6 @@ TEST (FennickSettingsPage, DeviceValuesAreKeptAsSentAndGoBackUnchanged)
     // A whole write puts it back as it is too.
     setup.device->startSendToDevice();
     ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->isSentToDevice() && setup.device->getStatus() == DeviceStatus::DEVICE_READY; }));
-    ASSERT_TRUE (setup.hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
     EXPECT_EQ (setup.emulated.getBlockValues (0)[0], 0x14);
 }

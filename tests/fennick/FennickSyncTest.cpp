@@ -75,7 +75,7 @@ TEST (FennickOnTheDeviceManager, WriteSendsEveryBlockInOrderAndTheDeviceHoldsThe
 
     setup.device->startSendToDevice();
     ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->isSentToDevice() && setup.device->getStatus() == DeviceStatus::DEVICE_READY; }));
-    ASSERT_TRUE (setup.hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
 
     EXPECT_EQ (syncDescriptions (setup.owner.out, "Set "), expectedBlockNames ("Set "));
     EXPECT_EQ (setup.emulated.getBlockValues (3)[10], 99);

@@ -45,7 +45,7 @@ struct DirectFennick
     {
         sender.disconnect();
         device.reset();
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     }
 
     Lumenstation::FennickDeviceImpl& imp() { return *static_cast<Lumenstation::FennickDeviceImpl*> (device->getImplementation()); }
@@ -59,8 +59,11 @@ struct DirectFennick
             if (condition())
                 return true;
             runner.pollAll();
-            hub.waitUntilIdle (200);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            if (! LumenTest::settle (hub))
+            {
+                ADD_FAILURE() << "the emulated Fennick was not done";
+                return false;
+            }
         }
         return condition();
     }
@@ -111,7 +114,7 @@ struct FennickOnManager
     ~FennickOnManager()
     {
         manager.reset();
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     }
 
     Lumenstation::FennickDeviceImpl& imp()
@@ -122,7 +125,7 @@ struct FennickOnManager
     /** Ticks the state machine and lets messages and threads run until the condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 60)
     {
-        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 120, &clock);
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, clock);
     }
 
     bool connectAndSync()

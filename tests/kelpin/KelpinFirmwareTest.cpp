@@ -23,7 +23,7 @@ namespace
         ~KelpinOnTheHub() override
         {
             input->stop();
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
         }
 
         void sendToMidiOutputs (const juce::MidiMessage& m, const juce::String& d) override
@@ -34,17 +34,21 @@ namespace
 
         void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& m) override { device.addMidiMessage (m); }
 
-        /** Polls the stepper and lets answers arrive until it ends or the time is up. */
-        bool run (TaskStepper& stepper, int timeoutMs = 5000)
+        /** Polls the stepper a poll interval apart on a clock of the test's, with the keyboard's
+            answers to each poll handed over before the next, until it ends; false when it still
+            runs after maxPolls or the keyboard was not done. */
+        bool run (TaskStepper& stepper, int maxPolls = 2000)
         {
-            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-            while (stepper.poll())
+            double clockMs = 0;
+            for (int i = 0; i < maxPolls; ++i)
             {
-                if (juce::Time::getMillisecondCounter() > end)
+                if (! stepper.pollAt (clockMs))
+                    return true;
+                clockMs += stepper.getPollInterval();
+                if (! LumenTest::settle (hub))
                     return false;
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
             }
-            return true;
+            return false;
         }
 
         std::vector<int> blockCommands() const

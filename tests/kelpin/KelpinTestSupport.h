@@ -133,7 +133,7 @@ struct KelpinOnTheDeviceManager
     ~KelpinOnTheDeviceManager()
     {
         manager.reset();
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     }
 
     Lumenstation::KelpinDeviceImpV010100& imp()
@@ -144,7 +144,7 @@ struct KelpinOnTheDeviceManager
     /** Ticks the state machine and lets messages and tasks run until the condition holds. */
     bool tickUntil (std::function<bool()> condition, int maxTicks = 80)
     {
-        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, 120, &clock);
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks, clock);
     }
 
     bool connectAndSync()

@@ -3,6 +3,7 @@
 #include "platform/ScriptedDialogLayer.h"
 #include "platform/driverrepair/SystemDriverRepairPlatform.h"
 #include "platform/driverrepair/SystemElevatedRelaunch.h"
+#include "support/HangBound.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <functional>
@@ -25,7 +26,7 @@ namespace
             runningDuringLaunch = isDriverRepairRunning();
             ++launches;
             if (holdUntilReleased)
-                release.wait (10000);
+                release.wait (LumenTest::hangMs);
             return code;
         }
 
@@ -56,19 +57,7 @@ namespace
         ~ScopedPlatform() { DriverRepairPlatform::set (nullptr); }
     };
 
-    bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
-    }
+    using LumenTest::pumpUntil;
 
     const juce::String questionTitle = "Your Quenta needs a quick setup on this version of Windows.";
     const juce::String questionText = "Windows 11 is using a driver that can't start the Quenta. We can switch it to "
@@ -157,7 +146,7 @@ TEST (DriverRepairEntryPoints, TheOfferAsksWhenNeededAndOtherwiseSaysWhy)
         const auto expectedBoxes = c.boxes.size() + (c.asked ? 1u : 0u);
 
         ASSERT_TRUE (pumpUntil ([&] { return dialogs.getMessageBoxes().size() >= expectedBoxes && ! isDriverRepairRunning(); }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        LumenTest::handOverPostedMessages();
 
         const auto boxes = dialogs.getMessageBoxes();
         ASSERT_EQ (boxes.size(), expectedBoxes);
@@ -221,7 +210,7 @@ TEST (DriverRepairEntryPoints, TheRunningFlagBlocksTheOfferAndIsClearedBeforeThe
     // While the elevated copy runs, the command does nothing at all.
     const auto callsBefore = t.tree.calls.size();
     offerDriverRepair (nullptr);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    LumenTest::handOverPostedMessages();
     EXPECT_EQ (dialogs.getMessageBoxes().size(), 1u);
     EXPECT_EQ (t.tree.calls.size(), callsBefore);
 
@@ -327,7 +316,7 @@ TEST (DriverRepairEntryPoints, FixNowRunsTheElevatedCopyAndShowsItsResult)
     dialogs.addOkCancelAnswer (true);
 
     offerDriverRepair (nullptr);
-    const bool finished = pumpUntil ([&] { return dialogs.getMessageBoxes().size() == 2; }, 60000);
+    const bool finished = pumpUntil ([&] { return dialogs.getMessageBoxes().size() == 2; });
     ElevatedRelaunch::set (nullptr);
     ASSERT_TRUE (finished);
 

@@ -13,6 +13,7 @@
 #include "emulation/quenta/EmulatedQuenta.h"
 #include "platform/MidiDeviceRestarter.h"
 #include "platform/ScriptedDialogLayer.h"
+#include "support/HubWaits.h"
 
 #include <mutex>
 
@@ -92,17 +93,16 @@ struct QuentaOnTheDeviceManager : ::testing::Test
     ~QuentaOnTheDeviceManager() override
     {
         manager.reset();
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
         Lumenstation::DialogLayer::set (nullptr);
     }
 
-    /** Lets the hub deliver its answers and the message thread hand them over. */
+    /** Lets the hub deliver its answers and the message thread hand them over, twice: the
+        program's answers to what arrived get theirs too. */
     void pump()
     {
-        hub.waitUntilIdle();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        hub.waitUntilIdle();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        EXPECT_TRUE (LumenTest::settle (hub));
+        EXPECT_TRUE (LumenTest::settle (hub));
     }
 
     /** One step of every running pass (20 ms of the program's time), then the answers. */

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include "devices/core/AppEnvironment.h"
 #include "devices/core/Device.h"
+#include "devices/core/DeviceRegistry.h"
 #include "devices/core/DeviceStatus.h"
 #include "devices/core/LumenstationComponent.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "platform/MidiDeviceRestarter.h"
 #include "platform/MidiPortLayer.h"
+#include "platform/ScriptedDialogLayer.h"
 #include "support/TestClock.h"
 #include <functional>
 #include <mutex>
@@ -61,18 +63,7 @@ inline std::vector<FirmwareFileBoundCase> firmwareFileBoundCases()
              { bound + 1, 0, Lumenstation::DeviceStatus::FIRMWARE_UPDATE_FAILED } };
 }
 
-/** Runs the message loop until the condition holds or the time is up. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
+using LumenTest::pumpUntil;
 
 /** Every byte of a message, F0 and F7 included. */
 inline std::vector<int> bytesOf (const juce::MidiMessage& m)
@@ -174,24 +165,76 @@ struct NoRestart : Lumenstation::MidiDeviceRestarter
     bool restartMidiDevices() override { return true; }
 };
 
-/** Ticks a device manager whose timer is stopped, letting messages and threads run for
-    dispatchMs after each tick, until the condition holds or maxTicks ticks have passed. */
+/** Ticks a device manager whose timer is stopped, moving the test's clock by the manager's own
+    period after each tick, until the condition holds or maxTicks ticks have passed. */
 inline bool tickManagerUntil (Lumenstation::LumenstationComponent& manager, const std::function<bool()>& condition,
-                              int maxTicks, int dispatchMs, LumenTest::TestClock* clock = nullptr)
+                              int maxTicks, LumenTest::TestClock& clock)
 {
+    jassert (clock.isRunning());
     for (int i = 0; i < maxTicks; ++i)
     {
         if (condition())
             return true;
         manager.timerCallback();
         manager.stopTimer();
-        if (clock != nullptr && clock->isRunning())
-            clock->advance (LumenTest::TestClock::tickMs);
-        else
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
+        clock.advance (LumenTest::TestClock::tickMs);
         manager.stopTimer();
     }
     return condition();
 }
+
+/** The real device manager over an emulated hub holding one emulated device: the registry entry
+    of that USB id pattern holds the device that makeDevice makes, the others stay empty. The
+    emulated device's delays, the polls of the device's tasks (makeDevice hands it the clock's
+    runner) and the manager's ticks, which the test gives, all count on the test's clock, so no
+    outcome depends on how busy the machine is. */
+template <typename Emulated>
+struct OneDeviceOnTheManager
+{
+    using MakeDevice = std::function<std::unique_ptr<Lumenstation::Device> (Lumenstation::AppEnvironment&, Lumenstation::TaskRunner&)>;
+
+    OneDeviceOnTheManager (const juce::String& usbIdPattern, MakeDevice makeDevice)
+        : emulated (hub.add<Emulated>())
+    {
+        using namespace Lumenstation;
+        clock.start();
+        manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [this, usbIdPattern, makeDevice] (AppEnvironment& sender)
+        {
+            return DeviceRegistry::create (sender, [this, usbIdPattern, makeDevice] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
+            {
+                if (juce::String (DeviceRegistry::getEntries()[(size_t) index].usbIdPattern) != usbIdPattern)
+                    return nullptr;
+                return makeDevice (s, clock.tasks);
+            });
+        });
+        manager->stopTimer();
+        const auto& entries = DeviceRegistry::getEntries();
+        for (size_t i = 0; i < entries.size() && registryDevice == nullptr; ++i)
+            if (juce::String (entries[i].usbIdPattern) == usbIdPattern)
+                registryDevice = manager->getRegistryDevice ((int) i);
+    }
+
+    ~OneDeviceOnTheManager()
+    {
+        manager.reset();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
+    }
+
+    /** Ticks the manager on the test's clock until the condition holds, at most maxTicks times. */
+    bool tickUntil (const std::function<bool()>& condition, int maxTicks = 80)
+    {
+        return tickManagerUntil (*manager, condition, maxTicks, clock);
+    }
+
+    Lumenstation::ScriptedDialogLayer dialogs;
+    QuietOwner owner;
+    NoRestart restarter;
+    Lumenstation::EmulatedMidiHub hub;
+    Emulated& emulated;
+    LumenTest::TestClock clock { hub };
+    std::unique_ptr<Lumenstation::LumenstationComponent> manager;
+    /** What makeDevice made for the entry of the USB id pattern. */
+    Lumenstation::Device* registryDevice = nullptr;
+};
 
 } // namespace DeviceTest

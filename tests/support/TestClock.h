@@ -3,7 +3,7 @@
 #include "devices/core/DeviceStatusMachine.h"
 #include "devices/core/tasks/ManualTaskRunner.h"
 #include "emulation/EmulatedMidiHub.h"
-#include "support/HangBound.h"
+#include "support/HubWaits.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -45,18 +45,9 @@ struct TestClock
         for (int done = 0; done < ms; done += stepMs)
         {
             ASSERT_TRUE (hub.advanceClock (juce::jmin (stepMs, ms - done), hangMs)) << "the emulated devices were not done";
-            handOverPostedMessages();
+            LumenTest::handOverPostedMessages();
             tasks.pollDueAt (hub.nowMs());
         }
-    }
-
-    /** Runs the message loop until everything posted to it so far has been handled. */
-    static void handOverPostedMessages()
-    {
-        auto handled = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([handled] { *handled = true; });
-        while (! *handled)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
     Lumenstation::EmulatedMidiHub& hub;

@@ -65,14 +65,14 @@ TEST_F (FirmwareHooks, UpgradeDownloadsAndStartsTheUpdateOnTheDeviceItWasLookedU
     auto* downloader = DalvesterLatestFirmwareDownloaderAndUpdater::getInstance();
     ASSERT_TRUE (test::pumpUntil ([&] { return downloader->getOfferWindow() != nullptr; }));
     dynamic_cast<UpdateDialogBase*> (downloader->getOfferWindow()->getContentComponent())->acceptButton.triggerClick();
-    ASSERT_TRUE (test::pumpUntil ([&] { return updatesStarted (halvo) == 1; }, 10000));
+    ASSERT_TRUE (test::pumpUntil ([&] { return updatesStarted (halvo) == 1; }));
 
     // a download for another model is not given to the current device
     juce::TemporaryFile other (".bin");
     other.getFile().replaceWithText ("other firmware");
     dialogs.clear();
     FirmwareServiceHooks::deliverTo (*manager) (1, other.getFile().getFullPathName(), { "TARVIK", "Product TARVIK", "1.0.0" });
-    test::pumpFor (30);
+    LumenTest::handOverPostedMessages();
     EXPECT_EQ (updatesStarted (halvo), 1);
     EXPECT_EQ (halvo.count ("startFirmwareUpdate " + other.getFile().getFileName()), 0);
     ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);

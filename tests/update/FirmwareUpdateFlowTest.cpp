@@ -82,8 +82,8 @@ TEST_F (FirmwareUpdateFlow, VersionCheckComparesTheReportedVersionAsNumbers)
     bool called = false;
     DalvesterLatestFirmwareVersionChecker failing ("Halvo", "Orbit", 0x010203, [&] (bool) { called = true; });
     failing.startThread();
-    test::pumpUntil ([&] { return ! failing.isThreadRunning(); });
-    test::pumpFor (50);
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! failing.isThreadRunning(); }));
+    LumenTest::handOverPostedMessages();   // whatever the ended thread posted
     EXPECT_FALSE (called);
 }
 
@@ -95,7 +95,7 @@ TEST_F (FirmwareUpdateFlow, AcceptedFirmwareIsDownloadedAndHandedToTheRequester)
     EXPECT_EQ (offer->acceptButton.getButtonText(), "OK");
     offer->acceptButton.triggerClick();
 
-    ASSERT_TRUE (test::pumpUntil ([&] { return ! finished.empty(); }, 10000));
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! finished.empty(); }));
     EXPECT_EQ (finished[0].ok, 1);
     EXPECT_TRUE (finished[0].request.isFor ("Halvo", "Orbit"));
     EXPECT_FALSE (finished[0].request.isFor ("Tarvik", "Orbit"));
@@ -167,7 +167,7 @@ TEST_F (FirmwareUpdateFlow, CancelledOrFailedDownloadsNeverReachTheDevice)
             downloader->getDownloadThread()->cancel();
         }
 
-        ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }, 10000));
+        ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }));
         EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "Installation Failed");
         if (c.text != nullptr)
         {

@@ -1,4 +1,5 @@
 #include "LoopbackUpdateService.h"
+#include "support/HangBound.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 #include <csignal>
@@ -76,7 +77,7 @@ LoopbackUpdateService::~LoopbackUpdateService()
 {
     signalThreadShouldExit();
     listener.close();
-    stopThread (5000);
+    stopThread (LumenTest::hangMs);   // a connection still being answered ends first, however busy the machine
 }
 
 juce::String LoopbackUpdateService::baseAddress() const
@@ -369,6 +370,7 @@ void LoopbackUpdateService::answer (juce::StreamingSocket& socket, const Request
                && socket.write (chunk.getData(), (int) chunk.getSize()) == (int) chunk.getSize())
             endlessBytesSent += (juce::int64) chunk.getSize();
 
+        ++endlessBodiesEnded;
         return;
     }
 

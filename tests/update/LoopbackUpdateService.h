@@ -75,6 +75,8 @@ public:
     static constexpr juce::int64 endlessBodyCap = (juce::int64) 256 << 20;
     /** The body bytes the last endless answer got into its connection. */
     std::atomic<juce::int64> endlessBytesSent { 0 };
+    /** How many endless bodies have ended, their connection closed or their cap reached. */
+    std::atomic<int> endlessBodiesEnded { 0 };
 
     std::vector<Request> requests() const;
     int tokenExchanges() const;

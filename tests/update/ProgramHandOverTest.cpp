@@ -2,8 +2,6 @@
 #include "update/DalvesterDownloadAndInstallThread.h"
 #include "UpdateTestSupport.h"
 
-#include "support/HangBound.h"
-
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,27 +20,32 @@ TEST (ProgramHandOverTest, WindowsCommandLineQuotesThePathAndRefusesUnsafeOnes)
 
 TEST (ProgramHandOverTest, LinuxHandOverStartsTheProgramOnlyAfterTheWaitedProcessEnded)
 {
-    juce::TemporaryFile marker, script (".sh");
-    marker.getFile().deleteFile();
-    script.getFile().replaceWithText ("#!/bin/sh\ntouch \"" + marker.getFile().getFullPathName() + "\"\n", false, false, "\n");
-    script.getFile().setExecutePermission (true);
-
     // The old process runs until the test ends it, however long the machine takes meanwhile.
     pid_t sleeper = 0;
     const char* argv[] = { "sleep", "3600", nullptr };
     ASSERT_EQ (posix_spawnp (&sleeper, "sleep", nullptr, nullptr, const_cast<char* const*> (argv), nullptr), 0);
 
+    // The program started writes whether the old process was still there when it started: the
+    // order of the two, whenever the machine gets round to either.
+    juce::TemporaryFile marker, script (".sh");
+    marker.getFile().deleteFile();
+    script.getFile().replaceWithText ("#!/bin/sh\nif kill -0 " + juce::String ((int) sleeper) + " 2>/dev/null; then echo running; else echo ended; fi > \""
+                                      + marker.getFile().getFullPathName() + "\"\n", false, false, "\n");
+    script.getFile().setExecutePermission (true);
+
     SystemProgramHandOver handOver ((int) sleeper);
     EXPECT_TRUE (handOver.launchAfterExit (script.getFile()));
     EXPECT_FALSE (handOver.launchAfterExit (script.getFile().getParentDirectory())) << "a folder is not started";
 
-    juce::Thread::sleep (300);   // time for a hand-over that does not wait to start the program
-    EXPECT_FALSE (marker.getFile().exists()) << "started while the old process still ran";
-
+    // A hand-over that does not wait gets a moment to start the program while the old process
+    // runs. What decides is the order the program recorded, so a busy machine can only hide such
+    // a fault here, never fail a hand-over that waits.
+    juce::Thread::sleep (300);
     kill (sleeper, SIGKILL);
     int status = 0;
     waitpid (sleeper, &status, 0);
-    EXPECT_TRUE (test::pumpUntil ([&] { return marker.getFile().exists(); }, LumenTest::hangMs));
+    ASSERT_TRUE (test::pumpUntil ([&] { return marker.getFile().loadFileAsString().endsWithChar ('\n'); }));
+    EXPECT_EQ (marker.getFile().loadFileAsString().trim(), "ended") << "started while the old process still ran";
 }
 
 TEST (ProgramHandOverTest, LaunchAfterExitHandsOverExistingFilesAndQuits)
@@ -87,7 +90,7 @@ TEST (ProgramHandOverTest, WhereProgramsAreNotHandedOverTheUserIsToldAndNothingQ
     juce::TemporaryFile program;
     program.getFile().create();
     launchAfterExit (program.getFile());
-    test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }, 2000);
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }));
 
     EXPECT_TRUE (recorder.launched.empty());
     EXPECT_EQ (quits, 0);

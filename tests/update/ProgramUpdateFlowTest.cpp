@@ -83,8 +83,8 @@ protected:
     DialogLayer::MessageBox checkExpectingBox (bool showAlerts = true)
     {
         checker->checkForNewVersion (showAlerts);
-        test::pumpUntil ([&] { return ! checker->isChecking() && (! showAlerts || ! dialogs.getMessageBoxes().empty()); }, 5000);
-        test::pumpFor (30);
+        EXPECT_TRUE (test::pumpUntil ([&] { return ! checker->isChecking() && (! showAlerts || ! dialogs.getMessageBoxes().empty()); }));
+        LumenTest::handOverPostedMessages();
         return dialogs.getMessageBoxes().empty() ? DialogLayer::MessageBox { Icon::none, "no box", {}, {} } : dialogs.getMessageBoxes().back();
     }
 
@@ -97,8 +97,8 @@ protected:
         ASSERT_NE (offer, nullptr);
         offer->acceptButton.triggerClick();
         ASSERT_TRUE (test::pumpUntil ([&] { return checker->getOfferWindow() == nullptr; }));
-        test::pumpUntil ([&] { return checker->getDownloadThread() == nullptr || ! dialogs.getMessageBoxes().empty(); }, 10000);
-        test::pumpFor (30);
+        ASSERT_TRUE (test::pumpUntil ([&] { return checker->getDownloadThread() == nullptr || ! dialogs.getMessageBoxes().empty(); }));
+        LumenTest::handOverPostedMessages();
     }
 
     juce::File root { juce::File::createTempFile ("updates") };
@@ -174,18 +174,18 @@ TEST_F (ProgramUpdateFlow, ASettingsFileThatIsANamedPipeIsRefusedWithoutWaiting)
     // The settings are loaded by the check, as at the program's first check.
     UpdateServiceClient::forgetSettings();
     checker->checkForNewVersion (true);
-    const bool ended = test::pumpUntil ([&] { return ! checker->isChecking(); }, 5000);
+    const bool ended = test::pumpUntil ([&] { return ! checker->isChecking(); });
 
     if (! ended)
     {
         // A writer that comes and goes gives the waiting reader the end of the file, so the check ends.
         if (const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
             ::close (fd);
-        test::pumpUntil ([&] { return ! checker->isChecking(); }, 5000);
+        EXPECT_TRUE (test::pumpUntil ([&] { return ! checker->isChecking(); }));
     }
 
     EXPECT_TRUE (ended) << "the check waited for a writer of the settings file";
-    test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }, 1000);
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! dialogs.getMessageBoxes().empty(); }));
     ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
     EXPECT_EQ (dialogs.getMessageBoxes()[0].title, "No Update Service");
     EXPECT_EQ (UpdateServiceClient::serviceProblem(), "no update service is configured");
@@ -290,7 +290,7 @@ TEST_F (ProgramUpdateFlow, DeclinedOfferOrChooserStartsNothing)
         else                                     offer->acceptButton.triggerClick();   // the chooser has no answer queued
 
         EXPECT_TRUE (test::pumpUntil ([&] { return checker->getOfferWindow() == nullptr; })) << how;
-        test::pumpFor (50);
+        LumenTest::handOverPostedMessages();
         EXPECT_EQ (checker->getDownloadThread(), nullptr) << how;
     }
 

@@ -64,6 +64,6 @@ TEST (UpdateDialogs, ButtonsEndTheModalStateOfTheirWindow)
     // without a host window the buttons do nothing
     FirmwareUpdateDialog loose ("Halvo", "2.1.0", "");
     loose.acceptButton.triggerClick();
-    test::pumpFor (30);
+    LumenTest::handOverPostedMessages();
     UpdateEnvironment::setWindowsOnDesktop (true);
 }

@@ -303,7 +303,7 @@ TEST_F (UpdateServiceClientTest, ADownloadThatGoesOnPastItsAnnouncedLengthStopsT
 
     service.fault = Fault::endlessBody;
     const auto result = Client::downloadReleaseBinary (info, nullptr);
-    juce::Thread::sleep (200);   // the service notices the closed connection
+    ASSERT_TRUE (test::pumpUntil ([&] { return service.endlessBodiesEnded.load() == 1; })) << "the service never noticed the closed connection";
     service.fault = Fault::none;
 
     EXPECT_EQ (result.getErrorMessage(), "the download is longer than the announced " + juce::String (info.bytes) + " bytes");

@@ -5,6 +5,7 @@
 #include "platform/ProgramHandOver.h"
 #include "update/UpdateEnvironment.h"
 #include "update/UpdateServiceClient.h"
+#include "support/HangBound.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,7 @@ inline std::vector<juce::String> chooserTitles (const ScriptedDialogLayer& dialo
     return titles;
 }
 
-/** Pumps the message loop until the condition holds or the time is up. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 8000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
+using LumenTest::pumpUntil;
 
 inline void pumpFor (int ms)
 {

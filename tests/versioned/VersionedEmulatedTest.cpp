@@ -71,7 +71,7 @@ TEST (VersionedEmulated, TarvikSyncReadsTheDevicesValuesIntoThePage)
     setup.device->setStatus (DeviceStatus::DEVICE_READY);
 
     setup.device->startSyncFromDevice();
-    ASSERT_TRUE (HubConnection::pumpUntil ([&] { return setup.device->isSyncedFromDevice(); }, 10000));
+    ASSERT_TRUE (HubConnection::pumpUntil ([&] { return setup.device->isSyncedFromDevice(); }));
 
     EXPECT_EQ (setup.device->getStatus(), DeviceStatus::DEVICE_READY);
     EXPECT_EQ ((int) setup.device->getParameterValue (0, 0x22), 74);
@@ -170,7 +170,7 @@ TEST (VersionedEmulated, FirmwareFileProblemsFailTheUpdateAndAMissingAcknowledge
     setup.device->startFirmwareUpdate (writeFirmware ("noack.bin", 168));
     ASSERT_TRUE (HubConnection::pumpUntil ([&] { return setup.emulated.getNumReceived() >= 2
                                                        && setup.device->getStatus() == DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE; }));
-    setup.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
     EXPECT_EQ (setup.device->getStatus(), DeviceStatus::FIRMWARE_UPDATING_WAIT_RESPONSE);
     EXPECT_EQ (setup.connection.commands(), (std::vector<int> { 1, 2 }));
 }
@@ -194,7 +194,7 @@ TEST (VersionedThreads, ThreadsAreReplacedAndStoppedWithinTheirBounds)
     setup.device->startSyncFromDevice();
     auto* first = imp.getSyncThread();
     ASSERT_NE (first, nullptr);
-    HubConnection::pumpUntil ([&] { return first->isRunning(); }, 1000);
+    ASSERT_TRUE (HubConnection::pumpUntil ([&] { return first->isRunning(); }));
 
     auto titleOf = [] (VersionedTask* task) { return dynamic_cast<juce::Thread&> (*task).getThreadName(); };
     EXPECT_EQ (titleOf (first), "Syncing...");
@@ -212,7 +212,7 @@ TEST (VersionedThreads, ThreadsAreReplacedAndStoppedWithinTheirBounds)
     setup.device->setStatus (DeviceStatus::FIRMWARE_BOOLOADER_REQUESTED);
     setup.device->requestBootloaderMode();
     EXPECT_EQ (titleOf (imp.getBootloaderThread()), "Tarvik Booloader Mode...");
-    HubConnection::pumpUntil ([&] { return setup.device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED; }, 1000);
+    ASSERT_TRUE (HubConnection::pumpUntil ([&] { return setup.device->getStatus() == DeviceStatus::BOOTLOADER_STATUS_REQUESTED; }));
     setup.connection.detach();
     setup.device.reset();
 

@@ -1,15 +1,11 @@
 #include "WidgetTestSupport.h"
+#include "support/HangBound.h"
 
 using namespace widgettest;
 
 using DeleteSelected = SequencerRoll;
 
-static void pumpUntil (std::function<bool()> done, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-}
+using LumenTest::pumpUntil;
 
 TEST_F (DeleteSelected, DeletesAtOnceAndReportsEachNote100msApartWithoutBlocking)
 {
@@ -37,7 +33,7 @@ TEST_F (DeleteSelected, DeletesAtOnceAndReportsEachNote100msApartWithoutBlocking
     // A second Delete meanwhile finds nothing selected.
     EXPECT_EQ (0, grid.deleteSelectedItems());
 
-    pumpUntil ([this] { return ! grid.hasPendingRemovals(); });
+    ASSERT_TRUE (pumpUntil ([this] { return ! grid.hasPendingRemovals(); }));
 
     EXPECT_EQ (juce::String ("noteRemoved 2 2 0.9 4 | noteRemoved 1 1 0.9 3 | noteRemoved 4 4 0.9 6"), listener.log());
     ASSERT_EQ (3, listener.removalTimes.size());
@@ -59,7 +55,7 @@ TEST_F (DeleteSelected, ANewDeletionRightAfterTheLastKeepsTheSpacing)
     EXPECT_EQ (1, grid.deleteSelectedItems());
     EXPECT_EQ (1, listener.removalTimes.size()); // the second waits for its turn
 
-    pumpUntil ([this] { return listener.removalTimes.size() == 2; });
+    ASSERT_TRUE (pumpUntil ([this] { return listener.removalTimes.size() == 2; }));
     ASSERT_EQ (2, listener.removalTimes.size());
     EXPECT_GE (listener.removalTimes[1] - listener.removalTimes[0], (juce::uint32) PianoGrid::removalSpacingMs);
 }

@@ -16,59 +16,21 @@ using namespace YstrelTest;
 
 namespace
 {
-    /** The real device manager over an emulated hub with one emulated keyboard; the keyboard's
-        registry entry holds its device, the other entries stay empty. The manager's timer is
-        stopped: the test ticks it, while the sync runs on a plain thread. */
-    struct KeyboardOnTheDeviceManager : ::testing::Test
+    /** The real device manager over an emulated hub with one emulated keyboard, its registry
+        entry holding the keyboard's device, on the test's clock. */
+    struct KeyboardOnTheDeviceManager : ::testing::Test, DeviceTest::OneDeviceOnTheManager<EmulatedYstrel>
     {
-        struct QuietOwner : LumenstationComponent::Owner
-        {
-            void writeToFileLog (const juce::String&) override {}
-            void addMidiMonitorRow (const juce::String&, const juce::String&, const juce::String&) override {}
-        };
-
-        struct NoRestart : MidiDeviceRestarter
-        {
-            bool restartMidiDevices() override { return true; }
-        };
-
         KeyboardOnTheDeviceManager()
+            : OneDeviceOnTheManager ("pid_129A", [] (AppEnvironment& sender, TaskRunner& runner) -> std::unique_ptr<Device>
+              {
+                  auto imp = std::make_unique<YstrelDeviceImpl> (&sender);
+                  imp->setTaskRunner (runner);
+                  return std::make_unique<YstrelDevice> (std::move (imp));
+              })
         {
-            manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [] (AppEnvironment& sender)
-            {
-                return DeviceRegistry::create (sender, [] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
-                {
-                    const auto& entry = DeviceRegistry::getEntries()[(size_t) index];
-                    if (juce::String (entry.usbIdPattern) == "pid_129A")
-                        return std::make_unique<YstrelDevice> (std::make_unique<YstrelDeviceImpl> (&s));
-                    return nullptr;
-                });
-            });
-            manager->stopTimer();
-            device = dynamic_cast<YstrelDevice*> (manager->getRegistryDevice (manager->findRegistryIndex ("YSTREL")));
-        }
-
-        ~KeyboardOnTheDeviceManager() override
-        {
-            manager.reset();
-            hub.waitUntilIdle();
         }
 
         YstrelDeviceImpl& imp() { return *static_cast<YstrelDeviceImpl*> (device->getImplementation()); }
-
-        bool tickUntil (const std::function<bool()>& condition, int maxTicks = 80)
-        {
-            for (int i = 0; i < maxTicks; ++i)
-            {
-                if (condition())
-                    return true;
-                manager->timerCallback();
-                manager->stopTimer();
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-                manager->stopTimer();
-            }
-            return condition();
-        }
 
         bool synced()
         {
@@ -87,13 +49,8 @@ namespace
                 }
         }
 
-        ScriptedDialogLayer dialogs;
-        QuietOwner owner;
-        NoRestart restarter;
-        EmulatedMidiHub hub;
-        EmulatedYstrel& keyboard { hub.add<EmulatedYstrel>() };
-        std::unique_ptr<LumenstationComponent> manager;
-        YstrelDevice* device = nullptr;
+        EmulatedYstrel& keyboard { emulated };
+        YstrelDevice* device { dynamic_cast<YstrelDevice*> (registryDevice) };
     };
 }
 
@@ -159,14 +116,14 @@ TEST_F (KeyboardOnTheDeviceManager, KeyboardValuesAreKeptAsSentAndGoBackUnchange
     EXPECT_EQ (combo (3)->getText(), "");
 
     combo (2)->setSelectedItemIndex (1, juce::sendNotificationSync);   // Din2Usb ON
-    ASSERT_TRUE (hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     EXPECT_EQ (keyboard.getValue (0x4a, -1, 0), 1);
     EXPECT_EQ (keyboard.getValue (0x4a, -1, 1), 5);
     EXPECT_EQ (state.getValue (3), 5);
 
     device->startSendToDevice();
     ASSERT_TRUE (tickUntil ([this] { return device->isSentToDevice() && device->getStatus() == DeviceStatus::DEVICE_READY; }));
-    ASSERT_TRUE (hub.waitUntilIdle());
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     EXPECT_EQ (keyboard.getValue (0x16), 10);
     expectStateEqualsKeyboard();
 }

@@ -33,39 +33,19 @@ namespace
         return file;
     }
 
-    /** The real device manager over an emulated hub with the keyboard in its bootloader: the
-        registry's bootloader entry is the family's bootloader-mode device, whose transfers run on
-        a runner the test polls (one poll is one 50 ms step of the transfer). The manager's timer
-        is stopped: the test ticks it. */
-    struct TransferFixture : ::testing::Test
+    /** The real device manager over an emulated hub with the keyboard, on the test's clock; the
+        registry's bootloader entry is the family's bootloader-mode device, whose transfers the test
+        polls by hand (one poll is one 50 ms step of the transfer). */
+    struct TransferFixture : ::testing::Test, DeviceTest::OneDeviceOnTheManager<EmulatedYstrel>
     {
         TransferFixture()
+            : OneDeviceOnTheManager ("pid_1299", [] (AppEnvironment& sender, TaskRunner& runner) -> std::unique_ptr<Device>
+              {
+                  auto imp = std::make_unique<YstrelBootloaderDeviceImpl> (&sender, makeYstrelFirmwareTransfer);
+                  imp->setTaskRunner (runner);
+                  return std::make_unique<YstrelBootloaderDevice> (std::move (imp));
+              })
         {
-            manager = std::make_unique<LumenstationComponent> (&owner, hub, restarter, dialogs, [this] (AppEnvironment& sender)
-            {
-                return DeviceRegistry::create (sender, [this] (int index, AppEnvironment& s) -> std::unique_ptr<Device>
-                {
-                    if (juce::String (DeviceRegistry::getEntries()[(size_t) index].usbIdPattern) != "pid_1299")
-                        return nullptr;
-                    auto imp = std::make_unique<YstrelBootloaderDeviceImpl> (&s, makeYstrelFirmwareTransfer);
-                    imp->setTaskRunner (runner);
-                    auto device = std::make_unique<YstrelBootloaderDevice> (std::move (imp));
-                    bootloader = device.get();
-                    return device;
-                });
-            });
-            manager->stopTimer();
-        }
-
-        ~TransferFixture() override
-        {
-            manager.reset();
-            hub.waitUntilIdle();
-        }
-
-        bool tickUntil (const std::function<bool()>& condition)
-        {
-            return DeviceTest::tickManagerUntil (*manager, condition, 40, 50);
         }
 
         /** The keyboard restarts in its bootloader and the manager connects its bootloader-mode
@@ -95,10 +75,12 @@ namespace
             auto& imp = bootloader->getImplementation();
             for (int polls = 0; polls < 200; ++polls)
             {
-                if (! runner.pollAll())
+                if (! clock.tasks.pollAll())
                     return true;
-                if (! pumpUntil ([&imp, this] { return imp.getTransfer() == nullptr || ! imp.getTransfer()->waitingForAnswer
-                                                       || bootloader->getStatus() == DeviceStatus::FIRMWARE_UPDATE_FAILED; }, 2000))
+                if (! LumenTest::settle (hub))
+                    return false;
+                if (imp.getTransfer() != nullptr && imp.getTransfer()->waitingForAnswer
+                    && bootloader->getStatus() != DeviceStatus::FIRMWARE_UPDATE_FAILED)
                     return false;
             }
             return false;
@@ -126,14 +108,8 @@ namespace
 
         int status() const { return bootloader->getStatus(); }
 
-        ScriptedDialogLayer dialogs;
-        DeviceTest::QuietOwner owner;
-        DeviceTest::NoRestart restarter;
-        ManualTaskRunner runner;
-        EmulatedMidiHub hub;
-        EmulatedYstrel& keyboard { hub.add<EmulatedYstrel>() };
-        std::unique_ptr<LumenstationComponent> manager;
-        YstrelBootloaderDevice* bootloader = nullptr;
+        EmulatedYstrel& keyboard { emulated };
+        YstrelBootloaderDevice* bootloader { dynamic_cast<YstrelBootloaderDevice*> (registryDevice) };
     };
 
     using Blocks = std::vector<std::pair<juce::String, int>>;
@@ -192,7 +168,7 @@ TEST_F (TransferFixture, AMissingFileFailsBeforeAnythingIsSent)
     ASSERT_TRUE (connectBootloader());
     ASSERT_TRUE (transfer (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("no-such-ystrel-firmware.bin")));
     EXPECT_EQ (status(), DeviceStatus::FIRMWARE_UPDATE_FAILED);
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
     EXPECT_EQ (keyboard.getReceivedMessages().size(), 0u);
     EXPECT_EQ (owner.out, juce::StringArray());
 }
@@ -242,11 +218,11 @@ TEST (YstrelBootloaderRequest, TheKeyboardComesBackAsItsBootloader)
     {
         RecordingSender sender (hub, keyboard.getPortIdentifier());
         sender.sendToMidiOutputs (YstrelProtocol::ystrelBootloaderRequest(), "Request Bootloader Mode");
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     }
     EXPECT_TRUE (keyboard.isInBootloader());
     EXPECT_TRUE (keyboard.getPortIdentifier().contains ("PID_1299"));
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
 }
 
 TEST (YstrelFactoryReset, TheKeyboardRestoresItsFactoryValues)
@@ -258,7 +234,7 @@ TEST (YstrelFactoryReset, TheKeyboardRestoresItsFactoryValues)
     {
         RecordingSender sender (hub, keyboard.getPortIdentifier());
         sender.sendToMidiOutputs (YstrelProtocol::ystrelFactoryReset(), "Factory Reset");
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     }
     EXPECT_EQ (keyboard.getNumFactoryResets(), 1);
     EXPECT_EQ (keyboard.getValue (0x1a), factoryOctave);

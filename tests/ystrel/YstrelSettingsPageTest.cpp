@@ -111,8 +111,7 @@ TEST_F (PageFixture, FavouriteButtonsSendTheChosenSlotAndTheResetAsksFirst)
     dialogs.addOkCancelAnswer (true);
     page->confirmFactoryReset();
     page->confirmFactoryReset();
-    pumpUntil ([this] { return ! sender.sent.empty(); }, 1000);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    LumenTest::handOverPostedMessages();   // the two boxes' answers
 
     ASSERT_EQ (sender.sent.size(), 1u);
     EXPECT_EQ (bytesOf (sender.sent[0].message), message ({ 0x7d, 0xf7 }));

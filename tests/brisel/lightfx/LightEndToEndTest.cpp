@@ -28,7 +28,7 @@ TEST (LightEndToEnd, PadPressOnTheDeviceLightsTheChainsLed)
         device.pressKey (44, velocity);
         ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return padMessages > before; }));
         clock.advanceBy (30);
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     };
 
     // Pad 44 (row 4, column 4) moved one column right is pad 45, LED 39, painted red.
@@ -42,5 +42,5 @@ TEST (LightEndToEnd, PadPressOnTheDeviceLightsTheChainsLed)
     EXPECT_EQ (device.getLed (39), (EmulatedBrisel::LedState { 3, 0, 0, 0 }));
     EXPECT_EQ (device.getNumBadFrames(), 0);
     sender.detach();
-    hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (hub));
 }

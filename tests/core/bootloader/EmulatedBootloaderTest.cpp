@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "emulation/EmulatedMidiHub.h"
+#include "support/HubWaits.h"
 #include "emulation/EmulatedSevenBit.h"
 #include "emulation/bootloader/EmulatedBootloaderDevice.h"
 
@@ -64,7 +65,7 @@ TEST (EmulatedBootloader, TakesBlocksOfTheFilesOwnLengthInOrder)
 
             const auto before = answers.count();
             out->sendMessageNow (juce::MidiMessage::createSysExMessage (body.data(), (int) body.size()));
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
             EXPECT_EQ (answers.count() - before, step.answered ? 1u : 0u);
         }
 

@@ -4,6 +4,7 @@
 #include "devices/versioned/core/MerrowDeviceImpV010800.h"
 #include "devices/versioned/protocol/SequenceStepData.h"
 #include "emulation/EmulatedMidiHub.h"
+#include "support/HubWaits.h"
 #include "emulation/versioned/EmulatedSequencer.h"
 
 using namespace Lumenstation;
@@ -38,12 +39,12 @@ namespace
         void send (const juce::MidiMessage& m)
         {
             out->sendMessageNow (m);
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
         }
 
         std::vector<Ints> take()
         {
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
             const juce::ScopedLock sl (lock);
             auto copy = answers;
             answers.clear();

@@ -72,7 +72,7 @@ TEST (SequenceSync, AHalvoReadRebuildsTheDevicesSequencesAndTheWriteRestoresThem
     setup.device->startSendToDevice();
     ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->isSentToDevice()
                                                && setup.device->getStatus() == DeviceStatus::DEVICE_READY; }));
-    setup.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
     expectEqual (state, setup.emulated.getSequences());
 }
 
@@ -103,7 +103,7 @@ TEST (SequenceSync, MerrowReadsOneSequenceOnlyWhenReadyAndWritesAllEight)
     setup.device->startSendToDevice();
     ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->isSentToDevice()
                                                && setup.device->getStatus() == DeviceStatus::DEVICE_READY; }));
-    setup.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
     expectEqual (state, setup.emulated.getSequences());
 }
 
@@ -127,7 +127,7 @@ TEST (SequenceSync, UpdatingOneSequenceWritesOnlyThatOne)
     ASSERT_TRUE (imp.updateSequence (4));
     ASSERT_TRUE (setup.tickUntil ([&] { return setup.device->isSentToDevice()
                                                && setup.device->getStatus() == DeviceStatus::DEVICE_READY; }));
-    setup.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (setup.hub));
     const auto after = setup.emulated.getSequences();
     expectEqual (state, after, { 4 });
     EXPECT_EQ (after.get (3)->noteCount(), before.get (3)->noteCount());

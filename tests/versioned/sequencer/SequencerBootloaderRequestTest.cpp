@@ -107,8 +107,7 @@ namespace
             for (int i = 0; i < n; ++i)
             {
                 runner.pollAll();
-                setup.hub.waitUntilIdle();
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+                EXPECT_TRUE (LumenTest::settle (setup.hub));
             }
         }
 

@@ -82,8 +82,7 @@ namespace
 
         void handOver()
         {
-            setup.hub.waitUntilIdle();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            EXPECT_TRUE (LumenTest::settle (setup.hub));
         }
 
         ManualTaskRunner runner;   // outlives the implementation that runs its tasks on it
@@ -257,7 +256,7 @@ TEST (SettingsResend, ASecondLostSequenceRequestInTheSamePhaseWaitsItsOwnPollsBe
         for (; seen < read.rows().size(); ++seen)
             if (read.rows()[seen].startsWith ("Out|Resend Request"))
             {
-                read.setup.hub.waitUntilIdle();
+                EXPECT_TRUE (LumenTest::hubDone (read.setup.hub));
                 if (++resends == 1)
                     emulated.loseNextMessageOf ({ 0x6f });
                 else if (resends == 3)

@@ -10,7 +10,7 @@
 #include "emulation/EmulatedMidiHub.h"
 #include "platform/ScriptedDialogLayer.h"
 #include "platform/MidiDeviceRestarter.h"
-#include "support/TestClock.h"
+#include "support/DeviceTestSupport.h"
 
 namespace LumenTest
 {
@@ -63,29 +63,14 @@ struct FamilyOnTheDeviceManager
     {
         emulated.setReportIntervalMs (0);
         manager.reset();
-        hub.waitUntilIdle();
+        EXPECT_TRUE (LumenTest::hubDone (hub));
     }
 
     /** Ticks the state machine and moves the test's clock by the manager's own period after each
-        tick (the real time of a setup whose clock is not running: 120 ms), until the condition
-        holds. */
+        tick, until the condition holds. */
     bool tickUntil (std::function<bool()> condition, int maxTicks = 0)
     {
-        if (maxTicks <= 0)
-            maxTicks = defaultMaxTicks;
-        for (int i = 0; i < maxTicks; ++i)
-        {
-            if (condition())
-                return true;
-            manager->timerCallback();
-            manager->stopTimer();
-            if (clock.isRunning())
-                clock.advance (LumenTest::TestClock::tickMs);
-            else
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
-            manager->stopTimer();
-        }
-        return condition();
+        return DeviceTest::tickManagerUntil (*manager, condition, maxTicks > 0 ? maxTicks : defaultMaxTicks, clock);
     }
 
     /** From now on the device's delays, the polls of its tasks and the ticks count on the test's

@@ -4,6 +4,7 @@
 #include "devices/core/Device.h"
 #include "emulation/EmulatedMidiHub.h"
 #include "emulation/EmulatedDevice.h"
+#include "support/TestClock.h"
 
 namespace LumenTest
 {
@@ -50,17 +51,10 @@ struct HubConnection : public RecordingAppEnvironment,
             output->sendMessageNow (message);
     }
 
-    /** Runs the message loop until the condition holds or the time is up. */
-    static bool pumpUntil (std::function<bool()> condition, int timeoutMs = 5000)
+    /** Runs the message loop until the condition holds (LumenTest::pumpUntil). */
+    [[nodiscard]] static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = LumenTest::hangMs)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-        return true;
+        return LumenTest::pumpUntil (condition, timeoutMs);
     }
 
     Lumenstation::EmulatedMidiHub& hub;

@@ -162,14 +162,14 @@ namespace
         {
             editor.removeChildComponent (&page);
             sender.detach();
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
         }
 
         /** Lets the engine render and the device take what it sent. */
         void render()
         {
             clock.advanceBy (30);
-            hub.waitUntilIdle();
+            EXPECT_TRUE (LumenTest::hubDone (hub));
         }
 
         EmulatedMidiHub hub;
@@ -190,7 +190,7 @@ TEST (BriselLightEffects, PressOnTheEmulatedDeviceLightsTheLedThroughThePagesCha
     f.page.selectedChain()->add (std::make_unique<Brisel::Paint> (Brisel::Color (0, 63, 0)));
 
     f.editor.addAndMakeVisible (f.page);
-    f.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (f.hub));
     EXPECT_TRUE (f.emulated.isInProgramMode());
 
     f.emulated.pressKey (44, 100);   // pad 44 is LED 38
@@ -211,7 +211,7 @@ TEST (BriselLightEffects, ReturningToThePageSendsEveryLedAgainOverWhatOtherPages
     f.clock.advanceBy (30);
     const BriselLedRecord red { 3, 38, 127, 0, 0 };
     f.sender.sendToMidiOutputs (makeBriselLedSysex (&red, 1), "program page");
-    f.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (f.hub));
     ASSERT_EQ (f.emulated.getLed (38), (EmulatedBrisel::LedState { 3, 127, 0, 0 }));
 
     // Back on the page, the engine's dark screen reaches the device again.

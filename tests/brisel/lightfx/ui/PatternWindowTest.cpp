@@ -503,7 +503,7 @@ TEST (PatternWindow, PreviewStepsClearsTheDeviceAndHandsItBackToTheEngine)
     f.clickFrame (0);
     sent.clear();
     click (w.fireButton);
-    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return ! w.isPreviewing(); }, 2000));
+    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return ! w.isPreviewing(); }));
     EXPECT_EQ (countFillAll (sent), 1);
     EXPECT_EQ (w.grid.frame, &f.pattern.frames[0]);
 
@@ -521,15 +521,14 @@ TEST (PatternWindow, PreviewReachesTheEmulatedDeviceThroughTheManager)
     fixture.manager->showPage (2);
     auto* page = dynamic_cast<BriselLightEffects*> (device->getPage (2));
     ASSERT_NE (page, nullptr);
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
     ASSERT_TRUE (fixture.emulated.isInProgramMode());
     // Joining the editor makes the engine send its whole (dark) screen once; the preview
     // starts after that.
     ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&]
     {
-        fixture.hub.waitUntilIdle();
-        return fixture.emulated.getLed (79).type == 3;
-    }, 3000));
+        return LumenTest::hubDone (fixture.hub) && fixture.emulated.getLed (79).type == 3;
+    }));
 
     std::vector<Frame> frames { Frame (Duration (true, 5, 1000)) };
     frames[0].colors[11] = red;               // LED 8
@@ -539,8 +538,9 @@ TEST (PatternWindow, PreviewReachesTheEmulatedDeviceThroughTheManager)
 
     PatternWindowContent w (pattern);
     const auto before = fixture.emulated.getNumReceived();
-    click (w.fireButton);
-    fixture.hub.waitUntilIdle();
+    // Pressed without running the message loop, which could let the frame's 500 ms pass first.
+    w.fireButton.onClick();
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
     EXPECT_EQ (w.getPreviewInterval(), 500);
     EXPECT_EQ (fixture.emulated.getLed (8), (EmulatedBrisel::LedState { 3, 127, 0, 0 }));
     EXPECT_EQ (fixture.emulated.getLed (16), (EmulatedBrisel::LedState { 3, 0, 65, 2 }));
@@ -549,8 +549,8 @@ TEST (PatternWindow, PreviewReachesTheEmulatedDeviceThroughTheManager)
     // The frame's 500 ms is the preview timer's interval, checked above; the time it takes on the
     // wall clock is the framework timer's, which may call back early by however long its thread
     // last slept.
-    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return ! w.isPreviewing(); }, 3000));
-    fixture.hub.waitUntilIdle();
+    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return ! w.isPreviewing(); }));
+    ASSERT_TRUE (LumenTest::hubDone (fixture.hub));
 
     const auto received = fixture.emulated.getReceivedMessages();
     int fills = 0;
@@ -619,7 +619,7 @@ TEST (PatternEditor, ClosingDuringAPreviewClearsTheDevice)
     click (window->getPatternContent().fireButton);
     sender.sent.clear();
     window->closeButtonPressed();
-    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return window == nullptr; }, 2000));
+    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return window == nullptr; }));
     EXPECT_EQ (editor->getPatternWindow(), nullptr);
     EXPECT_EQ (countFillAll (sender.sent), 1);
 
@@ -628,7 +628,7 @@ TEST (PatternEditor, ClosingDuringAPreviewClearsTheDevice)
     window = editor->getPatternWindow();
     sender.sent.clear();
     window->closeButtonPressed();
-    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return window == nullptr; }, 2000));
+    ASSERT_TRUE (BriselTest::Sender::pumpUntil ([&] { return window == nullptr; }));
     EXPECT_TRUE (sender.sent.empty());
 }
 
