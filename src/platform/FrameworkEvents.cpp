@@ -2,6 +2,7 @@
 #include "FrameworkEvents.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,14 @@ namespace Lumenstation
 {
 
 #if JUCE_LINUX || JUCE_BSD
+// The pass stands in the framework's X calls and reads what the framework does between them: the
+// events it handles after each XNextEvent, and the window bounds it sends again right after making
+// a window's back buffer (juce_linux_Windowing.cpp, performAnyPendingRepaintsNow), through the
+// symbols of juce::X11Symbols. Another version may call them in another order: check the pass
+// against its sources before taking it.
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+               "the pass over the framework's X calls was written against JUCE 7.0.5");
+
 namespace
 {
     using NextEvent = int (*) (::Display*, XEvent*);
@@ -26,6 +35,20 @@ namespace
         return all;
     }
 
+    juce::ComponentPeer* peerOf (::Window window)
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            if (auto* peer = juce::ComponentPeer::getPeer (i); (::Window) peer->getNativeHandle() == window)
+                return peer;
+        return nullptr;
+    }
+
+    /** A window's bounds as its peer holds them, in the display's pixels on the root window. */
+    juce::Rectangle<int> physicalBounds (const juce::ComponentPeer& peer)
+    {
+        return juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer.getBounds());
+    }
+
     /** The framework closes a menu (a temporary window that is modal) at any configure event of
         a window with a title bar that the menu blocks. A manager's notice of the place and size
         the framework already holds for the window (physical pixels on the root window) changes
@@ -41,25 +64,22 @@ namespace
         if (modalPeer == nullptr || (modalPeer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
             return;
 
-        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-        {
-            auto* peer = juce::ComponentPeer::getPeer (i);
-            if ((::Window) peer->getNativeHandle() != event.xconfigure.window)
-                continue;
-
-            const auto held = juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer->getBounds());
-            const juce::Rectangle<int> told (event.xconfigure.x, event.xconfigure.y,
-                                             event.xconfigure.width, event.xconfigure.height);
-            if ((peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0
-                && peer->getComponent().isCurrentlyBlockedByAnotherModalComponent()
-                && told == held)
-                event.xany.window = None;
+        auto* peer = peerOf (event.xconfigure.window);
+        if (peer == nullptr)
             return;
-        }
+
+        const juce::Rectangle<int> told (event.xconfigure.x, event.xconfigure.y,
+                                         event.xconfigure.width, event.xconfigure.height);
+        if ((peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0
+            && peer->getComponent().isCurrentlyBlockedByAnotherModalComponent()
+            && told == physicalBounds (*peer))
+            event.xany.window = None;
     }
 
     /** Set from the framework's making of an image for a window's back buffer to the next move
-        of a window it asks for, the next image it puts on a window or the next event it takes. */
+        of a window it asks for, the next image it puts on a window or the next event it takes.
+        Where the image replaces none, the move that comes first is the one that its making sends,
+        of the window being painted (an image made larger sends none). */
     bool backBufferJustMade = false;
 
    #if JUCE_USE_XSHM
@@ -113,27 +133,76 @@ namespace
                && attributes.map_state == IsViewable;
     }
 
+    /** The bounds that each window's peer took from the server (in the display's pixels), while
+        it holds them: the framework reads a window's bounds from the server as it handles a
+        ConfigureNotify, ReparentNotify or GravityNotify of it; they are noted once it has handled
+        the event (at the next call of the pass, before any move of the window that the handling
+        asked for), and forgotten at the next move of the window that is sent. */
+    std::map<::Window, juce::Rectangle<int>> boundsFromServer;
+    ::Window boundsBeingRead = None;   // the window of the event the framework is handling
+
+    void noteBoundsRead()
+    {
+        if (boundsBeingRead == None)
+            return;
+        if (auto* peer = peerOf (boundsBeingRead))
+            boundsFromServer[boundsBeingRead] = physicalBounds (*peer);
+        boundsBeingRead = None;
+    }
+
+    void followBoundsRead (const XEvent& event)
+    {
+        switch (event.type)
+        {
+            case ConfigureNotify:
+            case ReparentNotify:
+            case GravityNotify:
+                boundsBeingRead = event.xany.window;   // None for a notice kept from the framework
+                break;
+            case DestroyNotify:
+                boundsFromServer.erase (event.xdestroywindow.window);
+                break;
+            default:
+                break;
+        }
+    }
+
     /** The framework drops a window's back buffer after some seconds without a paint, and at the
-        next paint, having made it again, sends the window's bounds again as the window holds
-        them: a step meant for a window just made, which the program paints before showing it
-        (openWindow). For a window on screen those bounds can be older than a move that the
-        window manager, or the server, is yet to report (a user's resize then move, the resize
-        repainted first), and the move was undone. That repeat is not sent for a window on
-        screen; every other move and resize is. */
+        next paint, having made it again, sends the window's bounds again as its peer holds them:
+        the move that follows the making of the image, of the window being painted, before the
+        paint puts the image on it. Where its peer holds bounds that the program chose, that is
+        the window's own placement, sent: every window that the program opens is painted before it
+        is shown (openWindow), so the framework's transient windows (menus, lists, tips) are the
+        ones that repeat it as they show. Where its peer holds the bounds that it took from the
+        server, and the window is on screen, those bounds can be older than a move that the window
+        manager, or the server, is yet to report (a user's resize then move, the resize repainted
+        first), and the repeat undid the move: that repeat is not sent. A move of another window
+        between the making of an image and its putting (asked for as a paint runs) asks for bounds
+        that its peer did not take from the server, and is sent like every other move. */
     void passingMoveResize (::Display* d, ::Window w, int x, int y, unsigned int width, unsigned int height)
     {
-        if (std::exchange (backBufferJustMade, false) && isViewable (d, w))
-            return;
+        noteBoundsRead();
+        if (std::exchange (backBufferJustMade, false))
+        {
+            const auto* peer = peerOf (w);
+            const auto read = boundsFromServer.find (w);
+            if (peer != nullptr && read != boundsFromServer.end() && read->second == physicalBounds (*peer)
+                && isViewable (d, w))
+                return;
+        }
+        boundsFromServer.erase (w);
         frameworkMoveResize (d, w, x, y, width, height);
     }
 
     int passingNextEvent (::Display* display, XEvent* event)
     {
+        noteBoundsRead();
         backBufferJustMade = false;
         const auto result = frameworkNextEvent() (display, event);
         for (auto* observer : observers())
             observer (*event);
         keepMenuOverUnchangedNotice (*event);
+        followBoundsRead (*event);
         return result;
     }
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program corrects only a window manager's own placement of a window it has just shown, and
 # never moves back a window that anything else moved. Under the test window manager, the main
-# window, the MIDI monitor (stored hidden at 300,150 and shown from View > Midi Monitor) and the
-# emulated Fennick's Restore confirmation box (centred on the main window) are checked for where
-# they end, as the X server shows them:
+# window, the MIDI monitor (stored hidden at 300,150 and shown from View > Midi Monitor), the
+# emulated Fennick's Restore confirmation box (centred on the main window) and the file chooser of
+# File > Load (centred on the main window) are checked for where they end, as the X server shows
+# them:
 #   late       frames each window 3 s late at the screen's corner: the corner is corrected (the
-#              monitor and the box, shown twice each; the main window, moved by its user to 30,10
-#              before it was framed, goes there)
+#              monitor and the box, shown twice each, and the chooser; the main window, moved by
+#              its user to 30,10 before it was framed, goes there)
 #   refuse     refuses clients' moves until a window is moved by hand: framed at the corner, the
 #              program's move refused, then moved by hand to 500,300: kept there
 #   move       frames each window at once and moves it at once to 60,40, as a user's move made
@@ -95,6 +96,17 @@ check_monitor() {
     framed_at "$monitor" "the monitor" "$@"
 }
 
+# check_chooser <test command...>: the chooser of File > Load, opened from the menu, ends where the
+# test says; its Cancel button (in the 600x500 chooser) closes it.
+check_chooser() {
+    menu_entry 20 40 65 "File menu"
+    wait_visible '^Choose a file to load' 40 || fail "$mode: no file chooser after File > Load"
+    chooser=$found
+    framed_at "$chooser" "the file chooser" "$@"
+    xdotool mousemove --window "$chooser" 466 476 click 1 || fail "$mode: no click on the chooser's Cancel"
+    wait_gone '^Choose a file to load' "file chooser"
+}
+
 hide_monitor() {
     view_midi_monitor
     wait_gone '^Midi Monitor$' monitor
@@ -116,6 +128,7 @@ for showing in 1 2; do
     check_monitor frame_at 300 150
     hide_monitor
 done
+check_chooser centred_on_main
 finish_app
 stop_test_manager
 
