@@ -28,8 +28,10 @@ monitor=$found
 wait_placed "$monitor" "the monitor"
 # Longer than the 3 s after which the framework drops the back buffer of a window not painted.
 sleep 4
-xdotool windowsize "$monitor" 300 200
-xdotool windowmove "$monitor" 900 500
+# The resize and the move in one go, as a user's drag gives them: the program's repaint after the
+# resize can then only come after the move has been asked for.
+wm_settled
+xdotool windowsize "$monitor" 300 200 windowmove "$monitor" 900 500
 for _ in $(seq 1 120); do
     grep -qx "moved late $((monitor)) 900 500" "$wm_home/manager.out" && break
     sleep 0.5

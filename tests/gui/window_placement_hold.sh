@@ -83,7 +83,9 @@ check_box() {
     click_once_for_window 1136 155 '^Restore$' "confirmation box"; box=$found
     [ "$mode" = refuse ] && refused_then_moved_by_hand "$box" "confirmation box"
     framed_at "$box" "the confirmation box" "$@"
-    press_keys --window "$box" Escape 2>/dev/null || true
+    # A plain key press, which the program hands to its modal box: a key sent to a window that
+    # closes at its press fails before its release and leaves the key held down on the server.
+    press_keys Escape
     wait_gone '^Restore$' "confirmation box"
 }
 
