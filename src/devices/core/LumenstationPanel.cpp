@@ -53,7 +53,6 @@ void LumenstationPanel::setDevice (ConnectedDevice::Ptr record)
                              image, 1.0f, juce::Colours::transparentBlack);
 
     firmwareLabel.setText ("Firmware: v" + firmwareVersionText, juce::dontSendNotification);
-    clearPageButtons();
 
     if (version != -1 && device != nullptr)
     {
@@ -61,6 +60,10 @@ void LumenstationPanel::setDevice (ConnectedDevice::Ptr record)
         productName = device->getProductName();
         addPageButtons (device);
         resized();
+    }
+    else
+    {
+        clearPageButtons();
     }
 }
 
@@ -75,12 +78,29 @@ void LumenstationPanel::addPageButtons (Device* device)
     if (device == nullptr)
         return;
 
+    juce::StringArray names;
     for (int i = 0; i < device->getNumPages(); ++i)
     {
-        const auto name = device->getPageName (i);
+        names.add (device->getPageName (i));
         device->getPage (i);
-        addPageButton (name);
     }
+
+    // The device is shown again each time it becomes ready (after every sync, save or load): the
+    // buttons of the pages it already shows are kept, so a button the user is pressing at that
+    // moment still takes the release and its page opens. They are enabled, as new ones would be.
+    juce::StringArray shown;
+    for (auto* button : pageButtons)
+        shown.add (button->getButtonText());
+
+    if (shown == names)
+    {
+        setPageButtonsEnabled (true);
+        return;
+    }
+
+    clearPageButtons();
+    for (const auto& name : names)
+        addPageButton (name);
 }
 
 void LumenstationPanel::addPageButton (const juce::String& pageName)
