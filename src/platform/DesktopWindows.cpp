@@ -57,35 +57,92 @@ void setMainWindow (juce::TopLevelWindow& window)
     mainWindow() = &window;
 }
 
+namespace
+{
+    /** All that openWindow does before the window shows: placed, put on the desktop, painted,
+        its position marked as chosen and held. False where no window can go on the desktop. */
+    bool putOnDesktop (juce::TopLevelWindow& window, WindowPlace place, juce::Component* centreAround)
+    {
+        if (! canAddWindowsToDesktop())
+            return false;
+
+        if (! window.isOnDesktop())
+        {
+            if (place == WindowPlace::centred)
+                window.setBounds (centredBounds (centringArea (centreAround), window.getWidth(), window.getHeight()));
+            window.addToDesktop();
+        }
+
+        const auto wasShowing = window.isVisible();
+        if (! wasShowing)
+            paintBeforeShowing (window);
+        markPositionAsChosen (window);
+        if (! wasShowing)
+            holdChosenPosition (window);
+        return true;
+    }
+
+    /** The window that a modal window is about: the window of the component it is opened for,
+        else the modal window that it opens over (a box that a file chooser raises without naming
+        itself), else the main window. */
+    juce::Component* ownerOf (juce::TopLevelWindow& window, juce::Component* centreAround)
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        for (auto* c : { centreAround, modal, static_cast<juce::Component*> (mainWindow().getComponent()) })
+            if (auto* top = c != nullptr ? c->getTopLevelComponent() : nullptr; top != nullptr && top != &window && top->isOnDesktop())
+                return top;
+        return nullptr;
+    }
+
+    /** Tells a window manager, before the window is shown, that a modal window belongs to the
+        window it is about (WM_TRANSIENT_FOR): a manager keeps it above that window, raised with
+        it, and gives it the keyboard focus as it shows. */
+    void markAsTransientFor (juce::TopLevelWindow& window, juce::Component* owner)
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        auto* peer = window.getPeer();
+        auto* ownerPeer = owner != nullptr ? owner->getPeer() : nullptr;
+        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+        if (peer == nullptr || ownerPeer == nullptr || display == nullptr)
+            return;
+
+        auto ownerWindow = (::Window) ownerPeer->getNativeHandle();
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        juce::X11Symbols::getInstance()->xChangeProperty (display, (::Window) peer->getNativeHandle(), XA_WM_TRANSIENT_FOR,
+                                                          XA_WINDOW, 32, PropModeReplace,
+                                                          reinterpret_cast<unsigned char*> (&ownerWindow), 1);
+       #else
+        juce::ignoreUnused (window, owner);
+       #endif
+    }
+}
+
 void openWindow (juce::TopLevelWindow& window, WindowPlace place, juce::Component* centreAround)
 {
-    if (! canAddWindowsToDesktop())
-    {
+    if (putOnDesktop (window, place, centreAround))
+        showInFront (window);
+    else
         window.setVisible (true);
-        return;
-    }
-
-    if (! window.isOnDesktop())
-    {
-        if (place == WindowPlace::centred)
-            window.setBounds (centredBounds (centringArea (centreAround), window.getWidth(), window.getHeight()));
-        window.addToDesktop();
-    }
-
-    const auto wasShowing = window.isVisible();
-    if (! wasShowing)
-        paintBeforeShowing (window);
-    markPositionAsChosen (window);
-    if (! wasShowing)
-        holdChosenPosition (window);
-    showInFront (window);
 }
 
 void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager::Callback* callback,
                       bool deleteWhenDismissed, juce::Component* centreAround)
 {
-    openWindow (window, WindowPlace::centred, centreAround);
-    window.enterModalState (window.isOnDesktop(), callback, deleteWhenDismissed);
+    // The window is the modal one before it shows. The framework brings a window that it shows
+    // to the front, and with it the modal window that blocks it, if any: a box shown before it
+    // became modal over a modal window (a box of a file chooser) brought that window back in
+    // front of it, and a window manager stacked the box behind the window it is about, while the
+    // box had the keyboard focus. Entering its modal state shows it.
+    // Off the desktop it is made visible first, as a window that becomes hidden while modal
+    // (not showing) ends its modal state.
+    const auto onDesktop = putOnDesktop (window, WindowPlace::centred, centreAround);
+    if (onDesktop && ! window.isVisible())
+        markAsTransientFor (window, ownerOf (window, centreAround));
+    if (! onDesktop)
+        window.setVisible (true);
+    window.enterModalState (onDesktop, callback, deleteWhenDismissed);
+    if (onDesktop)
+        showInFront (window);
 }
 
 int runModalWindow (juce::TopLevelWindow& window, juce::Component* centreAround)
@@ -94,7 +151,7 @@ int runModalWindow (juce::TopLevelWindow& window, juce::Component* centreAround)
         return 0;
 
     const juce::Component::SafePointer<juce::Component> hadFocus (juce::Component::getCurrentlyFocusedComponent());
-    openWindow (window, WindowPlace::centred, centreAround);
+    openModalWindow (window, nullptr, false, centreAround);
     const auto result = window.runModalLoop();
     window.setVisible (false);
     if (hadFocus != nullptr && hadFocus->isShowing())

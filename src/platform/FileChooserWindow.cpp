@@ -29,6 +29,34 @@ namespace
     }
 }
 
+/** The framework's box asking for a new folder's name. The name is typed at once: the box, as it
+    becomes the active window (when a window manager has framed it, which can be late), gives the
+    keyboard focus to its field, where the framework's box keeps the focus to itself. */
+class FileChooserWindow::NewFolderBox : public juce::AlertWindow
+{
+public:
+    explicit NewFolderBox (juce::Component& chooser)
+        : juce::AlertWindow (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
+                             juce::MessageBoxIconType::NoIcon, &chooser)
+    {
+        addTextEditor ("Folder Name", {}, {}, false);
+    }
+
+    void activeWindowStatusChanged() override
+    {
+        juce::AlertWindow::activeWindowStatusChanged();
+        auto* field = getTextEditor ("Folder Name");
+        if (! fieldFocused && isActiveWindow() && field != nullptr && field->isShowing())
+        {
+            fieldFocused = true;
+            field->grabKeyboardFocus();
+        }
+    }
+
+private:
+    bool fieldFocused = false;
+};
+
 /** The title above the browser; the action's button, Cancel and New Folder below it (Return and
     Escape where the keys go to no field or list), laid out as the framework's chooser box lays
     out its own. */
@@ -78,7 +106,7 @@ public:
 
 FileChooserWindow::FileChooserWindow (const juce::String& title, const juce::File& start, const juce::String& patterns,
                                       Kind k, DialogLayer& d)
-    : juce::ResizableWindow (title, false),
+    : juce::DocumentWindow (title, juce::Colours::transparentBlack, juce::DocumentWindow::closeButton, false),
       kind (k),
       dialogs (d),
       filter (k != Kind::folder ? (patterns.containsNonWhitespaceChars() ? patterns : juce::String ("*")) : juce::String(),
@@ -86,6 +114,7 @@ FileChooserWindow::FileChooserWindow (const juce::String& title, const juce::Fil
       browser (browserFlags (k), start, &filter, nullptr)
 {
     setBackgroundColour (browser.findColour (juce::AlertWindow::backgroundColourId));
+    setUsingNativeTitleBar (true);
     content = new Content (title, browser);
     setContentOwned (content, false);
     setResizable (true, true);
@@ -93,13 +122,16 @@ FileChooserWindow::FileChooserWindow (const juce::String& title, const juce::Fil
     setSize (600, 500);
 
     content->actionButton.onClick = [this] { takeNamed(); };
-    content->cancelButton.onClick = [this] { exitModalState (0); };
+    content->cancelButton.onClick = [this] { closeButtonPressed(); };
     content->newFolderButton.onClick = [this] { askForNewFolder(); };
 
     fileField = findFileField (browser);
     jassert (fileField != nullptr);
     if (fileField != nullptr)
+    {
         fileField->addListener (this);
+        fileField->addKeyListener (this);
+    }
     browser.addListener (this);
     highlighted = browser.getHighlightedFile();
     updateButtons();
@@ -109,7 +141,25 @@ FileChooserWindow::~FileChooserWindow()
 {
     browser.removeListener (this);
     if (fileField != nullptr)
+    {
+        fileField->removeKeyListener (this);
         fileField->removeListener (this);
+    }
+}
+
+void FileChooserWindow::closeButtonPressed()
+{
+    exitModalState (0);
+}
+
+/** The file field takes Escape for itself (it ends an edit); here, as everywhere in the window,
+    Escape cancels the chooser. Its listeners hear a key before the field does. */
+bool FileChooserWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key != juce::KeyPress (juce::KeyPress::escapeKey))
+        return false;
+    closeButtonPressed();
+    return true;
 }
 
 std::optional<juce::File> FileChooserWindow::run()
@@ -201,9 +251,7 @@ void FileChooserWindow::askForNewFolder()
     if (! parent.isDirectory())
         return;
 
-    auto* box = new juce::AlertWindow (TRANS ("New Folder"), TRANS ("Please enter the name for the folder"),
-                                       juce::MessageBoxIconType::NoIcon, this);
-    box->addTextEditor ("Folder Name", {}, {}, false);
+    auto* box = new NewFolderBox (*this);
     box->addButton (TRANS ("Create Folder"), 1, juce::KeyPress (juce::KeyPress::returnKey));
     box->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
     takeOffDesktopUntilOpened (*box);
@@ -219,7 +267,8 @@ void FileChooserWindow::askForNewFolder()
                                  return;
                              if (! parent.getChildFile (name).createDirectory())
                                  layer->showMessageBoxAsync (DialogLayer::Icon::warning, TRANS ("New Folder"),
-                                                             TRANS ("Couldn't create the folder!"));
+                                                             TRANS ("Couldn't create the folder!"), TRANS ("OK"),
+                                                             window.getComponent());
                              if (window != nullptr)
                                  window->browser.refresh();
                          }), true, this);

@@ -23,10 +23,15 @@ class DialogLayer;
     a folder chooser, an existing folder; an empty name, the folder shown) is chosen and a name of
     nothing that exists opens nothing, the user being told over the chooser, which stays open with
     the name; to save, any other name is chosen, an existing file once the user agreed to
-    overwrite it. */
-class FileChooserWindow : public juce::ResizableWindow,
+    overwrite it.
+
+    Like the program's other windows it has the native title bar, with the title as its name:
+    a window manager frames it and moves it by that bar, and its close request is a Cancel, as
+    Escape is wherever the keyboard focus is (the file field keeps every other key). */
+class FileChooserWindow : public juce::DocumentWindow,
                           private juce::FileBrowserListener,
-                          private juce::TextEditor::Listener
+                          private juce::TextEditor::Listener,
+                          private juce::KeyListener
 {
 public:
     enum class Kind { open, save, folder };
@@ -44,6 +49,7 @@ public:
 
 private:
     class Content;
+    class NewFolderBox;
 
     void takeNamed();
     void take (const juce::File& file);
@@ -59,6 +65,8 @@ private:
     void fileDoubleClicked (const juce::File& file) override;
     void browserRootChanged (const juce::File&) override;
     void textEditorTextChanged (juce::TextEditor&) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+    void closeButtonPressed() override;
 
     const Kind kind;
     DialogLayer& dialogs;

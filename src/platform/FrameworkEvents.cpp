@@ -194,6 +194,48 @@ namespace
         frameworkMoveResize (d, w, x, y, width, height);
     }
 
+    /** The framework names a window by its WM_NAME only, in UTF-8, which window managers show
+        but the tools and pagers that read the name managers publish (_NET_WM_NAME) do not find:
+        each name it gives is given as that too. */
+    using SetWMName = void (*) (::Display*, ::Window, XTextProperty*);
+    SetWMName frameworkSetWMName = nullptr;
+
+    void passingSetWMName (::Display* d, ::Window w, XTextProperty* name)
+    {
+        frameworkSetWMName (d, w, name);
+        if (name == nullptr || name->value == nullptr)
+            return;
+        auto* symbols = juce::X11Symbols::getInstance();
+        symbols->xChangeProperty (d, w, symbols->xInternAtom (d, "_NET_WM_NAME", False),
+                                  symbols->xInternAtom (d, "UTF8_STRING", False), 8, PropModeReplace,
+                                  name->value, (int) name->nitems);
+    }
+
+    /** The framework puts a window behind another (the windows under the top modal one, as it
+        brings the modal windows to the front at a click on a window that they block) by asking
+        the server to stack the two top-level windows in the order {window, other}, which puts the
+        other one behind: a box over a file chooser went behind the chooser, keeping the keyboard
+        focus, so that keys answered a box that the user could not see. Where the two are the
+        program's own windows (no window manager frames them), the order is turned round, as the
+        framework means it. Where a manager frames them, the request is not made: the managers
+        take it as one to lower the window to the bottom, under every other, and they keep a
+        window above the one it is transient for themselves. */
+    using RestackWindows = void (*) (::Display*, ::Window*, int);
+    RestackWindows frameworkRestackWindows = nullptr;
+
+    void passingRestackWindows (::Display* d, ::Window* windows, int count)
+    {
+        if (count != 2)
+        {
+            frameworkRestackWindows (d, windows, count);
+            return;
+        }
+        if (peerOf (windows[0]) == nullptr || peerOf (windows[1]) == nullptr)
+            return;
+        ::Window behindFirst[] = { windows[1], windows[0] };
+        frameworkRestackWindows (d, behindFirst, 2);
+    }
+
     int passingNextEvent (::Display* display, XEvent* event)
     {
         noteBoundsRead();
@@ -226,6 +268,10 @@ void watchFrameworkEvents()
         symbols->xInitImage = &passingInitImage;
         frameworkMoveResize = symbols->xMoveResizeWindow;
         symbols->xMoveResizeWindow = &passingMoveResize;
+        frameworkSetWMName = symbols->xSetWMName;
+        symbols->xSetWMName = &passingSetWMName;
+        frameworkRestackWindows = symbols->xRestackWindows;
+        symbols->xRestackWindows = &passingRestackWindows;
     }
 }
 

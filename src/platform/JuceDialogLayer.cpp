@@ -1,6 +1,7 @@
 #include "JuceDialogLayer.h"
 #include "DesktopWindows.h"
 #include "FileChooserWindow.h"
+#include "SystemFileChooser.h"
 
 namespace Lumenstation
 {
@@ -96,44 +97,34 @@ std::unique_ptr<DialogLayer::ProgressWindow> JuceDialogLayer::showProgressWindow
     return std::make_unique<AlertProgressWindow> (title, progress, button, std::move (onDismissed));
 }
 
-// On X11 the program's own chooser windows, which go on the desktop like its other windows and
-// take the file that the user names; elsewhere the system's own choosers.
+// The system's own chooser where it has one; where it has none (on Linux, no chooser program on
+// the PATH), the program's own chooser window in place of the framework's chooser box, whose
+// file field loses the name that the user typed.
+std::optional<juce::File> JuceDialogLayer::choose (FileChooserWindow::Kind kind, const juce::String& title,
+                                                   const juce::File& start, const juce::String& patterns)
+{
+    if (! canAddWindowsToDesktop())
+        return std::nullopt;
+    if (SystemFileChooser::isAvailable())
+        return SystemFileChooser::run (kind, title, start, patterns);
+    return FileChooserWindow (title, start, patterns, kind, *this).run();
+}
+
 std::optional<juce::File> JuceDialogLayer::chooseFileToOpen (const juce::String& title, const juce::File& start,
                                                              const juce::String& patterns)
 {
-   #if JUCE_LINUX || JUCE_BSD
-    return FileChooserWindow (title, start, patterns, FileChooserWindow::Kind::open, *this).run();
-   #else
-    juce::FileChooser chooser (title, start, patterns, true);
-    if (chooser.browseForFileToOpen())
-        return chooser.getResult();
-    return std::nullopt;
-   #endif
+    return choose (FileChooserWindow::Kind::open, title, start, patterns);
 }
 
 std::optional<juce::File> JuceDialogLayer::chooseFileToSave (const juce::String& title, const juce::File& start,
                                                              const juce::String& patterns)
 {
-   #if JUCE_LINUX || JUCE_BSD
-    return FileChooserWindow (title, start, patterns, FileChooserWindow::Kind::save, *this).run();
-   #else
-    juce::FileChooser chooser (title, start, patterns, true);
-    if (chooser.browseForFileToSave (true))
-        return chooser.getResult();
-    return std::nullopt;
-   #endif
+    return choose (FileChooserWindow::Kind::save, title, start, patterns);
 }
 
 std::optional<juce::File> JuceDialogLayer::chooseDirectory (const juce::String& title, const juce::File& start)
 {
-   #if JUCE_LINUX || JUCE_BSD
-    return FileChooserWindow (title, start, {}, FileChooserWindow::Kind::folder, *this).run();
-   #else
-    juce::FileChooser chooser (title, start, {}, true);
-    if (chooser.browseForDirectory())
-        return chooser.getResult();
-    return std::nullopt;
-   #endif
+    return choose (FileChooserWindow::Kind::folder, title, start, {});
 }
 
 } // namespace Lumenstation

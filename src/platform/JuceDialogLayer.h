@@ -1,13 +1,15 @@
 #pragma once
 
 #include "DialogLayer.h"
+#include "FileChooserWindow.h"
 
 namespace Lumenstation
 {
 
 /** The real dialogs: the framework's alert windows, opened asynchronously through openWindow,
-    and file choosers run modally: on X11 the program's own windows with the framework's file
-    browser (FileChooserWindow), opened through openWindow; elsewhere the system's choosers. */
+    and file choosers run modally: the system's own (SystemFileChooser) where it has one, else
+    the program's own window with the framework's file browser (FileChooserWindow), opened
+    through openWindow. */
 class JuceDialogLayer : public DialogLayer
 {
 public:
@@ -35,6 +37,9 @@ protected:
                              std::function<void (int)> onResult) override;
 
 private:
+    std::optional<juce::File> choose (FileChooserWindow::Kind kind, const juce::String& title,
+                                      const juce::File& start, const juce::String& patterns);
+
     /** A box with one to three buttons, built, sized and placed before it goes on the desktop;
         onResult gets the button's result. */
     static void openBox (Icon icon, const juce::String& title, const juce::String& text,

@@ -4,7 +4,10 @@
 #   xvfb_wrap "$@"             re-runs the calling script under Xvfb (once)
 #   new_home                   a fresh HOME for the program; sets home, log
 #   launch <devices>           starts the program with those emulated devices and waits
-#                              for its window; sets pid, win (makes a home if none yet).
+#                              for its window; sets pid, win (makes a home if none yet). The
+#                              program finds no chooser program of the system's (it uses its own
+#                              chooser window), unless system_choosers names a folder of stand-in
+#                              chooser programs, which it then finds first on its PATH.
 #                              The program runs until the script asks it to quit
 #                              (finish_app, or a user's Quit and await_exit): never
 #                              by a time of its own, which a slow script could outlast
@@ -64,6 +67,13 @@
 #                              one click in the main window, as a user gives it,
 #                              then waits until a window of that title is up; sets found
 #   click_at <x> <y>           a left click at that point of the program's window
+#   hand_click <window> <x> <y> a left click at that point of the window as a hand gives it: the
+#                              pointer at rest there first, then press, a moment, release
+#   front_window               the top-most visible window of the program's (the manager's
+#                              stacking order where one runs, the server's where none does)
+#   wait_in_front <window> <what>
+#                              waits until the window is the top-most one and has the keyboard
+#                              focus
 #   open_menu <menu x> <what>  opens the menu of the bar at that x and waits until it is on screen
 #   menu_entry <menu x> <entry x> <entry y> <what>
 #                              a menu of the bar opened, its entry clicked once the menu is on screen
@@ -153,9 +163,20 @@ find_window() {
     [ -n "$found" ] || fail "no $2 appeared"
 }
 
+# A machine with a chooser program of the desktop's would give a script the system's chooser
+# where it drives the program's own: the program looks for those programs with `which`, which
+# here finds neither.
+no_system_choosers() {
+    local bin="$home/no-system-choosers"
+    mkdir -p "$bin"
+    printf '#!/bin/sh\ncase "$1" in zenity|kdialog) exit 1 ;; esac\nexec /usr/bin/which "$@"\n' > "$bin/which"
+    chmod +x "$bin/which"
+    echo "$bin"
+}
+
 launch() {
     [ -n "${home:-}" ] || new_home
-    HOME="$home" "$app" --emulate-devices="$1" > "$home/app.out" 2>&1 &
+    PATH="${system_choosers:-$(no_system_choosers)}:$PATH" HOME="$home" "$app" --emulate-devices="$1" > "$home/app.out" 2>&1 &
     pid=$!
     find_window '^Lumenstation$' window; win=$found
 }
@@ -221,9 +242,9 @@ open_lightfx_page() {
 }
 lightfx_page_shown() { content_changed "$1" "$home/brisel.png" && colour_above "$1" '#605E5F' 0.02 "page"; }
 
-# The window that has the keyboard focus: the manager's active window where one runs.
+# The window that has the keyboard focus: openbox's active window where it runs.
 focused() {
-    if [ -n "${wm_pid:-}" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
+    if [ -n "${wm_pid:-}" ] && [ -z "${test_wm:-}" ]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi
 }
 
 # click_for_focus <window> <x> <y> <what>: once the window is placed (a click at a point of a window
@@ -372,9 +393,43 @@ wait_gone() {
 # The pointer first rests over the point, as a user's does, so the widget
 # under it sees it arrive before the button goes down.
 click_at() {
+    hand_click "$win" "$1" "$2"
+}
+
+# A hand holds the button down a moment: a widget that acts at the release (a button) has by then
+# handled what the press set off (a field that lost the focus).
+hand_click() {
     wm_settled
-    xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3
-    xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+    xdotool mousemove --window "$1" "$2" "$3" || fail "no pointer over window $1"; sleep 0.3
+    xdotool mousedown 1; sleep 0.25; xdotool mouseup 1
+}
+
+# The top-most window that is viewable: under openbox the last of its stacking order, otherwise the
+# first of the root window's children as xwininfo lists them (top-most first), which under the test
+# window manager is the frame of the window inside it.
+front_window() {
+    local w
+    wm_settled
+    if [ -n "${wm_pid:-}" ] && [ -z "${test_wm:-}" ]; then
+        for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g' | tr ' ' '\n' | tac); do
+            xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { printf '%d\n' "$w"; return; }
+        done
+    else
+        xwininfo -root -children | awk '/^ +0x/ { print $1 }' | while read -r w; do
+            xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" || continue
+            [ -n "${test_wm:-}" ] && w=$(xwininfo -id "$w" -children | awk '/^ +0x/ { print $1; exit }')
+            printf '%d\n' "$w"; break
+        done
+    fi
+}
+
+# wait_in_front <window> <what>: waits until the window is top-most and has the keyboard focus.
+wait_in_front() {
+    for _ in $(seq 1 120); do
+        [ "$(front_window)" = "$1" ] && [ "$(focused)" = "$1" ] && return 0
+        sleep 0.5
+    done
+    fail "the $2 is not in front with the focus: in front $(front_window) (\"$(xdotool getwindowname "$(front_window)" 2>/dev/null)\"), focus on $(focused), the $2 is $1"
 }
 
 # open_menu <menu x> <what>: opens the bar's menu at that x and waits until it is on screen: one more
