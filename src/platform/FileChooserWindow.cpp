@@ -5,20 +5,20 @@
 namespace Lumenstation
 {
 
+int FileChooserWindow::browserFlags (Kind kind)
+{
+    using Browser = juce::FileBrowserComponent;
+    switch (kind)
+    {
+        case Kind::open:   return Browser::openMode | Browser::canSelectFiles;
+        case Kind::save:   return Browser::saveMode | Browser::canSelectFiles;
+        case Kind::folder: break;
+    }
+    return Browser::openMode | Browser::canSelectDirectories;
+}
+
 namespace
 {
-    int browserFlags (FileChooserWindow::Kind kind)
-    {
-        using Browser = juce::FileBrowserComponent;
-        switch (kind)
-        {
-            case FileChooserWindow::Kind::open:   return Browser::openMode | Browser::canSelectFiles;
-            case FileChooserWindow::Kind::save:   return Browser::saveMode | Browser::canSelectFiles;
-            case FileChooserWindow::Kind::folder: break;
-        }
-        return Browser::openMode | Browser::canSelectDirectories;
-    }
-
     /** The browser's file field, which the framework keeps to itself: its only text editor. */
     juce::TextEditor* findFileField (juce::FileBrowserComponent& browser)
     {

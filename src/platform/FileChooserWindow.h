@@ -47,6 +47,9 @@ public:
         file, or nothing when the user cancelled (also where no window can be shown). */
     std::optional<juce::File> run();
 
+    /** The framework's browser flags of a chooser of that kind. */
+    static int browserFlags (Kind kind);
+
 private:
     class Content;
     class NewFolderBox;

@@ -5,18 +5,6 @@ namespace Lumenstation
 
 namespace
 {
-    int chooserFlags (FileChooserWindow::Kind kind)
-    {
-        using Browser = juce::FileBrowserComponent;
-        switch (kind)
-        {
-            case FileChooserWindow::Kind::open:   return Browser::openMode | Browser::canSelectFiles;
-            case FileChooserWindow::Kind::save:   return Browser::saveMode | Browser::canSelectFiles | Browser::warnAboutOverwriting;
-            case FileChooserWindow::Kind::folder: break;
-        }
-        return Browser::openMode | Browser::canSelectDirectories;
-    }
-
     /** Modal, off the desktop, while the system's chooser runs in a process of its own: the
         program's windows, blocked by it, take no click or menu command, and every key goes to
         it and stops there. A click on a blocked window neither beeps nor raises anything of the
@@ -48,7 +36,10 @@ std::optional<juce::File> SystemFileChooser::run (FileChooserWindow::Kind kind, 
     // The framework starts the chooser's process in the starting folder by making it the
     // program's working folder; the program keeps its own.
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
-    chooser.launchAsync (chooserFlags (kind), [&chosen, &blocker] (const juce::FileChooser& finished)
+    // Saving, the chooser asks before an existing file is replaced.
+    const auto flags = FileChooserWindow::browserFlags (kind)
+                       | (kind == FileChooserWindow::Kind::save ? juce::FileBrowserComponent::warnAboutOverwriting : 0);
+    chooser.launchAsync (flags, [&chosen, &blocker] (const juce::FileChooser& finished)
     {
         if (! finished.getResults().isEmpty())
             chosen = finished.getResult();
