@@ -48,23 +48,16 @@ juce::Result checkSettingsFile (const juce::File& settingsFile)
     if (auto loaded = loadBoundedFile (settingsFile, (juce::int64) maxFileBytes, bytes); loaded.failed())
         return loaded;
 
-    // Checked and parsed as the framework reads a settings file: after a UTF-8 byte order mark,
-    // which it skips. Once checkXml passed, the text is safe for its parser.
-    auto data = static_cast<const char*> (bytes.getData());
-    auto size = bytes.getSize();
-    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
-    {
-        data += 3;
-        size -= 3;
-    }
+    // Checked and parsed as the framework reads a settings file; once the check passed, the text
+    // is safe for its parser.
+    juce::String text;
 
-    if (auto safe = SafeText::checkXml (data, size, maxFileBytes); safe.failed())
+    if (auto safe = SafeText::readXmlText (bytes.getData(), bytes.getSize(), text, maxFileBytes); safe.failed())
         return safe;
 
     // The framework takes a file whose XML does not parse, or whose root is not its own, for an
     // empty one; such a file is damaged (cut short by a crash or a full disk, or edited by hand)
     // and would be overwritten at the next save.
-    const auto text = juce::String::fromUTF8 (data, (int) size);
     juce::XmlDocument document (text);
     const auto root = document.getDocumentElement();
 

@@ -150,6 +150,14 @@ namespace
 
         return end;
     }
+
+    /** Where the framework's XML reader starts on bytes it reads from a file or a stream: past
+        one UTF-8 byte-order mark at the very start (one only; a second mark, or one after
+        anything else, is a character of the text). */
+    Bytes xmlTextStart (Bytes start, Bytes end)
+    {
+        return end - start >= 3 && juce::CharPointer_UTF8::isByteOrderMark (start) ? start + 3 : start;
+    }
 }
 
 juce::Result checkXml (const void* data, size_t size, size_t maxBytes)
@@ -157,7 +165,8 @@ juce::Result checkXml (const void* data, size_t size, size_t maxBytes)
     if (auto r = checkCommon (data, size, maxBytes); r.failed())
         return r;
 
-    const auto start = static_cast<Bytes> (data), end = start + size;
+    const auto end = static_cast<Bytes> (data) + size;
+    const auto start = xmlTextStart (static_cast<Bytes> (data), end);
 
     // Declarations and processing instructions are looked for everywhere, whatever surrounds
     // them: the framework's reader may see a tag, a quote or a comment differently from us.
@@ -255,6 +264,25 @@ juce::Result parseJson (const void* data, size_t size, juce::var& result, size_t
 juce::Result parseJson (const juce::MemoryBlock& bytes, juce::var& result, size_t maxBytes)
 {
     return parseJson (bytes.getData(), bytes.getSize(), result, maxBytes);
+}
+
+juce::Result readXmlText (const void* data, size_t size, juce::String& text, size_t maxBytes)
+{
+    text.clear();
+
+    if (auto r = checkXml (data, size, maxBytes); r.failed())
+        return r;
+
+    const auto end = static_cast<Bytes> (data) + size;
+    const auto start = xmlTextStart (static_cast<Bytes> (data), end);
+    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (start), (int) (end - start));
+    return juce::Result::ok();
+}
+
+std::unique_ptr<juce::XmlElement> parseXml (const void* data, size_t size, size_t maxBytes)
+{
+    juce::String text;
+    return readXmlText (data, size, text, maxBytes).wasOk() ? juce::parseXML (text) : nullptr;
 }
 
 juce::Result checkXmlFile (const juce::File& file, size_t maxBytes)

@@ -18,8 +18,20 @@ inline constexpr int maxNumberLength = 64, maxIntegerDigits = 18, maxExponentDig
 
 /** At most maxBytes of valid UTF-8 without NUL bytes, no DOCTYPE, entity or other "<!"
     declarations (comments and CDATA sections are fine), no processing instruction but the
-    declaration at the very start, elements nested at most maxNesting deep. */
+    declaration at the very start, elements nested at most maxNesting deep. The text is taken as
+    the framework's XML reader takes it from a file: one UTF-8 byte-order mark at the very start
+    (as editors on some systems write it) is skipped; a second one, or one after anything else, is
+    part of the text. */
 juce::Result checkXml (const void* data, size_t size, size_t maxBytes = defaultMaxBytes);
+
+/** checkXml, then the text for the framework's XML parser, without the leading byte-order mark
+    that checkXml skips (the parser, handed a string, would take the mark for a character before
+    the first element and find none). A refused text leaves text empty. */
+juce::Result readXmlText (const void* data, size_t size, juce::String& text, size_t maxBytes = defaultMaxBytes);
+
+/** readXmlText, then the framework's XML parser: the document element, or null where the text is
+    refused or holds none. */
+std::unique_ptr<juce::XmlElement> parseXml (const void* data, size_t size, size_t maxBytes = defaultMaxBytes);
 
 /** At most maxBytes of valid UTF-8 without NUL bytes, arrays and objects nested at most
     maxNesting deep, and every number literal one the reader handles: a '-' directly followed by

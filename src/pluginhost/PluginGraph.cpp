@@ -219,10 +219,7 @@ juce::Result PluginGraph::loadDocument (const juce::File& file)
     if (auto loaded = loadBoundedFile (file, (juce::int64) SafeText::defaultMaxBytes, bytes); loaded.failed())
         return juce::Result::fail (file.existsAsFile() ? notAGraphFile + ": " + loaded.getErrorMessage() : notAGraphFile);
 
-    if (SafeText::checkXml (bytes.getData(), bytes.getSize()).failed())
-        return juce::Result::fail (notAGraphFile);
-
-    auto xml = juce::parseXML (bytes.toString());
+    const auto xml = SafeText::parseXml (bytes.getData(), bytes.getSize());
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("FILTERGRAPH"))
         return juce::Result::fail (notAGraphFile);

@@ -28,10 +28,7 @@ std::unique_ptr<juce::XmlElement> readXmlStateBlock (const void* data, int sizeI
         if (bytes[8 + i] == 0)
             textLength = i;
 
-    if (textLength == 0 || SafeText::checkXml (bytes + 8, textLength).failed())
-        return {};
-
-    return juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) textLength));
+    return SafeText::parseXml (bytes + 8, textLength);
 }
 
 } // namespace Lumenstation::PluginHost

@@ -89,7 +89,7 @@ struct UpdateEnd : ::testing::TestWithParam<TransferKind> {};
 
 // A bootloader restarts into its application right after it answered the end block. Here the
 // device manager finds it gone before the transfer is polled again: the answer alone tells that
-// the update is done.
+// the update is done, and no file chosen for it is held after it.
 TEST_P (UpdateEnd, AnsweredEndBlockIsASuccessThoughTheDeviceIsGoneBeforeTheNextPoll)
 {
     const auto& kind = GetParam();
@@ -100,6 +100,7 @@ TEST_P (UpdateEnd, AnsweredEndBlockIsASuccessThoughTheDeviceIsGoneBeforeTheNextP
 
     EXPECT_EQ (updateThroughTheMenu (program, kind), "Device Update Result");
     EXPECT_FALSE (program.emulated().isPlugged()) << "the device restarted after its answer";
+    EXPECT_FALSE (program.manager().holdsChosenFirmware()) << "the chosen file is forgotten with the update done";
 
     const auto written = kind.written (program.emulated());
     EXPECT_TRUE (holdsFile (written, kind.image ? kind.image() : kind.file())) << "the whole file is on the device (" << written.size() << " bytes)";
@@ -119,3 +120,39 @@ TEST_P (UpdateEnd, DeviceLostBeforeItAnsweredTheEndBlockFailed)
 
 INSTANTIATE_TEST_SUITE_P (EveryTransferKind, UpdateEnd, ::testing::ValuesIn (kinds),
                           [] (const auto& info) { return std::string (info.param.preset); });
+
+namespace
+{
+/** The devices whose bootloader runs on their own ports, taking a file of blocks: in it, the
+    update from the menu sends the chosen file at once. */
+const char* const bootloaderOnItsPorts[] { "Tarvik", "Dovrin", "Orvane", "Zorvin", "Kelpin" };
+
+struct UpdateInTheBootloader : ::testing::TestWithParam<const char*> {};
+}
+
+// The device runs its bootloader when the user updates it from a file chosen in the menu; it
+// restarts right after it answered the end block, before the next tick. The file served that
+// update: it is not held for the device, which may be back in its bootloader within seconds.
+TEST_P (UpdateInTheBootloader, TheChosenFileGoesWithTheUpdateThoughTheDeviceIsGoneBeforeTheNextTick)
+{
+    const TransferKind kind { GetParam(), ".bin", rawFile, blockImage };
+    ProgramWithDevice program (kind.preset);
+    ASSERT_TRUE (program.connectAndSync());
+    auto& emulated = program.emulated();
+    emulated.setReconnectDelayMs (1000);
+    emulated.enterBootloader();
+    ASSERT_TRUE (program.tickUntil ([&]
+    {
+        return program.current() != nullptr && program.current()->getBootloaderState() == 1
+            && program.current()->getStatus() == DeviceStatus::DEVICE_READY;
+    }, 60));
+    emulated.setRestartAtOnceAfterUpdate (true);
+
+    EXPECT_EQ (updateThroughTheMenu (program, kind), "Device Update Result");
+    EXPECT_FALSE (emulated.isPlugged()) << "the device restarted after its answer";
+    EXPECT_TRUE (holdsFile (kind.written (emulated), kind.file())) << "the chosen file is on the device";
+    EXPECT_FALSE (program.manager().holdsChosenFirmware());
+}
+
+INSTANTIATE_TEST_SUITE_P (BootloaderOnItsPorts, UpdateInTheBootloader, ::testing::ValuesIn (bootloaderOnItsPorts),
+                          [] (const auto& info) { return std::string (info.param); });

@@ -157,8 +157,7 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
             break;
 
         case FIRMWARE_UPDATE_DONE:
-            forgetChosenFirmware();
-            host.showStatusBox (false, updateDoneTitle, updateDoneText);
+            tellDone();
             host.restartTicks();
             device.setPageEnabled (false);
             device.setStatus (DEVICE_SETUP);
@@ -193,6 +192,14 @@ void DeviceStatusMachine::stepStatus (ConnectedDevice& record, Device& device, i
     }
 }
 
+void DeviceStatusMachine::tellDone()
+{
+    // The file chosen for the update has served it: a device back in its bootloader later must
+    // not take it for another update without the user choosing it again.
+    forgetChosenFirmware();
+    host.showStatusBox (false, updateDoneTitle, updateDoneText);
+}
+
 void DeviceStatusMachine::tellFailure (Device& device)
 {
     forgetChosenFirmware();
@@ -204,14 +211,15 @@ void DeviceStatusMachine::deviceLost (Device& device)
 {
     using namespace DeviceStatus;
 
-    // A failure noted after the last tick (a transfer's own answer time-out or a refused block
-    // between two ticks, or the time-out of that tick itself) is stepped by no later tick once its
-    // device is gone: it is told here, where the loss ends the update.
+    // An update done or a failure noted after the last tick (an end block acknowledged, a
+    // transfer's own answer time-out or a refused block between two ticks, or the time-out of that
+    // tick itself) is stepped by no later tick once its device is gone: it is told here, where the
+    // loss ends the update, as a tick tells it.
     const int status = device.getStatus();
     const bool inBootloader = dynamic_cast<BootloaderDevice*> (&device) != nullptr;
 
     if (status == FIRMWARE_UPDATE_DONE)
-        host.showStatusBox (false, updateDoneTitle, updateDoneText);
+        tellDone();
     else if (status == FIRMWARE_UPDATE_FAILED)
         tellFailure (device);
     else if (status == FIRMWARE_UPDATING_WAIT_FIRST_RESPONSE || status == FIRMWARE_UPDATING_WAIT_RESPONSE

@@ -72,8 +72,9 @@ public:
     void step (const ConnectedDevice::Ptr& record);
 
     /** Tells what became of a firmware update on a device that is being dropped because it was
-        lost, from the status it left with: done (13) gets the done box; a failure noted before the
-        loss and not yet told by a tick (14) is told here, once, as a tick would have told it; a
+        lost, from the status it left with: an update done (13) or a failure noted before the loss
+        (14), not yet told by a tick, is told here, once, as a tick would have told it (its box, the
+        chosen file forgotten, and for a failure the held path of the attempt emptied); a
         transfer left in the middle (11, 12, or a bootloader-mode device at 10) failed. No box for
         anything else: an application-mode device leaving at 10 is restarting into its bootloader
         to be updated there, and a cancelled update (15) was the user's choice. */
@@ -121,6 +122,8 @@ private:
     void stepStatus (ConnectedDevice& record, Device& device, int status);
     void stepReady (const ConnectedDevice::Ptr& record, Device& device);
     void stepNotResponding (ConnectedDevice& record, Device& device);
+    /** Forgets the chosen file of the update that is done and shows the done box. */
+    void tellDone();
     /** Ends the device's failed update attempt and shows the failure box. */
     void tellFailure (Device& device);
     /** Goes on with an update once the device runs its bootloader: with the chosen file when

@@ -158,6 +158,8 @@ public:
     int getTickCounter() const noexcept { return statusMachine.getTickCounter(); }
     bool isBootloaderPageShown() override { return bootloaderPageShown; }
     bool isUpdateResumedOnReconnect() const noexcept { return statusMachine.isUpdateResumedOnReconnect(); }
+    /** Whether a firmware file the user chose is held for an update to go on with. */
+    bool holdsChosenFirmware() const noexcept { return statusMachine.holdsChosenFirmware(); }
 
     MidiRouter& getMidiRouter() noexcept { return router; }
 
