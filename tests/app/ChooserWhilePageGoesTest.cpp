@@ -2,35 +2,12 @@
 #include "devices/brisel/BriselCustomMode.h"
 #include "devices/fennick/FennickSequencer.h"
 #include "devices/quenta/QuentaTrellon.h"
-#include "emulation/FamilyEmulatedDevice.h"
-#include "emulation/fennick/EmulatedFennick.h"
-#include "emulation/quenta/EmulatedQuenta.h"
 
 using namespace Lumenstation;
+using test::as;
 
 namespace
 {
-    /** The emulated device tells this firmware version from its next product-info answer on. */
-    void reportFirmware (EmulatedDevice& device, int version)
-    {
-        if (auto* family = dynamic_cast<FamilyEmulatedDevice*> (&device))
-            family->setVersions (1, version);
-        else if (auto* quenta = dynamic_cast<EmulatedQuenta*> (&device))
-            quenta->setVersions (1, version);
-        else if (auto* fennick = dynamic_cast<EmulatedFennick*> (&device))
-            fennick->setFirmwareVersion (version);
-        else
-            ADD_FAILURE() << "no way to change this device's firmware version";
-    }
-
-    template <typename Page>
-    Page& as (juce::Component& page)
-    {
-        auto* typed = dynamic_cast<Page*> (&page);
-        EXPECT_NE (typed, nullptr);
-        return *typed;
-    }
-
     struct ChooserCase
     {
         const char* name;
@@ -73,7 +50,6 @@ TEST_P (ChooserWhilePageGoes, NothingRunsForTheDeletedPage)
     test::ProgramWithDevice program (c.preset);
     ASSERT_TRUE (program.connectAndSync());
     auto* device = program.current();
-    const auto model = device->getModelName();
 
     program.manager().showPage (c.page);
     auto* page = device->getPage (c.page);
@@ -99,9 +75,7 @@ TEST_P (ChooserWhilePageGoes, NothingRunsForTheDeletedPage)
             return;   // a box before the chooser
         program.dialogs.setWhileShown (nullptr);
         boxesBefore = program.dialogs.getMessageBoxes().size();
-        reportFirmware (program.emulated(), program.manager().getCurrentDevice()->firmwareVersion + 1);
-        program.manager().selectDevice (model);
-        pageWentWhileOpen = program.tickUntil ([&] { return askingPage == nullptr; }, 100);
+        pageWentWhileOpen = program.replacePagesOfCurrent (askingPage);
     });
 
     c.click (*page, program);

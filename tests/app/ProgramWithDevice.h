@@ -17,6 +17,9 @@
 #include "devices/ystrel/YstrelDevice.h"
 #include "devices/ystrel/YstrelDeviceImpl.h"
 #include "emulation/EmulatedMidiHub.h"
+#include "emulation/FamilyEmulatedDevice.h"
+#include "emulation/fennick/EmulatedFennick.h"
+#include "emulation/quenta/EmulatedQuenta.h"
 #include "platform/ScriptedDialogLayer.h"
 #include "support/TestClock.h"
 
@@ -24,6 +27,15 @@
 
 namespace Lumenstation::test
 {
+
+/** A device's page as the class it is (a failure where it is not). */
+template <typename Page>
+Page& as (juce::Component& page)
+{
+    auto* typed = dynamic_cast<Page*> (&page);
+    EXPECT_NE (typed, nullptr);
+    return *typed;
+}
 
 /** The program as the user runs it with one emulated device (--emulate-devices=<preset>): the
     real registry and device manager, its ticks given by hand, its dialogs scripted.
@@ -98,6 +110,26 @@ struct ProgramWithDevice
             if (then)
                 then();
         });
+    }
+
+    /** The current device answers with another firmware version, as one that was plugged in
+        again with other firmware does: the program replaces its implementation, and with it
+        the pages it owns. True once `page` (one of them) is gone. */
+    bool replacePagesOfCurrent (const juce::Component::SafePointer<juce::Component>& page)
+    {
+        const auto version = manager().getCurrentDevice()->firmwareVersion + 1;
+        auto& device = emulated();
+        if (auto* family = dynamic_cast<FamilyEmulatedDevice*> (&device))
+            family->setVersions (1, version);
+        else if (auto* quenta = dynamic_cast<EmulatedQuenta*> (&device))
+            quenta->setVersions (1, version);
+        else if (auto* fennick = dynamic_cast<EmulatedFennick*> (&device))
+            fennick->setFirmwareVersion (version);
+        else
+            ADD_FAILURE() << "no way to change this device's firmware version";
+
+        manager().selectDevice (current()->getModelName());
+        return tickUntil ([&page] { return page == nullptr; }, 100);
     }
 
     /** Shows the current device's page of that name, as its side-panel button does, and gives

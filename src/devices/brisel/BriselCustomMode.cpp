@@ -10,6 +10,7 @@
 #include "devices/core/DeviceStatus.h"
 #include "platform/DesktopWindows.h"
 #include "platform/DialogLayer.h"
+#include "platform/SaveUnderExtension.h"
 
 namespace Lumenstation
 {
@@ -503,14 +504,18 @@ void BriselCustomMode::presetSelected (int index)
     {
         if (safe == nullptr)
             return;
-        if (answer == 0 || (answer == 1 && ! safe->exportPreset()))
+        // The selector goes back to the current preset unless the switch goes ahead.
+        const auto switchIf = [safe, index] (bool go)
         {
-            // The export's chooser runs the message loop: the page may be gone by now.
-            if (safe != nullptr)
+            if (go)
+                safe->switchPreset (index);
+            else
                 safe->toolbar.setPresetIndex (safe->currentPreset);
-            return;
-        }
-        safe->switchPreset (index);
+        };
+        if (answer == 1)
+            safe->exportPreset (switchIf);
+        else
+            switchIf (answer == 2);
     });
 }
 
@@ -537,15 +542,27 @@ void BriselCustomMode::resetPreset()
     repaint();
 }
 
-bool BriselCustomMode::exportPreset()
+void BriselCustomMode::exportPreset (std::function<void (bool)> then)
 {
-    // No file (false) once this page went while the chooser was open.
-    const auto file = DialogLayer::get().chooseFileToSaveFor (*this, "Export Brisel Preset",
-                                                               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                                                               "*.brisel");
-    if (! file)
-        return false;
-    return exportPresetFile (file->withFileExtension (".brisel"));
+    const juce::Component::SafePointer<BriselCustomMode> safe (this);
+    const auto tell = [then] (bool written) { if (then != nullptr) then (written); };
+    const auto title = "Export Brisel Preset";
+    // No file once this page went while the chooser was open; then nothing more is done.
+    const auto chosen = DialogLayer::get().chooseFileToSaveFor (*this, title,
+                                                                 juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                                                 "*.brisel");
+    if (safe == nullptr)
+        return;
+    if (! chosen)
+    {
+        tell (false);
+        return;
+    }
+
+    saveUnderExtension (*chosen, ".brisel", title, this, [safe, tell] (std::optional<juce::File> file)
+    {
+        tell (file.has_value() && safe->exportPresetFile (*file));
+    });
 }
 
 bool BriselCustomMode::importPreset()

@@ -157,7 +157,11 @@ public:
     void presetSelected (int index);
     /** Rewrites the preset's default layout into the adapter without asking. */
     void resetPreset();
-    bool exportPreset();
+    /** Asks for a file and writes the preset to it, under the preset extension. then, when
+        given, gets whether the preset was written (false after a cancel or a failure), and only
+        while this page exists: an existing file that the extension named is asked about first,
+        so the outcome may come later, from the message loop. */
+    void exportPreset (std::function<void (bool written)> then = nullptr);
     bool importPreset();
     bool exportPresetFile (const juce::File& file);
     bool importPresetFile (const juce::File& file);

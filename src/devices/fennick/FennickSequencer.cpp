@@ -4,6 +4,7 @@
 #include "FennickSequencerStyle.h"
 #include "platform/DesktopWindows.h"
 #include "platform/DialogLayer.h"
+#include "platform/SaveUnderExtension.h"
 
 namespace Lumenstation
 {
@@ -320,12 +321,17 @@ void FennickSequencer::exportProject()
     if (! chosen)
         return;
 
-    const auto file = chosen->withFileExtension (projectFileExtension);
-    if (writeProjectFile (project, file))
-        markSaved();
-    else
-        DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, TRANS ("Export failed"),
-                                                TRANS ("Could not write ") + file.getFullPathName(), "OK", nullptr);
+    // Answered only while this page exists; the page's project as it is then is written.
+    saveUnderExtension (*chosen, projectFileExtension, TRANS ("Export project"), this, [this] (std::optional<juce::File> file)
+    {
+        if (! file)
+            return;
+        if (writeProjectFile (project, *file))
+            markSaved();
+        else
+            DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, TRANS ("Export failed"),
+                                                    TRANS ("Could not write ") + file->getFullPathName(), "OK", nullptr);
+    });
 }
 
 void FennickSequencer::importProject()

@@ -3,6 +3,7 @@
 #include "platform/DialogLayer.h"
 #include "platform/BoundedFile.h"
 #include "platform/SafeText.h"
+#include "platform/SaveUnderExtension.h"
 
 #include <cctype>
 
@@ -19,26 +20,18 @@ namespace
     void exportContent (LightFileKind kind, const juce::var& content)
     {
         const auto& k = lightFileKindInfo (kind);
-        auto& dialogs = DialogLayer::get();
-        const auto chosen = dialogs.chooseFileToSave (k.exportTitle, documents(), patternOf (k));
+        const auto chosen = DialogLayer::get().chooseFileToSave (k.exportTitle, documents(), patternOf (k));
         if (! chosen)
             return;
 
-        const auto file = chosen->withFileExtension (k.extension);
-        auto write = [file, title = juce::String (k.exportTitle), content]
-        {
-            if (! writeLightFile (file, content))
-                DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, title,
-                                                        "Could not write " + file.getFullPathName() + ".");
-        };
-
-        // The chooser asked about the name as chosen; a different existing file is asked about again.
-        if (file != *chosen && file.exists())
-            dialogs.showOkCancelBoxAsync (DialogLayer::Icon::warning, k.exportTitle,
-                                          file.getFileName() + " already exists. Do you want to replace it?",
-                                          "Replace", "Cancel", nullptr, [write] (bool ok) { if (ok) write(); });
-        else
-            write();
+        // What was taken before the chooser opened is written, so no page has to outlive the box.
+        saveUnderExtension (*chosen, k.extension, k.exportTitle, nullptr,
+                            [title = juce::String (k.exportTitle), content] (std::optional<juce::File> file)
+                            {
+                                if (file && ! writeLightFile (*file, content))
+                                    DialogLayer::get().showMessageBoxAsync (DialogLayer::Icon::warning, title,
+                                                                            "Could not write " + file->getFullPathName() + ".");
+                            });
     }
 
     /** The chooser and the checked document; void after a cancel or a failure (with its warning). */
