@@ -151,7 +151,7 @@ load_project_rows() {
     screen "$home/before.png"
     up=$(windows)
     menu_item "$file_menu_x" "$load_item_y"
-    await_new_window "$up" "file chooser"; chooser=$found
+    await_new_window "$up" "file chooser" '^Choose a file to load'; chooser=$found
     rest_pointer
     wait_placed "$chooser" "($wm) the file chooser"
     chooser_area=$(area_of "$chooser")
@@ -183,7 +183,7 @@ update_result_row() {
     screen "$home/before.png"
     up=$(windows)
     menu_item "$device_menu_x" "$firmware_item_y"
-    await_new_window "$up" "firmware file chooser"; chooser=$found
+    await_new_window "$up" "firmware file chooser" '^Select a firmware file'; chooser=$found
     choose_file "$chooser" "$home/firmware.bin"
     await_new_window "$up" "update result box" '^Device Update Result$'; box=$found
     wait_window_closed "$chooser" "firmware file chooser"
