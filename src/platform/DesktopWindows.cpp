@@ -37,11 +37,11 @@ namespace
 
     /** The framework sends a window's bounds to its system window again at the first paint
         after the window has had no image to paint into (new, or idle for a few seconds). Made
-        once the window shows, that request (the program's own placement, which the pass over the
-        framework's X calls sends) can cross a move that a window manager or the user made
-        meanwhile, as the manager framed it, and undo it with the bounds the window had before;
-        painted once while it is still hidden, the window keeps the image that spares that
-        request as it is shown. */
+        once the window is shown, while a window manager is yet to frame it (the pass over the
+        framework's X calls sends it for a window not yet on screen), that request can cross a
+        move that the manager or the user made as the manager framed it, and undo it with the
+        bounds the window had before; painted once while it is still hidden, the window keeps the
+        image that spares that request as it is shown. */
     void paintBeforeShowing (juce::Component& window)
     {
         if (auto* peer = window.getPeer())

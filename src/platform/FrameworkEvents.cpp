@@ -2,7 +2,6 @@
 #include "FrameworkEvents.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -133,64 +132,19 @@ namespace
                && attributes.map_state == IsViewable;
     }
 
-    /** The bounds that each window's peer took from the server (in the display's pixels), while
-        it holds them: the framework reads a window's bounds from the server as it handles a
-        ConfigureNotify, ReparentNotify or GravityNotify of it; they are noted once it has handled
-        the event (at the next call of the pass, before any move of the window that the handling
-        asked for), and forgotten at the next move of the window that is sent. */
-    std::map<::Window, juce::Rectangle<int>> boundsFromServer;
-    ::Window boundsBeingRead = None;   // the window of the event the framework is handling
-
-    void noteBoundsRead()
-    {
-        if (boundsBeingRead == None)
-            return;
-        if (auto* peer = peerOf (boundsBeingRead))
-            boundsFromServer[boundsBeingRead] = physicalBounds (*peer);
-        boundsBeingRead = None;
-    }
-
-    void followBoundsRead (const XEvent& event)
-    {
-        switch (event.type)
-        {
-            case ConfigureNotify:
-            case ReparentNotify:
-            case GravityNotify:
-                boundsBeingRead = event.xany.window;   // None for a notice kept from the framework
-                break;
-            case DestroyNotify:
-                boundsFromServer.erase (event.xdestroywindow.window);
-                break;
-            default:
-                break;
-        }
-    }
-
     /** The framework drops a window's back buffer after some seconds without a paint, and at the
-        next paint, having made it again, sends the window's bounds again as its peer holds them:
-        the move that follows the making of the image, of the window being painted, before the
-        paint puts the image on it. Where its peer holds bounds that the program chose, that is
-        the window's own placement, sent: every window that the program opens is painted before it
-        is shown (openWindow), so the framework's transient windows (menus, lists, tips) are the
-        ones that repeat it as they show. Where its peer holds the bounds that it took from the
-        server, and the window is on screen, those bounds can be older than a move that the window
-        manager, or the server, is yet to report (a user's resize then move, the resize repainted
-        first), and the repeat undid the move: that repeat is not sent. A move of another window
-        between the making of an image and its putting (asked for as a paint runs) asks for bounds
-        that its peer did not take from the server, and is sent like every other move. */
+        next paint, having made it again, sends the window's bounds again as it holds them: the
+        move that directly follows the making of the image. For a window on screen those bounds can
+        be older than a move that the window manager, or the server, is yet to report (a user's
+        resize then move, the resize repainted first), and the repeat undid the move: that repeat
+        is not sent. A move of a window not on screen is sent: that is a window being made and
+        placed, which a move held back would leave as one pixel at the screen's corner (the
+        framework makes images of its own as it makes its first window, right before placing it,
+        and openWindow paints every window once before showing it). */
     void passingMoveResize (::Display* d, ::Window w, int x, int y, unsigned int width, unsigned int height)
     {
-        noteBoundsRead();
-        if (std::exchange (backBufferJustMade, false))
-        {
-            const auto* peer = peerOf (w);
-            const auto read = boundsFromServer.find (w);
-            if (peer != nullptr && read != boundsFromServer.end() && read->second == physicalBounds (*peer)
-                && isViewable (d, w))
-                return;
-        }
-        boundsFromServer.erase (w);
+        if (std::exchange (backBufferJustMade, false) && isViewable (d, w))
+            return;
         frameworkMoveResize (d, w, x, y, width, height);
     }
 
@@ -238,13 +192,11 @@ namespace
 
     int passingNextEvent (::Display* display, XEvent* event)
     {
-        noteBoundsRead();
         backBufferJustMade = false;
         const auto result = frameworkNextEvent() (display, event);
         for (auto* observer : observers())
             observer (*event);
         keepMenuOverUnchangedNotice (*event);
-        followBoundsRead (*event);
         return result;
     }
 }

@@ -19,12 +19,10 @@ namespace Lumenstation
 
     It also passes over the framework's moves of windows: the framework drops a window's back
     buffer after some seconds without a paint and, making it again at the next paint, sends the
-    window's bounds again as its peer holds them. Where those are the bounds that the peer took
-    from the server and the window is on screen, that repeat is not sent, as they can be older
-    than a move its user made that the manager is yet to report (a resize then a move, the resize
-    repainted first), which the repeat undid. A window's own placement (bounds that the program
-    chose, repeated at the first paint of a window that was not painted before it was shown) is
-    sent. */
+    window's bounds again as it holds them. For a window on screen that repeat is not sent, as
+    those bounds can be older than a move its user made that the manager is yet to report (a
+    resize then a move, the resize repainted first), which the repeat undid. For a window not on
+    screen it is sent: it gives a window just made its size and place. */
 void watchFrameworkEvents();
 
 /** observer sees every event the framework takes, in order, as the server sent it, before the
