@@ -70,7 +70,19 @@ start_program() {
     launch Fennick
 }
 
-synced() { wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"; }
+# The Fennick's read done and its page taking clicks again: the page, disabled during the read, is
+# enabled at a tick of the device manager after the read's progress window has closed (a click
+# before that opens nothing), and then draws its Restore button bright.
+synced() {
+    wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"
+    capture_until "$win" "$home/page.png" "$mode: the Fennick's page never took clicks after its read" restore_enabled
+}
+restore_enabled() {
+    local bright
+    bright=$(bright_pixels "$1" 60% 70x20+1101+145)
+    echo "$name: $mode: Restore button, $bright bright pixels"
+    [ "$bright" -gt 20 ]
+}
 
 # The main window moved to 0,0 at 1200x760 (the clicks' places), and the Fennick synced.
 placed() {
