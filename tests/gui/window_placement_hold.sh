@@ -7,7 +7,8 @@
 # them:
 #   late       frames each window 3 s late at the screen's corner: the corner is corrected (the
 #              monitor and the box, shown twice each, and the chooser; the main window, moved by
-#              its user to 30,10 before it was framed, goes there)
+#              its user to 30,10 before it was framed, goes there: the manager frames it only
+#              once the script has moved it and tells it to, on any machine)
 #   refuse     refuses clients' moves until a window is moved by hand: framed at the corner, the
 #              program's move refused, then moved by hand to 500,300: kept there
 #   move       frames each window at once and moves it at once to 60,40, as a user's move made
@@ -69,7 +70,19 @@ start_program() {
     launch Fennick
 }
 
-synced() { wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"; }
+# The Fennick's read done and its page taking clicks again: the page, disabled during the read, is
+# enabled at a tick of the device manager after the read's progress window has closed (a click
+# before that opens nothing), and then draws its Restore button bright.
+synced() {
+    wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"
+    capture_until "$win" "$home/page.png" "$mode: the Fennick's page never took clicks after its read" restore_enabled
+}
+restore_enabled() {
+    local bright
+    bright=$(bright_pixels "$1" 60% 70x20+1101+145)
+    echo "$name: $mode: Restore button, $bright bright pixels"
+    [ "$bright" -gt 20 ]
+}
 
 # The main window moved to 0,0 at 1200x760 (the clicks' places), and the Fennick synced.
 placed() {
@@ -117,11 +130,13 @@ hide_monitor() {
 main_geometry() { read -r mx my mw mh < <(window_geometry "$win"); }
 centred_on_main() { centred_on "$1" "$2" "$3" "$4" $((mx + mw / 2)) $((my + mh / 2)); }
 
+# The manager frames the main window once its user has moved it, when the script tells it to.
 mode=late
-start_test_manager LUMEN_TEST_WM_DELAY_MS=3000
+start_test_manager LUMEN_TEST_WM_DELAY_MS=3000 LUMEN_TEST_WM_FRAME_WHEN_TOLD=Lumenstation
 start_program
 xdotool windowsize "$win" 1200 760; xdotool windowmove "$win" 30 10
 framed "$win" && fail "$mode: the main window was framed before its user moved it"
+xprop -root -f LUMEN_TEST_WM_FRAME 8s -set LUMEN_TEST_WM_FRAME "$win"
 framed_at "$win" "the main window" frame_at 30 10
 synced
 main_geometry

@@ -237,6 +237,7 @@ start_brisel() {
 # The Brisel's Light Effects page (its button in the side panel) in place of the page before,
 # "$home/brisel.png" from start_brisel.
 open_lightfx_page() {
+    wm_settled
     xdotool mousemove --window "$win" 130 466 click 1 || fail "no click on the Light Effects page button"
     capture_until "$win" "$home/lightfx.png" "the Light Effects page is not on screen" lightfx_page_shown
 }

@@ -19,6 +19,12 @@
 //   LUMEN_TEST_WM_MOVES_LATE_MS=n  it carries out a client's move of a framed window n ms late,
 //                               in the order the moves came (a resize alone at once), as a busy
 //                               manager does; it prints "moved late <window id> <x> <y>" for each
+//   LUMEN_TEST_WM_FRAME_WHEN_TOLD=title  a window of that title (WM_NAME) is framed only when the
+//                               script tells the manager to, however long that takes: a script
+//                               that acts on the window while its framing is due does so before
+//                               the framing on any machine
+// A framing the script tells: the root window's property LUMEN_TEST_WM_FRAME set to "<window id>"
+// frames that window at once, or as soon as it asks to be mapped.
 // A move by hand: the root window's property LUMEN_TEST_WM_MOVE set to "<window id> <x> <y>"
 // (a string; the id in decimal or 0x hex) moves that window's frame there. A click in a window
 // already in front, on which a manager focuses and raises it with nothing to change: the root
@@ -26,10 +32,10 @@
 // synthetic ConfigureNotify of the place and size it has), then prints "noticed <window id>".
 // A script's wait for the manager's pending work: the root window's property LUMEN_TEST_WM_SYNC
 // set to a token (a string) is answered by setting the root window's LUMEN_TEST_WM_IDLE to that
-// token as soon as the manager has nothing due: no window waiting to be framed and no late move
-// waiting. Every request that reached the server before the token was taken in before it, so a
-// script that sees its token knows that all it asked before, and all a program asked before it,
-// has been carried out.
+// token as soon as the manager has nothing due: no window waiting to be framed (one that waits
+// for the script's word among them) and no late move waiting. Every request that reached the
+// server before the token was taken in before it, so a script that sees its token knows that all
+// it asked before, and all a program asked before it, has been carried out.
 //   test_window_manager      runs on $DISPLAY until killed; prints "ready" once it manages the screen
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -38,9 +44,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <poll.h>
 
@@ -61,6 +69,7 @@ namespace
         Clock::time_point frameAt;
         int ignoreUnmaps = 0;
         bool movedByHand = false;
+        bool waitsToBeTold = false;   // framed only when the script tells the manager to
     };
 
     Display* display = nullptr;
@@ -74,6 +83,11 @@ namespace
     std::deque<LateMove> lateMoves;
     Clock::duration movesLate {};
     int moveToX = 0, moveToY = 0;
+
+    /** The title of the windows framed only when the script tells, and the windows it told to
+        frame before they asked to be mapped. */
+    std::string frameWhenTold;
+    std::set<Window> toldToFrame;
 
     /** The token of a script's wait for the manager's pending work, until it is answered. */
     std::string syncToken;
@@ -117,24 +131,41 @@ namespace
         sendConfigureNotify (w);
     }
 
+    /** A window's property of that type, at most length longs of it: its format (0 where the
+        window has none) and its items as Xlib hands them over (a long each in format 32). */
+    struct Property
+    {
+        int format = 0;
+        unsigned long count = 0;
+        std::string bytes;
+    };
+
+    Property readProperty (Window w, Atom property, Atom type, long length, bool takeOff = false)
+    {
+        Property read;
+        Atom actualType = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, w, property, 0, length, takeOff ? True : False, type, &actualType, &read.format,
+                                &read.count, &after, &data) == Success && data != nullptr)
+            read.bytes.assign (reinterpret_cast<const char*> (data),
+                               read.count * (read.format == 32 ? sizeof (long) : (size_t) read.format / 8));
+        else
+            read = {};
+        if (data != nullptr)
+            XFree (data);
+        return read;
+    }
+
     /** Whether the window asked for no decorations: the flags' decorations bit set, and none. */
     bool asksForNoDecorations (Window w)
     {
-        const Atom hints = XInternAtom (display, "_MOTIF_WM_HINTS", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        bool none = false;
-        if (XGetWindowProperty (display, w, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) == Success
-            && data != nullptr && format == 32 && count >= 3)
-        {
-            const auto* values = reinterpret_cast<const long*> (data);
-            none = (values[0] & 2) != 0 && values[2] == 0;
-        }
-        if (data != nullptr)
-            XFree (data);
-        return none;
+        const auto hints = readProperty (w, XInternAtom (display, "_MOTIF_WM_HINTS", False), AnyPropertyType, 5);
+        if (hints.format != 32 || hints.count < 3)
+            return false;
+        long values[3] {};
+        std::memcpy (values, hints.bytes.data(), sizeof (values));
+        return (values[0] & 2) != 0 && values[2] == 0;
     }
 
     void frameClient (Window w, Client& c)
@@ -174,17 +205,8 @@ namespace
     /** The text a script set in a property of the root window, taken off it ("" if none). */
     std::string takeRootText (Atom property)
     {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string text;
-        if (XGetWindowProperty (display, root, property, 0, 64, True, XA_STRING, &type, &format, &count, &after, &data) == Success
-            && data != nullptr && format == 8)
-            text.assign (reinterpret_cast<const char*> (data), count);
-        if (data != nullptr)
-            XFree (data);
-        return text;
+        const auto text = readProperty (root, property, XA_STRING, 64, true);
+        return text.format == 8 ? text.bytes : std::string();
     }
 
     /** The root window's LUMEN_TEST_WM_MOVE: "<window> <x> <y>", a move by hand. */
@@ -198,6 +220,34 @@ namespace
                 it->second.movedByHand = true;
                 moveFrame (it->first, it->second, x, y);
             }
+    }
+
+    /** Whether the window's title (WM_NAME, of whichever text type) is the one whose framing
+        waits for the script's word. */
+    bool framedWhenTold (Window w)
+    {
+        if (frameWhenTold.empty())
+            return false;
+        const auto title = readProperty (w, XA_WM_NAME, AnyPropertyType, 256);
+        return title.format == 8 && title.bytes == frameWhenTold;
+    }
+
+    /** The root window's LUMEN_TEST_WM_FRAME: "<window>", framed now or as soon as it asks to be
+        mapped. */
+    void frameWhenToldTo (Atom property)
+    {
+        long w = 0;
+        if (std::sscanf (takeRootText (property).c_str(), "%li", &w) != 1)
+            return;
+        if (auto it = clients.find ((Window) w); it != clients.end() && ! it->second.framed)
+        {
+            it->second.waitsToBeTold = false;
+            it->second.frameAt = Clock::now();
+        }
+        else if (it == clients.end())
+        {
+            toldToFrame.insert ((Window) w);
+        }
     }
 
     /** The root window's LUMEN_TEST_WM_NOTICE: "<window>", a click in a window in front. */
@@ -289,6 +339,8 @@ int main()
     if (const char* late = std::getenv ("LUMEN_TEST_WM_MOVES_LATE_MS"))
         movesLate = std::chrono::milliseconds (std::atoi (late));
     refuseMoves = std::getenv ("LUMEN_TEST_WM_REFUSE") != nullptr;
+    if (const char* title = std::getenv ("LUMEN_TEST_WM_FRAME_WHEN_TOLD"))
+        frameWhenTold = title;
     publishExtents = std::getenv ("LUMEN_TEST_WM_NO_EXTENTS") == nullptr;
 
     root = DefaultRootWindow (display);
@@ -296,6 +348,7 @@ int main()
     XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask | PropertyChangeMask);
     const Atom moveCommand = XInternAtom (display, "LUMEN_TEST_WM_MOVE", False);
     const Atom noticeCommand = XInternAtom (display, "LUMEN_TEST_WM_NOTICE", False);
+    const Atom frameCommand = XInternAtom (display, "LUMEN_TEST_WM_FRAME", False);
     const Atom syncCommand = XInternAtom (display, "LUMEN_TEST_WM_SYNC", False);
     const Atom idleAnswer = XInternAtom (display, "LUMEN_TEST_WM_IDLE", False);
     XSync (display, False);
@@ -318,7 +371,7 @@ int main()
             timeoutMs = timeoutMs < 0 ? (int) std::max<long long> (0, left) : std::min (timeoutMs, (int) std::max<long long> (0, left));
         };
         for (auto& [w, c] : clients)
-            if (! c.framed)
+            if (! c.framed && ! c.waitsToBeTold)
                 wakeAt (c.frameAt);
         if (! lateMoves.empty())
             wakeAt (lateMoves.front().due);
@@ -338,7 +391,7 @@ int main()
         }
 
         for (auto& [w, c] : clients)
-            if (! c.framed && Clock::now() >= c.frameAt)
+            if (! c.framed && ! c.waitsToBeTold && Clock::now() >= c.frameAt)
                 frameClient (w, c);
         XFlush (display);
 
@@ -358,7 +411,10 @@ int main()
                     }
                     else
                     {
-                        c.frameAt = Clock::now() + delay;
+                        const auto w = e.xmaprequest.window;
+                        const bool told = toldToFrame.erase (w) != 0;
+                        c.waitsToBeTold = ! told && framedWhenTold (w);
+                        c.frameAt = told ? Clock::now() : Clock::now() + delay;
                     }
                     break;
                 }
@@ -370,6 +426,8 @@ int main()
                         moveByHand (moveCommand);
                     if (e.xproperty.window == root && e.xproperty.atom == noticeCommand && e.xproperty.state == PropertyNewValue)
                         noticeOfClick (noticeCommand);
+                    if (e.xproperty.window == root && e.xproperty.atom == frameCommand && e.xproperty.state == PropertyNewValue)
+                        frameWhenToldTo (frameCommand);
                     if (e.xproperty.window == root && e.xproperty.atom == syncCommand && e.xproperty.state == PropertyNewValue)
                     {
                         syncToken = takeRootText (syncCommand);
