@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev
   fonts-open-sans fonts-dejavu-core fontconfig-config
-  xvfb xauth x11-utils xdotool imagemagick python3 openbox wmctrl
+  xvfb xauth x11-utils xdotool imagemagick python3 openbox wmctrl zenity
 )
 # One query for all of them: a query per package costs seconds on a busy machine.
 installed=" $(dpkg-query -W -f='${Package}:${db:Status-Status} ' "${packages[@]}" 2>/dev/null || true) "
