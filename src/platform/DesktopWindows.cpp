@@ -82,18 +82,6 @@ namespace
         return true;
     }
 
-    /** The window that a modal window is about: the window of the component it is opened for,
-        else the modal window that it opens over (a box that a file chooser raises without naming
-        itself), else the main window. */
-    juce::Component* ownerOf (juce::TopLevelWindow& window, juce::Component* centreAround)
-    {
-        auto* modal = juce::Component::getCurrentlyModalComponent();
-        for (auto* c : { centreAround, modal, static_cast<juce::Component*> (mainWindow().getComponent()) })
-            if (auto* top = c != nullptr ? c->getTopLevelComponent() : nullptr; top != nullptr && top != &window && top->isOnDesktop())
-                return top;
-        return nullptr;
-    }
-
     /** Tells a window manager, before the window is shown, that a modal window belongs to the
         window it is about (WM_TRANSIENT_FOR): a manager keeps it above that window, raised with
         it, and gives it the keyboard focus as it shows. */
@@ -117,6 +105,15 @@ namespace
     }
 }
 
+juce::Component* dialogOwner (juce::Component* openedFor, const juce::Component* dialog)
+{
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    for (auto* c : { openedFor, modal, static_cast<juce::Component*> (mainWindow().getComponent()) })
+        if (auto* top = c != nullptr ? c->getTopLevelComponent() : nullptr; top != nullptr && top != dialog && top->isOnDesktop())
+            return top;
+    return nullptr;
+}
+
 void openWindow (juce::TopLevelWindow& window, WindowPlace place, juce::Component* centreAround)
 {
     if (putOnDesktop (window, place, centreAround))
@@ -137,7 +134,7 @@ void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager:
     // (not showing) ends its modal state.
     const auto onDesktop = putOnDesktop (window, WindowPlace::centred, centreAround);
     if (onDesktop && ! window.isVisible())
-        markAsTransientFor (window, ownerOf (window, centreAround));
+        markAsTransientFor (window, dialogOwner (centreAround, &window));
     if (! onDesktop)
         window.setVisible (true);
     window.enterModalState (onDesktop, callback, deleteWhenDismissed);

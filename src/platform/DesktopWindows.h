@@ -43,6 +43,12 @@ void setMainWindow (juce::TopLevelWindow& window);
 void openWindow (juce::TopLevelWindow& window, WindowPlace place = WindowPlace::centred,
                  juce::Component* centreAround = nullptr);
 
+/** The window of the program that a dialog opened now is about, which a window manager is to
+    keep it above: the window of the component it is opened for, else the modal window it opens
+    over (a box that a file chooser raises without naming itself), else the main window; never
+    the dialog itself, and only a window on the desktop. Null where there is none. */
+juce::Component* dialogOwner (juce::Component* openedFor = nullptr, const juce::Component* dialog = nullptr);
+
 /** openWindow, centred, for a modal window: then it enters its modal state. */
 void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager::Callback* callback,
                       bool deleteWhenDismissed, juce::Component* centreAround = nullptr);

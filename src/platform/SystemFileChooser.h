@@ -5,10 +5,14 @@
 namespace Lumenstation
 {
 
-/** The system's own file chooser, as the framework finds it (on Linux a chooser program on the
-    PATH, which the framework runs and reads the chosen path from), run modally: while it is open
-    the program's windows take no click, key or menu command, and a quit (which ends every modal
-    state) ends it. Saving, the chooser asks before an existing file is replaced. */
+/** The system's own file chooser: on Linux the chooser program of the desktop found on the PATH,
+    as the framework chooses it (kdialog in a KDE session or where zenity is missing, zenity
+    otherwise), run modally: while it is open the program's windows take no click, key or menu
+    command, and a quit (which ends every modal state) ends it and its process. Its window is tied
+    to the program's window it is for, so that a window manager keeps it in front of that window.
+    It starts in the folder the program gives, with the proposed name where the program starts it
+    at a file (and no name where it starts in a folder); saving, it asks before an existing file is
+    replaced. The program's working folder and environment are left as they are. */
 class SystemFileChooser
 {
 public:
@@ -20,6 +24,12 @@ public:
         wildcard filter; start: the folder to start in, or a file in it to name. */
     static std::optional<juce::File> run (FileChooserWindow::Kind kind, const juce::String& title,
                                           const juce::File& start, const juce::String& patterns);
+
+    /** The chooser program's command line for that chooser: `program` is "zenity" or "kdialog";
+        ownerWindowId the system window it is for (0: none). */
+    static juce::StringArray commandLine (const juce::String& program, FileChooserWindow::Kind kind,
+                                          const juce::String& title, const juce::File& start,
+                                          const juce::String& patterns, juce::uint64 ownerWindowId);
 };
 
 } // namespace Lumenstation

@@ -9,6 +9,9 @@
 #                              monitor there, shown at start or not
 #   start_read_kelpin          a fresh home, the program placed with the emulated
 #                              Kelpin whose sequences hold notes, its read done
+#   openbox_settled            under openbox, waits until it has handled every event it had before:
+#                              a click it takes first (to focus and raise the window clicked) is
+#                              done with, although it changes nothing that can be read
 #   start_test_manager [VAR=value...]
 #                              the test window manager (LUMEN_TEST_WINDOW_MANAGER) with those
 #                              switches, its output in $wm_home/manager.out; the shared helpers
@@ -47,6 +50,21 @@ start_window_manager() {
     done
     cat "$wm_home/openbox.out"
     fail "the window manager did not start"
+}
+
+# openbox takes its events in the order they come: it is asked to change the number of desktops
+# and back, which it publishes on the root window, after the events to wait for.
+openbox_settled() {
+    local n count
+    n=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed 's/.*= //')
+    for count in $((n + 1)) "$n"; do
+        wmctrl -n "$count"
+        for _ in $(seq 1 600); do
+            [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed 's/.*= //')" = "$count" ] && continue 2
+            sleep 0.1
+        done
+        fail "openbox did not answer a change of the number of desktops in a minute"
+    done
 }
 
 fresh_home() {
