@@ -152,6 +152,37 @@ void FileChooserWindow::closeButtonPressed()
     exitModalState (0);
 }
 
+void FileChooserWindow::focusFileField()
+{
+    if (fileField != nullptr && fileField->isShowing())
+        fileField->grabKeyboardFocus();   // which selects its text (the framework's setting)
+}
+
+/** The window itself is given the focus only where none of its components is to have it
+    (the class's comment). */
+void FileChooserWindow::focusGained (FocusChangeType)
+{
+    focusFileField();
+}
+
+/** Left for a box over it (modal, raised by the chooser or by the program), the window is active
+    again once the box has closed. Otherwise (the user went to another window and came back) the
+    focus stays where the user left it. */
+void FileChooserWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+    if (! isActiveWindow())
+    {
+        boxWasOver = boxWasOver || isCurrentlyBlockedByAnotherModalComponent();
+        return;
+    }
+    if (boxWasOver)
+    {
+        boxWasOver = false;
+        focusFileField();
+    }
+}
+
 /** The file field takes Escape for itself (it ends an edit); here, as everywhere in the window,
     Escape cancels the chooser. Its listeners hear a key before the field does. */
 bool FileChooserWindow::keyPressed (const juce::KeyPress& key, juce::Component*)

@@ -27,7 +27,16 @@ class DialogLayer;
 
     Like the program's other windows it has the native title bar, with the title as its name:
     a window manager frames it and moves it by that bar, and its close request is a Cancel, as
-    Escape is wherever the keyboard focus is (the file field keeps every other key). */
+    Escape is wherever the keyboard focus is (the file field keeps every other key).
+
+    A name is typed at once: the file field takes the keyboard focus, its text selected (so that
+    what the user types replaces the name proposed), whenever the window is focused and the
+    framework has no component of it to give the focus to, when it gives it to the window itself,
+    where keys go nowhere: as the window opens, or under a window manager that frames it late only
+    as the manager focuses it, and at a click on the window's background. The field takes it
+    again as the window becomes active after a box over it has closed, where the framework gives
+    the focus back to the component that had it, often the button that the user clicked (Open,
+    Save). */
 class FileChooserWindow : public juce::DocumentWindow,
                           private juce::FileBrowserListener,
                           private juce::TextEditor::Listener,
@@ -70,6 +79,9 @@ private:
     void textEditorTextChanged (juce::TextEditor&) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
     void closeButtonPressed() override;
+    void focusGained (FocusChangeType) override;
+    void activeWindowStatusChanged() override;
+    void focusFileField();
 
     const Kind kind;
     DialogLayer& dialogs;
@@ -80,6 +92,7 @@ private:
     std::optional<juce::String> typedName;   // what the user typed, until a row is picked
     juce::File highlighted;                  // the row highlighted when the browser last told
     std::optional<juce::File> chosen;
+    bool boxWasOver = false;                 // the window was left for a box over it
 
     JUCE_DECLARE_NON_COPYABLE (FileChooserWindow)
 };

@@ -11,6 +11,8 @@
 #              front of the chooser with the keyboard focus, and stays so at a click on the main
 #              window, the chooser staying above the main window; Return closes that box and the
 #              chooser stays open;
+#   after box  that box closed, second.tarvik typed at once (no click in the chooser) replaces
+#              missing.tarvik in the file field: Open takes second.tarvik, refused;
 #   escape     Escape pressed in the file field (after a click in it) cancels the chooser;
 #   row        missing.tarvik typed, then the row of second.tarvik clicked and Open clicked: the
 #              row is the file taken;
@@ -23,7 +25,10 @@
 #              front with the focus, and Return closes it;
 #   window     the chooser has the manager's frame with a title bar and its name (_NET_WM_NAME);
 #              under openbox it moves by a drag of its title bar, and the manager's close request
-#              (wmctrl -c by its title) cancels it; elsewhere Cancel does.
+#              (wmctrl -c by its title) cancels it; elsewhere Cancel does;
+#   typed save File > Save As, typedname.tarvik typed at once (no click in the chooser) and Save
+#              clicked: typedname.tarvik is saved in the folder the chooser opened in (the
+#              program's working folder, the home here), not the project.tarvik it proposed.
 # No project is loaded at any step: nothing is sent to the device from a file.
 #   chooser_named_file.sh <program> <screenshot folder>
 set -u
@@ -31,6 +36,8 @@ app=${1:?program}; shots=${2:?screenshot folder}; name=chooser_named_file
 source "$(dirname "$0")/lib/common.bash"
 xvfb_wrap "$@"
 mkdir -p "$shots"
+# The program runs in its home, where File > Save As proposes its project.tarvik.
+app=$(readlink -f "$app"); shots=$(readlink -f "$shots")
 source "$(dirname "$0")/lib/window_manager.bash"
 
 # The File menu's entries (x, y) in the 1200x760 window, and a point of the main window that no
@@ -95,6 +102,7 @@ for wm in none openbox test; do
         test) start_test_manager LUMEN_TEST_WM_DELAY_MS=1000 ;;
     esac
     fresh_home
+    cd "$home" || fail "no home"
     projects="$home/projects"
     mkdir -p "$projects"
     head -c 600 /dev/urandom > "$projects/second.tarvik"
@@ -131,7 +139,19 @@ for wm in none openbox test; do
     wait_gone '^File Not Found$' "$step: File Not Found box"
     wait_visible '^Choose a file to load' 1 || fail "$step: the chooser closed at a missing name"
 
+    step="($wm) after box"
+    wait_in_front "$chooser" "$step: file chooser, after the File Not Found box closed"
+    xdotool type --delay 20 second.tarvik
+    hand_click "$chooser" "$action_x" "$buttons_y"
+    for _ in $(seq 1 80); do
+        wait_visible '^File Not Found$' 1 \
+            && fail "$step: the name typed after the File Not Found box closed did not reach the file field: Open took missing.tarvik again"
+        wait_visible '^Load Project$' 1 && break
+    done
+    expect_refused second.tarvik 1
+
     step="($wm) escape"
+    open_chooser "$load_y" '^Choose a file to load'
     click_for_focus "$chooser" "$field_x" "$field_y" "file chooser's file field"
     press_keys Escape
     wait_gone '^Choose a file to load' "$step: file chooser, at Escape in its file field"
@@ -141,7 +161,7 @@ for wm in none openbox test; do
     type_name missing.tarvik
     hand_click "$chooser" "$second_row_x" "$second_row_y"
     hand_click "$chooser" "$action_x" "$buttons_y"
-    expect_refused second.tarvik 1
+    expect_refused second.tarvik 2
 
     step="($wm) overwrite"
     open_chooser "$save_as_y" '^Choose a file to save'
@@ -192,6 +212,17 @@ for wm in none openbox test; do
     fi
     wait_gone '^Choose a file to save' "$step: file chooser, at the manager's close request"
     [ "$(md5sum < "$projects/first.tarvik")" = "$saved" ] || fail "$step: first.tarvik changed"
+
+    step="($wm) typed save"
+    open_chooser "$save_as_y" '^Choose a file to save'
+    wait_in_front "$chooser" "$step: file chooser"
+    xdotool type --delay 20 typedname.tarvik
+    hand_click "$chooser" "$action_x" "$buttons_y"
+    wait_gone '^Choose a file to save' "$step: file chooser"
+    for _ in $(seq 1 120); do { [ -s "$home/typedname.tarvik" ] || [ -e "$home/project.tarvik" ]; } && break; sleep 0.5; done
+    [ -e "$home/project.tarvik" ] \
+        && fail "$step: the name typed at once did not reach the file field: Save wrote the proposed project.tarvik"
+    [ -s "$home/typedname.tarvik" ] || fail "$step: typedname.tarvik was never saved"
 
     finish_app
     grep -q "loadProjectFile : .*first.tarvik" "$log" && fail "($wm) first.tarvik was taken: $(grep 'loadProjectFile' "$log")"

@@ -391,3 +391,39 @@ TEST (LookAndFeel, ProgressTextIsReadableOnTheTrackAndOnTheBar)
     EXPECT_GT (textPixels (0.9, [] (juce::Colour c) { return c.getAlpha() == 255 && c.getPerceivedBrightness() < 0.3f; }), 5);
     bar.setLookAndFeel (nullptr);
 }
+
+TEST (LookAndFeel, FileListDetailsAreReadableOnTheirRow)
+{
+    // A row of the file list of the program's own chooser (600 pixels wide, so the size and date
+    // columns show), plain on the list's grey and highlighted.
+    LumenstationLookAndFeel lnf;
+    lnf.setUpColours();
+    juce::TimeSliceThread thread ("file list");
+    juce::DirectoryContentsList contents (nullptr, thread);
+    juce::FileListComponent list (contents);
+    list.setLookAndFeel (&lnf);
+
+    constexpr int w = 600, h = 22;
+    for (const bool selected : { false, true })
+    {
+        SCOPED_TRACE (selected ? "highlighted row" : "plain row");
+        const auto background = list.findColour (selected ? (int) juce::DirectoryContentsDisplayComponent::highlightColourId
+                                                           : (int) juce::ListBox::backgroundColourId);
+        auto image = blankImage (w, h);
+        {
+            juce::Graphics g (image);
+            g.fillAll (list.findColour (juce::ListBox::backgroundColourId));
+            lnf.drawFileBrowserRow (g, w, h, juce::File ("/tmp/first.tarvik"), "first.tarvik", nullptr,
+                                    "1.2 KB", "12 Mar 2024 10:00", false, selected, 0, list);
+        }
+
+        // Pixels of the size and date columns (right of the name) that stand out from the row.
+        int readable = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = juce::roundToInt (w * 0.7f); x < w; ++x)
+                readable += std::abs (image.getPixelAt (x, y).getPerceivedBrightness()
+                                      - background.getPerceivedBrightness()) > 0.35f ? 1 : 0;
+        EXPECT_GT (readable, 40);
+    }
+    list.setLookAndFeel (nullptr);
+}

@@ -11,7 +11,7 @@ namespace Lumenstation
 
 /** The colour ids whose values LumenstationLookAndFeel::setUpColours sets. The
     widgets declare their own ids; this list names them for the application and
-    adds the one id no widget draws. */
+    adds the ids that the look-and-feel draws itself and the one id no widget draws. */
 enum LumenstationColourIds
 {
     pianoBlackKeyRowColourId = finchwork::widgets::PianoGrid::blackKeyRowColourId,
@@ -25,7 +25,8 @@ enum LumenstationColourIds
     noteAlternativeColourId  = finchwork::widgets::PianoGridNote::noteAlternativeColourId,
     noteChainColourId        = finchwork::widgets::PianoGridNote::noteChainColourId,
     noteSecondColourId       = finchwork::widgets::PianoGridNote::noteSecondColourId,
-    stepNumberColourId       = finchwork::widgets::MidiGrid::stepNumberColourId
+    stepNumberColourId       = finchwork::widgets::MidiGrid::stepNumberColourId,
+    fileDetailsTextColourId  = 0x9900200D  // a file list's size and date columns (drawFileBrowserRow)
 };
 
 } // namespace Lumenstation

@@ -76,6 +76,7 @@ namespace
         { noteChainColourId,                                   0xFF1987B2 },
         { noteSecondColourId,                                  0xFFFFB608 },
         { stepNumberColourId,                                  0xFF716E6E },
+        { fileDetailsTextColourId,                             0xFFB4B4B4 },
         { juce::LassoComponent<int>::lassoFillColourId,        0x88CCCCEE },
         { juce::LassoComponent<int>::lassoOutlineColourId,     0x99111111 }
     };
@@ -169,6 +170,30 @@ void LumenstationLookAndFeel::drawTreeviewPlusMinusBox (juce::Graphics&, const j
                                                         juce::Colour, bool, bool)
 {
     // Tree views show no open/close boxes.
+}
+
+void LumenstationLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
+                                                  const juce::String& filename, juce::Image* icon,
+                                                  const juce::String& fileSizeDescription,
+                                                  const juce::String& fileTimeDescription, bool isDirectory,
+                                                  bool isItemSelected, int itemIndex,
+                                                  juce::DirectoryContentsDisplayComponent& list)
+{
+    // The framework draws the highlight, the icon and the name. It would draw the size and the
+    // date in a fixed dark grey, which does not show on the program's grey list: it is given
+    // neither, and they are drawn here at its places, in the table's fileDetailsTextColourId.
+    juce::LookAndFeel_V4::drawFileBrowserRow (g, width, height, file, filename, icon, {}, {}, isDirectory,
+                                              isItemSelected, itemIndex, list);
+    if (width <= 450 || isDirectory)
+        return;
+
+    const auto* listComponent = dynamic_cast<juce::Component*> (&list);
+    g.setColour (listComponent != nullptr ? listComponent->findColour (fileDetailsTextColourId)
+                                          : findColour (fileDetailsTextColourId));
+    g.setFont ((float) height * 0.5f);
+    const auto sizeX = juce::roundToInt ((float) width * 0.7f), dateX = juce::roundToInt ((float) width * 0.8f);
+    g.drawFittedText (fileSizeDescription, sizeX, 0, dateX - sizeX - 8, height, juce::Justification::centredRight, 1);
+    g.drawFittedText (fileTimeDescription, dateX, 0, width - 8 - dateX, height, juce::Justification::centredRight, 1);
 }
 
 void LumenstationLookAndFeel::drawMenuBarBackground (juce::Graphics&, int, int, bool, juce::MenuBarComponent&)

@@ -37,6 +37,13 @@ public:
     void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area,
                                    juce::Colour backgroundColour, bool isOpen, bool isMouseOver) override;
 
+    /** The framework's row of a file list, with its size and date columns in
+        fileDetailsTextColourId, readable on the list's grey. */
+    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File&, const juce::String& filename,
+                             juce::Image* icon, const juce::String& fileSizeDescription,
+                             const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
+                             int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
+
     void drawMenuBarBackground (juce::Graphics&, int width, int height, bool isMouseOverBar,
                                 juce::MenuBarComponent&) override;
     int getDefaultMenuBarHeight() override;

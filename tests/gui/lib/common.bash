@@ -79,7 +79,8 @@
 #                              a menu of the bar opened, its entry clicked once the menu is on screen
 #   view_midi_monitor          View > Midi Monitor from the menu bar
 #   choose_file <chooser> <path>
-#                              types the path into a file chooser and takes it
+#                              types the path into a file chooser in place of the name it holds
+#                              and takes it
 #   window_geometry <window>   "x y width height" of the window's content on the screen
 #   centred_on <x> <y> <w> <h> <cx> <cy>
 #                              a window with that geometry is centred on that point
@@ -453,12 +454,14 @@ view_midi_monitor() {
     menu_entry 150 165 45 "View menu"
 }
 
-# choose_file <chooser> <path>: types the path into the chooser's file field (at its foot) once a
-# click there gave the chooser the focus, with the pointer then at rest off the program's windows
-# (at rest_x, rest_y where a script sets them): the first Return opens the file's folder, the
-# second takes the file.
+# choose_file <chooser> <path>: types the path into the chooser's file field (at its foot) in place
+# of the name it holds, once a click there gave the chooser the focus (the field, which has the
+# focus from the start, places its caret at the click: Ctrl+A selects its text again), with the
+# pointer then at rest off the program's windows (at rest_x, rest_y where a script sets them): the
+# first Return opens the file's folder, the second takes the file.
 choose_file() {
     click_for_focus "$1" 310 436 "file chooser's file field"
+    press_keys ctrl+a
     xdotool type --delay 20 "$2"; sleep 0.3
     xdotool mousemove "${rest_x:-1270}" "${rest_y:-795}"; sleep 0.5
     press_keys Return; sleep 1
