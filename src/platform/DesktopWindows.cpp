@@ -165,13 +165,26 @@ void takeOffDesktopUntilOpened (juce::TopLevelWindow& window)
         window.removeFromDesktop();
 }
 
-void openProgressWindow (juce::ThreadWithProgressWindow& task)
+void launchWithProgressWindow (juce::ThreadWithProgressWindow& task, juce::Thread::Priority priority)
 {
-    if (auto* window = task.getAlertWindow())
+    // The window enters its modal state (launchThread) before it shows, as openModalWindow's
+    // windows do. Shown first, it was not yet the modal one as it was brought to the front: the
+    // framework then brought the modal window already up (a box) back in front of it and
+    // activated it, and the progress window, entering its modal state next, took the keyboard
+    // focus behind that box, where the keys it takes went unseen (a Return cancelled the read
+    // behind the box) and the box, blocked by it, took none.
+    auto* window = task.getAlertWindow();
+    auto onDesktop = false;
+    if (window != nullptr)
     {
         takeOffDesktopUntilOpened (*window);
-        openWindow (*window, WindowPlace::centred);
+        onDesktop = putOnDesktop (*window, WindowPlace::centred, nullptr);
+        if (onDesktop && ! window->isVisible())
+            markAsTransientFor (*window, ownerOf (*window, nullptr));
     }
+    task.launchThread (priority);
+    if (onDesktop)
+        showInFront (*window);
 }
 
 void showInFront (juce::Component& window)
