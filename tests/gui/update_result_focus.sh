@@ -5,11 +5,11 @@
 # device up afresh opens its "Syncing..." progress window right after it, modal over the box. The
 # read is held at its first answer (the emulated devices' hold file names that answer) so that
 # both windows stay up, however fast the machine: the "Syncing..." window, the one that takes the
-# keys, must then be the top-most window with the keyboard focus (a box in front of it took none
-# of the keys, which went to the read behind it: a Return cancelled the read and left the box
-# up). Once the read is let go and its window has closed, the box is the top-most window with the
-# focus, and a Return pressed at once closes it. On a bare X server, under openbox and under the
-# test window manager (which frames each window late).
+# keys, must then be the top-most window with the keyboard focus (a box in front of it, blocked by
+# the read, took none of the keys: they went to the read behind it, where a Return cancelled it, or
+# nowhere). Once the read is let go and its window has closed, the box is the top-most window
+# with the focus, and a Return pressed at once closes it. On a bare X server, under openbox and
+# under the test window manager (which frames each window late).
 #   update_result_focus.sh <program> <screenshot folder>
 set -u
 app=${1:?program}; shots=${2:?screenshot folder}; name=update_result_focus
@@ -76,14 +76,8 @@ update_result_focus() {
 }
 
 for wm in none openbox test; do
-    case $wm in
-        openbox) start_window_manager ;;
-        test) start_test_manager LUMEN_TEST_WM_DELAY_MS=500 ;;
-    esac
+    start_row_manager "$wm" LUMEN_TEST_WM_DELAY_MS=500
     update_result_focus
-    case $wm in
-        openbox) kill "$wm_pid"; wait "$wm_pid" 2>/dev/null; wm_pid="" ;;
-        test) stop_test_manager ;;
-    esac
+    stop_row_manager "$wm"
 done
 echo "$name: ok"
