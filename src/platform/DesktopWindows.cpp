@@ -168,11 +168,11 @@ void takeOffDesktopUntilOpened (juce::TopLevelWindow& window)
 void launchWithProgressWindow (juce::ThreadWithProgressWindow& task, juce::Thread::Priority priority)
 {
     // The window enters its modal state (launchThread) before it shows, as openModalWindow's
-    // windows do. Shown first, it was not yet the modal one as it was brought to the front: the
-    // framework then brought the modal window already up (a box) back in front of it and
-    // activated it, and the progress window, entering its modal state next, took the keyboard
-    // focus behind that box, where the keys it takes went unseen (a Return cancelled the read
-    // behind the box) and the box, blocked by it, took none.
+    // windows do. Shown first, it would not yet be the modal one as it is brought to the front:
+    // the framework would bring the modal window already up (a box) back in front of it and
+    // activate it, and the progress window, entering its modal state next, would take the
+    // keyboard focus behind that box, where the keys it takes go unseen (a Return cancels the
+    // read behind the box) and the box, blocked by it, takes none.
     auto* window = task.getAlertWindow();
     auto onDesktop = false;
     if (window != nullptr)

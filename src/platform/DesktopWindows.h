@@ -63,7 +63,7 @@ void takeOffDesktopUntilOpened (juce::TopLevelWindow& window);
     where the framework put it as it was built), marked transient for the modal window it opens
     over (else the main window), and in its modal state (which launchThread enters) before it is
     shown in front. A progress window that comes while a box is up (the settings read that follows
-    a firmware update, under its "Device Update Result" box) is then the window in front with the
+    a firmware update, over its "Device Update Result" box) is then the window in front with the
     keyboard focus: the one that takes the keys while it is up, the box coming back in front with
     the focus once it closes. Without a display the thread runs with its window off the desktop. */
 void launchWithProgressWindow (juce::ThreadWithProgressWindow& task,
