@@ -18,7 +18,8 @@ class MidiPortSetup
 public:
     /** emulatedDevices: empty for the system's ports; "all" or a comma-separated
         list of device names for the emulated hub, whose answers wait while the file that
-        the environment's LUMEN_EMULATION_HOLD_FILE names (an absolute path) exists. */
+        the environment's LUMEN_EMULATION_HOLD_FILE names (an absolute path) exists (from the
+        answer that the file's hex bytes begin, where it holds any: EmulatedMidiHub::setHoldFile). */
     explicit MidiPortSetup (const juce::String& emulatedDevices);
     ~MidiPortSetup();
 

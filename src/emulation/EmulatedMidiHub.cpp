@@ -1,4 +1,7 @@
 #include "EmulatedMidiHub.h"
+#include "platform/BoundedFile.h"
+
+#include <algorithm>
 
 namespace Lumenstation
 {
@@ -305,7 +308,7 @@ void EmulatedMidiHub::deliverToProgram (EmulatedDevice& device, const juce::Midi
     {
         const juce::ScopedLock sl (holdLock);
         // An answer behind held ones waits with them, so that the order stays.
-        if (! heldAnswers.empty() || (holdFile != juce::File() && holdFile.existsAsFile()))
+        if (! heldAnswers.empty() || holdsAnswer (message))
         {
             heldAnswers.push_back ({ &device, message, generation });
             if (heldAnswers.size() == 1)
@@ -321,6 +324,50 @@ void EmulatedMidiHub::deliverToProgram (EmulatedDevice& device, const juce::Midi
     deliverNow (device, message, generation);
 }
 
+bool EmulatedMidiHub::holdsAnswer (const juce::MidiMessage& message)
+{
+    if (holdFile == juce::File() || ! holdFile.existsAsFile())
+    {
+        holdBegun = false;
+        return false;
+    }
+    if (holdBegun)
+        return true;
+
+    // The file's text: nothing (hold every answer), or the first bytes of the answer to hold from.
+    juce::MemoryBlock text;
+    const auto loaded = loadBoundedFile (holdFile, 1024, text);
+    juce::StringArray tokens;
+    tokens.addTokens (text.toString(), " \t\r\n", {});
+    tokens.removeEmptyStrings();
+    if (! loaded.wasOk() || tokens.isEmpty())
+    {
+        if (! loaded.wasOk())
+            juce::Logger::writeToLog ("EmulatedMidiHub::holdsAnswer : the hold file can't be read (" + loaded.getErrorMessage()
+                                      + "); every answer is held");
+        holdBegun = true;
+        return true;
+    }
+
+    std::vector<juce::uint8> prefix;
+    for (const auto& token : tokens)
+    {
+        if (token.length() != 2 || ! token.containsOnly ("0123456789abcdefABCDEF"))
+        {
+            juce::Logger::writeToLog ("EmulatedMidiHub::holdsAnswer : the hold file's text is not bytes in hex (\""
+                                      + token + "\"); every answer is held");
+            holdBegun = true;
+            return true;
+        }
+        prefix.push_back ((juce::uint8) token.getHexValue32());
+    }
+
+    const auto* data = message.getRawData();
+    holdBegun = (size_t) message.getRawDataSize() >= prefix.size()
+                && std::equal (prefix.begin(), prefix.end(), data);
+    return holdBegun;
+}
+
 void EmulatedMidiHub::releaseWhenHoldFileGoes()
 {
     std::vector<HeldAnswer> released;
@@ -332,6 +379,7 @@ void EmulatedMidiHub::releaseWhenHoldFileGoes()
             return;
         }
         released.swap (heldAnswers);
+        holdBegun = false;
     }
 
     juce::Logger::writeToLog ("EmulatedMidiHub::releaseWhenHoldFileGoes : " + juce::String ((int) released.size())

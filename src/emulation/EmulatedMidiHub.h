@@ -76,8 +76,12 @@ public:
     /** While this file exists, every device's answers are held back, and once it is gone they
         reach the program in the order they were given (the file is looked at every 50 ms while
         answers wait). A script that drives the program from outside uses it to put a step of
-        its own between a request and its answer, whatever the speed of the machine. A default
-        File: off. */
+        its own between a request and its answer, whatever the speed of the machine. A file
+        that holds text names the first bytes of an answer in hex ("f0 00 20 32 01 4f 10"):
+        answers then pass until the first one that begins with those bytes, which is held with
+        every answer after it while the file exists, so that a script stops the device's work at
+        a step of its choosing, however fast the program gets there. Text that is not such bytes
+        is logged and holds every answer. A default File: off. */
     void setHoldFile (const juce::File& file);
     /** The answers waiting for the hold file to go. */
     int getNumHeldAnswers() const;
@@ -117,9 +121,13 @@ private:
         int generation;
     };
 
+    /** Whether an answer given now waits for the hold file to go: called with holdLock held. */
+    bool holdsAnswer (const juce::MidiMessage& message);
+
     mutable juce::CriticalSection holdLock;
     juce::File holdFile;
     std::vector<HeldAnswer> heldAnswers;   // touched on the worker thread, counted from others
+    bool holdBegun = false;                // an answer that the hold file's bytes begin was held
 
     mutable juce::CriticalSection queueLock;
     std::multimap<double, std::function<void()>> queue;

@@ -162,13 +162,26 @@ void takeOffDesktopUntilOpened (juce::TopLevelWindow& window)
         window.removeFromDesktop();
 }
 
-void openProgressWindow (juce::ThreadWithProgressWindow& task)
+void launchWithProgressWindow (juce::ThreadWithProgressWindow& task, juce::Thread::Priority priority)
 {
-    if (auto* window = task.getAlertWindow())
+    // The window enters its modal state (launchThread) before it shows, as openModalWindow's
+    // windows do. Shown first, it would not yet be the modal one as it is brought to the front:
+    // the framework would bring the modal window already up (a box) back in front of it and
+    // activate it, and the progress window, entering its modal state next, would take the
+    // keyboard focus behind that box, where the keys it takes go unseen (a Return cancels the
+    // read behind the box) and the box, blocked by it, takes none.
+    auto* window = task.getAlertWindow();
+    auto onDesktop = false;
+    if (window != nullptr)
     {
         takeOffDesktopUntilOpened (*window);
-        openWindow (*window, WindowPlace::centred);
+        onDesktop = putOnDesktop (*window, WindowPlace::centred, nullptr);
+        if (onDesktop && ! window->isVisible())
+            markAsTransientFor (*window, ownerOf (*window, nullptr));
     }
+    task.launchThread (priority);
+    if (onDesktop)
+        showInFront (*window);
 }
 
 void showInFront (juce::Component& window)

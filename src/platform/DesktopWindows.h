@@ -64,11 +64,16 @@ int runModalWindow (juce::TopLevelWindow& window, juce::Component* centreAround 
     the desktop again, so that openWindow puts it on once it is sized and placed. */
 void takeOffDesktopUntilOpened (juce::TopLevelWindow& window);
 
-/** Opens the window of the framework's thread with a progress window (centred as openWindow
-    centres a window without a window of its own), which its launchThread would show where the
-    framework put it as it was built: called just before launchThread, which then finds it shown
-    and makes it modal. */
-void openProgressWindow (juce::ThreadWithProgressWindow& task);
+/** Launches the framework's thread with a progress window, its window opened as openModalWindow
+    opens a modal window: centred as openWindow centres a window without a window of its own (not
+    where the framework put it as it was built), marked transient for the modal window it opens
+    over (else the main window), and in its modal state (which launchThread enters) before it is
+    shown in front. A progress window that comes while a box is up (the settings read that follows
+    a firmware update, over its "Device Update Result" box) is then the window in front with the
+    keyboard focus: the one that takes the keys while it is up, the box coming back in front with
+    the focus once it closes. Without a display the thread runs with its window off the desktop. */
+void launchWithProgressWindow (juce::ThreadWithProgressWindow& task,
+                               juce::Thread::Priority priority = juce::Thread::Priority::normal);
 
 /** Shows a top-level window that the user asked for and puts it in front of
     the program's other windows. The framework's toFront only asks a window

@@ -44,8 +44,7 @@ void DalvesterDownloadThreadBase::launch()
     {
         auto* windowed = new WindowedWorker (*this, title);
         worker.reset (windowed);
-        openProgressWindow (*windowed);
-        windowed->launchThread (juce::Thread::Priority::highest);
+        launchWithProgressWindow (*windowed, juce::Thread::Priority::highest);
     }
     else
     {

@@ -362,3 +362,56 @@ TEST_F (HubFixture, AnswersWaitWhileTheHoldFileExistsAndThenArriveInOrder)
     EXPECT_TRUE (LumenTest::hubDone (hub));
     EXPECT_EQ (callback.take().size(), 1u);
 }
+
+// A hold file whose text names the first bytes of an answer lets the answers before it through,
+// and holds it and those after it until the file goes; text that is no such bytes holds them all.
+TEST_F (HubFixture, HoldFileTextNamesTheAnswerToHoldFrom)
+{
+    const std::vector<juce::MidiMessage> sent {
+        messageOf ({ 0xf0, 0x00, 0x20, 0x32, 0x01, 0x4f, 0x01, 0xf7 }),
+        messageOf ({ 0xf0, 0x00, 0x20, 0x32, 0x01, 0x4f, 0x02, 0xf7 }),
+        messageOf ({ 0xf0, 0x00, 0x20, 0x32, 0x01, 0x4f, 0x02, 0x05, 0xf7 }),
+    };
+    const struct { const char* text; size_t passing; } rows[] {
+        { "",                             0 },
+        { "f0 00 20 32 01 4f 02\n",       1 },
+        { "F0 00 20 32 01 4F 02 05",      2 },
+        { "f0 00 20 32 01 4f 03",         3 },   // no answer begins so: none is held
+        { "f0 00 20 32 01 4f 01 f7 00 00", 3 },  // longer than any answer
+        { "f0 0x 20",                     0 },   // not bytes in hex
+    };
+
+    auto in = hub.openInput (a.getPortIdentifier(), &callback);
+    auto out = hub.openOutput (a.getPortIdentifier());
+    in->start();
+
+    const auto until = [] (auto condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) LumenTest::hangMs;
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (5);
+        return condition();
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.text);
+        const juce::TemporaryFile hold;
+        ASSERT_TRUE (hold.getFile().replaceWithText (row.text));
+        hub.setHoldFile (hold.getFile());
+
+        for (const auto& m : sent)
+            out->sendMessageNow (m);
+        std::vector<juce::MidiMessage> got;
+        const auto take = [&] { for (auto& m : callback.take()) got.push_back (m); };
+        ASSERT_TRUE (until ([&] { take(); return got.size() >= row.passing
+                                                  && hub.getNumHeldAnswers() == (int) (sent.size() - row.passing); }));
+        ASSERT_EQ (got.size(), row.passing);
+
+        ASSERT_TRUE (hold.getFile().deleteFile());
+        ASSERT_TRUE (until ([&] { take(); return got.size() >= sent.size(); }));
+        for (size_t i = 0; i < sent.size(); ++i)
+            EXPECT_EQ (bytesOf (got[i]), bytesOf (sent[i]));
+        EXPECT_EQ (hub.getNumHeldAnswers(), 0);
+    }
+}

@@ -97,10 +97,7 @@ expect_refused() {
 }
 
 for wm in none openbox test; do
-    case $wm in
-        openbox) start_window_manager ;;
-        test) start_test_manager LUMEN_TEST_WM_DELAY_MS=1000 ;;
-    esac
+    start_row_manager "$wm" LUMEN_TEST_WM_DELAY_MS=1000
     fresh_home
     cd "$home" || fail "no home"
     projects="$home/projects"
@@ -227,9 +224,6 @@ for wm in none openbox test; do
     finish_app
     grep -q "loadProjectFile : .*first.tarvik" "$log" && fail "($wm) first.tarvik was taken: $(grep 'loadProjectFile' "$log")"
     grep -Eqi "$setting_sent" "$log" && fail "($wm) a project was loaded: its settings were sent"
-    case $wm in
-        openbox) kill "$wm_pid"; wait "$wm_pid" 2>/dev/null; wm_pid="" ;;
-        test) stop_test_manager ;;
-    esac
+    stop_row_manager "$wm"
 done
 echo "$name: ok"

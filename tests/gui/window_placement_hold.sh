@@ -8,7 +8,8 @@
 #   late       frames each window 3 s late at the screen's corner: the corner is corrected (the
 #              monitor and the box, shown twice each, and the chooser; the main window, moved by
 #              its user to 30,10 before it was framed, goes there: the manager frames it only
-#              once the script has moved it and tells it to, on any machine)
+#              once the script has moved it and tells it to, on any machine, and the script moves
+#              it once the manager says it holds its framing, after the program's first placement)
 #   refuse     refuses clients' moves until a window is moved by hand: framed at the corner, the
 #              program's move refused, then moved by hand to 500,300: kept there
 #   move       frames each window at once and moves it at once to 60,40, as a user's move made
@@ -134,6 +135,10 @@ centred_on_main() { centred_on "$1" "$2" "$3" "$4" $((mx + mw / 2)) $((my + mh /
 mode=late
 start_test_manager LUMEN_TEST_WM_DELAY_MS=3000 LUMEN_TEST_WM_FRAME_WHEN_TOLD=Lumenstation
 start_program
+# The window is found by its name as soon as the program has made it, before it asks to map it;
+# the user moves it only once the manager holds its framing, after the program's own first
+# placement, which would otherwise undo the move.
+wait_framing_held "$win" "main window"
 xdotool windowsize "$win" 1200 760; xdotool windowmove "$win" 30 10
 framed "$win" && fail "$mode: the main window was framed before its user moved it"
 xprop -root -f LUMEN_TEST_WM_FRAME 8s -set LUMEN_TEST_WM_FRAME "$win"

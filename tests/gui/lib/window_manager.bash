@@ -16,6 +16,16 @@
 #                              the test window manager (LUMEN_TEST_WINDOW_MANAGER) with those
 #                              switches, its output in $wm_home/manager.out; the shared helpers
 #                              wait for its pending work (wm_settled) until stop_test_manager
+#   start_row_manager <none|openbox|test> [VAR=value...]
+#                              the window manager of a script's row: none, openbox, or the test
+#                              window manager with those switches
+#   stop_row_manager <none|openbox|test>
+#                              stops the manager that start_row_manager started for the row
+#   wait_framing_held <window> <what>
+#                              under the test window manager with LUMEN_TEST_WM_FRAME_WHEN_TOLD,
+#                              waits until the manager says that it holds the window's framing for
+#                              the script's word: the program has asked to map the window, and so
+#                              has done all it does before the window shows (its first placement)
 
 wm_pid=""; wm_home=$(mktemp -d)
 trap '[ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "${home:-}" "$wm_home"' EXIT
@@ -100,4 +110,28 @@ start_test_manager() {
 stop_test_manager() {
     test_wm=""
     kill "$wm_pid"; wait "$wm_pid" 2>/dev/null; wm_pid=""
+}
+
+start_row_manager() {
+    local wm=$1; shift
+    case $wm in
+        openbox) start_window_manager ;;
+        test) start_test_manager "$@" ;;
+    esac
+}
+
+stop_row_manager() {
+    case $1 in
+        openbox) kill "$wm_pid"; wait "$wm_pid" 2>/dev/null; wm_pid="" ;;
+        test) stop_test_manager ;;
+    esac
+}
+
+wait_framing_held() {
+    local held="LUMEN_TEST_WM_HOLDING(STRING) = \"$1\""
+    for _ in $(seq 1 120); do
+        [ "$(xprop -root LUMEN_TEST_WM_HOLDING 2>/dev/null)" = "$held" ] && return 0
+        sleep 0.5
+    done
+    fail "the test window manager never said that it held the framing of the $2 ($1)"
 }

@@ -24,7 +24,11 @@
 //                               that acts on the window while its framing is due does so before
 //                               the framing on any machine
 // A framing the script tells: the root window's property LUMEN_TEST_WM_FRAME set to "<window id>"
-// frames that window at once, or as soon as it asks to be mapped.
+// frames that window at once, or as soon as it asks to be mapped. Once a window of that title has
+// asked to be mapped and waits for the script's word, the manager sets the root window's
+// LUMEN_TEST_WM_HOLDING to its id (a string, in decimal), and takes it off once it has framed the
+// window or the window has gone: a script that acts on the window after seeing it held acts after
+// the program has done all it does before the window shows (its first placement among it).
 // A move by hand: the root window's property LUMEN_TEST_WM_MOVE set to "<window id> <x> <y>"
 // (a string; the id in decimal or 0x hex) moves that window's frame there. A click in a window
 // already in front, on which a manager focuses and raises it with nothing to change: the root
@@ -88,6 +92,10 @@ namespace
         frame before they asked to be mapped. */
     std::string frameWhenTold;
     std::set<Window> toldToFrame;
+
+    /** The root window's LUMEN_TEST_WM_HOLDING: the window whose framing waits for the script's
+        word, published once the window has asked to be mapped. */
+    Atom holdingAnswer = 0;
 
     /** The token of a script's wait for the manager's pending work, until it is answered. */
     std::string syncToken;
@@ -157,6 +165,23 @@ namespace
         return read;
     }
 
+    /** Sets LUMEN_TEST_WM_HOLDING to the window: it has asked to be mapped, and its framing
+        waits for the script's word. */
+    void publishHolding (Window w)
+    {
+        const auto text = std::to_string (w);
+        XChangeProperty (display, root, holdingAnswer, XA_STRING, 8, PropModeReplace,
+                         reinterpret_cast<const unsigned char*> (text.data()), (int) text.size());
+    }
+
+    /** Takes LUMEN_TEST_WM_HOLDING off the root window where it names this window. */
+    void endHolding (Window w)
+    {
+        const auto held = readProperty (root, holdingAnswer, XA_STRING, 64);
+        if (held.format == 8 && held.bytes == std::to_string (w))
+            XDeleteProperty (display, root, holdingAnswer);
+    }
+
     /** Whether the window asked for no decorations: the flags' decorations bit set, and none. */
     bool asksForNoDecorations (Window w)
     {
@@ -198,6 +223,7 @@ namespace
         XMapRaised (display, c.frame);
         XSetInputFocus (display, w, RevertToPointerRoot, CurrentTime);
         c.framed = true;
+        endHolding (w);
         if (moveAtOnce)
             moveFrame (w, c, moveToX, moveToY);
     }
@@ -266,6 +292,7 @@ namespace
 
     void unframeClient (Window w, Client& c, bool stillThere)
     {
+        endHolding (w);
         if (c.frame != 0)
         {
             if (stillThere)
@@ -351,6 +378,8 @@ int main()
     const Atom frameCommand = XInternAtom (display, "LUMEN_TEST_WM_FRAME", False);
     const Atom syncCommand = XInternAtom (display, "LUMEN_TEST_WM_SYNC", False);
     const Atom idleAnswer = XInternAtom (display, "LUMEN_TEST_WM_IDLE", False);
+    holdingAnswer = XInternAtom (display, "LUMEN_TEST_WM_HOLDING", False);
+    XDeleteProperty (display, root, holdingAnswer);   // a manager before this one may have left it
     XSync (display, False);
     if (otherManager)
     {
@@ -415,6 +444,8 @@ int main()
                         const bool told = toldToFrame.erase (w) != 0;
                         c.waitsToBeTold = ! told && framedWhenTold (w);
                         c.frameAt = told ? Clock::now() : Clock::now() + delay;
+                        if (c.waitsToBeTold)
+                            publishHolding (w);
                     }
                     break;
                 }

@@ -78,8 +78,7 @@ std::unique_ptr<TaskRunner::Task> WindowedTaskRunner::start (const juce::String&
         return ThreadTaskRunner::start (title, cancellable, std::move (stepper));
 
     auto task = std::make_unique<WindowTask> (title, cancellable, std::move (stepper));
-    openProgressWindow (*task);
-    task->launchThread();
+    launchWithProgressWindow (*task);
     return task;
 }
 
