@@ -177,7 +177,7 @@ void launchWithProgressWindow (juce::ThreadWithProgressWindow& task, juce::Threa
         takeOffDesktopUntilOpened (*window);
         onDesktop = putOnDesktop (*window, WindowPlace::centred, nullptr);
         if (onDesktop && ! window->isVisible())
-            markAsTransientFor (*window, ownerOf (*window, nullptr));
+            markAsTransientFor (*window, dialogOwner (nullptr, window));
     }
     task.launchThread (priority);
     if (onDesktop)
