@@ -21,7 +21,7 @@ xdotool windowsize "$win" $width $((height + 1)) || true; sleep 0.5
 xdotool windowsize "$win" $width $height || true
 
 count() { grep -c "$1" "$log" 2>/dev/null || true; }
-box_shown() { xdotool search --name "^Midi port closed$" >/dev/null 2>&1; }
+box_shown() { [ -n "$(search_windows --name "^Midi port closed$")" ]; }
 
 # Waits until the log has not grown for 1.5 s (the sync is over), at most 12 s (devices with
 # periodic reports never fall quiet).

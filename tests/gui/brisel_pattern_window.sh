@@ -36,7 +36,7 @@ open_pattern_window() {
     centred_on "$px" "$py" "$pw_" "$pht" $((mx + mw / 2)) $((my + mh / 2)) \
         || { capture root "$shots/brisel_pattern_window_place_$wm.png" "screen capture";
              fail "($wm) $1: the pattern window at $px,$py is not centred on the main window"; }
-    count=$(xdotool search --onlyvisible --name '^Pattern$' 2>/dev/null | wc -l)
+    count=$(search_windows --onlyvisible --name '^Pattern$' | wc -l)
     [ "$count" -eq 1 ] || fail "($wm) $1: $count pattern windows"
 }
 
@@ -46,7 +46,7 @@ close_pattern_window() {
     click_for_focus "$pw" 600 22 "pattern window's top row ($wm, $1)"
     xdotool key Escape || fail "no Escape"
     for _ in $(seq 1 20); do
-        [ -z "$(xdotool search --onlyvisible --name '^Pattern$' 2>/dev/null)" ] && return 0
+        [ -z "$(search_windows --onlyvisible --name '^Pattern$')" ] && return 0
         sleep 0.5
     done
     fail "($wm) $1: Escape left the pattern window open"

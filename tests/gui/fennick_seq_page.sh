@@ -86,7 +86,7 @@ pop_out_dock
 wait_map_state "$editor" IsViewable "the second Pop Out did not show the editor window again"
 place=$(xwininfo -id "$editor" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }')
 [ "$place" = 370,540 ] || fail "the editor window came back at $place, not where it was left"
-[ "$(xdotool search --name '^Track 2  -  Pattern 3$' | wc -l)" -eq 1 ] || fail "a second editor window was made"
+[ "$(search_windows --name '^Track 2  -  Pattern 3$' | wc -l)" -eq 1 ] || fail "a second editor window was made"
 xdotool mousemove --window "$win" 785 168 click 1 || fail "no click on the song mode switch"
 wait_map_state "$editor" IsUnMapped "song mode left the editor window on screen"
 

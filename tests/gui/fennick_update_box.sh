@@ -57,7 +57,7 @@ update_box() {
     choose_file "$chooser" "$home/notfennick.fw"
 
     wait_visible '^Firmware Upgrade$' 120 || fail "($wm, $corner) no \"Firmware Upgrade\" box refusing the file"
-    [ -z "$(timeout 5 xdotool search --onlyvisible --name '^Firmware Update$' 2>/dev/null | head -1)" ] \
+    [ -z "$(search_windows --onlyvisible --name '^Firmware Update$' | head -1)" ] \
         || fail "($wm, $corner) a \"Firmware Update\" progress window came for a refused file"
     grep -q "was not sent to the device" "$log" || fail "($wm, $corner) the log does not say why the file was refused"
     local box=$found bx by bw bh mx my mw mh ox oy ow oh state

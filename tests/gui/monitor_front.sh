@@ -68,7 +68,7 @@ for wm in none openbox; do
     # Stored as shown over the main window: once both show, the monitor is in front.
     monitor_settings 1 300 150
     launch Tarvik
-    monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' | head -1)
+    monitor=$(search_windows --name '^Midi Monitor$' | head -1)
     [ -n "$monitor" ] || fail "($wm) no monitor window"
     wait_state "$monitor" IsViewable || fail "($wm) the monitor stored as shown is not on screen after a start"
     # Their order is judged once both are on screen in their frames, after the manager's restacking.
@@ -85,7 +85,7 @@ for wm in none openbox; do
     # Connecting reads the settings under a modal progress window, which takes
     # the clicks until it has gone.
     wait_synced "f0 00 20 32 01 4f 2a f7"
-    monitor=$(timeout 5 xdotool search --name '^Midi Monitor$' | head -1)
+    monitor=$(search_windows --name '^Midi Monitor$' | head -1)
     [ -n "$monitor" ] || fail "($wm) no monitor window"
     [ "$(map_state "$monitor")" = IsUnMapped ] || fail "($wm) the monitor shows before it is opened"
 

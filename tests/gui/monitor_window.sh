@@ -23,7 +23,7 @@ home_showing() {
 # none when there is no such window.
 monitor_state() {
     local id
-    id=$(timeout 5 xdotool search --name '^Midi Monitor$' 2>/dev/null | head -1)
+    id=$(search_windows --name '^Midi Monitor$' | head -1)
     [ -n "$id" ] || { echo none; return; }
     xwininfo -id "$id" 2>/dev/null | awk '/Map State/ { print $3 }'
 }
@@ -57,7 +57,7 @@ for wm in none openbox; do
     sleep 1.5
     state=$(monitor_state)
     [ "$state" = IsUnMapped ] || fail "($wm) monitor stored hidden is $state at start"
-    [ -z "$(xdotool search --onlyvisible --name '^Midi Monitor$' 2>/dev/null)" ] \
+    [ -z "$(search_windows --onlyvisible --name '^Midi Monitor$')" ] \
         || fail "($wm) a visible monitor window was found"
     finish_app
     [ "$(stored_show)" = 0 ] || fail "($wm) hidden monitor stored as shown"
@@ -70,7 +70,7 @@ for wm in none openbox; do
     if [ "$wm" = openbox ]; then
         # The title bar's close button, through the window manager: the window
         # goes off screen and the program knows it.
-        monitor=$(xdotool search --name '^Midi Monitor$' | head -1)
+        monitor=$(search_windows --name '^Midi Monitor$' | head -1)
         wmctrl -i -c "$monitor"
         wait_state IsUnMapped "($wm) the close button did not hide the monitor"
         finish_app

@@ -153,6 +153,22 @@ new_home() {
     export TMPDIR="$home"
 }
 
+# search_windows <xdotool search arguments>: the ids found, one a line. The walk of the window
+# tree aborts with an X error when a window vanishes during it (a menu, a box closing), which
+# would read as "no such window": such a walk is made again. It runs in a command substitution,
+# so it says on stderr when no walk got through.
+search_windows() {
+    local out
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        out=$(timeout 5 xdotool search "$@" 2>&1)
+        case "$out" in *"X Error"*) sleep 0.1; continue ;; esac
+        printf '%s\n' "$out" | grep -E '^[0-9]+$'
+        return 0
+    done
+    echo "$name: no search for a window ($*) got through the window tree" >&2
+    return 1
+}
+
 find_window() {
     # A search can abort when a window vanishes while the tree is walked, so it is retried.
     found=""
