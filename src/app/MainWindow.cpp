@@ -25,6 +25,7 @@ MainWindow::MainWindow (const juce::String& title, juce::PropertiesFile* setting
                                                                AppSettings::defaultAppHeight };
     setResizable (true, true);
     setBounds (AppSettings::placeMainWindow (size, usableArea(), {}));
+    chosenPlace = getPosition();
     setMainWindow (*this);
     openWindow (*this, WindowPlace::asGiven);
     // Windows restored as shown open only now, in front of the main window.
@@ -49,6 +50,12 @@ void MainWindow::timerCallback()
         return;
 
     stopTimer();
+    // Neither where the manager put it nor where the program asked for it: its user moved it
+    // before this check came round, and it stays there.
+    const auto here = getScreenBounds();
+    if (frame && here.getTopLeft() != framedPlace.get().value_or (here.getTopLeft())
+        && here.getTopLeft() - juce::Point<int> (frame->getLeft(), frame->getTop()) != chosenPlace)
+        return;
     const auto area = usableArea();
     if (frame && ! area.isEmpty() && ! area.contains ((*frame).addedTo (getScreenBounds())))
         setBounds (AppSettings::placeMainWindow ({ getWidth(), getHeight() }, area, *frame));

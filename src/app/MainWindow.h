@@ -2,6 +2,7 @@
 
 #include "AppMainWindow.h"
 #include "StartupOptions.h"
+#include "platform/ChosenPositionHold.h"
 
 namespace Lumenstation
 {
@@ -16,7 +17,8 @@ class MainComponent;
     The window with its frame is kept inside the usable area of the screen: a stored
     size that does not fit is reduced. The frame that the window manager puts around
     the window is known only once the window is on screen, so the placement is
-    checked again then (for up to placementCheckMs). */
+    checked again then (for up to placementCheckMs), unless the window was moved after the
+    manager framed it: a place its user chose is never taken back. */
 class MainWindow : public AppMainWindow,
                    private juce::Timer
 {
@@ -39,6 +41,8 @@ private:
 
     MainComponent* mainComponent = nullptr;
     int placementChecks = 0;
+    FramedPlaceWatch framedPlace { *this };
+    juce::Point<int> chosenPlace;   // where the program put the window (its frame's corner, once framed)
     juce::Array<juce::PluginDescription> menuPluginTypes; // the external types last put in the menu
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

@@ -304,8 +304,43 @@ void holdChosenPosition (juce::Component& window)
         }
     new Hold (window, *peer, display);
 }
+
+namespace
+{
+    std::vector<FramedPlaceWatch*>& watches()
+    {
+        static std::vector<FramedPlaceWatch*> all;
+        return all;
+    }
+}
+
+FramedPlaceWatch::FramedPlaceWatch (juce::Component& w) : window (&w)
+{
+    watches().push_back (this);
+    addFrameworkEventObserver (&FramedPlaceWatch::observe);
+}
+
+FramedPlaceWatch::~FramedPlaceWatch()
+{
+    watches().erase (std::find (watches().begin(), watches().end(), this));
+}
+
+void FramedPlaceWatch::observe (const XEvent& event)
+{
+    // A manager's notice is a ConfigureNotify that a client sent, with the place on the screen.
+    if (event.type != ConfigureNotify || event.xany.send_event == 0)
+        return;
+    for (auto* watch : watches())
+        if (auto* peer = watch->window != nullptr ? watch->window->getPeer() : nullptr;
+            peer != nullptr && ! watch->framedPlace.has_value() && event.xany.window == (::Window) peer->getNativeHandle())
+            watch->framedPlace = juce::Desktop::getInstance().getDisplays().physicalToLogical (
+                juce::Point<int> (event.xconfigure.x, event.xconfigure.y));
+}
 #else
 void holdChosenPosition (juce::Component&) {}
+FramedPlaceWatch::FramedPlaceWatch (juce::Component& w) : window (&w) {}
+FramedPlaceWatch::~FramedPlaceWatch() = default;
+void FramedPlaceWatch::observe (const union _XEvent&) {}
 #endif
 
 } // namespace Lumenstation

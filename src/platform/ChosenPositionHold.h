@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <optional>
 
 namespace Lumenstation
 {
@@ -22,5 +23,27 @@ namespace Lumenstation
     manager frames it without telling the frame's size. It keeps no timer: a manager that never
     answers leaves it waiting for the window's next event. Does nothing elsewhere. */
 void holdChosenPosition (juce::Component& window);
+
+/** Where a window manager first told a top-level window it is (its content's top-left corner on
+    the screen, logical): its own placement as it framed the window. Taken from the manager's
+    notice itself, not from the window's place when the program takes the notice in, which a later
+    move (its user's, however soon) may have changed already. Empty where no manager told a place.
+    On X11 only; empty elsewhere. */
+class FramedPlaceWatch
+{
+public:
+    explicit FramedPlaceWatch (juce::Component& window);
+    ~FramedPlaceWatch();
+
+    std::optional<juce::Point<int>> get() const { return framedPlace; }
+
+private:
+    static void observe (const union _XEvent&);
+
+    juce::Component::SafePointer<juce::Component> window;
+    std::optional<juce::Point<int>> framedPlace;
+
+    JUCE_DECLARE_NON_COPYABLE (FramedPlaceWatch)
+};
 
 } // namespace Lumenstation

@@ -10,6 +10,10 @@
 #              its user to 30,10 before it was framed, goes there: the manager frames it only
 #              once the script has moved it and tells it to, on any machine, and the script moves
 #              it once the manager says it holds its framing, after the program's first placement)
+#   hand       frames the main window when the script tells it to, while the program is stopped,
+#              and the user moves it by hand to 500,300 (its frame reaching past the screen's right
+#              edge) before the program has taken in the framing: kept there, not taken back into
+#              the screen
 #   refuse     refuses clients' moves until a window is moved by hand: framed at the corner, the
 #              program's move refused, then moved by hand to 500,300: kept there
 #   move       frames each window at once and moves it at once to 60,40, as a user's move made
@@ -151,6 +155,25 @@ for showing in 1 2; do
     hide_monitor
 done
 check_chooser centred_on_main
+finish_app
+stop_test_manager
+
+# The program is stopped from before the framing until the user's move is done: it takes the
+# framing and the move in together, whatever the machine's speed.
+mode=hand
+start_test_manager LUMEN_TEST_WM_DELAY_MS=0 LUMEN_TEST_WM_FRAME_WHEN_TOLD=Lumenstation
+start_program
+wait_framing_held "$win" "main window"
+kill -STOP "$pid"
+xprop -root -f LUMEN_TEST_WM_FRAME 8s -set LUMEN_TEST_WM_FRAME "$win"
+for _ in $(seq 1 120); do framed "$win" && break; sleep 0.5; done
+framed "$win" || { kill -CONT "$pid"; fail "$mode: the main window was never framed"; }
+xprop -root -f LUMEN_TEST_WM_MOVE 8s -set LUMEN_TEST_WM_MOVE "$win 500 300"
+wm_settled
+kill -CONT "$pid"
+# The read's end comes long after the program's check of its placement with the frame known.
+wait_synced "f0 00 20 32 00 01 42 00 74 20 01 f7"
+framed_at "$win" "the main window" frame_at 500 300
 finish_app
 stop_test_manager
 
