@@ -25,6 +25,9 @@ SpawnedProgram::SpawnedProgram (const juce::StringArray& arguments)
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_adddup2 (&actions, ends[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // It gets the standard input, the pipe of its output and its error, and none of the program's
+    // other descriptors (its sockets, pipes and files opened without close-on-exec).
+    posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1);
 
     std::vector<juce::String> kept (arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -46,6 +49,15 @@ SpawnedProgram::SpawnedProgram (const juce::StringArray& arguments)
     pid = started;
     readEnd = ends[0];
     ::fcntl (readEnd, F_SETFL, ::fcntl (readEnd, F_GETFL) | O_NONBLOCK);
+
+    if (startedHook() != nullptr)
+        startedHook() (pid);
+}
+
+std::function<void (int)>& SpawnedProgram::startedHook()
+{
+    static std::function<void (int)> hook;
+    return hook;
 }
 
 SpawnedProgram::~SpawnedProgram()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <functional>
 #include <memory>
 
 namespace Lumenstation
@@ -14,8 +15,9 @@ namespace Lumenstation
 class SpawnedProgram
 {
 public:
-    /** Starts the program named by the first argument; running() is false where it could not be
-        started. */
+    /** Starts the program named by the first argument; processId() is 0 where it could not be
+        started. A program that ended at once is still one that started: running() is false then,
+        and its exit code and output tell how it ended. */
     explicit SpawnedProgram (const juce::StringArray& arguments);
     ~SpawnedProgram();
 
@@ -25,6 +27,10 @@ public:
     int processId() const noexcept { return pid; }
     /** Its exit code once it has ended of itself; -1 before, or where it was ended by a signal. */
     int exitCode() const noexcept { return exit; }
+    /** Tests: called with the process id right after each start, before the caller looks at the
+        process (to let it end first, say); null for none. */
+    static std::function<void (int processId)>& startedHook();
+
     /** What it wrote to its standard output so far. */
     juce::String output() const { return juce::String::fromUTF8 (static_cast<const char*> (written.getData()), (int) written.getSize()); }
 

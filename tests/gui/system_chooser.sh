@@ -31,7 +31,7 @@ file_menu_x=20; load_y=65; save_as_y=119; device_menu_x=80; firmware_y=75
 setting_sent='sendToMidiOutputs : .*00 20 32 01 4f (1[0-9a-f]|2[0-9a]) [0-7][0-9a-f] f7'
 
 # The stand-ins note the folder they were started in, their name, their arguments (a line each), a
-# WINDOWID in their environment and their process id in asked/, then wait (a minute at most) for
+# WINDOWID in their environment, their open descriptors and their process id in asked/, then wait (a minute at most) for
 # the script's answer: a path they print, or `cancel`.
 stand_in() {
     system_choosers="$home/choosers"; mkdir -p "$system_choosers"
@@ -39,6 +39,7 @@ stand_in() {
         cat > "$system_choosers/$program" <<EOF
 #!/bin/sh
 mkdir -p '$home/asked'; pwd > '$home/asked/cwd'; echo $program > '$home/asked/program'
+ls -l /proc/\$\$/fd > '$home/asked/fds'
 printf '%s\n' "\$@" > '$home/asked/args'; env | grep '^WINDOWID=' > '$home/asked/windowid'; echo \$\$ > '$home/asked/pid'
 i=0; while [ ! -e '$home/answer' ] && [ \$i -lt 600 ]; do sleep 0.1; i=\$((i + 1)); done
 answer=\$(cat '$home/answer'); rm -f '$home/answer' '$home/asked/pid'
@@ -50,8 +51,9 @@ EOF
 }
 
 # asked <entry y> <what> [program] [menu x]: File (or the menu at that x) > that entry, then waits
-# until the stand-in was started, in the program's working folder, with no WINDOWID, and checks it
-# is that program (zenity); sets args, chooser_pid.
+# until the stand-in was started, in the program's working folder, with no WINDOWID and none of the
+# program's descriptors (only its standard three, and the shell's own), and
+# checks it is that program (zenity); sets args, chooser_pid.
 asked() {
     rm -rf "$home/asked"
     menu_entry "${4:-$file_menu_x}" "$((${4:-$file_menu_x} + 20))" "$1" "($wm) menu"
@@ -60,6 +62,12 @@ asked() {
     args=$(cat "$home/asked/args"); chooser_pid=$(cat "$home/asked/pid")
     [ "$(cat "$home/asked/cwd")" = "$working" ] || fail "$step: the chooser started in $(cat "$home/asked/cwd"), not in the program's working folder $working"
     [ -s "$home/asked/windowid" ] && fail "$step: the chooser found $(cat "$home/asked/windowid") in its environment"
+    local held
+    # The shell keeps its own descriptors (the script, a copy of its output while it redirects) at 10
+    # and above; below that, and any socket (the program's display connection and its own pairs),
+    # is the program's.
+    held=$(awk '$9 ~ /^[0-9]+$/ && $9 > 2 && ($9 < 10 || $11 ~ /^socket:/) { printf "%s -> %s; ", $9, $11 }' "$home/asked/fds")
+    [ -z "$held" ] || fail "$step: the chooser holds descriptors of the program's: $held"
     [ "$(cat "$home/asked/program")" = "${3:-zenity}" ] || fail "$step: $2 asked $(cat "$home/asked/program"), not ${3:-zenity}"
 }
 
