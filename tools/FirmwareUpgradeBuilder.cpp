@@ -106,7 +106,7 @@ void FirmwareUpgradeBuilder::paint (juce::Graphics& g)
 
 std::optional<juce::File> FirmwareUpgradeBuilder::choose (bool save, const juce::String& pattern)
 {
-    const auto start = juce::File::getCurrentWorkingDirectory();
+    const auto start = ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory());
     auto& dialogs = DialogLayer::get();
     return save ? dialogs.chooseFileToSave ("Choose a file to save...", start, pattern)
                 : dialogs.chooseFileToOpen ("Choose a file to open...", start, pattern);

@@ -278,7 +278,7 @@ void MainComponent::runFirmwareUpgrade()
 
     const auto openedFor = deviceManager->getCurrentDevice();
     const auto file = DialogLayer::get().chooseFileToOpen ("Select a firmware file to open...",
-                                                           juce::File::getCurrentWorkingDirectory(),
+                                                           ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory()),
                                                            device->getFirmwareFileFilter());
     if (file.has_value() && deviceManager->isStillCurrent (openedFor, "MainComponent::runFirmwareUpgrade", *file))
         deviceManager->startFirmwareUpdateFromFile (*file);
@@ -295,7 +295,8 @@ void MainComponent::loadProjectFile()
 
     const auto openedFor = deviceManager->getCurrentDevice();
     const auto chosen = DialogLayer::get().chooseFileToOpen ("Choose a file to load...",
-                                                             projectFilePath.isNotEmpty() ? juce::File (projectFilePath) : juce::File(),
+                                                             projectFilePath.isNotEmpty() ? ChooserStart::atFile (juce::File (projectFilePath))
+                                                                                           : ChooserStart::inFolder ({}),
                                                              "*" + device->getProjectFileExtension());
     if (! chosen.has_value() || ! deviceManager->isStillCurrent (openedFor, "MainComponent::loadProjectFile", *chosen))
         return;
@@ -371,7 +372,7 @@ void MainComponent::saveProjectFileAs()
     const auto extension = device->getProjectFileExtension();
     const auto openedFor = deviceManager->getCurrentDevice();
     const auto chosen = DialogLayer::get().chooseFileToSave ("Choose a file to save...",
-                                                             juce::File::getCurrentWorkingDirectory().getChildFile ("project" + extension),
+                                                             ChooserStart::atFile (juce::File::getCurrentWorkingDirectory().getChildFile ("project" + extension)),
                                                              "*" + extension);
     if (! chosen.has_value() || ! deviceManager->isStillCurrent (openedFor, "MainComponent::saveProjectFileAs", *chosen))
         return;

@@ -36,13 +36,13 @@ DialogLayer& DialogLayer::get()
 }
 
 std::optional<juce::File> DialogLayer::chooseFileToOpenFor (juce::Component& asker, const juce::String& title,
-                                                         const juce::File& start, const juce::String& patterns)
+                                                         const ChooserStart& start, const juce::String& patterns)
 {
     return keptWhileAskerLives (asker, [&] { return chooseFileToOpen (title, start, patterns); });
 }
 
 std::optional<juce::File> DialogLayer::chooseFileToSaveFor (juce::Component& asker, const juce::String& title,
-                                                         const juce::File& start, const juce::String& patterns)
+                                                         const ChooserStart& start, const juce::String& patterns)
 {
     return keptWhileAskerLives (asker, [&] { return chooseFileToSave (title, start, patterns); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChooserStart.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 #include <memory>
@@ -84,10 +86,11 @@ public:
 
     /** Modal choosers; an empty optional when the user cancelled. The file opened is the one
         the user names (typed, or the row picked); a name of nothing that exists opens nothing
-        and the user is told. */
-    virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
+        and the user is told. A file chooser starts where its caller says, in a folder or at a
+        file (ChooserStart); the folder chooser in the folder given. */
+    virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const ChooserStart& start,
                                                         const juce::String& patterns) = 0;
-    virtual std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::File& start,
+    virtual std::optional<juce::File> chooseFileToSave (const juce::String& title, const ChooserStart& start,
                                                         const juce::String& patterns) = 0;
     virtual std::optional<juce::File> chooseDirectory (const juce::String& title, const juce::File& start) = 0;
 
@@ -98,9 +101,9 @@ public:
         the user had cancelled, so the caller goes on only with a live page (and, as its
         implementation owns it, a live implementation). */
     std::optional<juce::File> chooseFileToOpenFor (juce::Component& asker, const juce::String& title,
-                                                   const juce::File& start, const juce::String& patterns);
+                                                   const ChooserStart& start, const juce::String& patterns);
     std::optional<juce::File> chooseFileToSaveFor (juce::Component& asker, const juce::String& title,
-                                                   const juce::File& start, const juce::String& patterns);
+                                                   const ChooserStart& start, const juce::String& patterns);
 
     /** The layer the program uses; the real one unless a test installed another. */
     static DialogLayer& get();

@@ -104,14 +104,15 @@ public:
     juce::TextLayout header;
 };
 
-FileChooserWindow::FileChooserWindow (const juce::String& title, const juce::File& start, const juce::String& patterns,
+FileChooserWindow::FileChooserWindow (const juce::String& title, const ChooserStart& start, const juce::String& patterns,
                                       Kind k, DialogLayer& d)
     : juce::DocumentWindow (title, juce::Colours::transparentBlack, juce::DocumentWindow::closeButton, false),
       kind (k),
       dialogs (d),
       filter (k != Kind::folder ? (patterns.containsNonWhitespaceChars() ? patterns : juce::String ("*")) : juce::String(),
               k == Kind::folder ? "*" : juce::String(), {}),
-      browser (browserFlags (k), start, &filter, nullptr)
+      browser (browserFlags (k), start.isFile() ? start.folderToShow().getChildFile (start.proposedName()) : start.folderToShow(),
+               &filter, nullptr)
 {
     setBackgroundColour (browser.findColour (juce::AlertWindow::backgroundColourId));
     setUsingNativeTitleBar (true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChooserStart.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
 
@@ -47,8 +49,8 @@ public:
 
     /** patterns: the files listed (as the framework's wildcard filter takes them; a folder
         chooser lists folders only). start: a file is highlighted in its folder (named, when
-        saving), a folder shown. Boxes go through dialogs. */
-    FileChooserWindow (const juce::String& title, const juce::File& start, const juce::String& patterns,
+        saving), a folder shown (the nearest existing one, for either, where it does not exist). Boxes go through dialogs. */
+    FileChooserWindow (const juce::String& title, const ChooserStart& start, const juce::String& patterns,
                        Kind kind, DialogLayer& dialogs);
     ~FileChooserWindow() override;
 

@@ -101,7 +101,7 @@ std::unique_ptr<DialogLayer::ProgressWindow> JuceDialogLayer::showProgressWindow
 // the PATH), the program's own chooser window in place of the framework's chooser box, whose
 // file field loses the name that the user typed.
 std::optional<juce::File> JuceDialogLayer::choose (FileChooserWindow::Kind kind, const juce::String& title,
-                                                   const juce::File& start, const juce::String& patterns)
+                                                   const ChooserStart& start, const juce::String& patterns)
 {
     if (! canAddWindowsToDesktop())
         return std::nullopt;
@@ -110,13 +110,13 @@ std::optional<juce::File> JuceDialogLayer::choose (FileChooserWindow::Kind kind,
     return FileChooserWindow (title, start, patterns, kind, *this).run();
 }
 
-std::optional<juce::File> JuceDialogLayer::chooseFileToOpen (const juce::String& title, const juce::File& start,
+std::optional<juce::File> JuceDialogLayer::chooseFileToOpen (const juce::String& title, const ChooserStart& start,
                                                              const juce::String& patterns)
 {
     return choose (FileChooserWindow::Kind::open, title, start, patterns);
 }
 
-std::optional<juce::File> JuceDialogLayer::chooseFileToSave (const juce::String& title, const juce::File& start,
+std::optional<juce::File> JuceDialogLayer::chooseFileToSave (const juce::String& title, const ChooserStart& start,
                                                              const juce::String& patterns)
 {
     return choose (FileChooserWindow::Kind::save, title, start, patterns);
@@ -124,7 +124,7 @@ std::optional<juce::File> JuceDialogLayer::chooseFileToSave (const juce::String&
 
 std::optional<juce::File> JuceDialogLayer::chooseDirectory (const juce::String& title, const juce::File& start)
 {
-    return choose (FileChooserWindow::Kind::folder, title, start, {});
+    return choose (FileChooserWindow::Kind::folder, title, ChooserStart::inFolder (start), {});
 }
 
 } // namespace Lumenstation

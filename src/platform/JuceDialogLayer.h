@@ -17,9 +17,9 @@ public:
                                                         const juce::String& button,
                                                         std::function<void()> onDismissed) override;
 
-    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
+    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const ChooserStart& start,
                                                 const juce::String& patterns) override;
-    std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::File& start,
+    std::optional<juce::File> chooseFileToSave (const juce::String& title, const ChooserStart& start,
                                                 const juce::String& patterns) override;
     std::optional<juce::File> chooseDirectory (const juce::String& title, const juce::File& start) override;
 
@@ -38,7 +38,7 @@ protected:
 
 private:
     std::optional<juce::File> choose (FileChooserWindow::Kind kind, const juce::String& title,
-                                      const juce::File& start, const juce::String& patterns);
+                                      const ChooserStart& start, const juce::String& patterns);
 
     /** A box with one to three buttons, built, sized and placed before it goes on the desktop;
         onResult gets the button's result. */

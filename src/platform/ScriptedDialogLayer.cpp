@@ -119,7 +119,7 @@ void ScriptedDialogLayer::dismissProgressWindow (size_t index)
 }
 
 std::optional<juce::File> ScriptedDialogLayer::takeChooserAnswer (ChooserKind kind, const juce::String& title,
-                                                                  const juce::File& start, const juce::String& patterns)
+                                                                  const ChooserStart& start, const juce::String& patterns)
 {
     std::optional<juce::File> answer;
     {
@@ -154,13 +154,13 @@ void ScriptedDialogLayer::runWhileShown()
         action();
 }
 
-std::optional<juce::File> ScriptedDialogLayer::chooseFileToOpen (const juce::String& title, const juce::File& start,
+std::optional<juce::File> ScriptedDialogLayer::chooseFileToOpen (const juce::String& title, const ChooserStart& start,
                                                                  const juce::String& patterns)
 {
     return takeChooserAnswer (ChooserKind::open, title, start, patterns);
 }
 
-std::optional<juce::File> ScriptedDialogLayer::chooseFileToSave (const juce::String& title, const juce::File& start,
+std::optional<juce::File> ScriptedDialogLayer::chooseFileToSave (const juce::String& title, const ChooserStart& start,
                                                                  const juce::String& patterns)
 {
     return takeChooserAnswer (ChooserKind::save, title, start, patterns);
@@ -168,7 +168,7 @@ std::optional<juce::File> ScriptedDialogLayer::chooseFileToSave (const juce::Str
 
 std::optional<juce::File> ScriptedDialogLayer::chooseDirectory (const juce::String& title, const juce::File& start)
 {
-    return takeChooserAnswer (ChooserKind::directory, title, start, {});
+    return takeChooserAnswer (ChooserKind::directory, title, ChooserStart::inFolder (start), {});
 }
 
 void ScriptedDialogLayer::addChooserAnswer (std::optional<juce::File> answer)

@@ -31,7 +31,7 @@ public:
     {
         ChooserKind kind;
         juce::String title;
-        juce::File start;
+        ChooserStart start;
         juce::String patterns;
     };
 
@@ -48,9 +48,9 @@ public:
                                                         const juce::String& button,
                                                         std::function<void()> onDismissed) override;
 
-    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start,
+    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const ChooserStart& start,
                                                 const juce::String& patterns) override;
-    std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::File& start,
+    std::optional<juce::File> chooseFileToSave (const juce::String& title, const ChooserStart& start,
                                                 const juce::String& patterns) override;
     std::optional<juce::File> chooseDirectory (const juce::String& title, const juce::File& start) override;
 
@@ -88,7 +88,7 @@ protected:
 private:
     void runWhileShown();
     std::optional<juce::File> takeChooserAnswer (ChooserKind, const juce::String& title,
-                                                 const juce::File& start, const juce::String& patterns);
+                                                 const ChooserStart& start, const juce::String& patterns);
 
     juce::CriticalSection lock;
     std::vector<MessageBox> boxes;

@@ -78,18 +78,13 @@ namespace
         return isOnPath ("zenity") ? "zenity" : juce::String();
     }
 
-    /** Where a chooser starts: the folder given; for a file, its folder with its name proposed;
-        where that folder does not exist, the home folder (with the name). The folder's path ends
-        with a separator, so a chooser program takes it as the folder to show and the name (empty
-        for a folder) as the name to propose: a folder's own name is never proposed as a file's. */
-    juce::String startingPath (const juce::File& start)
+    /** Where a chooser starts: the folder to show, its path ending with a separator, and the name
+        proposed (none for a folder): a chooser program takes the part before the last separator as
+        the folder to show and the rest as the name to propose, so a folder's own name, whether
+        the folder exists or not, is never proposed as a file's. */
+    juce::String startingPath (const ChooserStart& start)
     {
-        const auto startsInFolder = start.isDirectory();
-        auto folder = startsInFolder ? start : start.getParentDirectory();
-        if (start == juce::File() || ! folder.isDirectory())
-            folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-        const auto name = startsInFolder || start == juce::File() ? juce::String() : start.getFileName();
-        return folder.getFullPathName().trimCharactersAtEnd ("/") + "/" + name;
+        return start.folderToShow().getFullPathName().trimCharactersAtEnd ("/") + "/" + start.proposedName();
     }
 }
 
@@ -99,7 +94,7 @@ bool SystemFileChooser::isAvailable()
 }
 
 juce::StringArray SystemFileChooser::commandLine (const juce::String& program, FileChooserWindow::Kind kind,
-                                                  const juce::String& title, const juce::File& start,
+                                                  const juce::String& title, const ChooserStart& start,
                                                   const juce::String& patterns, juce::uint64 ownerWindowId)
 {
     using Kind = FileChooserWindow::Kind;
@@ -139,7 +134,7 @@ juce::StringArray SystemFileChooser::commandLine (const juce::String& program, F
 }
 
 std::optional<juce::File> SystemFileChooser::run (FileChooserWindow::Kind kind, const juce::String& title,
-                                                  const juce::File& start, const juce::String& patterns)
+                                                  const ChooserStart& start, const juce::String& patterns)
 {
     const auto program = chooserProgram();
     if (program.isEmpty())
@@ -148,7 +143,8 @@ std::optional<juce::File> SystemFileChooser::run (FileChooserWindow::Kind kind, 
     // The window it is for, taken before the blocker becomes the modal component.
     const auto ownerId = ProcessWindowTie::windowIdOf (dialogOwner());
     SpawnedProgram chooser (commandLine (program, kind, title, start, patterns, ownerId));
-    if (! chooser.running())
+    // A chooser that answered before this look has ended as any other, and is read as one.
+    if (chooser.processId() == 0)
         return std::nullopt;
 
     ProcessWindowTie tie (chooser.processId(), ownerId);

@@ -21,14 +21,15 @@ public:
 
     /** Runs the chooser until the user chose or cancelled: the chosen file or folder, or nothing
         when the user cancelled or the chooser was ended (a quit). patterns: the framework's
-        wildcard filter; start: the folder to start in, or a file in it to name. */
+        wildcard filter; start: the folder to start in, or a file in it to name (where that folder
+        does not exist, the nearest one above it that does). */
     static std::optional<juce::File> run (FileChooserWindow::Kind kind, const juce::String& title,
-                                          const juce::File& start, const juce::String& patterns);
+                                          const ChooserStart& start, const juce::String& patterns);
 
     /** The chooser program's command line for that chooser: `program` is "zenity" or "kdialog";
         ownerWindowId the system window it is for (0: none). */
     static juce::StringArray commandLine (const juce::String& program, FileChooserWindow::Kind kind,
-                                          const juce::String& title, const juce::File& start,
+                                          const juce::String& title, const ChooserStart& start,
                                           const juce::String& patterns, juce::uint64 ownerWindowId);
 };
 

@@ -16,6 +16,7 @@ namespace
         int page;               // the device's page that exports
         const char* extension;  // what the export gives a name typed without it
         const char* title;      // the export's boxes
+        ChooserStart (*start)(); // where its chooser starts
         bool writesTakenContent; // writes what it took before its chooser, also once the page went
         std::function<void (juce::Component& page, test::ProgramWithDevice&)> click;
         /** Whether what follows a written export happened (null where nothing follows). */
@@ -25,10 +26,10 @@ namespace
     void PrintTo (const ExportCase& c, std::ostream* os) { *os << c.name; }
 
     const ExportCase exportCases[] {
-        { "BriselPreset", "Brisel", 0, ".brisel", "Export Brisel Preset", false,
+        { "BriselPreset", "Brisel", 0, ".brisel", "Export Brisel Preset", [] { return ChooserStart::inFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)); }, false,
           [] (auto& p, auto&) { as<BriselCustomMode> (p).getToolbar().exportButton.triggerClick(); }, nullptr },
         // Another preset chosen with unsaved changes, and "Save" answered: the switch follows the export.
-        { "BriselSaveBeforeSwitch", "Brisel", 0, ".brisel", "Export Brisel Preset", false,
+        { "BriselSaveBeforeSwitch", "Brisel", 0, ".brisel", "Export Brisel Preset", [] { return ChooserStart::inFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)); }, false,
           [] (auto& p, auto& program)
           {
               auto& page = as<BriselCustomMode> (p);
@@ -39,9 +40,10 @@ namespace
               page.getToolbar().presetSelector.setSelectedItemIndex (1, juce::sendNotificationSync);
           },
           [] (auto& p) { return as<BriselCustomMode> (p).getCurrentPreset() == 1; } },
-        { "FennickProject", "Fennick", 1, ".fenseq", "Export project", false,
+        { "FennickProject", "Fennick", 1, ".fenseq", "Export project",
+          [] { return ChooserStart::atFile (juce::File::getCurrentWorkingDirectory().getChildFile ("Fennick_Project1.fenseq")); }, false,
           [] (auto& p, auto&) { as<FennickSequencer> (p).getButton ("Export").triggerClick(); }, nullptr },
-        { "LightEffect", "Brisel", 2, ".briseleff", "Export Light Effect", true,
+        { "LightEffect", "Brisel", 2, ".briseleff", "Export Light Effect", [] { return ChooserStart::inFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)); }, true,
           [] (auto& p, auto&) { as<BriselLightEffects> (p).exportButton.triggerClick(); }, nullptr },
     };
 
@@ -107,6 +109,10 @@ TEST_P (ExportUnderExtension, AnExistingFileOfTheFinalNameIsReplacedOnlyAfterThe
         c.click (*page, program);
         // The chooser is asked at once, or once an earlier box's answer came; a question follows at once.
         ASSERT_TRUE (LumenTest::pumpUntil ([&] { return ! program.dialogs.getChooserRequests().empty(); })) << what;
+        // In a folder (the documents folder, which the program's fresh home lacks) or at a file.
+        const auto start = program.dialogs.getChooserRequests()[0].start;
+        EXPECT_TRUE (start == c.start()) << what << ": the chooser starts " << (start.isFile() ? "at the file " : "in the folder ")
+                                         << start.getPlace().getFullPathName();
         LumenTest::handOverPostedMessages();   // the question's answer
 
         // The export's boxes (not the three-button box before a switch): none, or the question.

@@ -136,6 +136,6 @@ TEST_F (ShellApp, quitSyncNewAndFirmwareUpgradeReachTheirTargets)
     ASSERT_EQ (requests.size(), 2u);
     EXPECT_EQ (requests[0].kind, ScriptedDialogLayer::ChooserKind::open);
     EXPECT_EQ (requests[0].title, "Select a firmware file to open...");
-    EXPECT_EQ (requests[0].start, juce::File::getCurrentWorkingDirectory());
+    EXPECT_EQ (requests[0].start, ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory()));
     EXPECT_EQ (requests[0].patterns, "*.bin");
 }

@@ -93,7 +93,7 @@ TEST_F (ShellApp, saveWritesTheSettingsTreeAndLoadSendsItBack)
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].kind, ScriptedDialogLayer::ChooserKind::save);
     EXPECT_EQ (requests[0].title, "Choose a file to save...");
-    EXPECT_EQ (requests[0].start, juce::File::getCurrentWorkingDirectory().getChildFile ("project.halvo"));
+    EXPECT_EQ (requests[0].start, ChooserStart::atFile (juce::File::getCurrentWorkingDirectory().getChildFile ("project.halvo")));
     EXPECT_EQ (requests[0].patterns, "*.halvo");
     EXPECT_EQ (main->projectFilePath, file.getFullPathName());
     EXPECT_EQ (halvo.calls, juce::StringArray ({ "saveProject song.halvo", "saveState" }));
@@ -117,7 +117,7 @@ TEST_F (ShellApp, saveWritesTheSettingsTreeAndLoadSendsItBack)
     requests = dialogs.getChooserRequests();
     EXPECT_EQ (requests.back().kind, ScriptedDialogLayer::ChooserKind::open);
     EXPECT_EQ (requests.back().title, "Choose a file to load...");
-    EXPECT_EQ (requests.back().start, file);
+    EXPECT_EQ (requests.back().start, ChooserStart::atFile (file));
     EXPECT_EQ (halvo.calls, juce::StringArray ({ "loadProject song.halvo", "loadState", "startSendToDevice" }));
     EXPECT_TRUE (halvo.settings.isEquivalentTo (sampleSettings()));
 }

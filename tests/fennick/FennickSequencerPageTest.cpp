@@ -244,7 +244,8 @@ TEST (FennickSequencerPage, ExportAndImport)
     page.exportProject();
     const auto written = chosen.withFileExtension (".fenseq");
     ASSERT_TRUE (written.existsAsFile());
-    EXPECT_EQ (f.dialogs.getChooserRequests()[0].start.getFileName(), "Fennick_Project4.fenseq");
+    EXPECT_TRUE (f.dialogs.getChooserRequests()[0].start.isFile());
+    EXPECT_EQ (f.dialogs.getChooserRequests()[0].start.proposedName(), "Fennick_Project4.fenseq");
     EXPECT_EQ (f.dialogs.getChooserRequests()[0].patterns, "*.fenseq");
     EXPECT_EQ ((int) juce::JSON::parse (written.loadFileAsString())["project"]["index"], 3);
     EXPECT_FALSE (page.hasUnsavedChanges());

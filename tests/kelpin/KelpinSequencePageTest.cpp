@@ -518,7 +518,7 @@ TEST (KelpinSequenceFiles, ImportAndExportButtonsGoThroughTheDialogLayer)
         ASSERT_EQ (requests.size(), 1u);
         EXPECT_EQ (requests[0].kind, c.exporting ? ScriptedDialogLayer::ChooserKind::save : ScriptedDialogLayer::ChooserKind::open);
         EXPECT_EQ (requests[0].title, c.exporting ? "Choose a Sequence to export ..." : "Choose a Sequence to import ...");
-        EXPECT_EQ (requests[0].start, juce::File::getCurrentWorkingDirectory());
+        EXPECT_EQ (requests[0].start, ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory()));
         EXPECT_EQ (requests[0].patterns, "*.Kelpinseq");
         EXPECT_EQ (replaced, c.replacedWhileChoosing);
 

@@ -144,8 +144,8 @@ TEST (ScriptedDialogLayer, InstallsItselfRecordsBoxesAndAnswersFromQueues)
 
         const juce::File picked ("/tmp/firmware.bin");
         dialogs.addChooserAnswer (picked);
-        EXPECT_EQ (DialogLayer::get().chooseFileToOpen ("Select a firmware file to open...", {}, "*.bin"), picked);
-        EXPECT_EQ (DialogLayer::get().chooseFileToSave ("Save", {}, "*.lsp"), std::nullopt);
+        EXPECT_EQ (DialogLayer::get().chooseFileToOpen ("Select a firmware file to open...", ChooserStart::inFolder ({}), "*.bin"), picked);
+        EXPECT_EQ (DialogLayer::get().chooseFileToSave ("Save", ChooserStart::inFolder ({}), "*.lsp"), std::nullopt);
         EXPECT_EQ (DialogLayer::get().chooseDirectory ("Folder", {}), std::nullopt);
 
         const auto boxes = dialogs.getMessageBoxes();

@@ -549,7 +549,7 @@ void BriselCustomMode::exportPreset (std::function<void (bool)> then)
     const auto title = "Export Brisel Preset";
     // No file once this page went while the chooser was open; then nothing more is done.
     const auto chosen = DialogLayer::get().chooseFileToSaveFor (*this, title,
-                                                                 juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                                                 ChooserStart::inFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)),
                                                                  "*.brisel");
     if (safe == nullptr)
         return;
@@ -569,7 +569,7 @@ bool BriselCustomMode::importPreset()
 {
     // No file (false) once this page went while the chooser was open.
     const auto file = DialogLayer::get().chooseFileToOpenFor (*this, "Import Brisel Preset",
-                                                               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                                               ChooserStart::inFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)),
                                                                "*.brisel");
     if (! file)
         return false;

@@ -28,13 +28,13 @@ std::optional<juce::File> PageDialogs::keptIfStillCurrent (std::optional<juce::F
     return chosen;
 }
 
-std::optional<juce::File> PageDialogs::chooseFileToOpen (const juce::String& title, const juce::File& start,
+std::optional<juce::File> PageDialogs::chooseFileToOpen (const juce::String& title, const ChooserStart& start,
                                                          const juce::String& patterns)
 {
     return keptIfStillCurrent (DialogLayer::get().chooseFileToOpenFor (*page, title, start, patterns));
 }
 
-std::optional<juce::File> PageDialogs::chooseFileToSave (const juce::String& title, const juce::File& start,
+std::optional<juce::File> PageDialogs::chooseFileToSave (const juce::String& title, const ChooserStart& start,
                                                          const juce::String& patterns)
 {
     return keptIfStillCurrent (DialogLayer::get().chooseFileToSaveFor (*page, title, start, patterns));

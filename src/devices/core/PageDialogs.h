@@ -30,8 +30,8 @@ public:
     PageDialogs (juce::Component& page, AppEnvironment* sender, juce::String caller);
 
     /** Modal choosers: the file, or nothing as after a cancel. */
-    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& patterns);
-    std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& patterns);
+    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const ChooserStart& start, const juce::String& patterns);
+    std::optional<juce::File> chooseFileToSave (const juce::String& title, const ChooserStart& start, const juce::String& patterns);
 
     /** A box with two buttons; returns at once. onAnswer gets true for okButton and false for
         cancelButton once the box is answered, or is not called at all. */

@@ -314,7 +314,7 @@ void FennickSequencer::confirmDiscardChanges (const juce::String& action, std::f
 void FennickSequencer::exportProject()
 {
     project.index = (Byte) juce::jmax (0, projectBox.getSelectedItemIndex());
-    const auto start = juce::File::getCurrentWorkingDirectory().getChildFile ("Fennick_Project" + juce::String (project.index + 1) + projectFileExtension);
+    const auto start = ChooserStart::atFile (juce::File::getCurrentWorkingDirectory().getChildFile ("Fennick_Project" + juce::String (project.index + 1) + projectFileExtension));
     // No file once this page went while the chooser was open (another firmware rebuilds it).
     const auto chosen = DialogLayer::get().chooseFileToSaveFor (*this, TRANS ("Choose where to export the sequencer project ..."),
                                                                 start, "*.fenseq");
@@ -343,7 +343,7 @@ void FennickSequencer::importProject()
             return;
         // No file once this page went while the chooser was open.
         const auto chosen = DialogLayer::get().chooseFileToOpenFor (*safe, TRANS ("Choose a sequencer project to import ..."),
-                                                                    juce::File::getCurrentWorkingDirectory(), "*.fenseq");
+                                                                    ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory()), "*.fenseq");
         if (! chosen)
             return;
         if (readProjectFile (safe->project, *chosen))

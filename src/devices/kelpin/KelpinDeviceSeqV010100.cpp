@@ -182,7 +182,7 @@ void KelpinSeqTabBarComponentV010100::buttonClicked (juce::Button* button)
 {
     const bool exporting = button == &exportButton;
     PageDialogs dialogs (*this, page.getSender(), page.className ("KelpinSeqTabBarComponent") + "::buttonClicked");
-    const auto start = juce::File::getCurrentWorkingDirectory();
+    const auto start = ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory());
     const auto pattern = page.getFilePattern();
 
     // The chooser runs the message loop: a device answer with another firmware version may

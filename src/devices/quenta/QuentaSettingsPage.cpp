@@ -82,7 +82,7 @@ void QuentaSettingsPage::startPresetTransferWithChosenFile (int mode, const juce
     // No file once this page, and with it its owner, went while the chooser was open, nor once
     // its device is no longer the current one.
     PageDialogs dialogs (*this, &sender, "QuentaSettingsPage::startPresetTransferWithChosenFile");
-    const auto here = juce::File::getCurrentWorkingDirectory();
+    const auto here = ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory());
     const auto file = mode >= importTrellonPresets
                         ? dialogs.chooseFileToOpen ("Please choose a presets file to import", here, "*.syx")
                         : dialogs.chooseFileToSave ("Please choose a presets file to export", here, "*.syx");

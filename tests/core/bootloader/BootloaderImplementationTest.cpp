@@ -286,7 +286,7 @@ TEST_F (UpdateStart, AnEmptyHolderAsksForAFileWithTheFamilysPattern)
         ASSERT_EQ (requests.size(), 1u);
         EXPECT_EQ (requests[0].title, "Select a firmware file to open...");
         EXPECT_EQ (requests[0].patterns, c.pattern);
-        EXPECT_EQ (requests[0].start, juce::File::getCurrentWorkingDirectory());
+        EXPECT_EQ (requests[0].start, ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory()));
         EXPECT_EQ (transfers.files, juce::StringArray { firmware.getFullPathName() });
     }
 }

@@ -269,7 +269,7 @@ void BootloaderDeviceImp::startFirmwareUpdate (Device* d)
     {
         const auto openedFor = sender->getCurrentDevice();
         if (auto chosen = DialogLayer::get().chooseFileToOpen ("Select a firmware file to open...",
-                                                               juce::File::getCurrentWorkingDirectory(),
+                                                               ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory()),
                                                                family.chooserPattern))
         {
             if (! sender->isStillCurrent (openedFor, juce::String (family.implementationClass) + "::startFirmwareUpdate", *chosen))

@@ -14,7 +14,7 @@ namespace Brisel
 
 namespace
 {
-    juce::File documents() { return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory); }
+    ChooserStart documents() { return ChooserStart::inFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)); }
     juce::String patternOf (const LightFileKindInfo& k) { return "*" + juce::String (k.extension); }
 
     void exportContent (LightFileKind kind, const juce::var& content)

@@ -116,7 +116,7 @@ void SeqPage::exportSequence (int seq)
     // nor once its device is no longer the current one.
     const auto chosen = PageDialogs (*this, sender, family.className ("DeviceSeq") + "::exportSequence")
                             .chooseFileToSave (juce::translate ("Choose a Sequence to export ..."),
-                                               juce::File::getCurrentWorkingDirectory(), getFilePattern());
+                                               ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory()), getFilePattern());
     if (! chosen.has_value())
         return;
 
@@ -137,7 +137,7 @@ void SeqPage::importSequence (int seq)
     // nor once its device is no longer the current one.
     const auto chosen = PageDialogs (*this, sender, family.className ("DeviceSeq") + "::importSequence")
                             .chooseFileToOpen (juce::translate ("Choose a Sequence to import ..."),
-                                               juce::File::getCurrentWorkingDirectory(), getFilePattern());
+                                               ChooserStart::inFolder (juce::File::getCurrentWorkingDirectory()), getFilePattern());
     if (! chosen.has_value())
         return;
 
