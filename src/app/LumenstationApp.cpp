@@ -99,6 +99,14 @@ void LumenstationApp::shutdown()
 
 void LumenstationApp::systemRequestedQuit()
 {
+    // Every quit that does not come through the windows' own events passes here: a signal
+    // (SIGTERM, SIGINT), --quit-after-ms, the retry of a quit, an update's hand-over. The loop
+    // runs its timers and takes the windows' events in no set order, so the server's notice of a
+    // resize it made just before may not be taken yet: it is taken first, while the windows and
+    // their modal state are as they were when the server sent it, so that the sizes stored at the
+    // shutdown are the ones the server shows.
+    WindowEventQueueWatch::takeEventsSentSoFar();
+
     // The retrier comes in addition to the quit request: if the loop still runs
     // when it fires, the request is made again.
     AsyncQuitRetrier::cancelModalComponentsAndArm();

@@ -1,6 +1,12 @@
 #include "FrameworkWithX.h"
 #include "WindowEventQueueWatch.h"
 
+#if JUCE_LINUX || JUCE_BSD
+ // The framework's own handler of its X connection (the one its message loop calls when the
+ // connection has data), which it offers for hosts that run the loop themselves.
+ #include <juce_events/native/juce_linux_EventLoopInternal.h>
+#endif
+
 namespace Lumenstation
 {
 
@@ -79,6 +85,30 @@ bool WindowEventQueueWatch::wakeIfEventsWait()
     return true;
    #else
     return false;
+   #endif
+}
+
+void WindowEventQueueWatch::takeEventsSentSoFar()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+   #if JUCE_LINUX || JUCE_BSD
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return;
+
+    auto* x = juce::X11Symbols::getInstance();
+    int connection = -1;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        // The server answers only after everything it sent before: then the library holds it all.
+        x->xSync (display, False);
+        connection = x->xConnectionNumber (display);
+    }
+
+    // The handler takes every event the library holds, in order, and hands each to its window.
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
    #endif
 }
 

@@ -34,6 +34,18 @@ public:
         it did. The timer calls it; tests may call it directly. */
     bool wakeIfEventsWait();
 
+    /** Has the framework handle now, through its own dispatch and in the order
+        the server sent them, every event that the X server has sent the program
+        up to this call: those the library holds and those still on the way (a
+        round trip to the server brings them in).
+
+        The loop takes a window's events and runs the timers in no set order, so
+        something a timer or a signal does may come before the server's notice
+        of a change that the server had already made (a window its user resized
+        just before): called first, it sees the windows as the server shows them.
+        On the message thread; does nothing where there is no X display. */
+    static void takeEventsSentSoFar();
+
 private:
     void timerCallback() override;
 

@@ -3,7 +3,8 @@
 # another screen than 1280x800x24, `screen`. Starts nothing by itself.
 #   xvfb_wrap "$@"             re-runs the calling script under Xvfb (once)
 #   new_home                   a fresh HOME for the program; sets home, log
-#   launch <devices>           starts the program with those emulated devices and waits
+#   launch [devices]           starts the program with those emulated devices (none: the
+#                              system's ports only) and waits
 #                              for its window; sets pid, win (makes a home if none yet). The
 #                              program finds no chooser program of the system's (it uses its own
 #                              chooser window), unless system_choosers names a folder of stand-in
@@ -193,7 +194,7 @@ no_system_choosers() {
 
 launch() {
     [ -n "${home:-}" ] || new_home
-    PATH="${system_choosers:-$(no_system_choosers)}:$PATH" HOME="$home" "$app" --emulate-devices="$1" > "$home/app.out" 2>&1 &
+    PATH="${system_choosers:-$(no_system_choosers)}:$PATH" HOME="$home" "$app" ${1:+--emulate-devices="$1"} > "$home/app.out" 2>&1 &
     pid=$!
     find_window '^Lumenstation$' window; win=$found
 }
