@@ -36,7 +36,8 @@ class DialogLayer;
     as the manager focuses it, and at a click on the window's background. The field takes it
     again as the window becomes active after a box over it has closed, where the framework gives
     the focus back to the component that had it, often the button that the user clicked (Open,
-    Save). */
+    Save). A character typed while the list has the focus starts a new name in the field, which takes
+    the focus for the keys that follow; the list keeps its own keys. */
 class FileChooserWindow : public juce::DocumentWindow,
                           private juce::FileBrowserListener,
                           private juce::TextEditor::Listener,
@@ -70,6 +71,7 @@ private:
     void tellMissing (const juce::File& file);
     void askForNewFolder();
     void updateButtons();
+    juce::Component* fileList() const;
     bool listHasFocus() const;
 
     void selectionChanged() override;
