@@ -1,6 +1,7 @@
 #include "FileChooserWindow.h"
 #include "DesktopWindows.h"
 #include "DialogLayer.h"
+#include <utility>
 
 namespace Lumenstation
 {
@@ -129,6 +130,7 @@ FileChooserWindow::FileChooserWindow (const juce::String& title, const juce::Fil
     jassert (fileField != nullptr);
     if (fileField != nullptr)
     {
+        fileField->setSelectAllWhenFocused (false);   // the window selects the name where it proposes one
         fileField->addListener (this);
         fileField->addKeyListener (this);
     }
@@ -156,10 +158,15 @@ void FileChooserWindow::closeButtonPressed()
     exitModalState (0);
 }
 
+/** The field's text is selected where the window proposes it (selectNameAtFocus); otherwise the
+    text and the caret stay as the user left them. */
 void FileChooserWindow::focusFileField()
 {
-    if (fileField != nullptr && fileField->isShowing())
-        fileField->grabKeyboardFocus();   // which selects its text (the framework's setting)
+    if (fileField == nullptr || ! fileField->isShowing())
+        return;
+    fileField->grabKeyboardFocus();
+    if (std::exchange (selectNameAtFocus, false))
+        fileField->selectAll();
 }
 
 /** The window itself is given the focus only where none of its components is to have it
@@ -183,6 +190,7 @@ void FileChooserWindow::activeWindowStatusChanged()
     if (boxWasOver)
     {
         boxWasOver = false;
+        selectNameAtFocus = true;
         focusFileField();
     }
 }

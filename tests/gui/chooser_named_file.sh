@@ -35,7 +35,15 @@
 #              (wmctrl -c by its title) cancels it; elsewhere Cancel does;
 #   typed save File > Save As, typedname.tarvik typed at once (no click in the chooser) and Save
 #              clicked: typedname.tarvik is saved in the folder the chooser opened in (the
-#              program's working folder, the home here), not the project.tarvik it proposed.
+#              program's working folder, the home here), not the project.tarvik it proposed;
+#   back in front
+#              File > Save As, abc typed at once in place of the name proposed, a click on the main
+#              window (the chooser comes back in front), then d.tarvik typed and Return: the name
+#              the user typed was kept as it was left, so abcd.tarvik is saved, not d.tarvik. Where
+#              no manager takes the focus at a click (none, test), the program gives the focus back
+#              to the chooser before it learns that it had left it: there the focus has left the
+#              program before the click (to the root window, as when another program that took it
+#              has closed).
 # No project is loaded at any step: nothing is sent to the device from a file.
 #   chooser_named_file.sh <program> <screenshot folder>
 set -u
@@ -267,6 +275,20 @@ for wm in none openbox test; do
     await_unless "typedname.tarvik saved" \
         "the name typed at once did not reach the file field: Save wrote the proposed project.tarvik" \
         test -s "$home/typedname.tarvik" -- test -e "$home/project.tarvik"
+
+    step="($wm) back in front"
+    open_chooser "$save_as_y" '^Choose a file to save'
+    wait_in_front "$chooser" "$step: file chooser"
+    xdotool type --delay 20 abc
+    [ "$wm" = openbox ] || { wm_settled; xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"; }
+    hand_click "$win" "$main_x" "$main_y"
+    wait_in_front "$chooser" "$step: file chooser, after a click on the main window"
+    xdotool type --delay 20 d.tarvik
+    press_keys Return
+    await_unless "abcd.tarvik saved" \
+        "the name typed was selected again as the chooser came back in front: the keys after it replaced it, and d.tarvik was saved" \
+        test -s "$home/abcd.tarvik" -- test -e "$home/d.tarvik"
+    wait_gone '^Choose a file to save' "$step: file chooser"
 
     finish_app
     grep -q "loadProjectFile : .*first.tarvik" "$log" && fail "($wm) first.tarvik was taken: $(grep 'loadProjectFile' "$log")"
