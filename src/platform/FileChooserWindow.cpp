@@ -1,6 +1,7 @@
 #include "FileChooserWindow.h"
 #include "DesktopWindows.h"
 #include "DialogLayer.h"
+#include <utility>
 
 namespace Lumenstation
 {
@@ -130,9 +131,12 @@ FileChooserWindow::FileChooserWindow (const juce::String& title, const ChooserSt
     jassert (fileField != nullptr);
     if (fileField != nullptr)
     {
+        fileField->setSelectAllWhenFocused (false);   // the window selects the name where it proposes one
         fileField->addListener (this);
         fileField->addKeyListener (this);
     }
+    if (auto* list = fileList())
+        list->addKeyListener (this);
     browser.addListener (this);
     highlighted = browser.getHighlightedFile();
     updateButtons();
@@ -141,6 +145,8 @@ FileChooserWindow::FileChooserWindow (const juce::String& title, const ChooserSt
 FileChooserWindow::~FileChooserWindow()
 {
     browser.removeListener (this);
+    if (auto* list = fileList())
+        list->removeKeyListener (this);
     if (fileField != nullptr)
     {
         fileField->removeKeyListener (this);
@@ -153,10 +159,15 @@ void FileChooserWindow::closeButtonPressed()
     exitModalState (0);
 }
 
+/** The field's text is selected where the window proposes it (selectNameAtFocus); otherwise the
+    text and the caret stay as the user left them. */
 void FileChooserWindow::focusFileField()
 {
-    if (fileField != nullptr && fileField->isShowing())
-        fileField->grabKeyboardFocus();   // which selects its text (the framework's setting)
+    if (fileField == nullptr || ! fileField->isShowing())
+        return;
+    fileField->grabKeyboardFocus();
+    if (std::exchange (selectNameAtFocus, false))
+        fileField->selectAll();
 }
 
 /** The window itself is given the focus only where none of its components is to have it
@@ -180,18 +191,33 @@ void FileChooserWindow::activeWindowStatusChanged()
     if (boxWasOver)
     {
         boxWasOver = false;
+        selectNameAtFocus = true;
         focusFileField();
     }
 }
 
-/** The file field takes Escape for itself (it ends an edit); here, as everywhere in the window,
-    Escape cancels the chooser. Its listeners hear a key before the field does. */
-bool FileChooserWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
+/** Heard before the field and the list take a key. The file field takes Escape for itself (it
+    ends an edit); here, as everywhere in the window, Escape cancels the chooser. A character typed
+    in the list, which has no use for it, starts a new name in the field, which keeps the focus for
+    the keys that follow; the list keeps its own keys (arrows, page keys, Return, Delete...). */
+bool FileChooserWindow::keyPressed (const juce::KeyPress& key, juce::Component* heardBy)
 {
-    if (key != juce::KeyPress (juce::KeyPress::escapeKey))
+    if (heardBy == fileField)
+    {
+        if (key != juce::KeyPress (juce::KeyPress::escapeKey))
+            return false;
+        closeButtonPressed();
+        return true;
+    }
+
+    const auto character = key.getTextCharacter();
+    const auto modifiers = key.getModifiers();
+    if (fileField == nullptr || character < ' ' || character == 0x7f
+        || modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
         return false;
-    closeButtonPressed();
-    return true;
+    fileField->grabKeyboardFocus();
+    fileField->selectAll();
+    return fileField->keyPressed (key);
 }
 
 std::optional<juce::File> FileChooserWindow::run()
@@ -313,9 +339,15 @@ void FileChooserWindow::updateButtons()
     content->newFolderButton.setVisible (kind == Kind::save && browser.getRoot().isDirectory());
 }
 
+/** The browser's list of files (the framework's display component). */
+juce::Component* FileChooserWindow::fileList() const
+{
+    return dynamic_cast<juce::Component*> (browser.getDisplayComponent());
+}
+
 bool FileChooserWindow::listHasFocus() const
 {
-    auto* list = dynamic_cast<juce::Component*> (browser.getDisplayComponent());
+    auto* list = fileList();
     return list != nullptr && list->hasKeyboardFocus (true);
 }
 

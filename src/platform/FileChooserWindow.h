@@ -31,14 +31,18 @@ class DialogLayer;
     a window manager frames it and moves it by that bar, and its close request is a Cancel, as
     Escape is wherever the keyboard focus is (the file field keeps every other key).
 
-    A name is typed at once: the file field takes the keyboard focus, its text selected (so that
-    what the user types replaces the name proposed), whenever the window is focused and the
-    framework has no component of it to give the focus to, when it gives it to the window itself,
-    where keys go nowhere: as the window opens, or under a window manager that frames it late only
-    as the manager focuses it, and at a click on the window's background. The field takes it
-    again as the window becomes active after a box over it has closed, where the framework gives
-    the focus back to the component that had it, often the button that the user clicked (Open,
-    Save). */
+    A name is typed at once: the file field takes the keyboard focus whenever the window is focused
+    and the framework has no component of it to give the focus to, when it gives it to the window
+    itself, where keys go nowhere: as the window opens, or under a window manager that frames it
+    late only as the manager focuses it, and at a click on the window's background. The field
+    takes it again as the window becomes active after a box over it has closed, where the
+    framework gives the focus back to the component that had it, often the button that the user
+    clicked (Open, Save). Its text is selected (so that what the user types replaces it) only the
+    first time, where the window proposes the name, and after such a box; when the focus comes
+    back otherwise (the user went to another window, or clicked the program's window under this
+    modal one, which brings it back in front), the text and the caret stay as the user left them.
+    A character typed while the list has the focus starts a new name in the field, which takes
+    the focus for the keys that follow; the list keeps its own keys. */
 class FileChooserWindow : public juce::DocumentWindow,
                           private juce::FileBrowserListener,
                           private juce::TextEditor::Listener,
@@ -72,6 +76,7 @@ private:
     void tellMissing (const juce::File& file);
     void askForNewFolder();
     void updateButtons();
+    juce::Component* fileList() const;
     bool listHasFocus() const;
 
     void selectionChanged() override;
@@ -95,6 +100,7 @@ private:
     juce::File highlighted;                  // the row highlighted when the browser last told
     std::optional<juce::File> chosen;
     bool boxWasOver = false;                 // the window was left for a box over it
+    bool selectNameAtFocus = true;           // the field's text is selected as it next takes the focus
 
     JUCE_DECLARE_NON_COPYABLE (FileChooserWindow)
 };

@@ -16,6 +16,9 @@
 #   escape     Escape pressed in the file field (after a click in it) cancels the chooser;
 #   row        missing.tarvik typed, then the row of second.tarvik clicked and Open clicked: the
 #              row is the file taken;
+#   row keys   the row of second.tarvik clicked, then missing.tarvik typed at once and Open clicked:
+#              the keys typed in the list started a new name in the file field, so the "File Not
+#              Found" box names missing.tarvik (second.tarvik is not taken);
 #   overwrite  File > Save As, first.tarvik's path typed and Save clicked: the "File already exists"
 #              question is in front with the focus; Escape answers it (Cancel) and the file is
 #              unchanged;
@@ -23,12 +26,24 @@
 #              focus; the name of the
 #              existing file typed and Return: the box saying the folder could not be made is in
 #              front with the focus, and Return closes it;
+#   row keys save
+#              in that chooser, the row of second.tarvik clicked, then keyed.tarvik typed at once
+#              and Save clicked: keyed.tarvik is saved, with no question about replacing
+#              second.tarvik;
 #   window     the chooser has the manager's frame with a title bar and its name (_NET_WM_NAME);
 #              under openbox it moves by a drag of its title bar, and the manager's close request
 #              (wmctrl -c by its title) cancels it; elsewhere Cancel does;
 #   typed save File > Save As, typedname.tarvik typed at once (no click in the chooser) and Save
 #              clicked: typedname.tarvik is saved in the folder the chooser opened in (the
-#              program's working folder, the home here), not the project.tarvik it proposed.
+#              program's working folder, the home here), not the project.tarvik it proposed;
+#   back in front
+#              File > Save As, abc typed at once in place of the name proposed, a click on the main
+#              window (the chooser comes back in front), then d.tarvik typed and Return: the name
+#              the user typed was kept as it was left, so abcd.tarvik is saved, not d.tarvik. Where
+#              no manager takes the focus at a click (none, test), the program gives the focus back
+#              to the chooser before it learns that it had left it: there the focus has left the
+#              program before the click (to the root window, as when another program that took it
+#              has closed).
 # No project is loaded at any step: nothing is sent to the device from a file.
 #   chooser_named_file.sh <program> <screenshot folder>
 set -u
@@ -86,6 +101,22 @@ stacked_above() {
     [ "$(printf '%s\n' "$order" | grep -nx "$1" | cut -d: -f1)" -lt "$(printf '%s\n' "$order" | grep -nx "$2" | cut -d: -f1)" ]
 }
 
+# await_unless <what> <message> <check...> -- <wrong check...>: waits (a minute at most) until the
+# check holds, failing with the message as soon as the wrong check holds (each a command with its
+# arguments).
+await_unless() {
+    local what=$1 message=$2 check=() wrong=()
+    shift 2
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do check+=("$1"); shift; done
+    shift; wrong=("$@")
+    for _ in $(seq 1 120); do
+        "${wrong[@]}" && fail "$step: $message"
+        "${check[@]}" && return 0
+        sleep 0.5
+    done
+    fail "$step: $what never came"
+}
+
 # expect_refused <file> <refusals before>: the chooser closed, and the Load Project box refuses
 # that file (once more than before); the box is closed.
 expect_refused() {
@@ -140,11 +171,9 @@ for wm in none openbox test; do
     wait_in_front "$chooser" "$step: file chooser, after the File Not Found box closed"
     xdotool type --delay 20 second.tarvik
     hand_click "$chooser" "$action_x" "$buttons_y"
-    for _ in $(seq 1 80); do
-        wait_visible '^File Not Found$' 1 \
-            && fail "$step: the name typed after the File Not Found box closed did not reach the file field: Open took missing.tarvik again"
-        wait_visible '^Load Project$' 1 && break
-    done
+    await_unless "Load Project box" \
+        "the name typed after the File Not Found box closed did not reach the file field: Open took missing.tarvik again" \
+        wait_visible '^Load Project$' 1 -- wait_visible '^File Not Found$' 1
     expect_refused second.tarvik 1
 
     step="($wm) escape"
@@ -159,6 +188,22 @@ for wm in none openbox test; do
     hand_click "$chooser" "$second_row_x" "$second_row_y"
     hand_click "$chooser" "$action_x" "$buttons_y"
     expect_refused second.tarvik 2
+
+    step="($wm) row keys"
+    open_chooser "$load_y" '^Choose a file to load'
+    wait_in_front "$chooser" "$step: file chooser"
+    hand_click "$chooser" "$second_row_x" "$second_row_y"
+    xdotool type --delay 20 missing.tarvik
+    hand_click "$chooser" "$action_x" "$buttons_y"
+    await_unless "File Not Found box" \
+        "the keys typed after a click on the row of second.tarvik did not start a new name: Open took second.tarvik" \
+        wait_visible '^File Not Found$' 1 -- wait_visible '^Load Project$' 1
+    [ "$(grep -cF "The file \"$projects/missing.tarvik\" does not exist." "$log")" -gt 1 ] \
+        || fail "$step: the name typed was not missing.tarvik: $(grep 'FileChooserWindow::take' "$log" | tail -1)"
+    press_in "$found" Return "$step: File Not Found box"
+    wait_gone '^File Not Found$' "$step: File Not Found box"
+    press_in "$chooser" Escape "$step: file chooser"
+    wait_gone '^Choose a file to load' "$step: file chooser"
 
     step="($wm) overwrite"
     open_chooser "$save_as_y" '^Choose a file to save'
@@ -189,7 +234,18 @@ for wm in none openbox test; do
     press_keys Return
     wait_gone '^New Folder$' "$step: New Folder boxes"
 
+    step="($wm) row keys save"
+    wait_in_front "$chooser" "$step: file chooser, after the New Folder boxes closed"
+    hand_click "$chooser" "$second_row_x" "$second_row_y"
+    xdotool type --delay 20 keyed.tarvik
+    hand_click "$chooser" "$action_x" "$buttons_y"
+    await_unless "keyed.tarvik saved" \
+        "the keys typed after a click on the row of second.tarvik did not start a new name: Save asked to replace second.tarvik" \
+        test -s "$projects/keyed.tarvik" -- wait_visible '^File already exists$' 1
+    wait_gone '^Choose a file to save' "$step: file chooser"
+
     step="($wm) window"
+    open_chooser "$save_as_y" '^Choose a file to save'
     read -r _ _ top _ < <(xprop -id "$chooser" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     [ "$wm" = none ] || [ "${top:-0}" -ge 10 ] || fail "$step: the chooser has no title bar from the manager (frame $(xprop -id "$chooser" _NET_FRAME_EXTENTS))"
     xprop -id "$chooser" _NET_WM_NAME | grep -qF '= "Choose a file to save..."' || fail "$step: the chooser's name: $(xprop -id "$chooser" _NET_WM_NAME)"
@@ -216,10 +272,23 @@ for wm in none openbox test; do
     xdotool type --delay 20 typedname.tarvik
     hand_click "$chooser" "$action_x" "$buttons_y"
     wait_gone '^Choose a file to save' "$step: file chooser"
-    for _ in $(seq 1 120); do { [ -s "$home/typedname.tarvik" ] || [ -e "$home/project.tarvik" ]; } && break; sleep 0.5; done
-    [ -e "$home/project.tarvik" ] \
-        && fail "$step: the name typed at once did not reach the file field: Save wrote the proposed project.tarvik"
-    [ -s "$home/typedname.tarvik" ] || fail "$step: typedname.tarvik was never saved"
+    await_unless "typedname.tarvik saved" \
+        "the name typed at once did not reach the file field: Save wrote the proposed project.tarvik" \
+        test -s "$home/typedname.tarvik" -- test -e "$home/project.tarvik"
+
+    step="($wm) back in front"
+    open_chooser "$save_as_y" '^Choose a file to save'
+    wait_in_front "$chooser" "$step: file chooser"
+    xdotool type --delay 20 abc
+    [ "$wm" = openbox ] || { wm_settled; xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"; }
+    hand_click "$win" "$main_x" "$main_y"
+    wait_in_front "$chooser" "$step: file chooser, after a click on the main window"
+    xdotool type --delay 20 d.tarvik
+    press_keys Return
+    await_unless "abcd.tarvik saved" \
+        "the name typed was selected again as the chooser came back in front: the keys after it replaced it, and d.tarvik was saved" \
+        test -s "$home/abcd.tarvik" -- test -e "$home/d.tarvik"
+    wait_gone '^Choose a file to save' "$step: file chooser"
 
     finish_app
     grep -q "loadProjectFile : .*first.tarvik" "$log" && fail "($wm) first.tarvik was taken: $(grep 'loadProjectFile' "$log")"
