@@ -16,3 +16,5 @@ cmake --build "$build_dir" --target bench_midi_flood LumenStation
 "$source_dir/bench/idle-wakeups.sh" "$build_dir/LumenStation_artefacts/Release/Lumenstation" all 3
 cmake --build "$build_dir" --target bench_lightfx > /dev/null && "$build_dir/bench/bench_lightfx" 200 10   # brief: 10 bursts, 10 s on the real timer
 cmake --build "$build_dir" --target bench_lightfx_editor > /dev/null && env -u DISPLAY "$build_dir/bench/bench_lightfx_editor" 5 1
+# On an X server of its own: brief, 1 s idle and 2 stand-in choosers for each window count.
+cmake --build "$build_dir" --target bench_process_window_tie > /dev/null && "$build_dir/bench/bench_process_window_tie" 100,300,1000 1 2

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache ca-certificates
   juce-modules-source
-  libasound2-dev libfreetype-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+  libasound2-dev libfreetype-dev libx11-dev libxcb1-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev
   fonts-open-sans fonts-dejavu-core fontconfig-config

@@ -7,6 +7,12 @@
 namespace Lumenstation
 {
 
+const char* displayName()
+{
+    const auto* name = std::getenv ("DISPLAY");
+    return name != nullptr && *name != 0 ? name : ":0.0";
+}
+
 void connectToDisplay()
 {
    #if JUCE_LINUX || JUCE_BSD
@@ -18,12 +24,7 @@ void connectToDisplay()
         // Before any other call to the X library, as the framework does on connecting.
         symbols->xInitThreads();
 
-        // The display the framework connects to.
-        juce::String name (std::getenv ("DISPLAY"));
-        if (name.isEmpty())
-            name = ":0.0";
-
-        if (auto* display = symbols->xOpenDisplay (name.toRawUTF8()))
+        if (auto* display = symbols->xOpenDisplay (displayName()))
         {
             for (auto* atom : { "WM_STATE", "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW" })
                 symbols->xInternAtom (display, atom, False);

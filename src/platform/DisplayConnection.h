@@ -21,4 +21,7 @@ namespace Lumenstation
     connected, or where there is no X11. */
 void connectToDisplay();
 
+/** The name of the display the framework connects to: DISPLAY, else the first local one. */
+const char* displayName();
+
 } // namespace Lumenstation

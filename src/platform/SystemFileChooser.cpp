@@ -12,9 +12,8 @@ namespace
         program's windows, blocked by it, take no click or menu command, and every key goes to
         it and stops there. A click on a blocked window neither beeps nor raises anything of the
         program's (the chooser is the system's window); it brings the chooser back in front with
-        the keyboard focus. While it is modal it watches the chooser's process: it ties the
-        chooser's windows to their owner as they appear, and ends its modal state once the
-        process has ended. */
+        the keyboard focus. While it is modal it watches the chooser's process and ends its modal
+        state once the process has ended (the tie follows the chooser's windows by itself). */
     class InputBlocker : public juce::Component,
                          private juce::Timer
     {
@@ -32,7 +31,6 @@ namespace
     private:
         void timerCallback() override
         {
-            tie.poll();
             if (! program.running())
             {
                 stopTimer();
@@ -43,7 +41,9 @@ namespace
             // A window of the program that has the keys while the chooser is open takes none of
             // them: whatever gave it the focus (a window manager focusing a window clicked, which
             // may come after the click brought the chooser back, or the user's switch of windows),
-            // the chooser, in front, gets it back, asked again while a manager is yet to do it.
+            // the chooser, in front, gets it back, asked again while a manager is yet to do it. The
+            // tie brings it back as soon as it is told of such a change; this is what catches one
+            // it is not told of, and reads only a flag of the framework's.
             const auto now = juce::Time::getMillisecondCounter();
             if (juce::Process::isForegroundProcess() && now - lastBroughtToFront >= 250)
             {
