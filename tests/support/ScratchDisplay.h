@@ -9,14 +9,15 @@
 namespace LumenTest
 {
 
-/** An X server of its own (Xvfb, on a display number it finds free), for a test or benchmark that
+/** An X server of its own (Xvfb, on a display number it finds free, from a high one up), for a test or benchmark that
     puts windows on a display: ready once constructed, and the process's DISPLAY while it lives;
     ended when destroyed. name() is empty where no server could be started. */
 class ScratchDisplay
 {
 public:
     ScratchDisplay()
-        : server ({ "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24" })
+        : server ({ "Xvfb", ":" + juce::String (firstDisplayToTry()), "-displayfd", "1", "-nolisten", "tcp",
+                    "-screen", "0", "1280x800x24" })
     {
         // The server writes its display's number once it takes connections.
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) hangMs;
@@ -56,6 +57,12 @@ public:
     int processId() const noexcept { return server.processId(); }
 
 private:
+    /** Where the server starts its search for a free display: never the low numbers, since a
+        program started with no DISPLAY (as the tests that run beside this one start it) takes
+        :0, and would connect to this server and lose it when it ends. Spread out, so servers
+        started side by side seldom try the same numbers. */
+    static int firstDisplayToTry() { return 100 + juce::Random::getSystemRandom().nextInt (800); }
+
     Lumenstation::SpawnedProgram server;
     juce::String displayName;
     std::optional<juce::String> oldDisplay;
