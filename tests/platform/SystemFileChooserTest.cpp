@@ -85,7 +85,9 @@ namespace
                                + " -> " + line.fromFirstOccurrenceOf (" -> ", false, false));
             return found;
         }
-        bool started() const { return folder.get().getChildFile ("pid").existsAsFile(); }
+        /** Once it wrote its process id: the file exists from the moment the shell opens it, before
+            the id is in it, and a chooser ended in between leaves it empty. */
+        bool started() const { return processId() > 0; }
 
     private:
         juce::String noted (const char* name) const { return folder.get().getChildFile (name).loadFileAsString(); }
