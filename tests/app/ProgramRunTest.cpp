@@ -52,8 +52,12 @@ namespace
     /** Runs the command with its output and errors read together, in a process group of its own, so
         that what it starts (an X server, the program, a shell) ends with it. A command whose output
         has not closed, or that has not ended, within the time limit fails the test that runs it: the
-        whole group is asked to end (SIGTERM) and, 5 s later, killed. */
-    Run runCommand (const juce::StringArray& command, int timeLimitMs)
+        whole group is asked to end (SIGTERM) and, 5 s later, killed.
+
+        Given a start file, the time limit counts from when the command has written it (the program's
+        id, written once it is started), so that a slow start of the X server on a busy machine does
+        not eat the program's own time; until then the whole run's limit holds. */
+    Run runCommand (const juce::StringArray& command, int timeLimitMs, const juce::File& startFile = {})
     {
         Run run;
         std::vector<std::string> words;
@@ -91,15 +95,27 @@ namespace
         }
         ::setpgid (pid, pid); // here too, so that the group is there for a kill whichever side runs first
 
-        const auto deadline = Clock::now() + std::chrono::milliseconds (timeLimitMs);
+        bool started = startFile == juce::File();
+        auto deadline = Clock::now() + std::chrono::milliseconds (started ? timeLimitMs : programTimeLimitMs);
+        const auto startSeen = [&]
+        {
+            if (! started && startFile.loadFileAsString().trim().getIntValue() > 0)
+            {
+                started = true;
+                deadline = Clock::now() + std::chrono::milliseconds (timeLimitMs);
+            }
+            return started;
+        };
+
         juce::MemoryOutputStream text;
         for (bool open = true; open;)
         {
             pollfd ready { output[0], POLLIN, 0 };
+            const bool waitingForStart = ! startSeen();
             const int left = millisecondsLeft (deadline);
             if (left == 0)
                 break;
-            const int polled = ::poll (&ready, 1, left);
+            const int polled = ::poll (&ready, 1, waitingForStart ? std::min (left, 20) : left);
             if (polled < 0 && errno != EINTR)
                 break;
             if (polled <= 0)
@@ -114,7 +130,9 @@ namespace
         ::close (output[0]);
         run.output = text.toString();
 
-        const bool ended = endsBy (pid, deadline);
+        bool ended = endsBy (pid, deadline);
+        if (! ended && ! started && startSeen())
+            ended = endsBy (pid, deadline); // it started just as the whole run's limit passed
         if (! ended)
         {
             ::kill (-pid, SIGTERM); // the command and what it started, which may clean up (the X server its lock)
@@ -125,7 +143,10 @@ namespace
         int status = 0;
         while (::waitpid (pid, &status, 0) < 0 && errno == EINTR) {}
 
-        if (! ended)
+        if (! ended && ! started)
+            ADD_FAILURE() << "the program did not start within " << programTimeLimitMs / 1000 << " s and was killed: "
+                          << command.joinIntoString (" ") << "\noutput until then:\n" << run.output;
+        else if (! ended)
             ADD_FAILURE() << "the program did not quit within " << timeLimitMs / 1000 << " s and was killed: "
                           << command.joinIntoString (" ") << "\noutput until then:\n" << run.output;
         else if (WIFEXITED (status))
@@ -155,9 +176,10 @@ namespace
                 script << "echo $pid > '" << programIdFile.getFullPathName() << "'\n";
             script
                    // A search can abort when a window vanishes while the tree is walked, so it is retried.
+                   // It stops once the program has ended.
                    << "for i in $(seq 1 40); do\n"
                    << "  win=$(timeout 5 xdotool search --sync --name '^Lumenstation$' 2>/dev/null | head -1)\n"
-                   << "  [ -n \"$win\" ] && break; sleep 0.5\n"
+                   << "  [ -n \"$win\" ] && break; kill -0 $pid 2>/dev/null || break; sleep 0.5\n"
                    << "done\n"
                    << shellAfterStart << "\n"
                    << "wait $pid\n";
@@ -167,7 +189,7 @@ namespace
                                 "-s", "-screen 0 1280x800x24", "bash", "-c", script, app });
         }
 
-        return runCommand (command, timeLimitMs);
+        return runCommand (command, timeLimitMs, programIdFile);
     }
 
     // Waits until the process has ended, as far as a hang bound; an ended process that its new
