@@ -2,6 +2,16 @@
 #include "DesktopWindows.h"
 #include "ChosenPositionHold.h"
 
+#include <memory>
+#include <optional>
+
+namespace juce
+{
+    // The framework's dispatch of one message, which its main loop runs: with false it sleeps until
+    // a message or a descriptor's event comes, then dispatches it. Defined in its Linux messaging.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace Lumenstation
 {
 
@@ -142,6 +152,31 @@ void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager:
         showInFront (window);
 }
 
+int runModalLoop (juce::Component& modal)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    // As the framework's loop does, the focus goes back where it was once the modal state ends.
+    const juce::Component::SafePointer<juce::Component> hadFocus (juce::Component::getCurrentlyFocusedComponent());
+    if (! modal.isCurrentlyModal (false))
+        modal.enterModalState (true);
+
+    // The framework's loop (Component::runModalLoop) runs its dispatch 20 ms at a time without
+    // waiting for a message, sleeping 1 ms between looks: some 500 wake-ups a second, a tenth of
+    // a core, for as long as the modal component stands. Shared, as the callback may come after
+    // a quit has ended this loop.
+    const auto result = std::make_shared<std::optional<int>>();
+    juce::ModalComponentManager::getInstance()->attachCallback (
+        &modal, juce::ModalCallbackFunction::create ([result] (int r) { *result = r; }));
+
+    auto* messages = juce::MessageManager::getInstance();
+    while (! result->has_value() && ! messages->hasStopMessageBeenSent())
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    if (hadFocus != nullptr && hadFocus->isShowing() && ! hadFocus->isCurrentlyBlockedByAnotherModalComponent())
+        hadFocus->grabKeyboardFocus();
+    return result->value_or (0);
+}
+
 int runModalWindow (juce::TopLevelWindow& window, juce::Component* centreAround)
 {
     if (! canAddWindowsToDesktop())
@@ -149,7 +184,7 @@ int runModalWindow (juce::TopLevelWindow& window, juce::Component* centreAround)
 
     const juce::Component::SafePointer<juce::Component> hadFocus (juce::Component::getCurrentlyFocusedComponent());
     openModalWindow (window, nullptr, false, centreAround);
-    const auto result = window.runModalLoop();
+    const auto result = runModalLoop (window);
     window.setVisible (false);
     if (hadFocus != nullptr && hadFocus->isShowing())
         hadFocus->grabKeyboardFocus();

@@ -53,6 +53,13 @@ juce::Component* dialogOwner (juce::Component* openedFor = nullptr, const juce::
 void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager::Callback* callback,
                       bool deleteWhenDismissed, juce::Component* centreAround = nullptr);
 
+/** Runs the message loop until the component's modal state ends (entering it first if it is not
+    modal) and returns the result it ended with; 0 where the program is quitting. Unlike the
+    framework's own modal loop, which looks for a message every millisecond while none comes, it
+    sleeps until a message or a watched descriptor wakes it, as the program's main loop does: a
+    box or chooser that stands open costs nothing while nothing happens. */
+int runModalLoop (juce::Component& modal);
+
 /** openWindow, centred, for a window that runs modally until the user has answered: runs its
     modal loop, then hides it and gives the keyboard focus back to the component that had it.
     Returns the result its modal state ended with; 0 at once where no window can be shown. */

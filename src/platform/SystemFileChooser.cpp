@@ -156,7 +156,7 @@ std::optional<juce::File> SystemFileChooser::run (FileChooserWindow::Kind kind, 
     blocker.watch();
 
     // A quit ends the modal state with 0; the chooser's process is ended as it goes out of scope.
-    if (blocker.runModalLoop() == 0 || chooser.exitCode() != 0)
+    if (runModalLoop (blocker) == 0 || chooser.exitCode() != 0)
         return std::nullopt;
 
     const auto answer = juce::StringArray::fromLines (chooser.output().trim())[0].trim();

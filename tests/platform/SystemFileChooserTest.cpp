@@ -4,11 +4,13 @@
 #include "support/HangBound.h"
 #include "support/ScratchFolder.h"
 
+#include "platform/DesktopWindows.h"
 #include "platform/SpawnedProgram.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -260,4 +262,73 @@ TEST (SystemFileChooser, CancelAndQuitChooseNothing)
     const auto pid = standIn.processId();
     ASSERT_GT (pid, 0);
     EXPECT_TRUE (LumenTest::pumpUntil ([pid] { return processEnded (pid); })) << "the chooser's process still runs";
+}
+
+// A chooser that stands open (the system's, its process waiting for the user; or a window of the
+// program run modally, as its own chooser is) wakes the program only for what happens: its watch
+// of the chooser's process and its timers, some twenty times a second. A loop that looked for
+// messages every millisecond woke it hundreds of times a second for nothing, a tenth of a core.
+TEST (SystemFileChooser, AnOpenChooserWakesTheProgramOnlyForWhatHappens)
+{
+    const auto wakes = []
+    {
+        rusage use {};
+        ::getrusage (RUSAGE_THREAD, &use);
+        return (long) use.ru_nvcsw;
+    };
+
+    /** Measures the message thread's wake-ups over the second after `isOpen` first holds, then
+        ends every modal state, as a quit does. */
+    struct Measure
+    {
+        std::function<bool()> isOpen;
+        std::function<long()> wakes;
+        long first = -1, last = -1;
+
+        void start()
+        {
+            if (! isOpen())
+            {
+                juce::Timer::callAfterDelay (10, [this] { start(); });
+                return;
+            }
+            first = wakes();
+            juce::Timer::callAfterDelay (1000, [this]
+            {
+                last = wakes();
+                juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+            });
+        }
+    };
+
+    StandInChooser standIn;
+    ScratchFolder files ("chooser-files");
+    ASSERT_TRUE (SystemFileChooser::isAvailable());
+
+    for (const bool systemChooser : { true, false })
+    {
+        SCOPED_TRACE (systemChooser ? "the system's chooser" : "a window of the program run modally");
+        Measure measure;
+        measure.wakes = wakes;
+        juce::Component window;
+        if (systemChooser)
+        {
+            standIn.answer ("hold");
+            measure.isOpen = [&] { return standIn.started(); };
+            juce::MessageManager::callAsync ([&] { measure.start(); });
+            EXPECT_FALSE (SystemFileChooser::run (FileChooserWindow::Kind::open, "Choose a file to load...",
+                                                  ChooserStart::inFolder (files.get()), "*.tarvik"));
+        }
+        else
+        {
+            measure.isOpen = [&] { return window.isCurrentlyModal(); };
+            juce::MessageManager::callAsync ([&] { measure.start(); });
+            window.setVisible (true);
+            window.enterModalState (false);
+            EXPECT_EQ (runModalLoop (window), 0);
+        }
+
+        ASSERT_GE (measure.last, measure.first);
+        EXPECT_LT (measure.last - measure.first, 100) << "wake-ups of the program in the second the chooser stood open";
+    }
 }
