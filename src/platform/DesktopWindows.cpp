@@ -152,6 +152,23 @@ void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager:
         showInFront (window);
 }
 
+bool dispatchMessagesUntil (const std::function<bool()>& done)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    // The framework's loops with a time limit (runDispatchLoopUntil, which its modal loop runs
+    // 20 ms at a time) look for a message, sleep 1 ms where none is there and look again: some
+    // 900 wake-ups a second, a tenth of a core, for as long as a box or chooser stands open.
+    auto* messages = juce::MessageManager::getInstance();
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (messages->hasStopMessageBeenSent())
+            return false;
+        juce::dispatchNextMessageOnSystemQueue (false);
+    }
+}
+
 int runModalLoop (juce::Component& modal)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -160,17 +177,11 @@ int runModalLoop (juce::Component& modal)
     if (! modal.isCurrentlyModal (false))
         modal.enterModalState (true);
 
-    // The framework's loop (Component::runModalLoop) runs its dispatch 20 ms at a time without
-    // waiting for a message, sleeping 1 ms between looks: some 500 wake-ups a second, a tenth of
-    // a core, for as long as the modal component stands. Shared, as the callback may come after
-    // a quit has ended this loop.
+    // Shared, as the callback may come after a quit has ended this loop.
     const auto result = std::make_shared<std::optional<int>>();
     juce::ModalComponentManager::getInstance()->attachCallback (
         &modal, juce::ModalCallbackFunction::create ([result] (int r) { *result = r; }));
-
-    auto* messages = juce::MessageManager::getInstance();
-    while (! result->has_value() && ! messages->hasStopMessageBeenSent())
-        juce::dispatchNextMessageOnSystemQueue (false);
+    dispatchMessagesUntil ([&result] { return result->has_value(); });
 
     if (hadFocus != nullptr && hadFocus->isShowing() && ! hadFocus->isCurrentlyBlockedByAnotherModalComponent())
         hadFocus->grabKeyboardFocus();

@@ -53,11 +53,16 @@ juce::Component* dialogOwner (juce::Component* openedFor = nullptr, const juce::
 void openModalWindow (juce::TopLevelWindow& window, juce::ModalComponentManager::Callback* callback,
                       bool deleteWhenDismissed, juce::Component* centreAround = nullptr);
 
+/** Runs the message loop until `done` holds (it is asked after each message) or the program is
+    quitting; true where `done` held. It sleeps until a message or a watched descriptor wakes it,
+    as the program's main loop does, where the framework's own loops for a while look for a
+    message every millisecond while none comes: what waits here for a user's answer costs
+    nothing while nothing happens. */
+bool dispatchMessagesUntil (const std::function<bool()>& done);
+
 /** Runs the message loop until the component's modal state ends (entering it first if it is not
-    modal) and returns the result it ended with; 0 where the program is quitting. Unlike the
-    framework's own modal loop, which looks for a message every millisecond while none comes, it
-    sleeps until a message or a watched descriptor wakes it, as the program's main loop does: a
-    box or chooser that stands open costs nothing while nothing happens. */
+    modal) and returns the result it ended with; 0 where the program is quitting. It waits as
+    dispatchMessagesUntil does, in place of the framework's modal loop. */
 int runModalLoop (juce::Component& modal);
 
 /** openWindow, centred, for a window that runs modally until the user has answered: runs its

@@ -64,8 +64,35 @@ void ScriptedDialogLayer::openOkCancelBox (Icon icon, const juce::String& title,
     }
 
     runWhileShown();
-    if (onResult)
-        juce::MessageManager::callAsync ([onResult, answer] { onResult (answer); });
+    if (! onResult)
+        return;
+    std::function<void()> give = [onResult, answer] { onResult (answer); };
+    {
+        const juce::ScopedLock sl (lock);
+        if (holding)
+        {
+            heldAnswer = std::move (give);
+            return;
+        }
+    }
+    juce::MessageManager::callAsync (std::move (give));
+}
+
+void ScriptedDialogLayer::holdAnswers (bool on)
+{
+    const juce::ScopedLock sl (lock);
+    holding = on;
+}
+
+void ScriptedDialogLayer::releaseHeldAnswer()
+{
+    std::function<void()> give;
+    {
+        const juce::ScopedLock sl (lock);
+        std::swap (give, heldAnswer);
+    }
+    if (give)
+        juce::MessageManager::callAsync (std::move (give));
 }
 
 void ScriptedDialogLayer::openThreeButtonBox (Icon icon, const juce::String& title, const juce::String& text,
@@ -223,6 +250,8 @@ void ScriptedDialogLayer::clear()
     okCancelAnswers.clear();
     threeButtonAnswers.clear();
     whileShown = nullptr;
+    holding = false;
+    heldAnswer = nullptr;
 }
 
 } // namespace Lumenstation

@@ -58,6 +58,11 @@ public:
     void addChooserAnswer (std::optional<juce::File> answer);
     /** Scripts the next OK/Cancel answer: true presses the first button. */
     void addOkCancelAnswer (bool ok);
+    /** While on, an OK/Cancel box stands open, its scripted answer kept until releaseHeldAnswer:
+        a box that its user has not answered yet. */
+    void holdAnswers (bool on);
+    /** Gives the answer of the box held open, if any, as its user's click would. */
+    void releaseHeldAnswer();
     /** Scripts the next three-button answer: 1 first, 2 second, 0 the cancelling button. */
     void addThreeButtonAnswer (int answer);
     /** Code run each time a box or chooser is shown, after it is recorded and before it answers:
@@ -100,6 +105,8 @@ private:
     std::deque<bool> okCancelAnswers;
     std::deque<int> threeButtonAnswers;
     std::function<void()> whileShown;
+    bool holding = false;
+    std::function<void()> heldAnswer;
     DialogLayer* previous = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/SystemFileChooser.h"
 #include "support/HangBound.h"
 #include "support/ScratchFolder.h"
+#include "support/ThreadWakes.h"
 
 #include "platform/DesktopWindows.h"
 #include "platform/SpawnedProgram.h"
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,19 +270,11 @@ TEST (SystemFileChooser, CancelAndQuitChooseNothing)
 // messages every millisecond woke it hundreds of times a second for nothing, a tenth of a core.
 TEST (SystemFileChooser, AnOpenChooserWakesTheProgramOnlyForWhatHappens)
 {
-    const auto wakes = []
-    {
-        rusage use {};
-        ::getrusage (RUSAGE_THREAD, &use);
-        return (long) use.ru_nvcsw;
-    };
-
     /** Measures the message thread's wake-ups over the second after `isOpen` first holds, then
         ends every modal state, as a quit does. */
     struct Measure
     {
         std::function<bool()> isOpen;
-        std::function<long()> wakes;
         long first = -1, last = -1;
 
         void start()
@@ -292,10 +284,10 @@ TEST (SystemFileChooser, AnOpenChooserWakesTheProgramOnlyForWhatHappens)
                 juce::Timer::callAfterDelay (10, [this] { start(); });
                 return;
             }
-            first = wakes();
+            first = LumenTest::wakesOfThisThread();
             juce::Timer::callAfterDelay (1000, [this]
             {
-                last = wakes();
+                last = LumenTest::wakesOfThisThread();
                 juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
             });
         }
@@ -309,7 +301,6 @@ TEST (SystemFileChooser, AnOpenChooserWakesTheProgramOnlyForWhatHappens)
     {
         SCOPED_TRACE (systemChooser ? "the system's chooser" : "a window of the program run modally");
         Measure measure;
-        measure.wakes = wakes;
         juce::Component window;
         if (systemChooser)
         {

@@ -1,4 +1,5 @@
 #include "QuentaTestSupport.h"
+#include "support/ThreadWakes.h"
 #include "devices/quenta/QuentaController.h"
 #include "devices/quenta/QuentaDeviceSettings.h"
 #include "devices/quenta/QuentaTrellon.h"
@@ -357,6 +358,38 @@ TEST_F (QuentaPages, ClickingDeviceSettingsAsksHoweverLongThePageSwitchTakes)
     ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
     EXPECT_EQ (dialogs.getMessageBoxes()[0].text, "Please stop trellon in order to modify the device settings");
     EXPECT_NE (dynamic_cast<QuentaDeviceSettings*> (manager->getCurrentPage()), nullptr);
+}
+
+// While the guard's box stands open for its user's answer, the loop that waits for it wakes the
+// program only for what happens, not hundreds of times a second; Cancel then shows the Trellon page.
+TEST_F (QuentaPages, TheGuardsBoxWaitsForItsAnswerWithoutWakingTheProgram)
+{
+    ASSERT_TRUE (connectAndSync());
+    auto now = standStillWithinEachClick (imp());
+    *now += 20;   // the user's click comes later than the guard's 10 ms
+    dialogs.clear();
+    dialogs.addOkCancelAnswer (false);
+    dialogs.holdAnswers (true);
+    long first = -1, last = -1;
+    dialogs.setWhileShown ([&]
+    {
+        dialogs.setWhileShown (nullptr);
+        first = LumenTest::wakesOfThisThread();
+        juce::Timer::callAfterDelay (1000, [&]
+        {
+            last = LumenTest::wakesOfThisThread();
+            dialogs.releaseHeldAnswer();
+        });
+    });
+
+    manager->getSidePanel().getPageButton (2)->triggerClick();
+    pump();
+
+    ASSERT_EQ (dialogs.getMessageBoxes().size(), 1u);
+    EXPECT_EQ (dialogs.getMessageBoxes()[0].text, "Please stop trellon in order to modify the device settings");
+    ASSERT_GE (last, first);
+    EXPECT_LT (last - first, 100) << "wake-ups of the program in the second the box stood open";
+    EXPECT_NE (dynamic_cast<QuentaTrellon*> (manager->getCurrentPage()), nullptr);
 }
 
 // The guard's box runs the message loop. When the device answers meanwhile with another firmware

@@ -1,4 +1,5 @@
 #include "PageDialogs.h"
+#include "platform/DesktopWindows.h"
 
 namespace Lumenstation
 {
@@ -81,12 +82,7 @@ std::optional<bool> PageDialogs::confirmAndWait (DialogLayer::Icon icon, const j
         outcome->answer = answer;
     });
 
-    auto* messageManager = juce::MessageManager::getInstance();
-    while (! outcome->arrived && messageManager->runDispatchLoopUntil (20))
-    {
-    }
-
-    if (outcome->arrived)
+    if (dispatchMessagesUntil ([&outcome] { return outcome->arrived; }))
         return outcome->answer;
 
     // The program quits: Cancel, on the same terms as an answer.
