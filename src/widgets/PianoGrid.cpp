@@ -242,7 +242,7 @@ int PianoGrid::deleteSelectedItems()
 
         if (! isTimerRunning())
         {
-            const auto sinceLast = juce::Time::getMillisecondCounter() - lastRemovalSent;
+            const auto sinceLast = clock() - lastRemovalSent;
 
             if (! anyRemovalSent || sinceLast >= (juce::uint32) removalSpacingMs)
                 sendNextRemoval();
@@ -283,7 +283,7 @@ void PianoGrid::sendNextRemoval()
         listener->noteRemoved (removal.row, removal.start, removal.length, removal.state);
 
     // The spacing counts from the end of the call, which sent the message.
-    lastRemovalSent = juce::Time::getMillisecondCounter();
+    lastRemovalSent = clock();
     anyRemovalSent = true;
 
     if (pendingRemovals.isEmpty())
@@ -299,7 +299,7 @@ void PianoGrid::sendNextRemoval()
 
 void PianoGrid::timerCallback()
 {
-    const auto sinceLast = juce::Time::getMillisecondCounter() - lastRemovalSent;
+    const auto sinceLast = clock() - lastRemovalSent;
 
     if (sinceLast < (juce::uint32) removalSpacingMs)
         startTimer (removalSpacingMs - (int) sinceLast);

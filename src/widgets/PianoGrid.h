@@ -134,6 +134,9 @@ public:
     void resized() override;
 
     static constexpr int removalSpacingMs = 100;
+    /** The clock in milliseconds that the removals' spacing counts on: the system's millisecond
+        counter unless set (a test moves one of its own). */
+    void setClock (std::function<juce::uint32()> now) { clock = std::move (now); }
 
 private:
     friend class PianoRollComponent;
@@ -166,6 +169,7 @@ private:
     juce::Array<Removal> pendingRemovals;
     juce::uint32 lastRemovalSent = 0;
     bool anyRemovalSent = false;
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoGrid)
 };

@@ -399,10 +399,12 @@ TEST_F (QuentaPages, TheGuardsBoxWaitsForItsAnswerWithoutWakingTheProgram)
 TEST_F (QuentaPages, AnAnswerReplacingTheImplementationWhileTheGuardAsksStopsTheOldOne)
 {
     ASSERT_TRUE (connectAndSync());
-    auto* first = device->getImplementation();
+    // The first implementation is seen to go by its page, deleted with it: its address, once
+    // freed, may be taken by a later implementation.
+    const juce::Component::SafePointer<juce::Component> firstPage (device->getPage (2));
     auto& panel = manager->getSidePanel();
     ASSERT_EQ (panel.getNumPageButtons(), 3);
-    ASSERT_NE (device->getPage (2), nullptr);
+    ASSERT_NE (firstPage, nullptr);
 
     for (const bool ok : { true, false })
     {
@@ -436,5 +438,5 @@ TEST_F (QuentaPages, AnAnswerReplacingTheImplementationWhileTheGuardAsksStopsThe
         EXPECT_EQ (manager->getCurrentPage(), nullptr);
         EXPECT_NE (device->getPage (1), nullptr);
     }
-    EXPECT_NE (device->getImplementation(), first);
+    EXPECT_EQ (firstPage, nullptr) << "the first implementation is still there";
 }

@@ -44,20 +44,29 @@ TEST_F (DeleteSelected, DeletesAtOnceAndReportsEachNote100msApartWithoutBlocking
     EXPECT_TRUE (clicks && children);
 }
 
+// The spacing counts on a clock that the test moves: a busy machine that holds the thread between
+// the two deletions (here for 150 ms of real time) changes nothing.
 TEST_F (DeleteSelected, ANewDeletionRightAfterTheLastKeepsTheSpacing)
 {
+    auto now = std::make_shared<juce::uint32> (1000);
+    grid.setClock ([now] { return *now; });
+    listener.clock = [now] { return *now; };
+
     auto& a = note (1, 1.0f);
     grid.selectItem (&a, true);
     grid.deleteSelectedItems();
 
+    juce::Thread::sleep (150);
+    *now += 60;
     auto& b = note (2, 2.0f);
     grid.selectItem (&b, true);
     EXPECT_EQ (1, grid.deleteSelectedItems());
     EXPECT_EQ (1, listener.removalTimes.size()); // the second waits for its turn
 
+    *now += 40;
     ASSERT_TRUE (pumpUntil ([this] { return listener.removalTimes.size() == 2; }));
     ASSERT_EQ (2, listener.removalTimes.size());
-    EXPECT_GE (listener.removalTimes[1] - listener.removalTimes[0], (juce::uint32) PianoGrid::removalSpacingMs);
+    EXPECT_EQ (listener.removalTimes[1] - listener.removalTimes[0], (juce::uint32) PianoGrid::removalSpacingMs);
 }
 
 TEST_F (DeleteSelected, PendingRemovalsGoOutAtOnceWhenTheGridOrItsListenerGoes)

@@ -69,6 +69,8 @@ struct RecordingListener : public PianoGridListener
     juce::StringArray calls;
     juce::Array<PianoGridNote*> actionNotes;
     juce::Array<juce::uint32> removalTimes;
+    /** The clock the removals' times are read on. */
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
 
     bool noteAction (int action, int value, PianoGridNote* note) override
     {
@@ -87,7 +89,7 @@ struct RecordingListener : public PianoGridListener
     bool noteRemoved (int row, float start, float length, int state) override
     {
         calls.add ("noteRemoved " + num (row) + " " + num (start) + " " + num (length) + " " + num (state));
-        removalTimes.add (juce::Time::getMillisecondCounter());
+        removalTimes.add (clock());
         return answer;
     }
 
